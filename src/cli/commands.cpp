@@ -1,0 +1,15 @@
+#include "cli/commands.h"
+
+namespace terramold::cli {
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"new", "write the empty new map", RunNew},
+        {"info", "show a map's settings and counts", RunInfo},
+        {"validate", "check that a map file reads cleanly", RunValidate},
+        {"convert", "convert between .pmk and .pmp", RunConvert},
+    };
+    return commands;
+}
+
+}  // namespace terramold::cli

@@ -1,0 +1,45 @@
+// terramold-cli: map files from the command line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace {
+
+using terramold::cli::Command;
+
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
+                 "Usage: terramold-cli COMMAND [ARGS]\n"
+                 "Map files of Korvan (.pmk, and the older .pmp) from the command line.\n\n"
+                 "Commands:\n");
+    for (const Command& c : terramold::cli::Commands())
+        std::fprintf(out, "  %-10s %s\n", c.Name, c.Summary);
+    std::fprintf(out, "\n'terramold-cli COMMAND --help' describes one command.\n"
+                      "Exit status: 0 success, 1 bad input, 2 wrong usage.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage(stderr);
+        return 2;
+    }
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    for (const Command& c : terramold::cli::Commands()) {
+        if (name == c.Name) {
+            std::vector<std::string> args(argv + 2, argv + argc);
+            return c.Run(args, argv[0]);
+        }
+    }
+    std::fprintf(stderr, "terramold-cli: unknown command '%s'\n\n", name.c_str());
+    PrintUsage(stderr);
+    return 2;
+}

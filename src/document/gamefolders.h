@@ -1,0 +1,33 @@
+// The game's folders beside the program's own: textures, scenery images, maps. Game file names
+// come from map files, so they are looked up only as plain names inside their folder, and
+// without regard to letter case, as the game's own platform treats them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace terramold {
+
+struct GameFolders {
+    std::filesystem::path ProgramDir;  // the folder of the program's executable
+
+    std::filesystem::path TexturesDir() const { return ProgramDir / ".." / "Textures"; }
+    std::filesystem::path SceneryDir() const { return ProgramDir / ".." / "Scenery-gfx"; }
+    std::filesystem::path MapsDir() const { return ProgramDir / ".." / "Maps"; }
+    std::filesystem::path GfxDir() const { return ProgramDir / "GFX"; }
+
+    // The game's folders for a game folder DIR (the one holding Textures/, Scenery-gfx/, Maps/).
+    static GameFolders FromGameDir(const std::filesystem::path& gameDir);
+};
+
+// The entry of `folder` whose name equals `name` without regard to ASCII letter case; an exact
+// match wins. Names with a folder separator, "." and ".." find nothing.
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
+                                                    const std::string& name);
+
+// A file's last-modification time as an MS-DOS date and time in local time.
+std::optional<int32_t> DosFileDate(const std::filesystem::path& file);
+
+}  // namespace terramold

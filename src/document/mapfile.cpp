@@ -1,0 +1,432 @@
+#include "document/mapfile.h"
+
+#include <cstring>
+#include <random>
+
+#include "document/problems.h"
+#include "document/safefile.h"
+
+namespace terramold {
+
+namespace {
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    bool Take(void* dst, size_t n) {
+        if (bytes_.size() - pos_ < n) return false;
+        std::memcpy(dst, bytes_.data() + pos_, n);
+        pos_ += n;
+        return true;
+    }
+    template <class T>
+    bool Take(T& value) {
+        return Take(&value, sizeof(T));
+    }
+    size_t Remaining() const { return bytes_.size() - pos_; }
+
+private:
+    std::span<const uint8_t> bytes_;
+    size_t pos_ = 0;
+};
+
+class ByteWriter {
+public:
+    explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
+    void Put(const void* src, size_t n) {
+        auto p = static_cast<const uint8_t*>(src);
+        out_.insert(out_.end(), p, p + n);
+    }
+    template <class T>
+    void Put(const T& value) {
+        Put(&value, sizeof(T));
+    }
+
+private:
+    std::vector<uint8_t>& out_;
+};
+
+FileReport Refuse(std::string what) {
+    FileReport r;
+    r.Error = std::move(what);
+    return r;
+}
+
+std::string Ends(const std::string& where) { return "the file ends inside " + where; }
+
+bool CountInRange(int32_t count, int32_t max, const char* what, std::string& error) {
+    if (count < 0 || count > max) {
+        error = std::string("the file holds ") + std::to_string(count) + " " + what +
+                "; a map holds 0 to " + std::to_string(max);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int32_t DrawRandomId() {
+    std::random_device rd;
+    std::uniform_int_distribution<int32_t> dist(0, 999999);
+    return dist(rd);
+}
+
+FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
+    ByteReader in(bytes);
+    Problems problems;
+    std::string error;
+
+    int32_t version = 0;
+    if (!in.Take(version)) return Refuse(Ends("the version number"));
+    if (version != MapVersion)
+        problems.Add("version", "the file says version " + std::to_string(version) +
+                                    "; this editor writes version 11");
+
+    TMapOptions header;
+    if (!in.Take(header)) return Refuse(Ends("the header"));
+    if (header.Name.Length > MapNameCapacity)
+        problems.Add("name", "the map name's length byte is " +
+                                 std::to_string(header.Name.Length) + "; 38 characters are read");
+    if (header.Texture.Length > TextureNameCapacity)
+        problems.Add("texture", "the texture name's length byte is " +
+                                    std::to_string(header.Texture.Length) +
+                                    "; 24 characters are read");
+
+    MapSettings& s = out.Settings;
+    s.MapName = header.Name.Get();
+    out.TextureName = header.Texture.Get();
+    out.Map.BackgroundColorTop = header.BackgroundColorTop;
+    out.Map.BackgroundColorBottom = header.BackgroundColorBottom;
+    s.UpperColor = ARGBToWinColor(header.BackgroundColorTop);
+    s.LowerColor = ARGBToWinColor(header.BackgroundColorBottom);
+    s.JetBarEnabled = true;
+    s.JetBarMax = JetBarDefaultMax;
+    SpreadJetAmount(s, header.JetAmount);
+    if (s.KeptJetAmount)
+        problems.Add("jet", "the jet amount " + std::to_string(header.JetAmount) +
+                                " is outside what the jet bar shows; it is kept as it is");
+    s.GrenadeText = std::to_string(header.Grenades);
+    s.MedicText = std::to_string(header.Medikits);
+    s.KeptWeather.reset();
+    s.KeptSteps.reset();
+    if (header.Weather < WeatherItemCount) {
+        s.WeatherItem = header.Weather;
+    } else {
+        s.WeatherItem = -1;
+        s.KeptWeather = header.Weather;
+        problems.Add("weather", "the weather number " + std::to_string(header.Weather) +
+                                    " names no weather; it is kept as it is");
+    }
+    if (header.Steps < StepItemCount) {
+        s.StepItem = header.Steps;
+    } else {
+        s.StepItem = -1;
+        s.KeptSteps = header.Steps;
+        problems.Add("steps", "the step sound number " + std::to_string(header.Steps) +
+                                  " names no step sound; it is kept as it is");
+    }
+
+    // Polygons.
+    int32_t polyCount = 0;
+    if (!in.Take(polyCount)) return Refuse(Ends("the polygon count"));
+    if (!CountInRange(polyCount, MaxPolygons, "polygons", error)) return Refuse(error);
+    TPolyMap& map = out.Map;
+    for (int k = 1; k <= polyCount; ++k) {
+        TMapPolygon p;
+        if (!in.Take(p))
+            return Refuse(Ends("polygon " + std::to_string(k) + " of " +
+                               std::to_string(polyCount)));
+        auto& v = map.Vertices[static_cast<size_t>(k)];
+        auto& n = map.Normals[static_cast<size_t>(k)];
+        for (int i = 0; i < 3; ++i) {
+            v[static_cast<size_t>(i)] = p.Vertices[i];
+            n[static_cast<size_t>(i)] = p.Normals[i];
+        }
+        map.PolyTypes[static_cast<size_t>(k)] = p.PolyType;
+        if (p.PolyType >= PolygonTypeCount)
+            problems.Add("polytype", "polygon " + std::to_string(k) + " has type " +
+                                         std::to_string(p.PolyType) + ", which names no type");
+    }
+    map.PolyCount = polyCount;
+
+    // Sectors.
+    int32_t division = 0, half = 0;
+    if (!in.Take(division) || !in.Take(half)) return Refuse(Ends("the sector table's header"));
+    if (half < 0 || half > SectorsNum)
+        return Refuse("the sector table is " + std::to_string(half) +
+                      " cells from the centre; a map holds 0 to 25");
+    if (division <= 0)
+        problems.Add("division", "the sector size is " + std::to_string(division) +
+                                     "; compile the map to make it sound");
+    map.SectorsDivision = division;
+    for (int i = -half; i <= half; ++i) {
+        for (int j = -half; j <= half; ++j) {
+            uint16_t count = 0;
+            const std::string where = "sector (" + std::to_string(i) + ", " + std::to_string(j) + ")";
+            if (!in.Take(count)) return Refuse(Ends(where));
+            if (count > MaxCellEntries)
+                return Refuse(where + " lists " + std::to_string(count) +
+                              " polygons; a sector holds at most 255");
+            TSectorCell& cell = map.SectorGrid.Cell(i, j);
+            if (!in.Take(cell.Polys, count * sizeof(int16_t))) return Refuse(Ends(where));
+            cell.Count = static_cast<uint8_t>(count);
+            for (int e = 0; e < count; ++e) {
+                if (cell.Polys[e] < 1 || cell.Polys[e] > polyCount)
+                    problems.Add("cell", where + " lists polygon " +
+                                             std::to_string(cell.Polys[e]) +
+                                             ", which the map does not have");
+            }
+        }
+    }
+
+    // Props, checked against the scenery list once it is read.
+    int32_t propCount = 0;
+    if (!in.Take(propCount)) return Refuse(Ends("the scenery count"));
+    if (!CountInRange(propCount, MaxProps, "placed sceneries", error)) return Refuse(error);
+    for (int k = 1; k <= propCount; ++k) {
+        if (!in.Take(out.Props[k]))
+            return Refuse(Ends("placed scenery " + std::to_string(k) + " of " +
+                               std::to_string(propCount)));
+    }
+
+    int32_t sceneryCount = 0;
+    if (!in.Take(sceneryCount)) return Refuse(Ends("the scenery list's count"));
+    if (!CountInRange(sceneryCount, MaxSceneries, "scenery list entries", error))
+        return Refuse(error);
+    out.Scenery.Clear();
+    for (int k = 1; k <= sceneryCount; ++k) {
+        TSceneryEntry e;
+        if (!in.Take(e))
+            return Refuse(Ends("scenery list entry " + std::to_string(k) + " of " +
+                               std::to_string(sceneryCount)));
+        if (e.Name.Length > SceneryNameCapacity)
+            problems.Add("sceneryname", "scenery list entry " + std::to_string(k) +
+                                            " has a name length byte of " +
+                                            std::to_string(e.Name.Length));
+        out.Scenery.Names.push_back(e.Name.Get());
+        out.Scenery.FileDates.push_back(e.FileDate);
+    }
+    for (int k = 1; k <= propCount; ++k) {
+        const TMapProp& p = out.Props[k];
+        if (p.Style < 1 || p.Style > sceneryCount)
+            problems.Add("style", "placed scenery " + std::to_string(k) + " uses scenery " +
+                                      std::to_string(p.Style) + " of a list of " +
+                                      std::to_string(sceneryCount));
+        if (p.Level >= PropLevelCount)
+            problems.Add("level", "placed scenery " + std::to_string(k) + " is on level " +
+                                      std::to_string(p.Level) + ", which names no level");
+    }
+
+    int32_t colliderCount = 0;
+    if (!in.Take(colliderCount)) return Refuse(Ends("the collider count"));
+    if (!CountInRange(colliderCount, MaxColliders, "colliders", error)) return Refuse(error);
+    for (int k = 1; k <= colliderCount; ++k) {
+        if (!in.Take(out.Colliders[k]))
+            return Refuse(Ends("collider " + std::to_string(k) + " of " +
+                               std::to_string(colliderCount)));
+    }
+
+    int32_t spawnCount = 0;
+    if (!in.Take(spawnCount)) return Refuse(Ends("the spawn point count"));
+    if (!CountInRange(spawnCount, MaxSpawns, "spawn points", error)) return Refuse(error);
+    for (int k = 1; k <= spawnCount; ++k) {
+        TMapSpawnPoint& sp = out.Spawns[k];
+        if (!in.Take(sp))
+            return Refuse(Ends("spawn point " + std::to_string(k) + " of " +
+                               std::to_string(spawnCount)));
+        if (sp.Team < 0 || sp.Team >= SpawnTypeCount)
+            problems.Add("team", "spawn point " + std::to_string(k) + " has type " +
+                                     std::to_string(sp.Team) + ", which names no spawn type");
+    }
+
+    int32_t waypointCount = 0;
+    if (!in.Take(waypointCount)) return Refuse(Ends("the waypoint count"));
+    if (!CountInRange(waypointCount, MaxWaypoints, "waypoints", error)) return Refuse(error);
+    for (int k = 1; k <= waypointCount; ++k) {
+        TMapWaypoint& w = map.Waypoints[k];
+        if (!in.Take(w))
+            return Refuse(Ends("waypoint " + std::to_string(k) + " of " +
+                               std::to_string(waypointCount)));
+        if (!w.Active) continue;
+        if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
+            problems.Add("connnum", "waypoint " + std::to_string(k) + " says it has " +
+                                        std::to_string(w.ConnectionsNum) +
+                                        " connections; none of them is followed");
+            continue;
+        }
+        for (int c = 0; c < w.ConnectionsNum; ++c) {
+            if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
+                problems.Add("connection", "waypoint " + std::to_string(k) + " leads to " +
+                                               std::to_string(w.Connections[c]) +
+                                               ", which names no waypoint slot");
+        }
+    }
+
+    if (in.Remaining() > 0)
+        problems.Add("trailing", std::to_string(in.Remaining()) +
+                                     " bytes follow the last block; they are ignored");
+
+    FileReport r;
+    r.Ok = true;
+    r.Warnings = problems.Lines();
+    return r;
+}
+
+FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* host) {
+    std::vector<uint8_t> bytes;
+    FileReport r;
+    if (!ReadWholeFile(path, bytes, r.Error, MaxMapFileBytes)) return r;
+
+    Document parsed;
+    parsed.Settings = doc.Settings;
+    r = ParseMapBytes(bytes, parsed);
+    if (!r.Ok) {
+        r.Error = path + ": " + r.Error;
+        return r;
+    }
+    for (auto& w : r.Warnings) w = path + ": " + w;
+
+    // The whole file is sound: only now does the open document change.
+    doc.MapCompiled = true;
+    doc.Map = std::move(parsed.Map);
+    doc.Spawns = std::move(parsed.Spawns);
+    doc.Props = std::move(parsed.Props);
+    doc.Colliders = std::move(parsed.Colliders);
+    doc.Settings = std::move(parsed.Settings);
+    doc.TextureName = parsed.TextureName;
+    doc.Scenery = std::move(parsed.Scenery);
+
+    if (host) host->LoadMapTexture(doc.TextureName);
+    for (int e = 1; e <= doc.SceneryCount(); ++e) {
+        int32_t w = 0, h = 0;
+        if (host && host->LoadSceneryImage(e, doc.Scenery.Names[static_cast<size_t>(e)], w, h)) {
+            doc.Scenery.Widths[static_cast<size_t>(e)] = w;
+            doc.Scenery.Heights[static_cast<size_t>(e)] = h;
+        }
+    }
+    doc.ApplyBackgroundColorBoxes();
+    if (host && !host->RefreshVertexBuffers()) {
+        r.Ok = false;
+        r.Fatal = true;
+        r.Error = "Error updating Vertex Buffer.";
+        return r;
+    }
+    if (host) host->SaveUndo();
+    return r;
+}
+
+FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host,
+                         const WriteOptions& options) {
+    MapSettings& s = doc.Settings;
+    int32_t grenades = 0, medikits = 0;
+    if (!ParseWholeNumber(s.GrenadeText, grenades))
+        return Refuse("Grenades: '" + s.GrenadeText + "' is not a valid integer value");
+    if (!ParseWholeNumber(s.MedicText, medikits))
+        return Refuse("Medikits: '" + s.MedicText + "' is not a valid integer value");
+    if (doc.Map.PolyCount < 0 || doc.Map.PolyCount > MaxPolygons)
+        return Refuse("the map has " + std::to_string(doc.Map.PolyCount) + " polygons");
+
+    FileReport r;
+    bytes.clear();
+    bytes.reserve(8192 + static_cast<size_t>(doc.Map.PolyCount) * sizeof(TMapPolygon));
+    ByteWriter out(bytes);
+    out.Put(int32_t{MapVersion});
+
+    TMapOptions header;
+    header.Name.Set(s.MapName);
+    header.Texture.Set(doc.TextureName);
+    header.BackgroundColorTop = doc.Map.BackgroundColorTop;
+    header.BackgroundColorBottom = doc.Map.BackgroundColorBottom;
+    header.JetAmount = JetAmountToWrite(s);
+    if (!s.KeptJetAmount) s.JetBarPosition = header.JetAmount;
+    header.RandomId = options.RandomId ? *options.RandomId : DrawRandomId();
+    header.Grenades = static_cast<uint8_t>(grenades & 0xFF);
+    header.Medikits = static_cast<uint8_t>(medikits & 0xFF);
+    header.Weather = s.KeptWeather ? *s.KeptWeather : static_cast<uint8_t>(s.WeatherItem & 0xFF);
+    header.Steps = s.KeptSteps ? *s.KeptSteps : static_cast<uint8_t>(s.StepItem & 0xFF);
+    out.Put(header);
+
+    const TPolyMap& map = doc.Map;
+    out.Put(map.PolyCount);
+    for (int k = 1; k <= map.PolyCount; ++k) {
+        TMapPolygon p;
+        for (int i = 0; i < 3; ++i) {
+            p.Vertices[i] = map.Vertices[static_cast<size_t>(k)][static_cast<size_t>(i)];
+            p.Normals[i] = map.Normals[static_cast<size_t>(k)][static_cast<size_t>(i)];
+        }
+        p.PolyType = map.PolyTypes[static_cast<size_t>(k)];
+        out.Put(p);
+    }
+
+    out.Put(map.SectorsDivision);
+    out.Put(int32_t{SectorsNum});
+    for (int i = -SectorsNum; i <= SectorsNum; ++i) {
+        for (int j = -SectorsNum; j <= SectorsNum; ++j) {
+            const TSectorCell& cell = map.SectorGrid.Cell(i, j);
+            out.Put(uint16_t{cell.Count});
+            out.Put(cell.Polys, cell.Count * sizeof(int16_t));
+        }
+    }
+
+    out.Put(doc.PropCount());
+    for (int k = 1; k <= MaxProps; ++k) {
+        if (doc.Props[k].Active) out.Put(doc.Props[k]);
+    }
+
+    out.Put(int32_t{doc.SceneryCount()});
+    for (int e = 1; e <= doc.SceneryCount(); ++e) {
+        TSceneryEntry entry;
+        const std::string& name = doc.Scenery.Names[static_cast<size_t>(e)];
+        entry.Name.Set(name);
+        std::optional<int32_t> date = host ? host->SceneryFileDate(name) : std::nullopt;
+        // An image that is not at hand keeps the date the map file had for it.
+        entry.FileDate = date ? *date : doc.Scenery.FileDates[static_cast<size_t>(e)];
+        out.Put(entry);
+    }
+
+    int32_t colliders = 0;
+    for (int k = 1; k <= MaxColliders; ++k) colliders += doc.Colliders[k].Active != 0;
+    out.Put(colliders);
+    for (int k = 1; k <= MaxColliders; ++k) {
+        if (doc.Colliders[k].Active) out.Put(doc.Colliders[k]);
+    }
+
+    int32_t spawns = 0;
+    for (int k = 1; k <= MaxSpawns; ++k) spawns += doc.Spawns[k].Active != 0;
+    out.Put(spawns);
+    for (int k = 1; k <= MaxSpawns; ++k) {
+        if (doc.Spawns[k].Active) out.Put(doc.Spawns[k]);
+    }
+
+    // Waypoints slot by slot, empty ones included, so that connections keep their meaning. The
+    // game reads at most 4999; an active waypoint in the last slot is not written, and said so.
+    int32_t top = 0;
+    for (int k = MaxWaypoints - 1; k >= 1; --k) {
+        if (map.Waypoints[k].Active) {
+            top = k;
+            break;
+        }
+    }
+    out.Put(top);
+    for (int k = 1; k <= top; ++k) out.Put(map.Waypoints[k]);
+    if (map.Waypoints[MaxWaypoints].Active)
+        r.Warnings.push_back("the waypoint in slot 5000 was not written: a map file holds 4999");
+
+    r.Ok = true;
+    return r;
+}
+
+FileReport WriteMapFile(Document& doc, const std::string& path, DocumentHost* host,
+                        const WriteOptions& options) {
+    std::vector<uint8_t> bytes;
+    FileReport r = EncodeMapFile(doc, bytes, host, options);
+    if (!r.Ok) {
+        r.Error = path + ": " + r.Error;
+        return r;
+    }
+    if (!WriteFileAtomically(path, bytes, r.Error)) r.Ok = false;
+    for (auto& w : r.Warnings) w = path + ": " + w;
+    return r;
+}
+
+}  // namespace terramold

@@ -1,0 +1,52 @@
+// The .PMK map file: a fixed sequence of blocks, read and written front to back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "document/documenthost.h"
+
+namespace terramold {
+
+// The outcome of reading or writing a file. A refused file leaves the open document as it was;
+// warnings describe what was kept although it is not sound (one line per kind of problem).
+struct FileReport {
+    bool Ok = false;
+    std::string Error;  // names the file and what is wrong
+    std::vector<std::string> Warnings;
+    bool Fatal = false;  // the device buffers could not be refreshed
+};
+
+struct WriteOptions {
+    std::optional<int32_t> RandomId;  // fixed id for comparable output; drawn at random otherwise
+};
+
+// No valid map file comes near this; larger files are refused before they are read.
+inline constexpr uint64_t MaxMapFileBytes = 64ull << 20;
+
+// Checks and decodes the bytes of a map file into `out`, which should be a fresh document (its
+// settings are the controls' state before the read). `out` is unusable when this fails.
+FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out);
+
+// Reads the file into `doc`. The file is checked whole before anything of `doc` changes; then the
+// texture, the scenery images and the buffers go through `host`, and an undo snapshot is taken.
+FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* host = nullptr);
+
+// The bytes of the document as a map file. Sets the jet bar to the amount written, as saving
+// does. Fails, with nothing produced, when a grenade or medikit text is not a whole number.
+FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host = nullptr,
+                         const WriteOptions& options = {});
+
+// Writes the map file through a temporary file beside `path`: a failed save never damages the
+// file that was there.
+FileReport WriteMapFile(Document& doc, const std::string& path, DocumentHost* host = nullptr,
+                        const WriteOptions& options = {});
+
+// A uniformly drawn header id, 0..999999.
+int32_t DrawRandomId();
+
+}  // namespace terramold
