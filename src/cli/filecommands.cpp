@@ -1,12 +1,249 @@
+// new, info, validate, convert: the commands that read and write map files.
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "cli/cliutil.h"
 #include "cli/commands.h"
+#include "document/ansitext.h"
+#include "document/mapformats.h"
+#include "document/polymapfile.h"
+#include "document/safefile.h"
 
 namespace terramold::cli {
 
-int RunNew(const Args&, const char*) { return 2; }
-int RunInfo(const Args&, const char*) { return 2; }
-int RunValidate(const Args&, const char*) { return 2; }
-int RunConvert(const Args&, const char*) { return 2; }
+namespace {
+
+const char* const NewUsage =
+    "Usage: terramold-cli new OUT.pmk [--random-id N]\n"
+    "Writes the empty map that New Map makes (OUT may end in .pmp for the old format).\n"
+    "  --random-id N   header id 0..999999 instead of a random one, for comparable output\n";
+
+const char* const InfoUsage =
+    "Usage: terramold-cli info FILE [--json] [--game-dir DIR]\n"
+    "Shows a map's format, name, texture, colours, settings, every count and its sector table.\n"
+    "  --json          one JSON object instead of lines of text\n";
+
+const char* const ValidateUsage =
+    "Usage: terramold-cli validate FILE\n"
+    "Exit 0 when FILE reads cleanly; otherwise exit 1 with one line per problem.\n";
+
+const char* const ConvertUsage =
+    "Usage: terramold-cli convert IN OUT [--random-id N] [--game-dir DIR]\n"
+    "Reads IN (.pmk or .pmp) and writes OUT in the format its extension names, as opening IN\n"
+    "in a freshly started editor and saving it as OUT would.\n"
+    "  --random-id N   header id 0..999999 instead of a random one\n"
+    "  --game-dir DIR  the game folder holding Scenery-gfx/ (for image sizes and file dates)\n";
+
+std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%08X", v);
+    return buf;
+}
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string ItemCaption(int item, const char* const* captions, int count) {
+    return item >= 0 && item < count ? captions[item] : "(none)";
+}
+
+int RefuseBadInput(const char* command, const FileReport& r) {
+    PrintReport(command, r);
+    return 1;
+}
+
+}  // namespace
+
+int RunNew(const Args& args, const char*) {
+    ParsedArgs a = ParseArgs(args, {{"--random-id", 1}});
+    if (a.Help) {
+        std::fputs(NewUsage, stdout);
+        return 0;
+    }
+    if (!a.Error.empty()) return UsageError("new", a.Error, NewUsage);
+    if (a.Positional.size() != 1) return UsageError("new", "give one output file", NewUsage);
+    WriteOptions options;
+    std::string error;
+    if (!ParseRandomId(a, options.RandomId, error)) return UsageError("new", error, NewUsage);
+    const std::string& out = a.Positional[0];
+    auto doc = std::make_unique<Document>();
+    FileReport r;
+    switch (FormatOfPath(out)) {
+        case MapFormat::Pmk: r = WriteMapFile(*doc, out, nullptr, options); break;
+        case MapFormat::Pmp: r = WritePolymapFile(*doc, out, options); break;
+        case MapFormat::Unknown:
+            return UsageError("new", out + ": the output must end in .pmk or .pmp", NewUsage);
+    }
+    return PrintReport("new", r) ? 0 : 1;
+}
+
+int RunInfo(const Args& args, const char* argv0) {
+    ParsedArgs a = ParseArgs(args, {{"--json", 0}, {"--game-dir", 1}});
+    if (a.Help) {
+        std::fputs(InfoUsage, stdout);
+        return 0;
+    }
+    if (!a.Error.empty()) return UsageError("info", a.Error, InfoUsage);
+    if (a.Positional.size() != 1) return UsageError("info", "give one map file", InfoUsage);
+    const std::string& path = a.Positional[0];
+    if (FormatOfPath(path) == MapFormat::Unknown)
+        return UsageError("info", path + ": a map file ends in .pmk or .pmp", InfoUsage);
+
+    GameFolderHost host(ResolveGameFolders(a, argv0));
+    auto doc = std::make_unique<Document>();
+    FileReport r = ReadAnyMapFile(*doc, path, &host);
+    if (!r.Ok) return RefuseBadInput("info", r);
+    for (const auto& w : r.Warnings)
+        std::fprintf(stderr, "terramold-cli info: warning: %s\n", w.c_str());
+
+    const bool legacy = FormatOfPath(path) == MapFormat::Pmp;
+    const MapSettings& s = doc->Settings;
+    const int32_t jet = JetAmountToWrite(s);
+    const std::string jetName = ItemCaption(s.JetItem, JetCaptions, JetItemCount);
+    int filled = 0;
+    for (int i = -SectorsNum; i <= SectorsNum; ++i)
+        for (int j = -SectorsNum; j <= SectorsNum; ++j)
+            filled += doc->Map.SectorGrid.Cell(i, j).Count > 0;
+
+    struct Field {
+        const char* Key;
+        std::string Text;
+        bool Number;
+    };
+    const Field fields[] = {
+        {"format", legacy ? "PMP" : "PMK", false},
+        {"version", std::to_string(r.Version), true},
+        {"name", legacy ? "" : Cp1252ToUtf8(s.MapName), false},
+        {"texture", Cp1252ToUtf8(doc->TextureName), false},
+        {"backgroundTop", Hex(doc->Map.BackgroundColorTop), false},
+        {"backgroundBottom", Hex(doc->Map.BackgroundColorBottom), false},
+        {"jet", jetName, false},
+        {"jetAmount", std::to_string(jet), true},
+        {"grenades", s.GrenadeText, true},
+        {"medikits", s.MedicText, true},
+        {"weather", ItemCaption(s.WeatherItem, WeatherCaptions, WeatherItemCount), false},
+        {"steps", ItemCaption(s.StepItem, StepCaptions, StepItemCount), false},
+        {"polygons", std::to_string(doc->Map.PolyCount), true},
+        {"sceneries", std::to_string(doc->PlacedPropCount), true},
+        {"sceneryList", std::to_string(doc->SceneryCount()), true},
+        {"colliders", std::to_string(doc->ColliderTotal), true},
+        {"spawns", std::to_string(doc->SpawnTotal), true},
+        {"waypoints", std::to_string(doc->WaypointCount), true},
+        {"sectorsDivision", std::to_string(doc->Map.SectorsDivision), true},
+        {"sectorHalfWidth", std::to_string(r.SectorHalfWidth), true},
+        {"filledSectors", std::to_string(filled), true},
+    };
+    if (a.Has("--json")) {
+        std::string out = "{";
+        bool first = true;
+        for (const Field& f : fields) {
+            if (legacy && std::string(f.Key) == "version") continue;
+            out += std::string(first ? "" : ", ") + JsonString(f.Key) + ": " +
+                   (f.Number ? f.Text : JsonString(f.Text));
+            first = false;
+        }
+        std::printf("%s}\n", out.c_str());
+        return 0;
+    }
+    const char* const labels[] = {"Format",          "Version",          "Name",
+                                  "Texture",         "Background top",   "Background bottom",
+                                  "Jet fuel",        "Jet amount",       "Grenades",
+                                  "Medikits",        "Weather",          "Steps sound",
+                                  "Polygons",        "Sceneries placed", "Scenery list",
+                                  "Colliders",       "Spawn points",     "Waypoints",
+                                  "SectorsDivision", "Sector table N",   "Filled sectors"};
+    static_assert(std::size(labels) == std::size(fields));
+    for (size_t k = 0; k < std::size(fields); ++k) {
+        if (legacy && (k == 1 || k == 2)) continue;
+        std::printf("%-18s %s\n", (std::string(labels[k]) + ":").c_str(), fields[k].Text.c_str());
+    }
+    return 0;
+}
+
+int RunValidate(const Args& args, const char*) {
+    ParsedArgs a = ParseArgs(args, {});
+    if (a.Help) {
+        std::fputs(ValidateUsage, stdout);
+        return 0;
+    }
+    if (!a.Error.empty()) return UsageError("validate", a.Error, ValidateUsage);
+    if (a.Positional.size() != 1)
+        return UsageError("validate", "give one map file", ValidateUsage);
+    const std::string& path = a.Positional[0];
+    const MapFormat format = FormatOfPath(path);
+    if (format == MapFormat::Unknown)
+        return UsageError("validate", path + ": a map file ends in .pmk or .pmp", ValidateUsage);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, bytes, error, MaxMapFileBytes)) {
+        std::printf("%s\n", error.c_str());
+        return 1;
+    }
+    auto doc = std::make_unique<Document>();
+    FileReport r = format == MapFormat::Pmk ? ParseMapBytes(bytes, *doc)
+                                            : ParsePolymapBytes(bytes, *doc);
+    if (!r.Ok) {
+        std::printf("%s: error: %s\n", path.c_str(), r.Error.c_str());
+        return 1;
+    }
+    for (const auto& w : r.Warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
+    return r.Warnings.empty() ? 0 : 1;
+}
+
+int RunConvert(const Args& args, const char* argv0) {
+    ParsedArgs a = ParseArgs(args, {{"--random-id", 1}, {"--game-dir", 1}});
+    if (a.Help) {
+        std::fputs(ConvertUsage, stdout);
+        return 0;
+    }
+    if (!a.Error.empty()) return UsageError("convert", a.Error, ConvertUsage);
+    if (a.Positional.size() != 2)
+        return UsageError("convert", "give an input and an output file", ConvertUsage);
+    WriteOptions options;
+    std::string error;
+    if (!ParseRandomId(a, options.RandomId, error))
+        return UsageError("convert", error, ConvertUsage);
+    const std::string& in = a.Positional[0];
+    const std::string& out = a.Positional[1];
+    if (FormatOfPath(in) == MapFormat::Unknown)
+        return UsageError("convert", in + ": the input must end in .pmk or .pmp", ConvertUsage);
+    const MapFormat target = FormatOfPath(out);
+    if (target == MapFormat::Unknown)
+        return UsageError("convert", out + ": the output must end in .pmk or .pmp", ConvertUsage);
+
+    GameFolderHost host(ResolveGameFolders(a, argv0));
+    auto doc = std::make_unique<Document>();
+    FileReport r = ReadAnyMapFile(*doc, in, &host);
+    if (!PrintReport("convert", r)) return 1;
+    if (target == MapFormat::Pmp) {
+        for (const auto& loss : PolymapLosses(*doc))
+            std::fprintf(stderr, "terramold-cli convert: warning: %s: not kept: %s\n",
+                         out.c_str(), loss.c_str());
+        r = WritePolymapFile(*doc, out, options);
+    } else {
+        r = WriteMapFile(*doc, out, &host, options);
+    }
+    return PrintReport("convert", r) ? 0 : 1;
+}
 
 }  // namespace terramold::cli

@@ -1,5 +1,8 @@
 // terramold-cli: map files from the command line.
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +35,15 @@ int main(int argc, char** argv) {
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return 0;
+    }
+    // Drawing text needs a GUI application (without a display); image headers do not.
+    int qtArgc = 1;
+    std::unique_ptr<QCoreApplication> app;
+    if (name == "render") {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app = std::make_unique<QGuiApplication>(qtArgc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
     for (const Command& c : terramold::cli::Commands()) {
         if (name == c.Name) {

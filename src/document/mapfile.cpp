@@ -269,6 +269,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     FileReport r;
     r.Ok = true;
     r.Warnings = problems.Lines();
+    r.Version = version;
+    r.SectorHalfWidth = half;
     return r;
 }
 

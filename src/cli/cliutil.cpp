@@ -1,0 +1,117 @@
+#include "cli/cliutil.h"
+
+#include <QImageReader>
+#include <QString>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "document/ansitext.h"
+
+namespace terramold::cli {
+
+namespace fs = std::filesystem;
+
+ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionValues) {
+    ParsedArgs a;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& w = args[i];
+        if (w == "--help" || w == "-h") {
+            a.Help = true;
+            continue;
+        }
+        if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
+            auto it = optionValues.find(w);
+            if (it == optionValues.end()) {
+                a.Error = "unknown option " + w;
+                return a;
+            }
+            std::vector<std::string> values;
+            for (int k = 0; k < it->second; ++k) {
+                if (i + 1 >= args.size()) {
+                    a.Error = w + " needs " + std::to_string(it->second) + " value" +
+                              (it->second > 1 ? "s" : "");
+                    return a;
+                }
+                values.push_back(args[++i]);
+            }
+            a.Options[w] = values;
+            continue;
+        }
+        a.Positional.push_back(w);
+    }
+    return a;
+}
+
+int UsageError(const char* command, const std::string& message, const char* usage) {
+    std::fprintf(stderr, "terramold-cli %s: %s\n%s", command, message.c_str(), usage);
+    return 2;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseRandomId(const ParsedArgs& a, std::optional<int32_t>& id, std::string& error) {
+    if (!a.Has("--random-id")) return true;
+    int v = 0;
+    if (!ParseInt(a.Options.at("--random-id")[0], v) || v < 0 || v > 999999) {
+        error = "--random-id takes a whole number from 0 to 999999";
+        return false;
+    }
+    id = v;
+    return true;
+}
+
+GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0) {
+    if (a.Has("--game-dir")) return GameFolders::FromGameDir(a.Options.at("--game-dir")[0]);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return GameFolders{exe.parent_path()};
+}
+
+bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,
+                                      int32_t& height) {
+    auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
+    if (!file) return false;
+    QImageReader reader(QString::fromStdString(file->string()));
+    QSize size = reader.size();
+    if (!size.isValid()) return false;
+    width = size.width();
+    height = size.height();
+    return true;
+}
+
+std::optional<int32_t> GameFolderHost::SceneryFileDate(const std::string& name) {
+    auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
+    if (!file) return std::nullopt;
+    return DosFileDate(*file);
+}
+
+bool PrintReport(const char* command, const FileReport& r) {
+    for (const auto& w : r.Warnings)
+        std::fprintf(stderr, "terramold-cli %s: warning: %s\n", command, w.c_str());
+    if (!r.Ok) std::fprintf(stderr, "terramold-cli %s: %s\n", command, r.Error.c_str());
+    return r.Ok;
+}
+
+}  // namespace terramold::cli
