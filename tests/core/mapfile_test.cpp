@@ -366,7 +366,9 @@ TEST(MapFile, KeepsButReportsUnsoundReferences) {
         ASSERT_EQ(r.Warnings.size(), 1u) << c.What;
         EXPECT_NE(r.Warnings[0].find(c.Says), std::string::npos) << c.What << ": " << r.Warnings[0];
         // Written back as read; the version is always written as 11.
-        if (c.Offset != 0) EXPECT_EQ(Encode(*back), b) << c.What;
+        if (c.Offset != 0) {
+            EXPECT_EQ(Encode(*back), b) << c.What;
+        }
     }
     auto trailing = good;
     trailing.push_back(0);
