@@ -452,6 +452,32 @@ TEST(CompileMap, LargestAcceptedExtent) {
     }
 }
 
+// Rounding lets the inside test of a polygon whose vertices are collinear hold at sample points
+// far from it: the table lists it there, and the fast loop must find those points too.
+TEST(CompileMap, DegeneratePolygonIsListedWhereRoundingAcceptsIt) {
+    Document d;
+    SetPolygon(d, 1, {-15, -22, -5, -34, -30, -4});
+    SetPolygon(d, 2, {-300, -300, 300, -300, -300, 300});  // centred: nothing moves, n = 16
+    {
+        Document probe = d;
+        ComputePolygonNormals(probe.Map, 1);
+        ASSERT_TRUE(PointInPolygon(probe.Map, 1, -200, 200));
+    }
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        auto doc = std::make_unique<Document>(d);
+        float cx = 0, cy = 0;
+        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, nullptr, method);
+        ASSERT_TRUE(r.Compiled);
+        ASSERT_EQ(r.ShiftX, 0);
+        ASSERT_EQ(r.ShiftY, 0);
+        EXPECT_EQ(r.SectorsDivision, 16);
+        // -200 / 16 = -12.5 and 200 / 16 = 12.5 round to -12 and 12. Polygon 2 reaches that
+        // sector at an earlier sample point, so it comes first.
+        EXPECT_EQ(List(*doc, -12, 12), (std::vector<int>{2, 1}));
+    }
+    ExpectSameCompile(d, "degenerate polygon");
+}
+
 // Random maps of every shape that could tell the two loops apart.
 TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
     std::mt19937 rng(20261224);
