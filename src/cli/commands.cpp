@@ -8,6 +8,7 @@ const std::vector<Command>& Commands() {
         {"info", "show a map's settings and counts", RunInfo},
         {"validate", "check that a map file reads cleanly", RunValidate},
         {"convert", "convert between .pmk and .pmp", RunConvert},
+        {"compile", "Compile Map: build the sector table and write the map", RunCompile},
     };
     return commands;
 }

@@ -10,12 +10,14 @@
 namespace terramold::compiling {
 
 bool ReferenceSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
-                         std::vector<FullSector>& full) {
+                         std::vector<FullSector>& full, int32_t fromX, int32_t toX) {
     ProgressDisplay progress(callbacks);
     // Polygons that reached a cell after it was full, to tell the user how many were left out.
     std::map<std::pair<int, int>, std::set<int>> leftOut;
     const int32_t half = SectorsNum * n;
-    for (int32_t x = -half; x <= half; x += SampleStep) {
+    int32_t x = -half;
+    while (x < fromX && x <= half) x += SampleStep;
+    for (; x <= half && x <= toX; x += SampleStep) {
         for (int32_t y = -half; y <= half; y += SampleStep) {
             progress.Step(SampleProgress(n, x));
             if (callbacks && callbacks->StopCompile()) return false;

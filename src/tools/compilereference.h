@@ -2,6 +2,7 @@
 // every sample point, in the order the sector lists are defined by.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -44,8 +45,10 @@ class ProgressDisplay {
 
 // Fills the emptied grid of `map` for sector size `n`. Returns false when StopCompile ended it.
 // Sectors that had more candidates than a cell holds are added to `full`, ordered by X, then Y.
+// `fromX` and `toX` limit the sample columns (benchmarks time a part of the work).
 bool ReferenceSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
-                         std::vector<FullSector>& full);
+                         std::vector<FullSector>& full, int32_t fromX = INT32_MIN,
+                         int32_t toX = INT32_MAX);
 
 // The same table, found column by column from each polygon's own inside sample points.
 bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,

@@ -1,0 +1,120 @@
+// compile: Compile Map from the command line.
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/cliutil.h"
+#include "cli/commands.h"
+#include "document/mapformats.h"
+#include "tools/compile.h"
+
+namespace terramold::cli {
+
+namespace {
+
+const char* const CompileUsage =
+    "Usage: terramold-cli compile IN OUT.pmk [--reference] [--camera X Y] [--random-id N]\n"
+    "                             [--game-dir DIR]\n"
+    "Reads IN (.pmk or .pmp), runs Compile Map on it and writes OUT: the map moved around the\n"
+    "origin, the sector size chosen from its extent, every polygon entered into its sectors.\n"
+    "Prints the new SectorsDivision, the shift applied, the filled sectors, the longest sector\n"
+    "list and where the camera went; a warning for each sector that had more polygons than the\n"
+    "255 it holds.\n"
+    "  --reference     test every polygon at every sample point (slow; the same result)\n"
+    "  --camera X Y    the camera position moved with the map (default 0 0)\n"
+    "  --random-id N   header id 0..999999 instead of a random one, for comparable output\n"
+    "  --game-dir DIR  the game folder holding Scenery-gfx/ (for image sizes and file dates)\n";
+
+// Shows the progress caption on a terminal; nothing when stderr is a file or a pipe.
+class TerminalProgress : public CompileCallbacks {
+  public:
+    TerminalProgress() : show_(isatty(STDERR_FILENO) == 1) {}
+    void Progress(int, const std::string& caption) override {
+        if (!show_) return;
+        std::fprintf(stderr, "\r%s", caption.c_str());
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void End() {
+        if (shown_) std::fputs("\n", stderr);
+        shown_ = false;
+    }
+
+  private:
+    bool show_;
+    bool shown_ = false;
+};
+
+std::string Number(float v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+int RunCompile(const Args& args, const char* argv0) {
+    ParsedArgs a = ParseArgs(
+        args, {{"--reference", 0}, {"--camera", 2}, {"--random-id", 1}, {"--game-dir", 1}});
+    if (a.Help) {
+        std::fputs(CompileUsage, stdout);
+        return 0;
+    }
+    if (!a.Error.empty()) return UsageError("compile", a.Error, CompileUsage);
+    if (a.Positional.size() != 2)
+        return UsageError("compile", "give an input and an output file", CompileUsage);
+    WriteOptions options;
+    std::string error;
+    if (!ParseRandomId(a, options.RandomId, error))
+        return UsageError("compile", error, CompileUsage);
+    float cameraX = 0, cameraY = 0;
+    if (a.Has("--camera")) {
+        const auto& v = a.Options.at("--camera");
+        if (!ParseFloat(v[0], cameraX) || !ParseFloat(v[1], cameraY))
+            return UsageError("compile", "--camera takes two numbers", CompileUsage);
+    }
+    const std::string& in = a.Positional[0];
+    const std::string& out = a.Positional[1];
+    if (FormatOfPath(in) == MapFormat::Unknown)
+        return UsageError("compile", in + ": the input must end in .pmk or .pmp", CompileUsage);
+    if (FormatOfPath(out) != MapFormat::Pmk)
+        return UsageError("compile",
+                          out +
+                              ": the output must end in .pmk (the .pmp format has no room for "
+                              "the 51 x 51 sector table)",
+                          CompileUsage);
+
+    GameFolderHost host(ResolveGameFolders(a, argv0));
+    auto doc = std::make_unique<Document>();
+    FileReport r = ReadAnyMapFile(*doc, in, &host);
+    if (!PrintReport("compile", r)) return 1;
+
+    TerminalProgress progress;
+    const CompileMethod method =
+        a.Has("--reference") ? CompileMethod::Reference : CompileMethod::Fast;
+    const CompileResult c = CompileMap(*doc, cameraX, cameraY, &progress, &host, nullptr, method);
+    progress.End();
+    if (!c.Compiled) {
+        std::fprintf(stderr, "terramold-cli compile: %s: %s\n", in.c_str(), c.Message.c_str());
+        return 1;
+    }
+    for (const FullSector& f : c.FullSectors)
+        std::fprintf(stderr,
+                     "terramold-cli compile: warning: %s: sector (%d, %d) is full: %d polygons "
+                     "reach it, the first 255 found are kept\n",
+                     in.c_str(), f.X, f.Y, f.Candidates);
+
+    r = WriteMapFile(*doc, out, &host, options);
+    if (!PrintReport("compile", r)) return 1;
+    std::printf("SectorsDivision:   %d\n", c.SectorsDivision);
+    std::printf("Shift:             %s %s\n", Number(c.ShiftX).c_str(), Number(c.ShiftY).c_str());
+    std::printf("Filled sectors:    %d\n", c.FilledSectors);
+    std::printf("Longest list:      %d\n", c.LongestList);
+    std::printf("Full sectors:      %zu\n", c.FullSectors.size());
+    std::printf("Camera:            %s %s\n", Number(cameraX).c_str(), Number(cameraY).c_str());
+    return 0;
+}
+
+}  // namespace terramold::cli
