@@ -84,17 +84,19 @@ Compiled CompileCopy(const Document& original, CompileMethod method, float camX 
     return c;
 }
 
-void ExpectSameCompile(const Document& doc, const std::string& what, float camX = 0,
-                       float camY = 0) {
+// Returns the number of full sectors, so that callers can see what their maps exercised.
+size_t ExpectSameCompile(const Document& doc, const std::string& what, float camX = 0,
+                         float camY = 0) {
     const Compiled fast = CompileCopy(doc, CompileMethod::Fast, camX, camY);
     const Compiled ref = CompileCopy(doc, CompileMethod::Reference, camX, camY);
-    ASSERT_TRUE(ref.Result.Compiled) << what << ": " << ref.Result.Message;
-    ASSERT_TRUE(fast.Result.Compiled) << what;
+    EXPECT_TRUE(ref.Result.Compiled) << what << ": " << ref.Result.Message;
+    EXPECT_TRUE(fast.Result.Compiled) << what;
     EXPECT_EQ(fast.Result.SectorsDivision, ref.Result.SectorsDivision) << what;
     EXPECT_EQ(fast.Result.FilledSectors, ref.Result.FilledSectors) << what;
     EXPECT_EQ(fast.Result.LongestList, ref.Result.LongestList) << what;
-    ASSERT_EQ(fast.Result.FullSectors.size(), ref.Result.FullSectors.size()) << what;
-    for (size_t k = 0; k < ref.Result.FullSectors.size(); ++k) {
+    EXPECT_EQ(fast.Result.FullSectors.size(), ref.Result.FullSectors.size()) << what;
+    for (size_t k = 0; k < ref.Result.FullSectors.size() && k < fast.Result.FullSectors.size();
+         ++k) {
         EXPECT_EQ(fast.Result.FullSectors[k].X, ref.Result.FullSectors[k].X) << what;
         EXPECT_EQ(fast.Result.FullSectors[k].Y, ref.Result.FullSectors[k].Y) << what;
         EXPECT_EQ(fast.Result.FullSectors[k].Candidates, ref.Result.FullSectors[k].Candidates)
@@ -102,10 +104,13 @@ void ExpectSameCompile(const Document& doc, const std::string& what, float camX 
     }
     EXPECT_EQ(fast.CameraX, ref.CameraX) << what;
     EXPECT_EQ(fast.CameraY, ref.CameraY) << what;
-    ASSERT_EQ(fast.Bytes.size(), ref.Bytes.size()) << what;
     size_t diff = 0;
-    while (diff < ref.Bytes.size() && fast.Bytes[diff] == ref.Bytes[diff]) ++diff;
-    EXPECT_EQ(diff, ref.Bytes.size()) << what << ": files differ from byte " << diff;
+    while (diff < ref.Bytes.size() && diff < fast.Bytes.size() &&
+           fast.Bytes[diff] == ref.Bytes[diff])
+        ++diff;
+    EXPECT_TRUE(diff == ref.Bytes.size() && diff == fast.Bytes.size())
+        << what << ": files differ from byte " << diff;
+    return ref.Result.FullSectors.size();
 }
 
 }  // namespace
@@ -501,6 +506,7 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
     const char* names[] = {"whole",      "fraction", "lattice",  "mesh",     "slivers",
                            "degenerate", "normal z", "positive", "negative", "crowded"};
     int maps = 0;
+    size_t fullSectors = 0;
     for (int round = 0; round < 30; ++round) {
         for (int shape = 0; shape < ShapeCount; ++shape) {
             Document d;
@@ -514,10 +520,17 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
                 float z = 0;
                 switch (shape) {
                     case Whole:
-                    case Crowded:
                         for (float& v : c)
                             v = static_cast<float>(
                                 whole(static_cast<int>(-reach), static_cast<int>(reach)));
+                        break;
+                    case Crowded:  // whole-number triangles around the centre: full sectors
+                        for (int k = 0; k < 3; ++k) {
+                            const float a = 2.0943951f * static_cast<float>(k) + uniform(0, 1.5f);
+                            const float r = uniform(10, reach);
+                            c[2 * k] = std::round(r * std::cos(a));
+                            c[2 * k + 1] = std::round(r * std::sin(a));
+                        }
                         break;
                     case Lattice:  // vertices on sample points and a hair beside them
                         for (float& v : c) {
@@ -574,8 +587,8 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
             d.Colliders[2] = TMapCollider{1, {}, uniform(-50, 50), -7.5f, 3};
             d.Map.Waypoints[3].Active = 1, d.Map.Waypoints[3].X = whole(-99, 99);
             const float camX = static_cast<float>(whole(-300, 300)), camY = 0;
-            ExpectSameCompile(d, std::string(names[shape]) + " map " + std::to_string(round), camX,
-                              camY);
+            fullSectors += ExpectSameCompile(
+                d, std::string(names[shape]) + " map " + std::to_string(round), camX, camY);
             ++maps;
             if (shape == Positive && round % 5 == 0) {  // and a second compile of its result
                 Document again = d;
@@ -587,4 +600,5 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
         }
     }
     EXPECT_EQ(maps, 300);
+    EXPECT_GT(fullSectors, 0u);  // the crowded maps reach the limit of a sector
 }
