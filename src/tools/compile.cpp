@@ -457,6 +457,11 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
         doc.MapCompiled = false;
         return result;
     }
+    if (map.PolyCount != count) {
+        // The events let through added or deleted polygons: the table cannot match them.
+        doc.MapCompiled = false;
+        return refuse(PolygonsChangedMessage);
+    }
 
     doc.MapCompiled = true;
     doc.ApplyBackgroundColorBoxes();

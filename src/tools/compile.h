@@ -25,6 +25,8 @@ inline constexpr int SampleStep = 5;
 inline constexpr int32_t MaxSectorsDivision = 40000;
 
 inline constexpr const char* NoPolygonsMessage = "Put the polygon.";
+inline constexpr const char* PolygonsChangedMessage =
+    "Polygons were added or deleted while the map was being compiled; compile it again.";
 
 // What a running compile asks of the window. Every call has a harmless default.
 class CompileCallbacks {
@@ -35,7 +37,9 @@ class CompileCallbacks {
     // The displayed value climbs by one: `caption` is "Progress... <percent>%", for the window
     // caption and the application title.
     virtual void Progress(int percent, const std::string& caption) { (void)percent, (void)caption; }
-    // Lets pending window events run. They must not change the document's polygons.
+    // Lets pending window events run. They must not change the polygons: the window keeps the
+    // polygon commands disabled while compiling. A compile that finds the polygon count changed
+    // at its end reports PolygonsChangedMessage and leaves MapCompiled clear.
     virtual void PumpEvents() {}
     // True when the compile is to be abandoned (StopCompile).
     virtual bool StopCompile() { return false; }
@@ -56,7 +60,8 @@ struct FullSector {
 struct CompileResult {
     bool Compiled = false;  // ran to its end; the map and the grid were changed
     bool Stopped = false;   // abandoned through StopCompile: the map is moved, the grid partial
-    // Why nothing was changed: NoPolygonsMessage, or a map that cannot be compiled.
+    // Why it did not compile: NoPolygonsMessage or a map that cannot be compiled (nothing was
+    // changed), or PolygonsChangedMessage (the map was moved, the table is not valid).
     std::string Message;
     int32_t SectorsDivision = 0;
     float ShiftX = 0;  // the net move: |min| - (|min| + |max|) / 2 on each axis

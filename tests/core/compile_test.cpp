@@ -173,6 +173,8 @@ TEST(CompileMap, WorkedExample) {
         EXPECT_EQ(r.LongestList, 1);
         EXPECT_TRUE(d.MapCompiled);
         EXPECT_EQ(host.Refreshes, 1);
+        EXPECT_EQ(host.Snapshots, 0);  // no undo snapshot, and Saved is left alone
+        EXPECT_TRUE(d.Saved);
         const auto& b = d.Map.BackgroundVertices;
         EXPECT_EQ(b[0].X, -150);
         EXPECT_EQ(b[0].Y, -150);
@@ -354,6 +356,32 @@ TEST(CompileMap, ProgressClimbsByOneAndStopLeavesTheMapUncompiled) {
                 EXPECT_EQ(entries, 0);
             }
         }
+    }
+}
+
+// Events let through while compiling that add a polygon leave a table that cannot match.
+TEST(CompileMap, PolygonsAddedWhileCompilingLeaveTheMapUncompiled) {
+    class AddingPump : public CompileCallbacks {
+      public:
+        explicit AddingPump(Document& d) : doc(d) {}
+        void PumpEvents() override {
+            if (++pumps == 3) SetPolygon(doc, doc.Map.PolyCount + 1, {0, 0, 10, 0, 0, 10});
+        }
+        Document& doc;
+        int pumps = 0;
+    };
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        Document d;
+        SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
+        d.MapCompiled = true;
+        AddingPump pump(d);
+        RecordingDialogs dialogs;
+        float cx = 0, cy = 0;
+        CompileResult r = CompileMap(d, cx, cy, &pump, nullptr, &dialogs, method);
+        EXPECT_FALSE(r.Compiled);
+        EXPECT_EQ(r.Message, PolygonsChangedMessage);
+        EXPECT_EQ(dialogs.Shown, std::vector<std::string>{PolygonsChangedMessage});
+        EXPECT_FALSE(d.MapCompiled);
     }
 }
 
