@@ -2,7 +2,7 @@
 // enters every polygon into the sectors whose 5-unit sample points it contains.
 //
 // Two sample loops give the same table. The reference tests every polygon at every sample point,
-// exactly as the game's tools always did; it is kept as the oracle for tests and benchmarks. The
+// step by step as the table is defined; it is kept as the oracle for tests and benchmarks. The
 // fast one, which the editor uses, finds each polygon's inside sample points column by column
 // and orders every sector by first discovery, as the reference does.
 #pragma once
@@ -19,9 +19,9 @@
 namespace terramold {
 
 inline constexpr int SampleStep = 5;
-// Larger sectors are refused: the sample points would no longer be exact single-precision
-// values far enough out, and a map of big polygons would take hours even for the fast loop.
-// 40000 is a map reaching about a million units from its centre.
+// Larger sectors are refused, so that a map of big polygons takes minutes at worst, not hours, and
+// every sample point stays an exact single-precision value. 40000 is a map reaching about a
+// million units from its centre.
 inline constexpr int32_t MaxSectorsDivision = 40000;
 
 inline constexpr const char* NoPolygonsMessage = "Put the polygon.";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -254,6 +255,32 @@ TEST(CompileMap, MovesEveryKindOfObject) {
     r = CompileMap(d, cx, cy);
     EXPECT_EQ(r.ShiftX, 0);
     EXPECT_EQ(d.Map.Vertices[1][0].X, -100.5f);
+}
+
+// Two triangles share the edge x + y = 0; a sliver between the sample columns 0 and 5.
+TEST(CompileMap, SharedEdgesAndSlivers) {
+    Document d;
+    SetPolygon(d, 1, {-100, -100, 100, -100, -100, 100});
+    SetPolygon(d, 2, {100, -100, 100, 100, -100, 100});
+    SetPolygon(d, 3, {1, -100, 4, -100, 1, 100});
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        auto doc = std::make_unique<Document>(d);
+        float cx = 0, cy = 0;
+        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, nullptr, method);
+        ASSERT_TRUE(r.Compiled);
+        ASSERT_EQ(r.SectorsDivision, 8);
+        // Sector (0, 0) holds the one sample point (0, 0), on the shared edge.
+        EXPECT_EQ(List(*doc, 0, 0), std::vector<int>{});
+        // (5, -10) lies in polygon 1, (5, -5) and (10, -10) on the edge, (10, -5) in polygon 2.
+        EXPECT_EQ(List(*doc, 1, -1), (std::vector<int>{1, 2}));
+        for (int i = -SectorsNum; i <= SectorsNum; ++i)
+            for (int j = -SectorsNum; j <= SectorsNum; ++j) {
+                const std::vector<int> list = List(*doc, i, j);
+                EXPECT_EQ(std::count(list.begin(), list.end(), 3), 0) << i << ", " << j;
+                EXPECT_LE(std::count(list.begin(), list.end(), 1), 1) << i << ", " << j;
+            }
+        EXPECT_EQ(r.LongestList, 2);
+    }
 }
 
 // Normals are recomputed where the polygons stand before the move, winding included.
