@@ -11,7 +11,7 @@ namespace terramold {
 namespace {
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     bool Take(void* dst, size_t n) {
         if (bytes_.size() - pos_ < n) return false;
@@ -25,13 +25,13 @@ public:
     }
     size_t Remaining() const { return bytes_.size() - pos_; }
 
-private:
+  private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
 };
 
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
     void Put(const void* src, size_t n) {
         auto p = static_cast<const uint8_t*>(src);
@@ -42,7 +42,7 @@ public:
         Put(&value, sizeof(T));
     }
 
-private:
+  private:
     std::vector<uint8_t>& out_;
 };
 
@@ -52,7 +52,9 @@ FileReport Refuse(std::string what) {
     return r;
 }
 
-std::string Ends(const std::string& where) { return "the file ends inside " + where; }
+std::string Ends(const std::string& where) {
+    return "the file ends inside " + where;
+}
 
 bool CountInRange(int32_t count, int32_t max, const char* what, std::string& error) {
     if (count < 0 || count > max) {
@@ -85,8 +87,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     TMapOptions header;
     if (!in.Take(header)) return Refuse(Ends("the header"));
     if (header.Name.Length > MapNameCapacity)
-        problems.Add("name", "the map name's length byte is " +
-                                 std::to_string(header.Name.Length) + "; 38 characters are read");
+        problems.Add("name", "the map name's length byte is " + std::to_string(header.Name.Length) +
+                                 "; 38 characters are read");
     if (header.Texture.Length > TextureNameCapacity)
         problems.Add("texture", "the texture name's length byte is " +
                                     std::to_string(header.Texture.Length) +
@@ -134,13 +136,13 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     for (int k = 1; k <= polyCount; ++k) {
         TMapPolygon p;
         if (!in.Take(p))
-            return Refuse(Ends("polygon " + std::to_string(k) + " of " +
-                               std::to_string(polyCount)));
+            return Refuse(
+                Ends("polygon " + std::to_string(k) + " of " + std::to_string(polyCount)));
         auto& v = map.Vertices[static_cast<size_t>(k)];
         auto& n = map.Normals[static_cast<size_t>(k)];
         for (int i = 0; i < 3; ++i) {
-            v[static_cast<size_t>(i)] = p.Vertices[i];
-            n[static_cast<size_t>(i)] = p.Normals[i];
+            v[static_cast<size_t>(i)] = PolygonVertex(p, i);
+            n[static_cast<size_t>(i)] = PolygonNormal(p, i);
         }
         map.PolyTypes[static_cast<size_t>(k)] = p.PolyType;
         if (p.PolyType >= PolygonTypeCount)
@@ -162,7 +164,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     for (int i = -half; i <= half; ++i) {
         for (int j = -half; j <= half; ++j) {
             uint16_t count = 0;
-            const std::string where = "sector (" + std::to_string(i) + ", " + std::to_string(j) + ")";
+            const std::string where =
+                "sector (" + std::to_string(i) + ", " + std::to_string(j) + ")";
             if (!in.Take(count)) return Refuse(Ends(where));
             if (count > MaxCellEntries)
                 return Refuse(where + " lists " + std::to_string(count) +
@@ -172,8 +175,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
             cell.Count = static_cast<uint8_t>(count);
             for (int e = 0; e < count; ++e) {
                 if (cell.Polys[e] < 1 || cell.Polys[e] > polyCount)
-                    problems.Add("cell", where + " lists polygon " +
-                                             std::to_string(cell.Polys[e]) +
+                    problems.Add("cell", where + " lists polygon " + std::to_string(cell.Polys[e]) +
                                              ", which the map does not have");
             }
         }
@@ -185,8 +187,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (!CountInRange(propCount, MaxProps, "placed sceneries", error)) return Refuse(error);
     for (int k = 1; k <= propCount; ++k) {
         if (!in.Take(out.Props[k]))
-            return Refuse(Ends("placed scenery " + std::to_string(k) + " of " +
-                               std::to_string(propCount)));
+            return Refuse(
+                Ends("placed scenery " + std::to_string(k) + " of " + std::to_string(propCount)));
     }
 
     int32_t sceneryCount = 0;
@@ -204,7 +206,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                             " has a name length byte of " +
                                             std::to_string(e.Name.Length));
         out.Scenery.Names.push_back(e.Name.Get());
-        out.Scenery.FileDates.push_back(e.FileDate);
+        const int32_t date = e.FileDate;  // a copy: the member is not aligned
+        out.Scenery.FileDates.push_back(date);
     }
     for (int k = 1; k <= propCount; ++k) {
         const TMapProp& p = out.Props[k];
@@ -222,8 +225,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (!CountInRange(colliderCount, MaxColliders, "colliders", error)) return Refuse(error);
     for (int k = 1; k <= colliderCount; ++k) {
         if (!in.Take(out.Colliders[k]))
-            return Refuse(Ends("collider " + std::to_string(k) + " of " +
-                               std::to_string(colliderCount)));
+            return Refuse(
+                Ends("collider " + std::to_string(k) + " of " + std::to_string(colliderCount)));
     }
 
     int32_t spawnCount = 0;
@@ -232,8 +235,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     for (int k = 1; k <= spawnCount; ++k) {
         TMapSpawnPoint& sp = out.Spawns[k];
         if (!in.Take(sp))
-            return Refuse(Ends("spawn point " + std::to_string(k) + " of " +
-                               std::to_string(spawnCount)));
+            return Refuse(
+                Ends("spawn point " + std::to_string(k) + " of " + std::to_string(spawnCount)));
         if (sp.Team < 0 || sp.Team >= SpawnTypeCount)
             problems.Add("team", "spawn point " + std::to_string(k) + " has type " +
                                      std::to_string(sp.Team) + ", which names no spawn type");
@@ -245,8 +248,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     for (int k = 1; k <= waypointCount; ++k) {
         TMapWaypoint& w = map.Waypoints[k];
         if (!in.Take(w))
-            return Refuse(Ends("waypoint " + std::to_string(k) + " of " +
-                               std::to_string(waypointCount)));
+            return Refuse(
+                Ends("waypoint " + std::to_string(k) + " of " + std::to_string(waypointCount)));
         if (!w.Active) continue;
         if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
             problems.Add("connnum", "waypoint " + std::to_string(k) + " says it has " +
@@ -353,8 +356,8 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     for (int k = 1; k <= map.PolyCount; ++k) {
         TMapPolygon p;
         for (int i = 0; i < 3; ++i) {
-            p.Vertices[i] = map.Vertices[static_cast<size_t>(k)][static_cast<size_t>(i)];
-            p.Normals[i] = map.Normals[static_cast<size_t>(k)][static_cast<size_t>(i)];
+            SetPolygonVertex(p, i, map.Vertices[static_cast<size_t>(k)][static_cast<size_t>(i)]);
+            SetPolygonNormal(p, i, map.Normals[static_cast<size_t>(k)][static_cast<size_t>(i)]);
         }
         p.PolyType = map.PolyTypes[static_cast<size_t>(k)];
         out.Put(p);

@@ -9,24 +9,21 @@
 namespace terramold {
 
 const char* const SceneryCatalogue[LegacyCatalogueSize] = {
-    "GRASS.BMP",       "GRASS2.BMP",      "GRASS3.BMP",      "GRASS4.BMP",
-    "LIANA.BMP",       "LIANA2.BMP",      "FENCE.BMP",       "RUBBLE.BMP",
-    "RUBBLE2.BMP",     "RUBBLE3.BMP",     "COL.BMP",         "COL2.BMP",
-    "COL3.BMP",        "ROCKS.BMP",       "LIANA3.BMP",      "ROCKS2.BMP",
-    "BARREL.BMP",      "GARBISH.BMP",     "SMALLCRATE.BMP",  "SANDBAGS.BMP",
-    "BIGCRATE.BMP",    "BUNKER.BMP",      "OBSTACLE.BMP",    "OBSTACLE2.BMP",
-    "BUSH.BMP",        "BUSH2.BMP",       "BUSH3.BMP",       "BUSH4.BMP",
-    "BUSH5.BMP",       "BUSH6.BMP",       "TREE.BMP",        "TREE2.BMP",
-    "TREE3.BMP",       "TREE4.BMP",       "TREE5.BMP",       "TREE6.BMP",
-    "TREE7.BMP",       "ROOTS.BMP",       "BARBWIRE.BMP",    "COL4.BMP",
-    "SANDBAGS2.BMP",   "JUNGLETREE.BMP",  "JUNGLETREE2.BMP", "JUNGLEBUSH.BMP",
-    "JUNGLEBUSH2.BMP", "JUNGLEBUSH3.BMP", "JUNGLEBUSH4.BMP", "BRANCHES.BMP",
-    "JUNGLEBUSH5.BMP", "GRASS5.BMP",      "GRASS6.BMP",      "LIANA4.BMP",
-    "BAMBOODOOR.BMP",  "COL5.BMP",        "COL6.BMP",        "BARREL2.BMP",
-    "CAMONET.BMP",     "CAMONET2.BMP",    "CRATE.BMP",       "CRATE2.BMP",
-    "CRATE3.BMP",      "CRATE4.BMP",      "CRATEBOX.BMP",    "FOLIAGE.BMP",
-    "BARREL3.BMP",     "SANDBAGS3.BMP",   "SANDBAGS4.BMP",   "JUNGLEFLORA.BMP",
-    "WOODFENCE.BMP",   "ROPE.BMP",        "THINROPE.BMP",    "CRATER.BMP",
+    "GRASS.BMP",       "GRASS2.BMP",      "GRASS3.BMP",      "GRASS4.BMP",      "LIANA.BMP",
+    "LIANA2.BMP",      "FENCE.BMP",       "RUBBLE.BMP",      "RUBBLE2.BMP",     "RUBBLE3.BMP",
+    "COL.BMP",         "COL2.BMP",        "COL3.BMP",        "ROCKS.BMP",       "LIANA3.BMP",
+    "ROCKS2.BMP",      "BARREL.BMP",      "GARBISH.BMP",     "SMALLCRATE.BMP",  "SANDBAGS.BMP",
+    "BIGCRATE.BMP",    "BUNKER.BMP",      "OBSTACLE.BMP",    "OBSTACLE2.BMP",   "BUSH.BMP",
+    "BUSH2.BMP",       "BUSH3.BMP",       "BUSH4.BMP",       "BUSH5.BMP",       "BUSH6.BMP",
+    "TREE.BMP",        "TREE2.BMP",       "TREE3.BMP",       "TREE4.BMP",       "TREE5.BMP",
+    "TREE6.BMP",       "TREE7.BMP",       "ROOTS.BMP",       "BARBWIRE.BMP",    "COL4.BMP",
+    "SANDBAGS2.BMP",   "JUNGLETREE.BMP",  "JUNGLETREE2.BMP", "JUNGLEBUSH.BMP",  "JUNGLEBUSH2.BMP",
+    "JUNGLEBUSH3.BMP", "JUNGLEBUSH4.BMP", "BRANCHES.BMP",    "JUNGLEBUSH5.BMP", "GRASS5.BMP",
+    "GRASS6.BMP",      "LIANA4.BMP",      "BAMBOODOOR.BMP",  "COL5.BMP",        "COL6.BMP",
+    "BARREL2.BMP",     "CAMONET.BMP",     "CAMONET2.BMP",    "CRATE.BMP",       "CRATE2.BMP",
+    "CRATE3.BMP",      "CRATE4.BMP",      "CRATEBOX.BMP",    "FOLIAGE.BMP",     "BARREL3.BMP",
+    "SANDBAGS3.BMP",   "SANDBAGS4.BMP",   "JUNGLEFLORA.BMP", "WOODFENCE.BMP",   "ROPE.BMP",
+    "THINROPE.BMP",    "CRATER.BMP",
 };
 
 namespace {
@@ -68,9 +65,9 @@ void Put(std::vector<uint8_t>& b, size_t offset, const T& v) {
 }
 
 size_t CellOffset(int i, int j) {
-    return OffCells + static_cast<size_t>((i + LegacySectorsNum) * LegacyCellSide +
-                                          (j + LegacySectorsNum)) *
-                          CellSize;
+    return OffCells +
+           static_cast<size_t>((i + LegacySectorsNum) * LegacyCellSide + (j + LegacySectorsNum)) *
+               CellSize;
 }
 
 size_t Utf8Length(const std::string& s) {
@@ -172,9 +169,8 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
             cell.Count = b[o + 400];
             for (int e = 0; e < cell.Count; ++e) {
                 if (cell.Polys[e] < 1 || cell.Polys[e] > polyCount)
-                    problems.Add("cell", "sector (" + std::to_string(i) + ", " +
-                                             std::to_string(j) + ") lists polygon " +
-                                             std::to_string(cell.Polys[e]) +
+                    problems.Add("cell", "sector (" + std::to_string(i) + ", " + std::to_string(j) +
+                                             ") lists polygon " + std::to_string(cell.Polys[e]) +
                                              ", which the map does not have");
             }
         }
@@ -307,16 +303,18 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
     say(spawns, "spawn points in slots above 32");
     say(props, "placed sceneries in slots above 255");
     say(styles, "placed sceneries use scenery numbers above 255");
-    say(looks, "placed sceneries have their own colour, opacity or level, which read back as "
-               "white, opaque and level 1");
+    say(looks,
+        "placed sceneries have their own colour, opacity or level, which read back as "
+        "white, opaque and level 1");
     say(types, "polygons have a type other than \"Normal\"");
 
     bool catalogue = doc.SceneryCount() <= LegacyCatalogueSize;
     for (int e = 1; catalogue && e <= doc.SceneryCount(); ++e)
         catalogue = doc.Scenery.Names[static_cast<size_t>(e)] == SceneryCatalogue[e - 1];
     if (!catalogue)
-        lines.push_back("the scenery list is not stored: placed sceneries will show the old "
-                        "catalogue's images by number");
+        lines.push_back(
+            "the scenery list is not stored: placed sceneries will show the old "
+            "catalogue's images by number");
 
     int full = 0, outside = 0;
     for (int i = -SectorsNum; i <= SectorsNum; ++i) {
@@ -337,10 +335,11 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
     const MapSettings& s = doc.Settings;
     if (s.MapName != defaults.MapName || JetAmountToWrite(s) != JetAmountToWrite(defaults) ||
         s.GrenadeText != defaults.GrenadeText || s.MedicText != defaults.MedicText ||
-        s.WeatherItem != defaults.WeatherItem || s.StepItem != defaults.StepItem ||
-        s.KeptWeather || s.KeptSteps)
-        lines.push_back("the map name and settings (jet fuel, grenades, medikits, weather, "
-                        "steps): the old format stores none of them");
+        s.WeatherItem != defaults.WeatherItem || s.StepItem != defaults.StepItem || s.KeptWeather ||
+        s.KeptSteps)
+        lines.push_back(
+            "the map name and settings (jet fuel, grenades, medikits, weather, "
+            "steps): the old format stores none of them");
     return lines;
 }
 

@@ -20,13 +20,19 @@ namespace {
 
 std::string Describe(int err) {
     switch (err) {
-        case ENOENT: return "file or folder not found";
+        case ENOENT:
+            return "file or folder not found";
         case EACCES:
-        case EPERM: return "access denied";
-        case ENOSPC: return "disk full";
-        case EISDIR: return "is a folder";
-        case EROFS: return "read-only file system";
-        default: return std::strerror(err);
+        case EPERM:
+            return "access denied";
+        case ENOSPC:
+            return "disk full";
+        case EISDIR:
+            return "is a folder";
+        case EROFS:
+            return "read-only file system";
+        default:
+            return std::strerror(err);
     }
 }
 
@@ -52,8 +58,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
         bytes.insert(bytes.end(), chunk, chunk + n);
         if (bytes.size() > maxBytes) {
             std::fclose(f);
-            error = path + ": the file is larger than any map can be (" +
-                    std::to_string(maxBytes) + " bytes at most)";
+            error = path + ": the file is larger than any map can be (" + std::to_string(maxBytes) +
+                    " bytes at most)";
             return false;
         }
         if (n < sizeof chunk) break;

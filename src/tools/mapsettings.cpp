@@ -5,9 +5,9 @@
 
 namespace terramold {
 
-const char* const JetCaptions[JetItemCount] = {"None",    "Minimal", "Very Low",
-                                               "Low",     "Normal",  "Lots",
-                                               "Maximum", "Infinite(Halvemir)", "Custom"};
+const char* const JetCaptions[JetItemCount] = {
+    "None", "Minimal", "Very Low",           "Low",   "Normal",
+    "Lots", "Maximum", "Infinite(Halvemir)", "Custom"};
 const char* const WeatherCaptions[WeatherItemCount] = {"None (default)", "Rain", "Sand storm",
                                                        "Snow"};
 const char* const StepCaptions[StepItemCount] = {"Hard ground", "Soft ground", "None"};
