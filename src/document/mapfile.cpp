@@ -52,6 +52,19 @@ FileReport Refuse(std::string what) {
     return r;
 }
 
+// Entries outside 1..limit. Hot: a full sector table has 663,255 entries, and the scan is worth
+// the vectoriser that plain -O2 keeps for cheaper loops.
+template <class T>
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+bool AnyOutside(const T* entries, int n, int limit) {
+    int bad = 0;
+    for (int e = 0; e < n; ++e)
+        bad += static_cast<uint32_t>(entries[e] - 1) >= static_cast<uint32_t>(limit);
+    return bad > 0;
+}
+
 std::string Ends(const std::string& where) {
     return "the file ends inside " + where;
 }
@@ -134,20 +147,17 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (!CountInRange(polyCount, MaxPolygons, "polygons", error)) return Refuse(error);
     TPolyMap& map = out.Map;
     for (int k = 1; k <= polyCount; ++k) {
-        TMapPolygon p;
-        if (!in.Take(p))
-            return Refuse(
-                Ends("polygon " + std::to_string(k) + " of " + std::to_string(polyCount)));
+        // Straight into the tables: the record is the three vertices, the three normals, the type.
         auto& v = map.Vertices[static_cast<size_t>(k)];
         auto& n = map.Normals[static_cast<size_t>(k)];
-        for (int i = 0; i < 3; ++i) {
-            v[static_cast<size_t>(i)] = PolygonVertex(p, i);
-            n[static_cast<size_t>(i)] = PolygonNormal(p, i);
-        }
-        map.PolyTypes[static_cast<size_t>(k)] = p.PolyType;
-        if (p.PolyType >= PolygonTypeCount)
+        uint8_t& type = map.PolyTypes[static_cast<size_t>(k)];
+        static_assert(sizeof(PolygonVertices) + sizeof(PolygonNormals) + 1 == sizeof(TMapPolygon));
+        if (!in.Take(v.data(), sizeof v) || !in.Take(n.data(), sizeof n) || !in.Take(type))
+            return Refuse(
+                Ends("polygon " + std::to_string(k) + " of " + std::to_string(polyCount)));
+        if (type >= PolygonTypeCount)
             problems.Add("polytype", "polygon " + std::to_string(k) + " has type " +
-                                         std::to_string(p.PolyType) + ", which names no type");
+                                         std::to_string(type) + ", which names no type");
     }
     map.PolyCount = polyCount;
 
@@ -164,18 +174,21 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     for (int i = -half; i <= half; ++i) {
         for (int j = -half; j <= half; ++j) {
             uint16_t count = 0;
-            const std::string where =
-                "sector (" + std::to_string(i) + ", " + std::to_string(j) + ")";
-            if (!in.Take(count)) return Refuse(Ends(where));
+            auto where = [i, j] {
+                return "sector (" + std::to_string(i) + ", " + std::to_string(j) + ")";
+            };
+            if (!in.Take(count)) return Refuse(Ends(where()));
             if (count > MaxCellEntries)
-                return Refuse(where + " lists " + std::to_string(count) +
+                return Refuse(where() + " lists " + std::to_string(count) +
                               " polygons; a sector holds at most 255");
             TSectorCell& cell = map.SectorGrid.Cell(i, j);
-            if (!in.Take(cell.Polys, count * sizeof(int16_t))) return Refuse(Ends(where));
+            if (!in.Take(cell.Polys, count * sizeof(int16_t))) return Refuse(Ends(where()));
             cell.Count = static_cast<uint8_t>(count);
-            for (int e = 0; e < count; ++e) {
-                if (cell.Polys[e] < 1 || cell.Polys[e] > polyCount)
-                    problems.Add("cell", where + " lists polygon " + std::to_string(cell.Polys[e]) +
+            const int16_t* polys = cell.Polys;
+            const bool bad = AnyOutside(polys, count, polyCount);
+            for (int e = 0; bad && e < count; ++e) {
+                if (polys[e] < 1 || polys[e] > polyCount)
+                    problems.Add("cell", where() + " lists polygon " + std::to_string(polys[e]) +
                                              ", which the map does not have");
             }
         }
@@ -257,7 +270,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                         " connections; none of them is followed");
             continue;
         }
-        for (int c = 0; c < w.ConnectionsNum; ++c) {
+        const bool bad = AnyOutside(w.Connections, w.ConnectionsNum, MaxWaypoints);
+        for (int c = 0; bad && c < w.ConnectionsNum; ++c) {
             if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
                 problems.Add("connection", "waypoint " + std::to_string(k) + " leads to " +
                                                std::to_string(w.Connections[c]) +
