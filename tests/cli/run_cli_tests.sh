@@ -80,6 +80,9 @@ expect "trailing bytes are a warning" grep_out "warning: 2 bytes follow"
 check "convert to pmp" 0 "$cli" convert empty.pmk OLD.PMP --random-id 5
 expect "pmp record size" test "$(stat -c %s OLD.PMP)" = 502112
 check "convert back" 0 "$cli" convert OLD.PMP again.pmk --random-id 42
+check "info on the converted map" 0 "$cli" info again.pmk
+expect "what the old format lacks takes the new-map values" grep_out "Name: *New Korvan Map"
+expect "new-map jet" grep_out "Jet fuel: *Normal"
 check "info on pmp" 0 "$cli" info OLD.PMP --game-dir "$work/game"
 expect "legacy scenery catalogue" grep_out "Scenery list: *72"
 expect "missing catalogue images reported" grep_err "72 scenery images"
