@@ -23,6 +23,13 @@ class ByteReader {
     bool Take(T& value) {
         return Take(&value, sizeof(T));
     }
+    // The next n bytes, to be read in place; nullptr when the file ends first.
+    const uint8_t* Skip(size_t n) {
+        if (bytes_.size() - pos_ < n) return nullptr;
+        const uint8_t* p = bytes_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
     size_t Remaining() const { return bytes_.size() - pos_; }
 
   private:
@@ -54,15 +61,48 @@ FileReport Refuse(std::string what) {
 
 // Entries outside 1..limit. Hot: a full sector table has 663,255 entries, and the scan is worth
 // the vectoriser that plain -O2 keeps for cheaper loops.
-template <class T>
+// Copies the entries and tells whether any lies outside 1..limit, in one pass: a full sector
+// table has 663,255 entries. In 16 bits throughout, so that eight go in one vector step.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
 #endif
-bool AnyOutside(const T* entries, int n, int limit) {
-    int bad = 0;
-    for (int e = 0; e < n; ++e)
-        bad += static_cast<uint32_t>(entries[e] - 1) >= static_cast<uint32_t>(limit);
-    return bad > 0;
+bool CopyEntries(int16_t* __restrict dst, const uint8_t* __restrict src, int n, int16_t limit) {
+    int16_t any = 0;
+    for (int e = 0; e < n; ++e) {
+        int16_t x;
+        std::memcpy(&x, src + 2 * e, 2);
+        dst[e] = x;
+        any = static_cast<int16_t>(any | ((x < 1) | (x > limit)));
+    }
+    return any != 0;
+}
+
+// Connections 1..count outside 1..limit; the fixed trip count lets the loop be unrolled.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+bool AnyConnectionOutside(const int32_t (&connections)[MaxConnections], int count, int32_t limit) {
+    int any = 0;
+    for (int c = 0; c < MaxConnections; ++c) {
+        const int32_t x = connections[c];
+        any |= (c < count) & ((x < 1) | (x > limit));
+    }
+    return any != 0;
+}
+
+std::string Ends(const std::string& where);
+
+// `count` records of the file's block straight into consecutive slots.
+template <class T>
+bool TakeRecords(ByteReader& in, T* first, int32_t count, const char* what, std::string& error) {
+    const size_t bytes = static_cast<size_t>(count) * sizeof(T);
+    if (in.Remaining() < bytes) {
+        const size_t whole = in.Remaining() / sizeof(T);
+        error = Ends(std::string(what) + " " + std::to_string(whole + 1) + " of " +
+                     std::to_string(count));
+        return false;
+    }
+    return in.Take(first, bytes);
 }
 
 std::string Ends(const std::string& where) {
@@ -182,10 +222,11 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                 return Refuse(where() + " lists " + std::to_string(count) +
                               " polygons; a sector holds at most 255");
             TSectorCell& cell = map.SectorGrid.Cell(i, j);
-            if (!in.Take(cell.Polys, count * sizeof(int16_t))) return Refuse(Ends(where()));
+            const uint8_t* src = in.Skip(count * sizeof(int16_t));
+            if (!src) return Refuse(Ends(where()));
             cell.Count = static_cast<uint8_t>(count);
             const int16_t* polys = cell.Polys;
-            const bool bad = AnyOutside(polys, count, polyCount);
+            const bool bad = CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount));
             for (int e = 0; bad && e < count; ++e) {
                 if (polys[e] < 1 || polys[e] > polyCount)
                     problems.Add("cell", where() + " lists polygon " + std::to_string(polys[e]) +
@@ -198,11 +239,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     int32_t propCount = 0;
     if (!in.Take(propCount)) return Refuse(Ends("the scenery count"));
     if (!CountInRange(propCount, MaxProps, "placed sceneries", error)) return Refuse(error);
-    for (int k = 1; k <= propCount; ++k) {
-        if (!in.Take(out.Props[k]))
-            return Refuse(
-                Ends("placed scenery " + std::to_string(k) + " of " + std::to_string(propCount)));
-    }
+    if (!TakeRecords(in, &out.Props[1], propCount, "placed scenery", error)) return Refuse(error);
 
     int32_t sceneryCount = 0;
     if (!in.Take(sceneryCount)) return Refuse(Ends("the scenery list's count"));
@@ -258,11 +295,9 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     int32_t waypointCount = 0;
     if (!in.Take(waypointCount)) return Refuse(Ends("the waypoint count"));
     if (!CountInRange(waypointCount, MaxWaypoints, "waypoints", error)) return Refuse(error);
+    if (!TakeRecords(in, &map.Waypoints[1], waypointCount, "waypoint", error)) return Refuse(error);
     for (int k = 1; k <= waypointCount; ++k) {
-        TMapWaypoint& w = map.Waypoints[k];
-        if (!in.Take(w))
-            return Refuse(
-                Ends("waypoint " + std::to_string(k) + " of " + std::to_string(waypointCount)));
+        const TMapWaypoint& w = map.Waypoints[k];
         if (!w.Active) continue;
         if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
             problems.Add("connnum", "waypoint " + std::to_string(k) + " says it has " +
@@ -270,7 +305,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                         " connections; none of them is followed");
             continue;
         }
-        const bool bad = AnyOutside(w.Connections, w.ConnectionsNum, MaxWaypoints);
+        const bool bad = AnyConnectionOutside(w.Connections, w.ConnectionsNum, MaxWaypoints);
         for (int c = 0; bad && c < w.ConnectionsNum; ++c) {
             if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
                 problems.Add("connection", "waypoint " + std::to_string(k) + " leads to " +
