@@ -4,6 +4,7 @@
 #include <random>
 
 #include "document/problems.h"
+#include "document/readsteps.h"
 #include "document/safefile.h"
 
 namespace terramold {
@@ -327,45 +328,12 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
 }
 
 FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* host) {
-    std::vector<uint8_t> bytes;
-    FileReport r;
-    if (!ReadWholeFile(path, bytes, r.Error, MaxMapFileBytes)) return r;
-
-    Document parsed;
-    parsed.Settings = doc.Settings;
-    r = ParseMapBytes(bytes, parsed);
-    if (!r.Ok) {
-        r.Error = path + ": " + r.Error;
-        return r;
-    }
-    for (auto& w : r.Warnings) w = path + ": " + w;
-
-    // The whole file is sound: only now does the open document change.
+    FileReport r = ReadAndAdopt(doc, path, ParseMapBytes);
+    if (!r.Ok) return r;
     doc.MapCompiled = true;
-    doc.Map = std::move(parsed.Map);
-    doc.Spawns = std::move(parsed.Spawns);
-    doc.Props = std::move(parsed.Props);
-    doc.Colliders = std::move(parsed.Colliders);
-    doc.Settings = std::move(parsed.Settings);
-    doc.TextureName = parsed.TextureName;
-    doc.Scenery = std::move(parsed.Scenery);
-
     if (host) host->LoadMapTexture(doc.TextureName);
-    for (int e = 1; e <= doc.SceneryCount(); ++e) {
-        int32_t w = 0, h = 0;
-        if (host && host->LoadSceneryImage(e, doc.Scenery.Names[static_cast<size_t>(e)], w, h)) {
-            doc.Scenery.Widths[static_cast<size_t>(e)] = w;
-            doc.Scenery.Heights[static_cast<size_t>(e)] = h;
-        }
-    }
-    doc.ApplyBackgroundColorBoxes();
-    if (host && !host->RefreshVertexBuffers()) {
-        r.Ok = false;
-        r.Fatal = true;
-        r.Error = "Error updating Vertex Buffer.";
-        return r;
-    }
-    if (host) host->SaveUndo();
+    LoadSceneryImages(doc, host);  // a missing image leaves an entry without a picture
+    FinishRead(doc, host, r);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "document/problems.h"
+#include "document/readsteps.h"
 #include "document/safefile.h"
 
 namespace terramold {
@@ -226,53 +227,19 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
 }
 
 FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost* host) {
-    std::vector<uint8_t> bytes;
-    FileReport r;
-    if (!ReadWholeFile(path, bytes, r.Error, MaxMapFileBytes)) return r;
-    Document parsed;
-    parsed.Settings = doc.Settings;
-    r = ParsePolymapBytes(bytes, parsed);
-    if (!r.Ok) {
-        r.Error = path + ": " + r.Error;
-        return r;
-    }
-    for (auto& w : r.Warnings) w = path + ": " + w;
-
-    doc.Map = std::move(parsed.Map);
-    doc.Spawns = std::move(parsed.Spawns);
-    doc.Props = std::move(parsed.Props);
-    doc.Colliders = std::move(parsed.Colliders);
-    doc.Settings = std::move(parsed.Settings);
-    doc.TextureName = parsed.TextureName;
-    doc.Scenery = std::move(parsed.Scenery);
-
-    std::string missing;
-    int missingCount = 0;
-    for (int e = 1; e <= doc.SceneryCount(); ++e) {
-        int32_t w = 0, h = 0;
-        const std::string& name = doc.Scenery.Names[static_cast<size_t>(e)];
-        if (host && host->LoadSceneryImage(e, name, w, h)) {
-            doc.Scenery.Widths[static_cast<size_t>(e)] = w;
-            doc.Scenery.Heights[static_cast<size_t>(e)] = h;
-        } else if (host) {
-            missing += (missingCount++ ? ", " : "") + name;
-        }
-    }
-    if (missingCount > 0)
-        r.Warnings.push_back(path + ": " + std::to_string(missingCount) +
+    FileReport r = ReadAndAdopt(doc, path, ParsePolymapBytes);
+    if (!r.Ok) return r;
+    const std::vector<std::string> missing = LoadSceneryImages(doc, host);
+    if (!missing.empty()) {
+        std::string names;
+        for (const auto& m : missing) names += (names.empty() ? "" : ", ") + m;
+        r.Warnings.push_back(path + ": " + std::to_string(missing.size()) +
                              " scenery images of the old catalogue could not be loaded from "
                              "the scenery folder: " +
-                             missing);
-
-    if (host) host->LoadMapTexture(doc.TextureName);
-    doc.ApplyBackgroundColorBoxes();
-    if (host && !host->RefreshVertexBuffers()) {
-        r.Ok = false;
-        r.Fatal = true;
-        r.Error = "Error updating Vertex Buffer.";
-        return r;
+                             names);
     }
-    if (host) host->SaveUndo();
+    if (host) host->LoadMapTexture(doc.TextureName);
+    FinishRead(doc, host, r);
     return r;
 }
 
