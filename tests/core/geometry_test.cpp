@@ -102,9 +102,8 @@ TEST(Geometry, PointAngle) {
         float Angle;
     };
     const Case cases[] = {
-        {{1, 0}, 0.0f},      {{-1, 0}, pi},          {{0, -1}, -pi / 2},
-        {{0, 1}, pi / 2},    {{1, 1}, pi / 4},       {{-1, -1}, pi + pi / 4},
-        {{0, 0}, 0.0f},
+        {{1, 0}, 0.0f},   {{-1, 0}, pi},           {{0, -1}, -pi / 2}, {{0, 1}, pi / 2},
+        {{1, 1}, pi / 4}, {{-1, -1}, pi + pi / 4}, {{0, 0}, 0.0f},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(PointAngle({0, 0}, c.B), c.Angle);
 }

@@ -198,9 +198,13 @@ TEST(MapFile, JetAmounts) {
         bool Enabled;
     };
     const Case cases[] = {
-        {0, 0, 0, true},         {190, 4, 190, true},       {800, 6, 800, true},
-        {500, JetItemCustom, 500, true}, {32766, JetItemInfinite, 32766, false},
-        {1000, JetItemCustom, 800, true}, {-5, JetItemCustom, 0, true},
+        {0, 0, 0, true},
+        {190, 4, 190, true},
+        {800, 6, 800, true},
+        {500, JetItemCustom, 500, true},
+        {32766, JetItemInfinite, 32766, false},
+        {1000, JetItemCustom, 800, true},
+        {-5, JetItemCustom, 0, true},
     };
     for (const Case& c : cases) {
         Document doc;
@@ -417,7 +421,7 @@ TEST(MapFile, FailedSaveLeavesTheOldFile) {
 
 TEST(MapFile, SceneryDatesComeFromTheImagesOrStayAsRead) {
     class DatedHost : public DocumentHost {
-    public:
+      public:
         std::optional<int32_t> SceneryFileDate(const std::string& name) override {
             if (name == "tree.bmp") return 0x11223344;
             return std::nullopt;

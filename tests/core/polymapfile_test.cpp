@@ -28,8 +28,8 @@ constexpr size_t WaypointsAt = 444064;
 std::vector<uint8_t> SmallRecord() {
     std::vector<uint8_t> b(PolymapRecordSize, 0);
     for (int k = 0; k < 9; ++k) {
-        TMapVertex v = FillVertex(0xFF00FF00u + static_cast<uint32_t>(k), 10.0f * k, 5.0f * k, 1,
-                                  1, 0, 0);
+        TMapVertex v =
+            FillVertex(0xFF00FF00u + static_cast<uint32_t>(k), 10.0f * k, 5.0f * k, 1, 1, 0, 0);
         Patch(b, static_cast<size_t>(k) * 28, v);
         Patch(b, 33600 + static_cast<size_t>(k) * 12, TEdgeNormal{0.0f, 1.0f, 0.0f});
     }
@@ -192,7 +192,7 @@ TEST(PolymapFile, WritesWhatTheOldFormatHolds) {
     std::vector<uint8_t> b;
     ASSERT_TRUE(EncodePolymapFile(*doc, b, {1}).Ok);
     ASSERT_EQ(b.size(), PolymapRecordSize);
-    EXPECT_EQ(b[PropsAt + 1], 4);  // the low 8 bits of 260
+    EXPECT_EQ(b[PropsAt + 1], 4);               // the low 8 bits of 260
     EXPECT_EQ(At<int32_t>(b, WaypointsAt), 0);  // no waypoints stored
 
     Document back;
@@ -222,7 +222,8 @@ TEST(PolymapFile, WritesWhatTheOldFormatHolds) {
 TEST(PolymapFile, NothingIsLostFromAMapThatCameFromOne) {
     Document doc;
     ASSERT_TRUE(ParsePolymapBytes(SmallRecord(), doc).Ok);
-    EXPECT_EQ(PolymapLosses(doc), std::vector<std::string>{"1 waypoints: the old format stores none"});
+    EXPECT_EQ(PolymapLosses(doc),
+              std::vector<std::string>{"1 waypoints: the old format stores none"});
 }
 
 TEST(PolymapFile, RefusesWhatItCannotHold) {

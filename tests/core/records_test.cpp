@@ -27,12 +27,13 @@ TEST(Records, VertexAndPolygon) {
     for (int i = 0; i < 3; ++i) b.Add(0.6f).Add(-0.8f).Add(0.5f * i);
     b.Add<uint8_t>(9);
     auto p = FromBytes<TMapPolygon>(b.data);
-    EXPECT_EQ(p.Vertices[2].X, 3.5f);
-    EXPECT_EQ(p.Vertices[1].Color, 0x80FF0001u);
-    EXPECT_EQ(p.Vertices[0].Tv, 4.0f);
-    EXPECT_EQ(p.Normals[2].Z, 1.0f);
-    EXPECT_EQ(p.Normals[1].Y, -0.8f);
-    EXPECT_EQ(p.PolyType, 9);
+    EXPECT_EQ(PolygonVertex(p, 2).X, 3.5f);
+    EXPECT_EQ(PolygonVertex(p, 1).Color, 0x80FF0001u);
+    EXPECT_EQ(PolygonVertex(p, 0).Tv, 4.0f);
+    EXPECT_EQ(PolygonNormal(p, 2).Z, 1.0f);
+    EXPECT_EQ(PolygonNormal(p, 1).Y, -0.8f);
+    const uint8_t type = p.PolyType;
+    EXPECT_EQ(type, 9);
 }
 
 TEST(Records, Header) {
@@ -78,7 +79,8 @@ TEST(Records, SceneryEntryColliderSpawn) {
     e.ShortString("jungletree.bmp", 50).Add<int32_t>(0x5A5B1234);
     auto entry = FromBytes<TSceneryEntry>(e.data);
     EXPECT_EQ(entry.Name.Get(), "jungletree.bmp");
-    EXPECT_EQ(entry.FileDate, 0x5A5B1234);
+    const int32_t date = entry.FileDate;
+    EXPECT_EQ(date, 0x5A5B1234);
 
     Bytes c;
     c.Add<uint8_t>(1).Zeros(3).Add(1.5f).Add(-2.5f).Add(24.0f);
@@ -153,7 +155,7 @@ TEST(AnsiText, RoundTripsEveryByte) {
     bool lossy = false;
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all), &lossy), all);
     EXPECT_FALSE(lossy);
-    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
+    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");       // euro sign
     EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD", &lossy), "?");  // no Windows-1252 form
     EXPECT_TRUE(lossy);
 }

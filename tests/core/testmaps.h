@@ -15,7 +15,7 @@ namespace terramold::test {
 
 // Appends little-endian values and raw bytes.
 class Bytes {
-public:
+  public:
     template <class T>
     Bytes& Add(T v) {
         uint8_t b[sizeof(T)];
@@ -43,7 +43,7 @@ std::filesystem::path TempDir(const std::string& name);
 
 // Records what the readers ask of the view.
 class RecordingHost : public DocumentHost {
-public:
+  public:
     void LoadMapTexture(const std::string& name) override { Textures.push_back(name); }
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& w, int32_t& h) override {
         Images.push_back(name);
