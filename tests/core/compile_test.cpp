@@ -283,28 +283,32 @@ TEST(CompileMap, SharedEdgesAndSlivers) {
     }
 }
 
-// Normals are recomputed where the polygons stand before the move, winding included.
+// Normals are recomputed where the polygons stand before the move, winding included: taken
+// after it, these fractional positions would give other normals.
 TEST(CompileMap, RecomputesNormalsBeforeMoving) {
     Document d;
-    SetPolygon(d, 1, {0, 0, 0, 100, 100, 0}, 0.5f);  // counter-clockwise, a z from a file
-    const TMapVertex first = d.Map.Vertices[1][0];
+    // Counter-clockwise, with a z as a file may carry.
+    SetPolygon(d, 1, {1000.1f, 3.3f, 1000.3f, 97.9f, 1090.7f, 4.1f}, 0.5f);
+    const uint32_t firstColor = d.Map.Vertices[1][0].Color,
+                   secondColor = d.Map.Vertices[1][1].Color;
+    PolygonVertices before = d.Map.Vertices[1];
+    PolygonNormals expected{};
+    expected[0].Z = 0.5f;
+    ComputePolygonNormals(before, expected);
     float cx = 0, cy = 0;
     ASSERT_TRUE(CompileMap(d, cx, cy).Compiled);
-    PolygonVertices expected = {d.Map.Vertices[1][1], first, d.Map.Vertices[1][2]};
-    EXPECT_EQ(d.Map.Vertices[1][1].Color, first.Color);  // vertices 1 and 2 swapped
-    PolygonVertices original;
-    original[0] = FillVertex(0, 0, 100, 1, 1, 0, 0);
-    original[1] = FillVertex(0, 0, 0, 1, 1, 0, 0);
-    original[2] = FillVertex(0, 100, 0, 1, 1, 0, 0);
-    PolygonNormals n{};
-    n[0].Z = 0.5f;
-    ComputePolygonNormals(original, n);
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(d.Map.Normals[1][static_cast<size_t>(k)].X, n[static_cast<size_t>(k)].X);
-        EXPECT_EQ(d.Map.Normals[1][static_cast<size_t>(k)].Y, n[static_cast<size_t>(k)].Y);
-        EXPECT_EQ(d.Map.Normals[1][static_cast<size_t>(k)].Z, n[static_cast<size_t>(k)].Z);
+    EXPECT_EQ(d.Map.Vertices[1][0].Color, secondColor);  // vertices 1 and 2 swapped
+    EXPECT_EQ(d.Map.Vertices[1][1].Color, firstColor);
+    PolygonVertices after = d.Map.Vertices[1];
+    PolygonNormals late{};
+    late[0].Z = 0.5f;
+    ComputePolygonNormals(after, late);
+    ASSERT_NE(late[0].Y, expected[0].Y);  // the case tells the two apart
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(d.Map.Normals[1][k].X, expected[k].X) << k;
+        EXPECT_EQ(d.Map.Normals[1][k].Y, expected[k].Y) << k;
+        EXPECT_EQ(d.Map.Normals[1][k].Z, expected[k].Z) << k;
     }
-    (void)expected;
 }
 
 // 300 polygons reach sector (0, 0); the polygons 151..300 lie to the left, so they are found
