@@ -73,9 +73,10 @@ struct CompileResult {
 };
 
 // Runs Compile Map on `doc`. The camera is moved with the map. `host` refreshes the vertex
-// buffers at the end; `dialogs` shows the messages of the result (the reason nothing was
-// changed, the full sectors) as information boxes. Refusals change nothing. A stopped compile
-// leaves the map moved and clears MapCompiled, since the table no longer matches it.
+// buffers at the end; `dialogs` shows the messages of the result (why it did not compile, the
+// full sectors) as information boxes. A map refused before the move is left as it was. A
+// stopped compile, or one whose events added or deleted polygons, leaves the map moved and
+// clears MapCompiled, since the table does not match it.
 CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY,
                          CompileCallbacks* callbacks = nullptr, DocumentHost* host = nullptr,
                          UserDialogs* dialogs = nullptr,
