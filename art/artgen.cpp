@@ -10,6 +10,7 @@
 
 #include "demomaps.h"
 #include "icons.h"
+#include "preview.h"
 #include "sceneries.h"
 #include "textures.h"
 
@@ -103,16 +104,21 @@ bool ContactSheet(const std::vector<std::pair<std::string, std::vector<NamedImag
 
 int main(int argc, char** argv) {
     std::string gameDir, sheet;
+    std::vector<std::pair<std::string, std::string>> previews;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--game-dir") && i + 1 < argc) gameDir = argv[++i];
         else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc) sheet = argv[++i];
+        else if (!std::strcmp(argv[i], "--preview") && i + 2 < argc) {
+            previews.emplace_back(argv[i + 1], argv[i + 2]);
+            i += 2;
+        }
         else {
-            std::fprintf(stderr, "usage: %s --game-dir DIR [--contact-sheet OUT.png]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png]\n", argv[0]);
             return 2;
         }
     }
     if (gameDir.empty() && sheet.empty()) {
-        std::fprintf(stderr, "usage: %s --game-dir DIR [--contact-sheet OUT.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png]\n", argv[0]);
         return 2;
     }
     const auto gfx = GfxImages();
@@ -126,6 +132,13 @@ int main(int argc, char** argv) {
         std::string error;
         if (!WriteDemoMaps(root / "Maps", sceneries, error)) {
             std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    for (const auto& [map, png] : previews) {
+        std::string error;
+        if (gameDir.empty() || !PreviewMap(map, gameDir, png, 1600, 900, error)) {
+            std::fprintf(stderr, "artgen: %s\n", gameDir.empty() ? "--preview needs --game-dir" : error.c_str());
             return 1;
         }
     }

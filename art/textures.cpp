@@ -67,9 +67,9 @@ QImage Rock() {
     return FromField([&](double u, double v) {
         const double a = Fractal(n, u, v);
         const double r = std::abs(2 * Fractal(ridge, u, v) - 1);  // near 0 along the cracks
-        QColor c = Mix(QColor(150, 146, 140), QColor(96, 92, 90), a);
-        if (r < 0.05) c = Shade(c, 0.55 + r * 6);
-        else if (r < 0.09) c = Shade(c, 1.12);
+        QColor c = Mix(QColor(168, 164, 158), QColor(112, 108, 104), a);
+        if (r < 0.025) c = Shade(c, 0.7 + r * 8);
+        else if (r < 0.045) c = Shade(c, 1.08);
         return c;
     });
 }
