@@ -18,7 +18,8 @@ constexpr uint32_t Argb(int r, int g, int b, int a = 255) {
 }
 // A colour as the settings controls hold it: red in the low byte.
 constexpr uint32_t Win(int r, int g, int b) {
-    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
+    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) |
+           (static_cast<uint32_t>(b) << 16);
 }
 
 enum PolyType : uint8_t {
@@ -83,16 +84,18 @@ void Jungle(MapBuilder& b) {
     d.Settings.WeatherItem = 1;  // Rain
     d.Settings.StepItem = 1;     // Soft ground
 
-    const Surface ground = {{-1000, -70}, {-860, -50}, {-720, 10},  {-580, 36}, {-440, 30}, {-300, 56},
-                            {-180, 74},   {-90, 70},   {-60, 150},  {60, 150},  {90, 66},   {200, 56},
-                            {330, 28},    {470, -8},   {610, -36},  {770, -28}, {900, -76}, {1000, -120}};
+    const Surface ground = {{-1000, -70}, {-860, -50}, {-720, 10},  {-580, 36}, {-440, 30},
+                            {-300, 56},   {-180, 74},  {-90, 70},   {-60, 150}, {60, 150},
+                            {90, 66},     {200, 56},   {330, 28},   {470, -8},  {610, -36},
+                            {770, -28},   {900, -76},  {1000, -120}};
     const uint32_t grassTop = Argb(140, 210, 90), earth = Argb(60, 40, 28);
     // Trees far behind, hazed by their tint and alpha.
     const PropLook far{0, 1.25f, 1.25f, 210, Argb(150, 170, 190)};
     b.Stand("JUNGLETREE.BMP", -780, SurfaceAt(ground, -780) + 30, Behind, far);
     b.Stand("JUNGLETREE2.BMP", -330, SurfaceAt(ground, -330) + 30, Behind, far);
     b.Stand("TREE3.BMP", 300, SurfaceAt(ground, 300) + 24, Behind, far);
-    b.Stand("JUNGLETREE.BMP", 820, SurfaceAt(ground, 820) + 30, Behind, {0, -1.1f, 1.1f, 200, Argb(140, 160, 180)});
+    b.Stand("JUNGLETREE.BMP", 820, SurfaceAt(ground, 820) + 30, Behind,
+            {0, -1.1f, 1.1f, 200, Argb(140, 160, 180)});
 
     b.Ground(ground, 420, {14, grassTop, Argb(70, 130, 50), Argb(150, 110, 70), earth}, Normal);
     // The stream in the gully: water one falls through, spikes under it.
@@ -202,8 +205,9 @@ void Fortress(MapBuilder& b) {
     d.Settings.WeatherItem = 2;  // Sand storm
     d.Settings.StepItem = 0;     // Hard ground
 
-    const Surface dunes = {{-1100, 40}, {-900, 40}, {-700, 60}, {-520, 80}, {-360, 70}, {-200, 80}, {-150, 80},
-                           {150, 80},   {200, 80},  {360, 70},  {520, 80},  {700, 60},  {900, 40},  {1100, 40}};
+    const Surface dunes = {{-1100, 40}, {-900, 40}, {-700, 60}, {-520, 80}, {-360, 70},
+                           {-200, 80},  {-150, 80}, {150, 80},  {200, 80},  {360, 70},
+                           {520, 80},   {700, 60},  {900, 40},  {1100, 40}};
     const uint32_t sandTop = Argb(250, 226, 170), sandLow = Argb(150, 110, 70);
 
     // Far behind: a wall of stone and a dead tree, hazed.
@@ -218,8 +222,8 @@ void Fortress(MapBuilder& b) {
     const MapBuilder::Layers sand{10, Argb(255, 240, 200), sandTop, sandTop, sandLow};
     b.Ground({dunes.begin(), dunes.begin() + 7}, 400, sand, Normal);
     b.Ground({dunes.begin() + 7, dunes.end()}, 400, sand, Normal);
-    b.Quad({-150, 180, Argb(255, 200, 40)}, {150, 180, Argb(255, 200, 40)}, {150, 400, Argb(140, 20, 0)},
-           {-150, 400, Argb(140, 20, 0)}, Lava);
+    b.Quad({-150, 180, Argb(255, 200, 40)}, {150, 180, Argb(255, 200, 40)},
+           {150, 400, Argb(140, 20, 0)}, {-150, 400, Argb(140, 20, 0)}, Lava);
     // An ice bridge over it, thin and slippery.
     b.Slab(-160, 70, 320, 10, Argb(230, 250, 255, 230), Argb(120, 180, 230, 230), Ice);
 
@@ -235,26 +239,30 @@ void Fortress(MapBuilder& b) {
         b.Slab(std::min(inner, outer), -180, 400, 22, team, stone, Normal);
         b.Slab(side < 0 ? outer - 30 : outer, -180, 30, 240, stone, stoneDark, Normal);
         b.Slab(side < 0 ? inner : inner - 24, -180, 24, 120, stone, stoneDark, Normal);
-        b.Quad({inner - 12, -60, Argb(120, 240, 255, 110)}, {inner + 12, -60, Argb(120, 240, 255, 110)},
-               {inner + 12, 46, Argb(60, 180, 255, 110)}, {inner - 12, 46, Argb(60, 180, 255, 110)}, OnlyBullets);
+        b.Quad({inner - 12, -60, Argb(120, 240, 255, 110)},
+               {inner + 12, -60, Argb(120, 240, 255, 110)},
+               {inner + 12, 46, Argb(60, 180, 255, 110)}, {inner - 12, 46, Argb(60, 180, 255, 110)},
+               OnlyBullets);
         // A walkway one can stand on and shoot through.
-        b.Slab(side < 0 ? inner + 20 : inner - 220, -80, 200, 8, Argb(200, 160, 110), Argb(140, 100, 60), OnlyPlayer);
+        b.Slab(side < 0 ? inner + 20 : inner - 220, -80, 200, 8, Argb(200, 160, 110),
+               Argb(140, 100, 60), OnlyPlayer);
         b.Stand("poster.jpg", 760 * s, -110, Behind, {0, 1, 1, 255, 0xFFFFFFFF}, 0);
         b.Stand("SANDBAGS4.BMP", 640 * s, 50, InFront, {}, 4);
         b.Stand("CRATE2.BMP", 880 * s, 46, BehindMap);
         b.Stand("CRATE3.BMP", 836 * s, 46, BehindMap);
         b.Stand("BIGCRATE.BMP", 800 * s, -180, BehindMap, {0, 0.7f, 0.7f, 255, 0xFFFFFFFF});
-        b.Stand("CAMONET2.BMP", 700 * s, -180, InFront, {0, 1.2f, 1, 200, side < 0 ? Argb(255, 220, 210) : Argb(210, 220, 255)});
+        b.Stand("CAMONET2.BMP", 700 * s, -180, InFront,
+                {0, 1.2f, 1, 200, side < 0 ? Argb(255, 220, 210) : Argb(210, 220, 255)});
         b.Stand("lamp.png", 590 * s, -180, BehindMap, {0, 1, 0.8f, 255, 0xFFFFFFFF});
         b.Stand("BARREL.BMP", 900 * s, -180, BehindMap);
         b.Stand("BARREL3.BMP", 926 * s, -180, BehindMap, {0.0f, 0.8f, 0.8f, 255, 0xFFFFFFFF});
     }
 
     // No man's land: wire one gets hurt on, tank traps, sandbags, a crater, rubble.
-    b.Quad({-420, 74, Argb(220, 120, 100)}, {-300, 73, Argb(220, 120, 100)}, {-300, 84, Argb(160, 80, 60)},
-           {-420, 84, Argb(160, 80, 60)}, Hurts);
-    b.Quad({300, 73, Argb(220, 120, 100)}, {420, 74, Argb(220, 120, 100)}, {420, 84, Argb(160, 80, 60)},
-           {300, 84, Argb(160, 80, 60)}, Hurts);
+    b.Quad({-420, 74, Argb(220, 120, 100)}, {-300, 73, Argb(220, 120, 100)},
+           {-300, 84, Argb(160, 80, 60)}, {-420, 84, Argb(160, 80, 60)}, Hurts);
+    b.Quad({300, 73, Argb(220, 120, 100)}, {420, 74, Argb(220, 120, 100)},
+           {420, 84, Argb(160, 80, 60)}, {300, 84, Argb(160, 80, 60)}, Hurts);
     b.Stand("BARBWIRE.BMP", -360, 76, InFront, {0, 1, 1, 255, 0xFFFFFFFF}, 4);
     b.Stand("BARBWIRE.BMP", 360, 76, InFront, {0, -1, 1, 255, 0xFFFFFFFF}, 4);
     b.Stand("OBSTACLE.BMP", -480, 78, BehindMap);
@@ -337,21 +345,23 @@ void Caves(MapBuilder& b) {
     d.Settings.WeatherItem = 3;  // Snow
     d.Settings.StepItem = 1;
 
-    const Surface floorLine = {{-900, 120}, {-760, 110}, {-620, 150}, {-480, 170}, {-380, 160}, {-300, 180},
-                               {-220, 180}, {-200, 260}, {-60, 260},  {-40, 170},  {80, 150},   {240, 110},
+    const Surface floorLine = {{-900, 120}, {-760, 110}, {-620, 150}, {-480, 170},
+                               {-380, 160}, {-300, 180}, {-220, 180}, {-200, 260},
+                               {-60, 260},  {-40, 170},  {80, 150},   {240, 110},
                                {420, 90},   {600, 120},  {760, 100},  {900, 60}};
     const Surface ceiling = {{-900, -200}, {-700, -160}, {-520, -200}, {-360, -150}, {-160, -190},
                              {40, -150},   {240, -210},  {440, -170},  {640, -220},  {900, -180}};
     const uint32_t rockTop = Argb(170, 180, 200), rockLow = Argb(40, 44, 60);
 
     // Pillars one walks past, behind the rock.
-    b.Quad({-565, -190, Argb(90, 100, 130)}, {-515, -190, Argb(90, 100, 130)}, {-495, 170, Argb(60, 66, 90)},
-           {-585, 170, Argb(60, 66, 90)}, NoCollide);
+    b.Quad({-565, -190, Argb(90, 100, 130)}, {-515, -190, Argb(90, 100, 130)},
+           {-495, 170, Argb(60, 66, 90)}, {-585, 170, Argb(60, 66, 90)}, NoCollide);
     b.Stand("COL3.BMP", 340, 100, Behind, {0, 1.2f, 1.6f, 200, Argb(150, 170, 220)}, 10);
     b.Stand("COL2.BMP", -120, 180, Behind, {0, 1, 1, 200, Argb(160, 180, 230)}, 0);
 
     b.Ground(floorLine, 420, {8, Argb(235, 245, 255), rockTop, rockTop, rockLow}, Normal);
-    b.Ground(ceiling, -420, {6, Argb(200, 215, 235), Argb(110, 116, 140), Argb(110, 116, 140), Argb(20, 22, 34)},
+    b.Ground(ceiling, -420,
+             {6, Argb(200, 215, 235), Argb(110, 116, 140), Argb(110, 116, 140), Argb(20, 22, 34)},
              Normal);
     // Stalactites.
     for (int k = 0; k < 9; ++k) {
@@ -365,11 +375,11 @@ void Caves(MapBuilder& b) {
            {600, 124, Argb(140, 190, 240, 235)}, {240, 116, Argb(140, 190, 240, 235)}, Ice);
     for (int k = 0; k < 7; ++k) {
         const float x = -200 + k * 20.0f;
-        b.Triangle({x, 260, Argb(60, 0, 0)}, {x + 20, 260, Argb(60, 0, 0)}, {x + 10, 226, Argb(255, 60, 60)},
-                   BloodyDeadly);
+        b.Triangle({x, 260, Argb(60, 0, 0)}, {x + 20, 260, Argb(60, 0, 0)},
+                   {x + 10, 226, Argb(255, 60, 60)}, BloodyDeadly);
     }
-    b.Quad({-760, 104, Argb(120, 160, 60)}, {-620, 146, Argb(120, 160, 60)}, {-620, 156, Argb(60, 90, 30)},
-           {-760, 114, Argb(60, 90, 30)}, Hurts);
+    b.Quad({-760, 104, Argb(120, 160, 60)}, {-620, 146, Argb(120, 160, 60)},
+           {-620, 156, Argb(60, 90, 30)}, {-760, 114, Argb(60, 90, 30)}, Hurts);
     for (int k = 0; k < 4; ++k) {
         const float x = 720 + k * 26.0f, y = SurfaceAt(floorLine, x) + 4;
         b.Triangle({x - 10, y, Argb(40, 120, 140)}, {x + 10, y, Argb(40, 120, 140)},
@@ -450,7 +460,9 @@ bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<Named
         const char* file;
         void (*build)(MapBuilder&);
         int32_t id;
-    } maps[] = {{"jungle.pmk", Jungle, 424242}, {"fortress.pmk", Fortress, 515151}, {"caves.pmk", Caves, 606060}};
+    } maps[] = {{"jungle.pmk", Jungle, 424242},
+                {"fortress.pmk", Fortress, 515151},
+                {"caves.pmk", Caves, 606060}};
     for (const auto& m : maps) {
         MapBuilder b(sizes);
         m.build(b);
