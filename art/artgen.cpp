@@ -164,8 +164,21 @@ int main(int argc, char** argv) {
         // Names on the sheet need fonts, and fonts need an application; no display is used.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        if (!ContactSheet({{"GFX", gfx}, {"Textures", textures}, {"Scenery-gfx", sceneries}},
-                          sheet)) {
+        // One sheet for everything, and pages of 24 to look at closely.
+        std::vector<std::pair<std::string, std::vector<NamedImage>>> all = {
+            {"GFX", gfx}, {"Textures", textures}, {"Scenery-gfx", sceneries}};
+        bool ok = ContactSheet(all, sheet);
+        const std::string stem = sheet.substr(0, sheet.size() - (sheet.ends_with(".png") ? 4 : 0));
+        int page = 0;
+        for (const auto& [title, images] : all)
+            for (size_t k = 0; k < images.size(); k += 24) {
+                std::vector<NamedImage> part(
+                    images.begin() + static_cast<long>(k),
+                    images.begin() + static_cast<long>(std::min(images.size(), k + 24)));
+                ok = ok &&
+                     ContactSheet({{title, part}}, stem + "-" + std::to_string(++page) + ".png");
+            }
+        if (!ok) {
             std::fprintf(stderr, "artgen: cannot write %s\n", sheet.c_str());
             return 1;
         }

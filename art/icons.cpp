@@ -174,8 +174,8 @@ void Soldier(QPainter& p, const QColor& body, const char* number) {
     if (number) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(20, 20, 20));
-        p.drawRoundedRect(QRectF(13, 12.5, 7, 8), 1.5, 1.5);
-        DrawPixelText(p, number, QPointF(14.5, 14), 1.4, QColor(255, 255, 255));
+        p.drawRoundedRect(QRectF(12, 11, 8, 12), 1.5, 1.5);
+        DrawPixelText(p, number, QPointF(13, 12), 2, QColor(255, 255, 255));
     }
 }
 

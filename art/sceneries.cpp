@@ -457,7 +457,7 @@ void PaintPine(QPainter& p, Rng& rng, int w, int h) {
 void PaintPalm(QPainter& p, Rng& rng, int w, int h) {
     // A curved, ringed trunk and fronds from its top.
     QPainterPath t;
-    const QPointF top(w * 0.58, h * 0.22);
+    const QPointF top(w * 0.58, h * 0.3);
     t.moveTo(w * 0.38, h - 1);
     t.quadTo(w * 0.3, h * 0.55, top.x() - 4, top.y());
     t.lineTo(top.x() + 4, top.y());
@@ -565,7 +565,7 @@ void PaintRubble(QPainter& p, Rng& rng, int w, int h, int count, bool bricks) {
         const double y = h - 3 - t * (h * 0.7);
         const double spread = (1 - t) * w * 0.45 + 4;
         const QPointF c(w / 2.0 + rng.Range(-spread, spread), y);
-        const double r = rng.Range(3, 7);
+        const double r = rng.Range(3, 7) * std::max(1.0, h / 36.0);
         if (bricks && rng.Unit() < 0.5) {
             p.save();
             p.translate(c);
@@ -658,11 +658,19 @@ std::vector<Recipe> Catalogue() {
         Barrel(p, QRectF(3, 3, w - 6, h - 6), QColor(190, 40, 30), false, g);
     });
     add("GARBISH.BMP", 96, 40, [](QPainter& p, Rng& g, int w, int h) {
-        PaintRubble(p, g, w, h, 14, false);
-        Tire(p, QPointF(w * 0.3, h - 9), 14);
-        for (int k = 0; k < 5; ++k) {
-            // Cans and paper.
-            const QPointF c(g.Range(w * 0.4, w * 0.9), g.Range(h * 0.45, h - 5));
+        // A heap of junk: a sack, a tire, cans, a plank and paper.
+        FillShaded(p, Blob(QPointF(w * 0.55, h - 12), w * 0.32, 11, 12, 0.15, g),
+                   QColor(90, 84, 70), QPointF(0, h - 24), QPointF(0, h), 1.0);
+        p.save();
+        p.translate(w * 0.5, h - 22);
+        p.rotate(-12);
+        Planks(p, QRectF(-22, -3, 44, 6), 1, false, Wood, g);
+        p.restore();
+        Tire(p, QPointF(w * 0.25, h - 10), 16);
+        FillShaded(p, Blob(QPointF(w * 0.75, h - 16), 12, 10, 9, 0.2, g), QColor(60, 70, 60),
+                   QPointF(0, h - 26), QPointF(0, h), 1.0);
+        for (int k = 0; k < 7; ++k) {
+            const QPointF c(g.Range(w * 0.15, w * 0.9), g.Range(h * 0.5, h - 4));
             p.save();
             p.translate(c);
             p.rotate(g.Range(-80, 80));
@@ -670,8 +678,11 @@ std::vector<Recipe> Catalogue() {
                        k % 2 ? QColor(200, 60, 50) : QColor(180, 190, 200), QPointF(-3, 0),
                        QPointF(3, 0), 0.7);
             p.restore();
-            FillOutlined(p, Blob(c + QPointF(-8, 2), 6, 3, 6, 0.5, g), QColor(235, 230, 210), 0.7);
         }
+        for (int k = 0; k < 4; ++k)
+            FillOutlined(
+                p, Blob(QPointF(g.Range(10, w - 10), g.Range(h * 0.6, h - 3)), 6, 3, 6, 0.5, g),
+                QColor(235, 230, 210), 0.7);
     });
     add("SMALLCRATE.BMP", 32, 32, [](QPainter& p, Rng& g, int w, int h) {
         Crate(p, g, QRectF(1.5, 1.5, w - 3, h - 3), Wood, false);
@@ -971,12 +982,22 @@ std::vector<Recipe> Catalogue() {
         p.drawLine(QPointF(16, h - 19), QPointF(12, h - 24));
     });
     add("FOLIAGE.BMP", 96, 64, [](QPainter& p, Rng& g, int w, int h) {
-        // Leaves hanging from above.
-        for (int k = 0; k < 40; ++k) {
-            const QPointF at(g.Range(6, w - 6), g.Range(0, h * 0.3));
-            Leaf(p, at, g.Range(50, 130), g.Range(h * 0.3, h * 0.65), 5,
-                 Shade(QColor(60, 140, 50), g.Range(0.75, 1.2)));
-        }
+        // Leaves hanging from a twig along the top, the far ones darker.
+        QPainterPath twig;
+        twig.moveTo(0, 5);
+        twig.cubicTo(w * 0.3, 1, w * 0.6, 10, w, 4);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Pen(Shade(Bark, 0.5), 4));
+        p.drawPath(twig);
+        p.setPen(Pen(Bark, 2.2));
+        p.drawPath(twig);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < 22; ++k) {
+                const QPointF at = twig.pointAtPercent(g.Range(0.03, 0.97));
+                const double len = g.Range(h * 0.3, h * (pass ? 0.6 : 0.85));
+                Leaf(p, at, g.Range(40, 140), len, len * 0.22,
+                     Shade(QColor(60, 140, 50), pass ? g.Range(0.95, 1.3) : g.Range(0.6, 0.8)));
+            }
     });
     add("BARREL3.BMP", 40, 56, [](QPainter& p, Rng& g, int w, int h) {
         Barrel(p, QRectF(3, 3, w - 6, h - 6), QColor(60, 120, 60), false, g);
