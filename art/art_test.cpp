@@ -198,6 +198,8 @@ TEST(GameFolder, DemoMapsReadBackCleanlyAndShowEveryKindOfObject) {
             levels.insert(p.Level);
             rotated |= p.Rotation != 0;
             scaled |= p.ScaleX != 1 || p.ScaleY != 1;
+            EXPECT_GT(p.ScaleX, 0) << name;  // the editor makes no mirrored props
+            EXPECT_GT(p.ScaleY, 0) << name;
             faded |= p.Alpha < 255;
             tinted |= (p.Color & 0xFFFFFF) != 0xFFFFFF;
         }

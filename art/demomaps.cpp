@@ -95,7 +95,7 @@ void Jungle(MapBuilder& b) {
     b.Stand("JUNGLETREE2.BMP", -330, SurfaceAt(ground, -330) + 30, Behind, far);
     b.Stand("TREE3.BMP", 300, SurfaceAt(ground, 300) + 24, Behind, far);
     b.Stand("JUNGLETREE.BMP", 820, SurfaceAt(ground, 820) + 30, Behind,
-            {0, -1.1f, 1.1f, 200, Argb(140, 160, 180)});
+            {0, 1.1f, 1.1f, 200, Argb(140, 160, 180)});
 
     b.Ground(ground, 420, {14, grassTop, Argb(70, 130, 50), Argb(150, 110, 70), earth}, Normal);
     // The stream in the gully: water one falls through, spikes under it.
@@ -212,7 +212,7 @@ void Fortress(MapBuilder& b) {
 
     // Far behind: a wall of stone and a dead tree, hazed.
     b.Stand("stonewall.jpg", -330, 84, Behind, {0, 1.5f, 1.2f, 200, Argb(230, 215, 200)}, 10);
-    b.Stand("stonewall.jpg", 330, 84, Behind, {0, -1.2f, 0.9f, 200, Argb(230, 215, 200)}, 10);
+    b.Stand("stonewall.jpg", 330, 84, Behind, {0, 1.2f, 0.9f, 200, Argb(230, 215, 200)}, 10);
     b.Stand("TREE4.BMP", -300, 80, Behind, {0, 1, 1, 200, Argb(220, 200, 180)}, 12);
     b.Stand("TREE3.BMP", 260, 80, Behind, {0, 0.9f, 0.9f, 230, 0xFFFFFFFF}, 12);
     b.Stand("COL.BMP", -120, 84, Behind, {0, 1, 1, 220, 0xFFFFFFFF});
@@ -264,7 +264,7 @@ void Fortress(MapBuilder& b) {
     b.Quad({300, 73, Argb(220, 120, 100)}, {420, 74, Argb(220, 120, 100)},
            {420, 84, Argb(160, 80, 60)}, {300, 84, Argb(160, 80, 60)}, Hurts);
     b.Stand("BARBWIRE.BMP", -360, 76, InFront, {0, 1, 1, 255, 0xFFFFFFFF}, 4);
-    b.Stand("BARBWIRE.BMP", 360, 76, InFront, {0, -1, 1, 255, 0xFFFFFFFF}, 4);
+    b.Stand("BARBWIRE.BMP", 360, 76, InFront, {0, 1.2f, 1, 255, 0xFFFFFFFF}, 4);
     b.Stand("OBSTACLE.BMP", -480, 78, BehindMap);
     b.Stand("OBSTACLE2.BMP", 480, 78, BehindMap);
     b.Stand("SANDBAGS.BMP", -230, 80, InFront, {}, 3);
@@ -275,7 +275,7 @@ void Fortress(MapBuilder& b) {
     b.Stand("GRASS3.BMP", -1000, 40, InFront, {}, 4);
     b.Stand("GRASS3.BMP", 1010, 40, InFront, {0, 1.3f, 1, 255, 0xFFFFFFFF}, 4);
     b.Stand("ROCKS2.BMP", -140, 84, BehindMap, {0, 0.8f, 0.8f, 255, 0xFFFFFFFF}, 10);
-    b.Stand("signpost.png", 190, 80, BehindMap, {0, -1, 1, 255, 0xFFFFFFFF}, 4);
+    b.Stand("signpost.png", 190, 80, BehindMap, {0, 0.8f, 0.8f, 255, 0xFFFFFFFF}, 4);
     b.Stand("signpost.png", -190, 80, BehindMap, {}, 4);
     b.Stand("GARBISH.BMP", 560, 76, BehindMap, {}, 4);
 
@@ -393,7 +393,7 @@ void Caves(MapBuilder& b) {
     // Things in the caves.
     const PropLook cold{0, 1, 1, 255, Argb(190, 210, 255)};
     b.Hang("ROOTS.BMP", -700, -168, InFront);
-    b.Hang("ROOTS.BMP", 200, -196, InFront, {0, -1, 1, 255, 0xFFFFFFFF});
+    b.Hang("ROOTS.BMP", 200, -196, InFront, {0, 1.3f, 1.2f, 255, 0xFFFFFFFF});
     b.Hang("LIANA3.BMP", -360, -156, InFront, cold);
     b.Hang("LIANA.BMP", 460, -176, BehindMap, cold);
     b.Stand("ROCKS.BMP", -840, 120, BehindMap, cold, 8);
