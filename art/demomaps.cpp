@@ -5,6 +5,7 @@
 
 #include "document/mapfile.h"
 #include "mapbuilder.h"
+#include "tools/compile.h"
 
 namespace terramold::art {
 
@@ -469,6 +470,14 @@ bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<Named
         b.Finish();
         if (!b.Ok()) {
             error = std::string(m.file) + ": " + b.Error();
+            return false;
+        }
+        // Compiled as the editor would before saving, so the game finds its polygons.
+        float cameraX = 0, cameraY = 0;
+        const CompileResult c = CompileMap(b.Doc(), cameraX, cameraY);
+        if (!c.Compiled || !c.FullSectors.empty()) {
+            error = std::string(m.file) + ": the map did not compile cleanly" +
+                    (c.Message.empty() ? std::string() : ": " + c.Message);
             return false;
         }
         WriteOptions options;
