@@ -109,8 +109,8 @@ void Jungle(MapBuilder& b) {
     }
     // A bridge that stops players but not bullets.
     b.Slab(-110, 60, 220, 10, Argb(200, 150, 90), Argb(120, 80, 50), OnlyPlayer);
-    b.Span("ROPE.BMP", -110, 56, 0, 30, BehindMap);
-    b.Span("ROPE.BMP", 0, 30, 110, 56, BehindMap);
+    b.Span("ROPE.BMP", -104, 6, 0, 40, BehindMap);  // hand ropes sagging from the posts
+    b.Span("ROPE.BMP", 0, 40, 104, 6, BehindMap);
     b.Stand("COL5.BMP", -106, 64, BehindMap, {0, 0.6f, 0.5f, 255, 0xFFFFFFFF});
     b.Stand("COL5.BMP", 106, 60, BehindMap, {0, 0.6f, 0.5f, 255, 0xFFFFFFFF});
 
@@ -121,7 +121,7 @@ void Jungle(MapBuilder& b) {
     b.Hang("LIANA.BMP", -520, -112, InFront, {0, 1, 0.8f, 255, 0xFFFFFFFF});
     b.Hang("LIANA4.BMP", 540, -152, InFront, {0, 0.8f, 0.7f, 230, 0xFFFFFFFF});
     b.Hang("ROOTS.BMP", 430, -150, BehindMap);
-    b.Span("THINROPE.BMP", -470, -128, -240, -60, BehindMap);
+    b.Span("THINROPE.BMP", -472, -126, -336, -70, BehindMap);
     // A spring that heals on the far hill.
     b.Quad({690, -40, Argb(120, 255, 160, 190)}, {760, -36, Argb(120, 255, 160, 190)},
            {760, -24, Argb(20, 120, 60)}, {690, -30, Argb(20, 120, 60)}, Regenerates);
@@ -146,8 +146,8 @@ void Jungle(MapBuilder& b) {
     b.Stand("GRASS5.BMP", 340, 30, InFront, {}, 6);
     b.Stand("GRASS.BMP", 650, -34, InFront, {}, 5);
     b.Stand("JUNGLEBUSH3.BMP", 140, 60, InFront, {0, 0.9f, 0.9f, 255, 0xFFFFFFFF}, 8);
-    b.Hang("FOLIAGE.BMP", -960, -260, InFront, {0, 1.4f, 1.4f, 255, 0xFFFFFFFF});
-    b.Prop("BRANCHES.BMP", -1000, -220, InFront, {0.35f, 1.2f, 1.2f, 255, 0xFFFFFFFF});
+    b.Hang("FOLIAGE.BMP", -600, -112, InFront, {0, 1.2f, 1.1f, 255, 0xFFFFFFFF});
+    b.Prop("BRANCHES.BMP", -930, -236, InFront, {0.3f, 1.2f, 1.2f, 255, 0xFFFFFFFF});
     b.Stand("ROCKS.BMP", -40, 72, BehindMap, {-0.2f, 0.7f, 0.7f, 255, 0xFFFFFFFF}, 10);
 
     // Players and what they find.
