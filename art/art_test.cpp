@@ -3,9 +3,14 @@
 // back cleanly and show every kind of object.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QImage>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -229,6 +234,40 @@ TEST(GameFolder, DemoMapsReadBackCleanlyAndShowEveryKindOfObject) {
     EXPECT_EQ(paths, (std::set<int>{1, 2}));
     EXPECT_EQ(flags, 31u);
     EXPECT_TRUE(rotated && scaled && faded && tinted && linkedAcross);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two runs give the same bytes, and the same as the build laid out: nothing depends on the clock
+// or on chance.
+TEST(GameFolder, GenerationIsReproducible) {
+    const fs::path work =
+        fs::temp_directory_path() / ("terramold-art-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    for (const char* run : {"a", "b"}) {
+        const std::string cmd = std::string("\"") + TERRAMOLD_ARTGEN + "\" --game-dir \"" +
+                                (work / run).string() + "\"";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(work / "a")) {
+        if (!e.is_regular_file()) continue;
+        const fs::path rel = fs::relative(e.path(), work / "a");
+        SCOPED_TRACE(rel.string());
+        const std::string a = ReadAll(e.path());
+        EXPECT_TRUE(a == ReadAll(work / "b" / rel));
+        EXPECT_TRUE(a == ReadAll(Game / rel));
+        ++files;
+    }
+    EXPECT_GT(files, 100);
+    fs::remove_all(work);
 }
 
 }  // namespace
