@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -116,6 +117,11 @@ bool ContactSheet(const std::vector<std::pair<std::string, std::vector<NamedImag
 int main(int argc, char** argv) {
     std::string gameDir, sheet;
     std::vector<std::pair<std::string, std::string>> previews;
+    struct View {
+        std::string Map, Out;
+        float Camera[2];
+    };
+    std::vector<View> views;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--game-dir") && i + 1 < argc)
             gameDir = argv[++i];
@@ -124,17 +130,24 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--preview") && i + 2 < argc) {
             previews.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
+        } else if (!std::strcmp(argv[i], "--view") && i + 4 < argc) {
+            views.push_back(
+                {argv[i + 1],
+                 argv[i + 4],
+                 {std::strtof(argv[i + 2], nullptr), std::strtof(argv[i + 3], nullptr)}});
+            i += 4;
         } else {
-            std::fprintf(
-                stderr,
-                "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png]\n",
-                argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP "
+                         "OUT.png] [--view MAP X Y OUT.png]\n",
+                         argv[0]);
             return 2;
         }
     }
     if (gameDir.empty() && sheet.empty()) {
         std::fprintf(stderr,
-                     "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png]\n",
+                     "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png] "
+                     "[--view MAP X Y OUT.png]\n",
                      argv[0]);
         return 2;
     }
@@ -157,6 +170,14 @@ int main(int argc, char** argv) {
         if (gameDir.empty() || !PreviewMap(map, gameDir, png, 1600, 900, error)) {
             std::fprintf(stderr, "artgen: %s\n",
                          gameDir.empty() ? "--preview needs --game-dir" : error.c_str());
+            return 1;
+        }
+    }
+    for (const auto& v : views) {
+        std::string error;
+        if (gameDir.empty() || !PreviewMap(v.Map, gameDir, v.Out, 640, 480, error, v.Camera)) {
+            std::fprintf(stderr, "artgen: %s\n",
+                         gameDir.empty() ? "--view needs --game-dir" : error.c_str());
             return 1;
         }
     }

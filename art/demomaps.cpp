@@ -287,8 +287,8 @@ void Fortress(MapBuilder& b) {
     }
     b.Spawn(RedFlag, -700, -206);
     b.Spawn(BlueFlag, 700, -206);
-    b.Spawn(Gun, -600, -104);
-    b.Spawn(Gun, 600, -104);
+    b.Spawn(Gun, -450, -98);  // on the balconies
+    b.Spawn(Gun, 450, -98);
     b.Spawn(Medikits, -820, -206);
     b.Spawn(Medikits, 820, -206);
     b.Spawn(Grenades, -420, 40);

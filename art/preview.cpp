@@ -47,7 +47,8 @@ QColor Argb(uint32_t c) {
 }  // namespace
 
 bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::path& gameDir,
-                const std::filesystem::path& out, int width, int height, std::string& error) {
+                const std::filesystem::path& out, int width, int height, std::string& error,
+                const float* camera) {
     Document doc;
     FileReport r = ReadMapFile(doc, mapFile.string());
     if (!r.Ok) {
@@ -62,8 +63,13 @@ bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::pat
             x0 = std::min(x0, v.X), y0 = std::min(y0, v.Y), x1 = std::max(x1, v.X),
             y1 = std::max(y1, v.Y);
         }
-    const double s = std::min(width / (x1 - x0 + 40.0), height / (y1 - y0 + 40.0));
-    const double ox = width / 2.0 - s * (x0 + x1) / 2, oy = height / 2.0 - s * (y0 + y1) / 2;
+    double s = std::min(width / (x1 - x0 + 40.0), height / (y1 - y0 + 40.0));
+    double ox = width / 2.0 - s * (x0 + x1) / 2, oy = height / 2.0 - s * (y0 + y1) / 2;
+    if (camera) {
+        s = 1;
+        ox = width / 2.0 - camera[0];
+        oy = height / 2.0 - camera[1];
+    }
 
     QImage img(width, height, QImage::Format_ARGB32);
     QPainter p(&img);
