@@ -49,7 +49,8 @@ class TileNoise {
     std::vector<double> values_;
 };
 
-// Sums octaves of noise over an image of w x h pixels that tiles seamlessly; 0..1.
+// Octaves of noise summed at u, v (0..1 over one tile); each octave repeats once per tile, so
+// the sum tiles seamlessly. 0..1.
 double Fractal(const std::vector<TileNoise>& octaves, double u, double v);
 std::vector<TileNoise> MakeOctaves(int basePeriod, int count, uint64_t seed);
 
@@ -64,10 +65,6 @@ void FillShaded(QPainter& p, const QPainterPath& path, const QColor& fill, QPoin
 
 // An irregular closed blob around a centre (rocks, bushes).
 QPainterPath Blob(QPointF centre, double rx, double ry, int points, double jag, Rng& rng);
-
-}  // namespace terramold::art
-
-namespace terramold::art {
 
 struct NamedImage {
     std::string Name;  // file name as the game folder holds it
