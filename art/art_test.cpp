@@ -240,6 +240,25 @@ TEST(GameFolder, DemoMapsReadBackCleanlyAndShowEveryKindOfObject) {
 
 namespace {
 
+TEST(GameFolder, CatalogueGalleryReadsInTheOldFormatWithEveryCatalogueImage) {
+    Document doc;
+    const FileReport r = ReadPolymapFile(doc, (Game / "Maps" / "catalogue.pmp").string());
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_TRUE(r.Warnings.empty()) << r.Warnings.front();
+    std::set<int> styles;
+    for (int k = 1; k <= LegacyMaxProps; ++k) {
+        const TMapProp& p = doc.Props[k];
+        if (!p.Active) continue;
+        ASSERT_GE(p.Style, 1);
+        ASSERT_LE(p.Style, LegacyCatalogueSize);
+        const QImage img = Load(Game / "Scenery-gfx" / SceneryCatalogue[p.Style - 1]);
+        EXPECT_EQ(p.Width, img.width()) << SceneryCatalogue[p.Style - 1];
+        EXPECT_EQ(p.Height, img.height()) << SceneryCatalogue[p.Style - 1];
+        styles.insert(p.Style);
+    }
+    EXPECT_EQ(static_cast<int>(styles.size()), LegacyCatalogueSize);
+}
+
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

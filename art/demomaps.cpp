@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "document/mapfile.h"
+#include "document/polymapfile.h"
 #include "mapbuilder.h"
 #include "tools/compile.h"
 
@@ -445,6 +446,44 @@ void Caves(MapBuilder& b) {
     b.Link(top, l1);
 }
 
+// --- The old format's catalogue, as a gallery ----------------------------------------------------
+
+// Every catalogue scenery on shelves, in catalogue order, in the old polymap format: its props
+// name sceneries by catalogue number, so opening it shows all 72 images.
+void Catalogue(MapBuilder& b) {
+    Document& d = b.Doc();
+    d.TextureName = "banana.bmp";
+    d.Settings.UpperColor = Win(200, 215, 230);
+    d.Settings.LowerColor = Win(240, 240, 235);
+    const int perShelf = 12;
+    const float slot = 176, shelfGap = 300;
+    const float left = -perShelf * slot / 2;
+    for (int k = 0; k < LegacyCatalogueSize; ++k) {
+        const int shelf = k / perShelf, place = k % perShelf;
+        const float floor = -750 + shelf * shelfGap;
+        if (place == 0)
+            b.Slab(left - 20, floor, perShelf * slot + 40, 18, Argb(230, 220, 200),
+                   Argb(150, 130, 110), Normal);
+        // Sceneries of the catalogue in list order, so that list entry k is catalogue number k.
+        PropLook legacy;
+        legacy.Color = 0x00FFFFFF;
+        const std::string name = SceneryCatalogue[k];
+        const bool hanging =
+            name.starts_with("LIANA") || name == "ROOTS.BMP" || name == "FOLIAGE.BMP";
+        const float cx = left + (place + 0.5f) * slot;
+        if (name.starts_with("ROPE") || name.starts_with("THINROPE"))
+            b.Span(name, cx - 70, floor - 40, cx + 70, floor - 60, BehindMap, legacy);
+        else if (hanging)
+            b.Hang(name, cx, floor - shelfGap + 18, BehindMap, legacy);
+        else
+            b.Stand(name, cx, floor, BehindMap, legacy, 2);
+    }
+    // A ceiling for the top shelf's hanging sceneries.
+    b.Slab(left - 20, -750 - shelfGap, perShelf * slot + 40, 18, Argb(230, 220, 200),
+           Argb(150, 130, 110), Normal);
+    for (int k = 0; k < 6; ++k) b.Spawn(Player, static_cast<int>(left + 40 + k * 400), -780);
+}
+
 }  // namespace
 
 bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<NamedImage>& sceneries,
@@ -488,6 +527,28 @@ bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<Named
             return false;
         }
         for (const auto& w : r.Warnings) std::fprintf(stderr, "artgen: %s\n", w.c_str());
+    }
+    // The gallery in the old format. Its sector table is left empty: Compile Map fills cells out to
+    // 25 from the centre, and the old table ends at 15; the editor compiles it when it is opened.
+    MapBuilder b(sizes);
+    for (int k = 0; k < LegacyCatalogueSize; ++k) b.Style(SceneryCatalogue[k]);
+    Catalogue(b);
+    b.Finish();
+    if (!b.Ok()) {
+        error = "catalogue.pmp: " + b.Error();
+        return false;
+    }
+    std::vector<std::string> losses = PolymapLosses(b.Doc());
+    if (!losses.empty()) {
+        error = "catalogue.pmp: the old format cannot hold " + losses.front();
+        return false;
+    }
+    WriteOptions options;
+    options.RandomId = 727272;
+    const FileReport r = WritePolymapFile(b.Doc(), (mapsDir / "catalogue.pmp").string(), options);
+    if (!r.Ok) {
+        error = r.Error;
+        return false;
     }
     return true;
 }

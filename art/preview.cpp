@@ -10,6 +10,7 @@
 
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
+#include "document/polymapfile.h"
 #include "paint.h"
 
 namespace terramold::art {
@@ -50,7 +51,8 @@ bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::pat
                 const std::filesystem::path& out, int width, int height, std::string& error,
                 const float* camera) {
     Document doc;
-    FileReport r = ReadMapFile(doc, mapFile.string());
+    FileReport r = mapFile.extension() == ".pmp" ? ReadPolymapFile(doc, mapFile.string())
+                                                 : ReadMapFile(doc, mapFile.string());
     if (!r.Ok) {
         error = r.Error;
         return false;
