@@ -204,7 +204,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                             " has a name length byte of " +
                                             std::to_string(e.Name.Length));
         out.Scenery.Names.push_back(e.Name.Get());
-        out.Scenery.FileDates.push_back(e.FileDate);
+        // A copy: the packed record's date is not aligned for a reference to bind to.
+        out.Scenery.FileDates.push_back(int32_t{e.FileDate});
     }
     for (int k = 1; k <= propCount; ++k) {
         const TMapProp& p = out.Props[k];
