@@ -151,6 +151,11 @@ void Frond(QPainter& p, QPointF base, double angle, double len, const QColor& c,
     p.restore();
 }
 
+// The droop that bends a frond pointing at `angle` degrees towards the ground.
+double DroopDown(double angle, double amount) {
+    return std::cos(angle * M_PI / 180) >= 0 ? amount : -amount;
+}
+
 void Vine(QPainter& p, Rng& rng, double x, double top, double bottom, double sway,
           const QColor& stem, const QColor& leaf, double leafLen) {
     QPainterPath v;
@@ -457,7 +462,7 @@ void PaintPine(QPainter& p, Rng& rng, int w, int h) {
 void PaintPalm(QPainter& p, Rng& rng, int w, int h) {
     // A curved, ringed trunk and fronds from its top.
     QPainterPath t;
-    const QPointF top(w * 0.58, h * 0.3);
+    const QPointF top(w * 0.56, h * 0.32);
     t.moveTo(w * 0.38, h - 1);
     t.quadTo(w * 0.3, h * 0.55, top.x() - 4, top.y());
     t.lineTo(top.x() + 4, top.y());
@@ -472,10 +477,11 @@ void PaintPalm(QPainter& p, Rng& rng, int w, int h) {
         const QPointF at = mid.pointAtPercent(s);
         p.drawLine(at + QPointF(-5, 0), at + QPointF(5, -1.5));
     }
-    const double angles[] = {-170, -140, -110, -70, -35, -5, 25, 160};
-    for (double a : angles)
-        Frond(p, top, a, w * rng.Range(0.42, 0.5), QColor(60, 140, 50),
-              std::abs(a) > 90 ? 14 : -14);
+    const double angles[] = {-175, -145, -115, -85, -60, -30, -5, 20, 160};
+    for (double a : angles) {
+        const double len = w * rng.Range(0.38, 0.44);
+        Frond(p, top, a, len, QColor(60, 140, 50), DroopDown(a, len * 0.3));
+    }
     for (int k = 0; k < 3; ++k)
         FillOutlined(
             p,
