@@ -94,5 +94,23 @@ expect "damaged file left nothing" test ! -e out.pmk
 check "convert to a long legacy name" 1 "$cli" convert empty.pmk ABCDEFGHIJKLMNOPQ.PMP
 expect "long legacy name message" grep_err "Map filename too long. Map not saved"
 
+# Compile Map from the command line, on the demo maps the build lays out.
+game="$(cd "$(dirname "$cli")/.." && pwd)"
+check "compile --help" 0 "$cli" compile --help
+check "compile an empty map" 1 "$cli" compile empty.pmk out.pmk
+expect "empty map message" grep_err "Put the polygon."
+check "compile to the old format" 2 "$cli" compile empty.pmk out.pmp
+for map in jungle caves fortress; do
+  check "demo $map validates" 0 "$cli" validate "$game/Maps/$map.pmk"
+  check "compile $map" 0 "$cli" compile "$game/Maps/$map.pmk" "$map-fast.pmk" --random-id 9
+  expect "compile reports the division" grep_out "SectorsDivision"
+done
+check "compile the reference way" 0 "$cli" compile "$game/Maps/jungle.pmk" jungle-ref.pmk --reference --random-id 9
+expect "fast and reference compiles give the same file" cmp -s jungle-fast.pmk jungle-ref.pmk
+check "compiling again moves nothing" 0 "$cli" compile jungle-fast.pmk jungle-again.pmk --random-id 9
+expect "second compile, same file" cmp -s jungle-fast.pmk jungle-again.pmk
+check "old gallery reads" 0 "$cli" info "$game/Maps/catalogue.pmp"
+expect "its catalogue images are all there" bash -c '! grep -q "could not be loaded" err.txt'
+
 echo "${passed} passed, ${failed} failed"
 [ "$failed" = 0 ]
