@@ -8,20 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "view/devicestartup.h"
 #include "view/graphicsdevice.h"
 
 namespace terramold::testing {
 
 // Fonts and OpenGL need a QGuiApplication; without a display the offscreen platform serves.
 inline void EnsureGuiApp() {
-    if (QGuiApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "terramold_view_tests";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    EnsureGuiApplication();
 }
 
 inline QImage ToQImage(const Image32& img) {
