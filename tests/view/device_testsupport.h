@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "document/dialogs.h"
 
 #include "view/devicestartup.h"
 #include "view/graphicsdevice.h"
@@ -17,6 +20,31 @@ namespace terramold::testing {
 inline void EnsureGuiApp() {
     EnsureGuiApplication();
 }
+
+// Answers nothing and records every message shown, word for word.
+struct RecordingDialogs : UserDialogs {
+    struct Message {
+        std::string Text, Caption;
+        MessageIcon Icon;
+    };
+    std::vector<Message> Shown;
+    void InfoBox(const std::string& text) override {
+        Shown.push_back({text, ApplicationTitle, MessageIcon::Information});
+    }
+    bool ConfirmBox(const std::string& text) override {
+        Shown.push_back({text, ApplicationTitle, MessageIcon::Question});
+        return false;
+    }
+    bool OkCancelBox(const std::string& text, const std::string& caption,
+                     MessageIcon icon) override {
+        Shown.push_back({text, caption, icon});
+        return false;
+    }
+    void MessageBox(const std::string& text, const std::string& caption,
+                    MessageIcon icon) override {
+        Shown.push_back({text, caption, icon});
+    }
+};
 
 inline QImage ToQImage(const Image32& img) {
     QImage q(img.Width, img.Height, QImage::Format_ARGB32);
