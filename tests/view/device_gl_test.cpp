@@ -136,6 +136,45 @@ TEST(GLDevice, StartUpTakesTheHardwareDeviceWithoutWarning) {
     EXPECT_EQ(dialogs.Messages, 0);
 }
 
+// The map view's way: a QOpenGLWidget whose context the device draws with, and whose paint
+// handler copies the presented frame to the window.
+class MapViewLikeWidget : public QOpenGLWidget {
+  public:
+    std::unique_ptr<GLDevice> Device;
+    std::string Why;
+    void initializeGL() override {
+        Device =
+            GLDevice::Create(std::make_shared<OpenGLWidgetHost>(this), width(), height(), &Why);
+    }
+    void paintGL() override {
+        if (Device) Device->BlitPresented(defaultFramebufferObject(), width(), height());
+    }
+};
+
+TEST(GLDevice, AWidgetShowsThePresentedFrame) {
+    testing::EnsureGuiApp();
+    std::string why;
+    if (!CanCreateOpenGLContext(&why)) GTEST_SKIP() << "no OpenGL context can be made: " << why;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        GTEST_SKIP() << "widgets need a QApplication and this process has a "
+                     << QCoreApplication::instance()->metaObject()->className();
+    MapViewLikeWidget widget;
+    widget.setFormat(DeviceSurfaceFormat());
+    widget.resize(96, 64);
+    widget.show();
+    for (int i = 0; i < 50 && !widget.Device && widget.Why.empty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(widget.Device) << widget.Why;
+    // The frame is drawn outside paintGL, as the idle pass draws it.
+    testing::DrawSpriteScene(*widget.Device);
+    SoftwareDevice sw(96, 64);
+    testing::DrawSpriteScene(sw);
+    QImage shown = widget.grabFramebuffer();
+    ASSERT_EQ(shown.size(), QSize(96, 64));
+    auto diff = testing::CompareImages(sw.ReadFrame(), testing::FromQImage(shown), 6);
+    EXPECT_LE(diff.Pixels, 96 * 64 * 15 / 1000) << "worst " << diff.WorstChannel;
+}
+
 }  // namespace
 }  // namespace terramold
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QGuiApplication>
+#ifdef TERRAMOLD_HAVE_GL
+#include <QApplication>
+#endif
 #include <QImage>
 #include <cstdint>
 #include <cstdlib>
@@ -16,8 +19,20 @@
 
 namespace terramold::testing {
 
-// Fonts and OpenGL need a QGuiApplication; without a display the offscreen platform serves.
+// Fonts and OpenGL need a QGuiApplication, OpenGL widgets a QApplication; without a display the
+// offscreen platform serves.
 inline void EnsureGuiApp() {
+#ifdef TERRAMOLD_HAVE_GL
+    if (!QCoreApplication::instance()) {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+            !std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "terramold_view_tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+#endif
     EnsureGuiApplication();
 }
 
