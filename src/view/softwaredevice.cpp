@@ -103,38 +103,59 @@ inline int ClampedCeil(float f, int lo, int hi) {
 }
 
 // One row of a filled triangle, attributes stepped in 16.16 fixed point.
+constexpr double FixedOne = 65536.0;
+
+inline int64_t Fixed(float v) {
+    return static_cast<int64_t>(std::clamp(static_cast<double>(v), -1.0e12, 1.0e12) * FixedOne);
+}
+
+// What every row of one triangle shares: the per-pixel steps in 16.16 fixed point and the
+// texture.
+struct SpanSetup {
+    int64_t DA, DR, DG, DB, DU = 0, DV = 0;
+    const uint32_t* Texels = nullptr;
+    size_t Pitch = 0;
+    int TexW = 1, TexH = 1;
+    int64_t LimitU = 1, LimitV = 1;
+
+    SpanSetup(const Attributes& ddx, const SoftwareTexture* texture)
+        : DA(Fixed(ddx.A)), DR(Fixed(ddx.R)), DG(Fixed(ddx.G)), DB(Fixed(ddx.B)) {
+        if (!texture) return;
+        const Image32& img = texture->Straight;
+        Texels = img.Pixels.data();
+        Pitch = static_cast<size_t>(img.Width);
+        TexW = img.Width, TexH = img.Height;
+        LimitU = static_cast<int64_t>(img.Width) << 16;
+        LimitV = static_cast<int64_t>(img.Height) << 16;
+        DU = Fixed(ddx.U * static_cast<float>(img.Width));
+        DV = Fixed(ddx.V * static_cast<float>(img.Height));
+    }
+};
+
+// A texture coordinate as a wrapped texel position in 16.16 fixed point.
+inline int64_t WrappedStart(float t, int size, int64_t limit) {
+    if (!(std::fabs(t) < 1.0e6f)) return 0;
+    const int64_t f =
+        static_cast<int64_t>(static_cast<double>(t - std::floor(t)) * size * FixedOne);
+    return f >= 0 && f < limit ? f : 0;
+}
+
+// One row of a filled triangle.
 template <bool Textured, bool Blended>
-void ShadeSpan(uint32_t* row, int count, const Attributes& at, const Attributes& ddx,
-               const SoftwareTexture* texture) {
-    constexpr double One = 65536.0;
-    auto fixed = [](float v) {
-        return static_cast<int64_t>(std::clamp(static_cast<double>(v), -1.0e12, 1.0e12) * One);
-    };
-    int64_t a = fixed(at.A), r = fixed(at.R), g = fixed(at.G), b = fixed(at.B);
-    const int64_t da = fixed(ddx.A), dr = fixed(ddx.R), dg = fixed(ddx.G), db = fixed(ddx.B);
+void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k) {
+    int64_t a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
     auto byte = [](int64_t v) {
         return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
     };
-    const uint32_t* texels = nullptr;
-    int64_t u = 0, v = 0, du = 0, dv = 0, limitU = 1, limitV = 1;
-    size_t pitch = 0;
+    int64_t u = 0, v = 0;
     if constexpr (Textured) {
-        const Image32& img = texture->Straight;
-        texels = img.Pixels.data();
-        pitch = static_cast<size_t>(img.Width);
-        limitU = static_cast<int64_t>(img.Width) << 16;
-        limitV = static_cast<int64_t>(img.Height) << 16;
-        auto wrapStart = [](float t, int size) {
-            double f = static_cast<double>(t) * size;
-            if (!(std::fabs(f) < 1.0e12)) return 0.0;
-            f -= std::floor(f / size) * size;
-            return f >= 0.0 && f < size ? f : 0.0;
-        };
-        u = static_cast<int64_t>(wrapStart(at.U, img.Width) * One);
-        v = static_cast<int64_t>(wrapStart(at.V, img.Height) * One);
-        du = fixed(ddx.U * static_cast<float>(img.Width));
-        dv = fixed(ddx.V * static_cast<float>(img.Height));
+        u = WrappedStart(at.U, k.TexW, k.LimitU);
+        v = WrappedStart(at.V, k.TexH, k.LimitV);
     }
+    const int64_t limitU = k.LimitU, limitV = k.LimitV, du = k.DU, dv = k.DV;
+    const int64_t da = k.DA, dr = k.DR, dg = k.DG, db = k.DB;
+    const uint32_t* texels = k.Texels;
+    const size_t pitch = k.Pitch;
     for (int i = 0; i < count; ++i) {
         uint32_t ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
         if constexpr (Textured) {
@@ -296,6 +317,7 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
     const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
     auto span = texture ? (blended ? ShadeSpan<true, true> : ShadeSpan<true, false>)
                         : (blended ? ShadeSpan<false, true> : ShadeSpan<false, false>);
+    const SpanSetup setup(ddx, texture);
     for (int j = jStart; j < jEnd; ++j) {
         const float fy = static_cast<float>(j);
         float xa = x0 + (fy - y0) * longSlope;
@@ -304,7 +326,7 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
         const int iStart = ClampedCeil(xa, 0, W), iEnd = ClampedCeil(xb, 0, W);
         if (iStart >= iEnd) continue;
         const Attributes at = Add(Add(a0, ddx, static_cast<float>(iStart) - x0), ddy, fy - y0);
-        span(&Back.Pixels[static_cast<size_t>(j) * W + iStart], iEnd - iStart, at, ddx, texture);
+        span(&Back.Pixels[static_cast<size_t>(j) * W + iStart], iEnd - iStart, at, setup);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "device_scenes.h"
 #include "device_testsupport.h"
@@ -334,6 +335,45 @@ TEST_F(SoftwareSprite, SourceRectangleAndDegenerateInputs) {
     Image32 f = Frame();
     EXPECT_EQ(Rgb(f.At(0, 0)), 0xFF0000u);
     EXPECT_EQ(CountPixels(f, 0), 64 * 64 - 1);
+}
+
+TEST(SoftwareDeviceRobustness, GeometryOutsideTheFrameTouchesNothing) {
+    // Random triangles, edges and sprites wholly left of, right of, above or below the frame,
+    // with extreme sizes and texture coordinates: not one pixel may change.
+    SoftwareDevice d(37, 23);
+    d.Clear(0xFF123456);
+    auto tex = d.CreateTexture(testing::PatternImage(5, 7));
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto far = [&](float lo, float hi) {
+        float e = std::pow(10.0f, unit(rng) * 12);
+        return unit(rng) < 0.5f ? lo - 0.51f - e * unit(rng) : hi + 0.51f + e * unit(rng);
+    };
+    for (int n = 0; n < 3000; ++n) {
+        const bool byX = n % 2 == 0;
+        std::array<TMapVertex, 3> tri;
+        float side = unit(rng) < 0.5f ? -1.0f : 1.0f;
+        for (TMapVertex& v : tri) {
+            float outside = side < 0 ? -0.51f - std::pow(10.0f, unit(rng) * 8)
+                                     : (byX ? 37.0f : 23.0f) + std::pow(10.0f, unit(rng) * 8);
+            float along = (unit(rng) - 0.5f) * std::pow(10.0f, unit(rng) * 8);
+            v = testing::V(byX ? outside : along, byX ? along : outside, 0xFFFFFFFF,
+                           (unit(rng) - 0.5f) * 1e9f, (unit(rng) - 0.5f) * 1e3f);
+        }
+        d.SetFillMode(n % 3 == 0 ? FillMode::Wireframe : FillMode::Solid);
+        d.DrawTrianglesBlended(tri.data(), 1, n % 4 ? tex.get() : nullptr);
+        SpriteDraw s;
+        s.Texture = tex.get();
+        s.ScaleX = 0.01f + unit(rng) * 50, s.ScaleY = 0.01f + unit(rng) * 50;
+        s.Rotation = unit(rng) * 100 - 50;
+        // A sprite's reach from its position is at most its scaled diagonal.
+        const float reach = std::hypot(5 * s.ScaleX, 7 * s.ScaleY) + 1;
+        s.X = byX ? far(-reach, 37 + reach) : unit(rng) * 37;
+        s.Y = byX ? unit(rng) * 23 : far(-reach, 23 + reach);
+        d.DrawSprite(s);
+    }
+    d.Present();
+    EXPECT_EQ(CountPixels(d.ReadFrame(), 0x123456), 37 * 23);
 }
 
 }  // namespace
