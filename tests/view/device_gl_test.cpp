@@ -90,16 +90,19 @@ TEST(GLDevice, ExactPixelsForAxisAlignedDraws) {
         }
 }
 
-TEST(GLDevice, ManySpritesAndTextureChangesKeepTheirOrder) {
+TEST(GLDevice, SpritesOfManyTexturesKeepTheirOrder) {
     REQUIRE_GL(gl, 64, 64);
     auto draw = [](GraphicsDevice& d) {
-        auto red = d.CreateTexture(Image32(4, 4, 0xFFFF0000));
-        auto blue = d.CreateTexture(Image32(4, 4, 0x800000FF));
+        // Eleven textures taken in turn: more than one batch holds.
+        std::vector<TexturePtr> textures;
+        for (uint32_t i = 0; i < 11; ++i)
+            textures.push_back(d.CreateTexture(Image32(
+                4, 4, ((i % 3 == 0 ? 0x80u : 0xFFu) << 24) | (0x1F3F7Fu * (i + 1) & 0xFFFFFF))));
         d.Clear(0xFFFFFFFF);
         d.SpriteBegin();
         for (int i = 0; i < 200; ++i) {
             SpriteDraw s;
-            s.Texture = (i % 3 == 0 ? blue : red).get();
+            s.Texture = textures[static_cast<size_t>(i * 7 % 11)].get();
             s.X = static_cast<float>((i * 7) % 60), s.Y = static_cast<float>((i * 13) % 60);
             s.ScaleX = 1.0f + static_cast<float>(i % 4) * 0.5f;
             s.Rotation = static_cast<float>(i) * 0.1f;

@@ -60,28 +60,44 @@ layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 source;
 layout(location = 3) in vec4 tint;
+layout(location = 4) in int slot;
 uniform vec2 viewSize;
 noperspective out vec2 vTexel;
 flat out vec4 vSource;
 flat out vec4 vTint;
+flat out int vSlot;
 void main() {
     gl_Position = vec4(position / viewSize * 2.0 - 1.0, 0.0, 1.0);
     vTexel = texel;
     vSource = source;
     vTint = tint;
+    vSlot = slot;
 }
 )";
 
 const char* SpriteFragmentShader = R"(#version 330 core
-uniform sampler2D tex;
+uniform sampler2D tex[8];
 noperspective in vec2 vTexel;
 flat in vec4 vSource;
 flat in vec4 vTint;
+flat in int vSlot;
 out vec4 fragColour;
 vec4 fetch(ivec2 t) {
     ivec2 lo = ivec2(vSource.xy);
     ivec2 hi = lo + ivec2(vSource.zw) - 1;
-    vec4 c = texelFetch(tex, clamp(lo + t, lo, hi), 0);
+    ivec2 at = clamp(lo + t, lo, hi);
+    vec4 c;
+    // Sampler arrays take constant indices only.
+    switch (vSlot) {
+        case 0: c = texelFetch(tex[0], at, 0); break;
+        case 1: c = texelFetch(tex[1], at, 0); break;
+        case 2: c = texelFetch(tex[2], at, 0); break;
+        case 3: c = texelFetch(tex[3], at, 0); break;
+        case 4: c = texelFetch(tex[4], at, 0); break;
+        case 5: c = texelFetch(tex[5], at, 0); break;
+        case 6: c = texelFetch(tex[6], at, 0); break;
+        default: c = texelFetch(tex[7], at, 0); break;
+    }
     return vec4(c.rgb * c.a, c.a);
 }
 void main() {
@@ -102,8 +118,12 @@ struct SpriteVertex {
     float X, Y, U, V;
     float SrcLeft, SrcTop, SrcWidth, SrcHeight;
     uint32_t Tint;  // ARGB, read as BGRA bytes
+    int32_t Slot;   // which of the batch's textures
 };
-static_assert(sizeof(SpriteVertex) == 36);
+static_assert(sizeof(SpriteVertex) == 40);
+
+// Sprites are batched across up to this many textures, one texture unit each.
+constexpr int SpriteUnits = 8;
 
 }  // namespace
 
@@ -118,7 +138,23 @@ struct GLState {
     int Width = 0, Height = 0;
     int MaxTexture = 0;
     std::vector<SpriteVertex> Sprites;
-    GLuint SpriteTexture = 0;
+    GLuint SpriteTextures[SpriteUnits] = {};
+    int SpriteTextureCount = 0;
+    int TriViewSize = -1, TriTextured = -1, TriAlphaTest = -1, SpriteViewSize = -1;
+
+    // The batch's unit for a texture; the batch is drawn first when it is full.
+    int SpriteSlot(GLuint texture) {
+        for (int i = 0; i < SpriteTextureCount; ++i)
+            if (SpriteTextures[i] == texture) return i;
+        if (SpriteTextureCount == SpriteUnits) FlushSprites();
+        SpriteTextures[SpriteTextureCount] = texture;
+        return SpriteTextureCount++;
+    }
+    bool InSpriteBatch(GLuint texture) const {
+        for (int i = 0; i < SpriteTextureCount; ++i)
+            if (SpriteTextures[i] == texture) return true;
+        return false;
+    }
 
     bool MakeCurrent() {
         QOpenGLContext* c = Host->Context();
@@ -162,17 +198,23 @@ struct GLState {
     }
 
     void FlushSprites() {
-        if (Sprites.empty()) return;
+        if (Sprites.empty()) {
+            SpriteTextureCount = 0;
+            return;
+        }
         BindBack();
         F->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         F->glEnable(GL_BLEND);
         F->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         SpriteProgram->bind();
-        SpriteProgram->setUniformValue("viewSize", static_cast<float>(Width),
+        SpriteProgram->setUniformValue(SpriteViewSize, static_cast<float>(Width),
                                        static_cast<float>(Height));
-        SpriteProgram->setUniformValue("tex", 0);
+        for (int i = 0; i < SpriteTextureCount; ++i) {
+            F->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+            F->glBindTexture(GL_TEXTURE_2D, SpriteTextures[i]);
+        }
         F->glActiveTexture(GL_TEXTURE0);
-        F->glBindTexture(GL_TEXTURE_2D, SpriteTexture);
+        SpriteTextureCount = 0;
         F->glBindVertexArray(SpriteVao);
         F->glBindBuffer(GL_ARRAY_BUFFER, SpriteVbo);
         F->glBufferData(GL_ARRAY_BUFFER,
@@ -194,11 +236,10 @@ struct GLState {
             F->glDisable(GL_BLEND);
         }
         TriangleProgram->bind();
-        TriangleProgram->setUniformValue("viewSize", static_cast<float>(Width),
+        TriangleProgram->setUniformValue(TriViewSize, static_cast<float>(Width),
                                          static_cast<float>(Height));
-        TriangleProgram->setUniformValue("tex", 0);
-        TriangleProgram->setUniformValue("textured", texture != 0);
-        TriangleProgram->setUniformValue("alphaTest", blended);
+        TriangleProgram->setUniformValue(TriTextured, texture != 0);
+        TriangleProgram->setUniformValue(TriAlphaTest, blended);
         F->glActiveTexture(GL_TEXTURE0);
         F->glBindTexture(GL_TEXTURE_2D, texture);
         F->glBindVertexArray(TriangleVao);
@@ -225,7 +266,7 @@ class GLTexture : public DeviceTexture {
         : Id(id), State(std::move(state)), W(w), H(h) {}
     ~GLTexture() override {
         if (auto s = State.lock(); s && s->MakeCurrent()) {
-            if (s->SpriteTexture == Id) s->FlushSprites();
+            if (s->InSpriteBatch(Id)) s->FlushSprites();
             s->F->glDeleteTextures(1, &Id);
         }
     }
@@ -350,6 +391,16 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::shared_ptr<GLSurfaceHost> host, 
     state->SpriteProgram = build(SpriteVertexShader, SpriteFragmentShader);
     if (!state->TriangleProgram || !state->SpriteProgram)
         return fail("the device's shaders do not compile");
+    state->TriViewSize = state->TriangleProgram->uniformLocation("viewSize");
+    state->TriTextured = state->TriangleProgram->uniformLocation("textured");
+    state->TriAlphaTest = state->TriangleProgram->uniformLocation("alphaTest");
+    state->SpriteViewSize = state->SpriteProgram->uniformLocation("viewSize");
+    state->TriangleProgram->bind();
+    state->TriangleProgram->setUniformValue("tex", 0);
+    state->SpriteProgram->bind();
+    for (int i = 0; i < SpriteUnits; ++i)
+        state->SpriteProgram->setUniformValue(
+            state->SpriteProgram->uniformLocation(QString("tex[%1]").arg(i)), i);
     auto* f = state->F;
     f->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &state->MaxTexture);
     f->glGenVertexArrays(1, &state->TriangleVao);
@@ -358,7 +409,7 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::shared_ptr<GLSurfaceHost> host, 
     f->glGenBuffers(1, &state->SpriteVbo);
     f->glBindVertexArray(state->SpriteVao);
     f->glBindBuffer(GL_ARRAY_BUFFER, state->SpriteVbo);
-    for (GLuint i = 0; i < 4; ++i) f->glEnableVertexAttribArray(i);
+    for (GLuint i = 0; i < 5; ++i) f->glEnableVertexAttribArray(i);
     f->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
     f->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                              reinterpret_cast<void*>(offsetof(SpriteVertex, U)));
@@ -366,6 +417,8 @@ std::unique_ptr<GLDevice> GLDevice::Create(std::shared_ptr<GLSurfaceHost> host, 
                              reinterpret_cast<void*>(offsetof(SpriteVertex, SrcLeft)));
     f->glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
                              reinterpret_cast<void*>(offsetof(SpriteVertex, Tint)));
+    f->glVertexAttribIPointer(4, 1, GL_INT, sizeof(SpriteVertex),
+                              reinterpret_cast<void*>(offsetof(SpriteVertex, Slot)));
     f->glBindVertexArray(0);
     f->glDisable(GL_DEPTH_TEST);
     f->glDisable(GL_CULL_FACE);
@@ -506,10 +559,7 @@ void GLDevice::DrawSprite(const SpriteDraw& s) {
     for (float f : {s.X, s.Y, s.ScaleX, s.ScaleY, s.CenterX, s.CenterY, s.Rotation})
         if (!std::isfinite(f)) return;
     if (s.ScaleX == 0.0f || s.ScaleY == 0.0f) return;
-    if (State->SpriteTexture != tex->Id) {
-        State->FlushSprites();
-        State->SpriteTexture = tex->Id;
-    }
+    const int slot = State->SpriteSlot(tex->Id);
     const float c = std::cos(s.Rotation), sn = std::sin(s.Rotation);
     // Unscaled and unrotated: one for one at the nearest whole pixel, as the software device.
     float x = s.X, y = s.Y;
@@ -528,6 +578,7 @@ void GLDevice::DrawSprite(const SpriteDraw& s) {
         v.SrcWidth = static_cast<float>(sw);
         v.SrcHeight = static_cast<float>(sh);
         v.Tint = tint;
+        v.Slot = slot;
         return v;
     };
     const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
