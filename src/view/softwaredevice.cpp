@@ -102,11 +102,13 @@ inline int ClampedCeil(float f, int lo, int hi) {
     return static_cast<int>(std::ceil(f));
 }
 
-// One row of a filled triangle, attributes stepped in 16.16 fixed point.
+// Rows of filled triangles step their attributes in 16.16 fixed point.
 constexpr double FixedOne = 65536.0;
 
+// Saturated at a billion, so that stepping along a whole row cannot overflow; NaN gives 0.
 inline int64_t Fixed(float v) {
-    return static_cast<int64_t>(std::clamp(static_cast<double>(v), -1.0e12, 1.0e12) * FixedOne);
+    if (v != v) return 0;
+    return static_cast<int64_t>(std::clamp(static_cast<double>(v), -1.0e9, 1.0e9) * FixedOne);
 }
 
 // What every row of one triangle shares: the per-pixel steps in 16.16 fixed point and the
@@ -435,7 +437,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         } else if (t0 >= 0.0f && t0 < limit) {
             lo = -1.0e9f, hi = 1.0e9f;
         } else {
-            lo = 1.0f, hi = 0.0f;
+            lo = 1.0e9f, hi = -1.0e9f;
         }
     };
     constexpr float One = 65536.0f;  // texel positions in 16.16 fixed point along a row
@@ -454,8 +456,12 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         if (!(lo < hi)) continue;
         const int kStart = std::max(0, static_cast<int>(std::floor(lo)));
         const int kEnd = std::min(i1 - i0, static_cast<int>(std::ceil(hi)));
-        int64_t tx = std::llround((tx0 + static_cast<float>(kStart) * dtxdi) * One);
-        int64_t ty = std::llround((ty0 + static_cast<float>(kStart) * dtydi) * One);
+        const float txStart = tx0 + static_cast<float>(kStart) * dtxdi;
+        const float tyStart = ty0 + static_cast<float>(kStart) * dtydi;
+        if (kStart >= kEnd || !(std::fabs(txStart) < 1.0e9f && std::fabs(tyStart) < 1.0e9f))
+            continue;
+        int64_t tx = std::llround(txStart * One);
+        int64_t ty = std::llround(tyStart * One);
         uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W] + i0;
         for (int k = kStart; k < kEnd; ++k, tx += stepX, ty += stepY) {
             if (tx < 0 || tx >= limitX || ty < 0 || ty >= limitY) continue;

@@ -376,5 +376,44 @@ TEST(SoftwareDeviceRobustness, GeometryOutsideTheFrameTouchesNothing) {
     EXPECT_EQ(CountPixels(d.ReadFrame(), 0x123456), 37 * 23);
 }
 
+TEST(SoftwareDeviceRobustness, ExtremeGeometryAcrossTheFrameDrawsTheSameEveryTime) {
+    // Slivers, huge and tiny triangles and sprites of extreme scale, position and rotation
+    // crossing the frame; two devices given the same draws must agree pixel for pixel (a read
+    // outside the data would not), and the sanitizer builds check every access.
+    auto draw = [](SoftwareDevice& d) {
+        auto tex = d.CreateTexture(testing::PatternImage(6, 5));
+        d.Clear(0xFF000000);
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> unit(0, 1);
+        auto wild = [&] {
+            float m = std::pow(10.0f, unit(rng) * 14 - 6);
+            return (unit(rng) - 0.4f) * m;
+        };
+        for (int n = 0; n < 2000; ++n) {
+            std::array<TMapVertex, 3> tri;
+            for (TMapVertex& v : tri)
+                v = testing::V(16 + wild(), 12 + wild(), 0x80000000u | (rng() & 0xFFFFFF), wild(),
+                               wild());
+            if (n % 5 == 0) tri[2] = testing::V(tri[0].X + 1e-4f, tri[0].Y + wild());  // sliver
+            d.SetFillMode(n % 3 == 0 ? FillMode::Wireframe : FillMode::Solid);
+            d.DrawTrianglesBlended(tri.data(), 1, n % 4 ? tex.get() : nullptr);
+            SpriteDraw s;
+            s.Texture = tex.get();
+            s.X = 16 + wild(), s.Y = 12 + wild();
+            s.ScaleX = wild(), s.ScaleY = wild();
+            s.CenterX = wild(), s.CenterY = wild();
+            s.Rotation = n % 7 == 0 ? 0.0f : wild();
+            s.Alpha = static_cast<uint8_t>(rng());
+            d.DrawSprite(s);
+        }
+        d.Present();
+    };
+    SoftwareDevice a(33, 25), b(33, 25);
+    draw(a);
+    draw(b);
+    EXPECT_EQ(a.ReadFrame().Pixels, b.ReadFrame().Pixels);
+    EXPECT_LT(CountPixels(a.ReadFrame(), 0), 33 * 25);  // something was drawn
+}
+
 }  // namespace
 }  // namespace terramold
