@@ -1,7 +1,8 @@
 // What the view needs of a graphics device: pre-transformed, textured, vertex-coloured triangle
 // lists from 28-byte vertices, vertex buffers filled by lock/copy/unlock, textures, fill mode,
 // sprites, clear, present, and the presented frame read back. Two devices implement it: the
-// software rasteriser (the "reference" device) and OpenGL (the "hardware" device).
+// software rasteriser (the "reference" device) and OpenGL (the "hardware" device); the rules
+// both follow (pixel centres, fill rule, sampling, blending) are written in softwaredevice.h.
 #pragma once
 
 #include <cstddef>

@@ -355,7 +355,7 @@ bool OffscreenGLHost::MakeCurrent() {
 }
 
 bool OpenGLWidgetHost::MakeCurrent() {
-    if (!Widget->context()) return false;
+    if (!Widget || !Widget->context()) return false;
     Widget->makeCurrent();
     return QOpenGLContext::currentContext() == Widget->context();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -43,15 +44,19 @@ class OffscreenGLHost : public GLSurfaceHost {
 
 // The context of a QOpenGLWidget. Create the device from the widget's initializeGL (or later);
 // in paintGL call GLDevice::BlitPresented(defaultFramebufferObject(), ...).
+// The device's objects live in that context: when the widget gets a new one (moved to another
+// window), make a new device.
 class OpenGLWidgetHost : public GLSurfaceHost {
   public:
     explicit OpenGLWidgetHost(QOpenGLWidget* widget) : Widget(widget) {}
-    QOpenGLContext* Context() override { return Widget->context(); }
+    QOpenGLContext* Context() override { return Widget ? Widget->context() : nullptr; }
     bool MakeCurrent() override;
-    void FramePresented() override { Widget->update(); }
+    void FramePresented() override {
+        if (Widget) Widget->update();
+    }
 
   private:
-    QOpenGLWidget* Widget;
+    QPointer<QOpenGLWidget> Widget;  // the device may outlive the widget
 };
 
 struct GLState;
