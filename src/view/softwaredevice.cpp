@@ -188,11 +188,13 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
 struct SpriteTint {
     uint32_t Alpha1, R1, G1, B1;
     bool White;
+    bool Plain;  // white and opaque
 };
 
 // Premultiplied texel `p`, tinted, over `dst`. Channels travel in pairs (red and blue, alpha
 // and green); x * (k + 1) >> 8 stands for x * k / 255 and is exact at 0 and 255.
 inline uint32_t BlendSprite(uint32_t dst, uint32_t p, const SpriteTint& t) {
+    if (t.Plain && p >= 0xFF000000u) return p;  // opaque texel, white opaque sprite
     uint32_t srb, sag;
     if (t.White) {
         srb = (((p & 0x00FF00FF) * t.Alpha1) >> 8) & 0x00FF00FF;
@@ -385,6 +387,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     tint.Alpha1 = sa + 1;
     tint.R1 = Mul255(sr, sa) + 1, tint.G1 = Mul255(sg, sa) + 1, tint.B1 = Mul255(sb, sa) + 1;
     tint.White = sr == 255 && sg == 255 && sb == 255;
+    tint.Plain = tint.White && sa == 255;
     auto put = [&tint](uint32_t& dst, uint32_t p) {
         if (p != 0) dst = BlendSprite(dst, p, tint);
     };

@@ -88,6 +88,17 @@ TEST(GLDevice, ExactPixelsForAxisAlignedDraws) {
             bool inside = x >= 2 && x < 6 && y >= 8 && y < 12;
             EXPECT_EQ(f.At(x, y), inside ? 0xFFFFFFFFu : 0xFF102030u) << x << "," << y;
         }
+    // A resized device draws and reads back at its new size; textures and buffers stay valid.
+    gl->Resize(40, 30);
+    EXPECT_EQ(gl->Width(), 40);
+    gl->Clear(0xFF000000);
+    gl->DrawTriangleList(*vb, 2, tex.get());
+    gl->Present();
+    f = gl->ReadFrame();
+    ASSERT_EQ(f.Width, 40);
+    ASSERT_EQ(f.Height, 30);
+    EXPECT_EQ(f.At(39, 29), 0xFF000000u);
+    EXPECT_NE(f.At(3, 9), 0xFF000000u);
 }
 
 TEST(GLDevice, SpritesOfManyTexturesKeepTheirOrder) {
