@@ -142,8 +142,11 @@ void BM_Triangles(benchmark::State& state) {
 }
 BENCHMARK(BM_Triangles)->Arg(0)->Arg(1)->ArgName("scattered")->Unit(benchmark::kMillisecond);
 
+// Argument 1: the zoomed view's way, every sprite unrotated at half scale.
 void BM_Sprites(benchmark::State& state) {
     Scene scene(false);
+    if (state.range(0))
+        for (SpriteDraw& s : scene.Sprites) s.Rotation = 0, s.ScaleX *= 0.5f, s.ScaleY *= 0.5f;
     for (auto _ : state) {
         scene.Device.Clear(0xFFFFFFFF);
         scene.DrawSprites();
@@ -152,7 +155,7 @@ void BM_Sprites(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(scene.Sprites.size());
     Report(state);
 }
-BENCHMARK(BM_Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites)->Arg(0)->Arg(1)->ArgName("zoomed")->Unit(benchmark::kMillisecond);
 
 void BM_Frame(benchmark::State& state) {
     Scene scene(state.range(0) != 0);

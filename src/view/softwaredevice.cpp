@@ -426,11 +426,67 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     // Pixels whose centres (i + 0.5) fall inside the bounds.
     const int i0 = ClampedCeil(minX - 0.5f, 0, W), i1 = ClampedCeil(maxX - 0.5f, 0, W);
     const int j0 = ClampedCeil(minY - 0.5f, 0, H), j1 = ClampedCeil(maxY - 0.5f, 0, H);
+    const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
+    auto bilinear = [](uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t wx,
+                       uint32_t wy) {
+        // Four weights summing to 256; channel pairs cannot overflow.
+        const uint32_t w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11,
+                       w00 = 256 - wx - wy + w11;
+        const uint32_t rb = ((t00 & 0x00FF00FF) * w00 + (t10 & 0x00FF00FF) * w10 +
+                             (t01 & 0x00FF00FF) * w01 + (t11 & 0x00FF00FF) * w11) >>
+                            8;
+        const uint32_t ag = ((t00 >> 8) & 0x00FF00FF) * w00 + ((t10 >> 8) & 0x00FF00FF) * w10 +
+                            ((t01 >> 8) & 0x00FF00FF) * w01 + ((t11 >> 8) & 0x00FF00FF) * w11;
+        return (rb & 0x00FF00FF) | (ag & 0xFF00FF00);
+    };
+    // A tap: the two texels either side of position t (in texels) and the weight of the second.
+    auto tap = [](float t, int size, int& lo, int& hi, uint32_t& w) {
+        const int f = static_cast<int>((t + 0.5f) * 256.0f) - 256;
+        const int a = f >> 8;
+        lo = std::max(a, 0), hi = std::min(a + 1, size - 1);
+        w = static_cast<uint32_t>(f & 255);
+    };
+
+    // Unrotated (scaled, or at a fraction of a pixel): every row shares its columns' taps.
+    if (s.Rotation == 0.0f) {
+        Columns.clear();
+        int first = i1, last = i0;
+        for (int i = i0; i < i1; ++i) {
+            const float tx = (static_cast<float>(i) + 0.5f - s.X) / s.ScaleX;
+            ColumnTap c{0, 0, 0};
+            if (tx >= 0.0f && tx < fw) {
+                tap(tx, sw, c.Left, c.Right, c.Weight);
+                first = std::min(first, i), last = i + 1;
+            } else {
+                c.Left = -1;
+            }
+            Columns.push_back(c);
+        }
+        for (int j = j0; j < j1; ++j) {
+            const float ty = (static_cast<float>(j) + 0.5f - s.Y) / s.ScaleY;
+            if (!(ty >= 0.0f && ty < fh)) continue;
+            int yt, yb;
+            uint32_t wy;
+            tap(ty, sh, yt, yb, wy);
+            const uint32_t* r0 = topRow + static_cast<size_t>(yt) * texPitch;
+            const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
+            uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W];
+            for (int i = first; i < last; ++i) {
+                const ColumnTap& c = Columns[static_cast<size_t>(i - i0)];
+                if (c.Left < 0) continue;
+                const uint32_t t00 = r0[c.Left], t10 = r0[c.Right], t01 = r1[c.Left],
+                               t11 = r1[c.Right];
+                if ((t00 | t10 | t01 | t11) == 0) continue;
+                put(row[i], bilinear(t00, t10, t01, t11, c.Weight, wy));
+            }
+        }
+        return;
+    }
+
     // Inverse: texel position t of a screen point P: q = R^-1 (P - Position - Center) + Center.
     const float dtxdi = c / s.ScaleX, dtydi = sn / s.ScaleY;
     // Thinner than a hundredth of a pixel across: nothing to draw.
     if (std::fabs(dtxdi) > 1.0e6f || std::fabs(dtydi) > 1.0e6f) return;
-    const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
     // Steps k = i - i0 along a row for which t0 + k d lies in [0, limit).
     auto span = [](float t0, float d, float limit, float& lo, float& hi) {
         if (d > 0.0f) {
@@ -479,15 +535,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
             const uint32_t t00 = r0[xl], t10 = r0[xr], t01 = r1[xl], t11 = r1[xr];
             if ((t00 | t10 | t01 | t11) == 0) continue;
-            // Four weights summing to 256; channel pairs cannot overflow.
-            const uint32_t w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11,
-                           w00 = 256 - wx - wy + w11;
-            const uint32_t rb = ((t00 & 0x00FF00FF) * w00 + (t10 & 0x00FF00FF) * w10 +
-                                 (t01 & 0x00FF00FF) * w01 + (t11 & 0x00FF00FF) * w11) >>
-                                8;
-            const uint32_t ag = ((t00 >> 8) & 0x00FF00FF) * w00 + ((t10 >> 8) & 0x00FF00FF) * w10 +
-                                ((t01 >> 8) & 0x00FF00FF) * w01 + ((t11 >> 8) & 0x00FF00FF) * w11;
-            const uint32_t p = (rb & 0x00FF00FF) | (ag & 0xFF00FF00);
+            const uint32_t p = bilinear(t00, t10, t01, t11, wx, wy);
             put(row[k], p);
         }
     }

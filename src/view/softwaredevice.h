@@ -99,6 +99,12 @@ class SoftwareDevice : public GraphicsDevice {
     Image32 Back;
     Image32 Front;
     FillMode Fill = FillMode::Solid;
+    // Per-column texel taps of an unrotated sprite, kept to spare an allocation per sprite.
+    struct ColumnTap {
+        int Left, Right;
+        uint32_t Weight;
+    };
+    std::vector<ColumnTap> Columns;
 };
 
 }  // namespace terramold
