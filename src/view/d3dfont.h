@@ -32,7 +32,8 @@ class CD3DFont {
     bool CreateDrawResources();
     // Draws single-byte text with its top-left corner at (x, y); a line feed starts a new line
     // at x. Characters outside 32 .. 126 draw nothing. Always filled, whatever the device's fill
-    // mode, which is restored afterwards.
+    // mode, which is restored afterwards. Glyphs are sampled nearest: the Filtered flag (here or
+    // at creation) has no effect, as the devices' triangles have no linear filtering.
     bool DrawString(float x, float y, uint32_t color, const std::string& text, uint32_t flags = 0);
     void ReleaseDrawResources();
     void ReleaseGlyphAtlas();
