@@ -464,7 +464,7 @@ int GLDevice::MaxTextureSize() const {
 
 void GLDevice::Resize(int width, int height) {
     if (!Current()) return;
-    State->Sprites.clear();
+    State->FlushSprites();
     State->CreateTargets(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192));
 }
 
