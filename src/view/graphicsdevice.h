@@ -1,7 +1,8 @@
 // What the view needs of a graphics device: pre-transformed, textured, vertex-coloured triangle
 // lists from 28-byte vertices, vertex buffers filled by lock/copy/unlock, textures, fill mode,
 // sprites, clear, present, and the presented frame read back. Two devices implement it: the
-// software rasteriser (the "reference" device) and OpenGL (the "hardware" device).
+// software rasteriser (the "reference" device) and OpenGL (the "hardware" device); the rules
+// both follow (pixel centres, fill rule, sampling, blending) are written in softwaredevice.h.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +75,8 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual void Resize(int width, int height) = 0;
+    // The largest texture side the device holds.
+    virtual int MaxTextureSize() const { return 4096; }
 
     virtual VertexBufferPtr CreateVertexBuffer(size_t bytes) = 0;
     // nullptr when the device cannot hold it.

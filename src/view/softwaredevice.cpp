@@ -1,0 +1,544 @@
+#include "view/softwaredevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace terramold {
+
+namespace {
+
+// a * b / 255, rounded, for a and b in 0 .. 255.
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t Channel(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
+
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+inline uint32_t Premultiply(uint32_t argb) {
+    uint32_t a = Channel(argb, 24);
+    return Pack(a, Mul255(Channel(argb, 16), a), Mul255(Channel(argb, 8), a),
+                Mul255(Channel(argb, 0), a));
+}
+
+inline uint32_t ToByte(float f) {
+    if (!(f > 0.0f)) return 0;
+    if (f >= 255.0f) return 255;
+    return static_cast<uint32_t>(f + 0.5f);
+}
+
+// Straight-alpha "source alpha, inverse source alpha" blend of src over dst.
+inline uint32_t BlendStraight(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    uint32_t ia = 255 - a;
+    return Pack(0xFF, Mul255(r, a) + Mul255(Channel(dst, 16), ia),
+                Mul255(g, a) + Mul255(Channel(dst, 8), ia),
+                Mul255(b, a) + Mul255(Channel(dst, 0), ia));
+}
+
+// Alpha below this is discarded by the blended triangles, as the font's alpha test asks.
+constexpr uint32_t AlphaTestRef = 8;
+
+bool Finite(const TMapVertex& v) {
+    return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Tu) && std::isfinite(v.Tv);
+}
+
+// Interpolated vertex attributes: colour channels in 0 .. 255 and texture coordinates.
+struct Attributes {
+    float A, R, G, B, U, V;
+};
+
+Attributes AttributesOf(const TMapVertex& v, float du, float dv) {
+    return {static_cast<float>(Channel(v.Color, 24)),
+            static_cast<float>(Channel(v.Color, 16)),
+            static_cast<float>(Channel(v.Color, 8)),
+            static_cast<float>(Channel(v.Color, 0)),
+            v.Tu - du,
+            v.Tv - dv};
+}
+
+Attributes Add(const Attributes& a, const Attributes& d, float k) {
+    return {a.A + d.A * k, a.R + d.R * k, a.G + d.G * k,
+            a.B + d.B * k, a.U + d.U * k, a.V + d.V * k};
+}
+
+Attributes Sub(const Attributes& a, const Attributes& b) {
+    return {a.A - b.A, a.R - b.R, a.G - b.G, a.B - b.B, a.U - b.U, a.V - b.V};
+}
+
+// Nearest texel with wrap; coordinates are already shifted near the origin by the caller.
+inline int WrapTexel(float t, int size) {
+    float f = t * static_cast<float>(size);
+    if (!(f > -1.0e8f && f < 1.0e8f)) return 0;
+    int i = static_cast<int>(std::floor(f)) % size;
+    return i < 0 ? i + size : i;
+}
+
+// The colour one triangle pixel gets, written over `dst`.
+inline uint32_t ShadePixel(uint32_t dst, const Attributes& at, const SoftwareTexture* texture,
+                           bool blended) {
+    uint32_t a = ToByte(at.A), r = ToByte(at.R), g = ToByte(at.G), b = ToByte(at.B);
+    if (texture) {
+        const Image32& img = texture->Straight;
+        uint32_t t = img.At(WrapTexel(at.U, img.Width), WrapTexel(at.V, img.Height));
+        a = Mul255(a, Channel(t, 24));
+        r = Mul255(r, Channel(t, 16));
+        g = Mul255(g, Channel(t, 8));
+        b = Mul255(b, Channel(t, 0));
+    }
+    if (!blended) return Pack(0xFF, r, g, b);
+    if (a < AlphaTestRef) return dst;
+    return BlendStraight(dst, r, g, b, a);
+}
+
+inline int ClampedCeil(float f, int lo, int hi) {
+    if (!(f > static_cast<float>(lo))) return lo;
+    if (f >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(std::ceil(f));
+}
+
+// Rows of filled triangles step their attributes in 16.16 fixed point.
+constexpr double FixedOne = 65536.0;
+
+// Saturated at a billion, so that stepping along a whole row cannot overflow; NaN gives 0.
+inline int64_t Fixed(float v) {
+    if (v != v) return 0;
+    return static_cast<int64_t>(std::clamp(static_cast<double>(v), -1.0e9, 1.0e9) * FixedOne);
+}
+
+// What every row of one triangle shares: the per-pixel steps in 16.16 fixed point and the
+// texture.
+struct SpanSetup {
+    int64_t DA, DR, DG, DB, DU = 0, DV = 0;
+    const uint32_t* Texels = nullptr;
+    size_t Pitch = 0;
+    int TexW = 1, TexH = 1;
+    int64_t LimitU = 1, LimitV = 1;
+
+    SpanSetup(const Attributes& ddx, const SoftwareTexture* texture)
+        : DA(Fixed(ddx.A)), DR(Fixed(ddx.R)), DG(Fixed(ddx.G)), DB(Fixed(ddx.B)) {
+        if (!texture) return;
+        const Image32& img = texture->Straight;
+        Texels = img.Pixels.data();
+        Pitch = static_cast<size_t>(img.Width);
+        TexW = img.Width, TexH = img.Height;
+        LimitU = static_cast<int64_t>(img.Width) << 16;
+        LimitV = static_cast<int64_t>(img.Height) << 16;
+        DU = Fixed(ddx.U * static_cast<float>(img.Width));
+        DV = Fixed(ddx.V * static_cast<float>(img.Height));
+    }
+};
+
+// A texture coordinate as a wrapped texel position in 16.16 fixed point.
+inline int64_t WrappedStart(float t, int size, int64_t limit) {
+    if (!(std::fabs(t) < 1.0e6f)) return 0;
+    const int64_t f =
+        static_cast<int64_t>(static_cast<double>(t - std::floor(t)) * size * FixedOne);
+    return f >= 0 && f < limit ? f : 0;
+}
+
+// One row of a filled triangle.
+template <bool Textured, bool Blended>
+void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k) {
+    int64_t a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
+    auto byte = [](int64_t v) {
+        return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
+    };
+    int64_t u = 0, v = 0;
+    if constexpr (Textured) {
+        u = WrappedStart(at.U, k.TexW, k.LimitU);
+        v = WrappedStart(at.V, k.TexH, k.LimitV);
+    }
+    const int64_t limitU = k.LimitU, limitV = k.LimitV, du = k.DU, dv = k.DV;
+    const int64_t da = k.DA, dr = k.DR, dg = k.DG, db = k.DB;
+    const uint32_t* texels = k.Texels;
+    const size_t pitch = k.Pitch;
+    for (int i = 0; i < count; ++i) {
+        uint32_t ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
+        if constexpr (Textured) {
+            if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
+                u = ((u % limitU) + limitU) % limitU;
+            if (static_cast<uint64_t>(v) >= static_cast<uint64_t>(limitV))
+                v = ((v % limitV) + limitV) % limitV;
+            const uint32_t t =
+                texels[static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16)];
+            ca = Mul255(ca, Channel(t, 24));
+            cr = Mul255(cr, Channel(t, 16));
+            cg = Mul255(cg, Channel(t, 8));
+            cb = Mul255(cb, Channel(t, 0));
+            u += du;
+            v += dv;
+        }
+        if constexpr (Blended) {
+            if (ca >= AlphaTestRef) row[i] = BlendStraight(row[i], cr, cg, cb, ca);
+        } else {
+            row[i] = Pack(0xFF, cr, cg, cb);
+        }
+        a += da, r += dr, g += dg, b += db;
+    }
+}
+
+// A sprite's colour and alpha as factors 1 .. 256 (the value + 1), folded for premultiplied
+// texels.
+struct SpriteTint {
+    uint32_t Alpha1, R1, G1, B1;
+    bool White;
+    bool Plain;  // white and opaque
+};
+
+// Premultiplied texel `p`, tinted, over `dst`. Channels travel in pairs (red and blue, alpha
+// and green); x * (k + 1) >> 8 stands for x * k / 255 and is exact at 0 and 255.
+inline uint32_t BlendSprite(uint32_t dst, uint32_t p, const SpriteTint& t) {
+    if (t.Plain && p >= 0xFF000000u) return p;  // opaque texel, white opaque sprite
+    uint32_t srb, sag;
+    if (t.White) {
+        srb = (((p & 0x00FF00FF) * t.Alpha1) >> 8) & 0x00FF00FF;
+        sag = ((((p >> 8) & 0x00FF00FF) * t.Alpha1) >> 8) & 0x00FF00FF;
+    } else {
+        srb = (((Channel(p, 16) * t.R1) >> 8) << 16) | ((Channel(p, 0) * t.B1) >> 8);
+        sag = (((Channel(p, 24) * t.Alpha1) >> 8) << 16) | ((Channel(p, 8) * t.G1) >> 8);
+    }
+    const uint32_t a = sag >> 16;
+    if (a == 0) return dst;
+    const uint32_t ia = 256 - a;
+    const uint32_t drb = (((dst & 0x00FF00FF) * ia) >> 8) & 0x00FF00FF;
+    const uint32_t dg = (((dst >> 8) & 0xFF) * ia) >> 8;
+    return 0xFF000000u | (srb + drb) | (((sag & 0xFF) + dg) << 8);
+}
+
+}  // namespace
+
+SoftwareTexture::SoftwareTexture(const Image32& image) : Straight(image) {
+    Premultiplied.resize(Straight.Pixels.size());
+    std::transform(Straight.Pixels.begin(), Straight.Pixels.end(), Premultiplied.begin(),
+                   Premultiply);
+}
+
+SoftwareVertexBuffer::SoftwareVertexBuffer(size_t bytes)
+    : Bytes(bytes), Vertices((bytes + sizeof(TMapVertex) - 1) / sizeof(TMapVertex)) {}
+
+TMapVertex* SoftwareVertexBuffer::Lock(size_t offset, size_t bytes) {
+    if (Locked || offset % sizeof(TMapVertex) != 0 || offset > Bytes || bytes > Bytes - offset)
+        return nullptr;
+    Locked = true;
+    return Vertices.data() + offset / sizeof(TMapVertex);
+}
+
+SoftwareDevice::SoftwareDevice(int width, int height) {
+    Resize(width, height);
+}
+
+void SoftwareDevice::Resize(int width, int height) {
+    width = std::clamp(width, 0, MaxSize);
+    height = std::clamp(height, 0, MaxSize);
+    Back = Image32(width, height, 0xFF000000);
+    Front = Back;
+}
+
+VertexBufferPtr SoftwareDevice::CreateVertexBuffer(size_t bytes) {
+    if (bytes == 0 || bytes > (size_t{1} << 30)) return nullptr;
+    return std::make_unique<SoftwareVertexBuffer>(bytes);
+}
+
+TexturePtr SoftwareDevice::CreateTexture(const Image32& image) {
+    if (image.Width <= 0 || image.Height <= 0 || image.Width > MaxSize || image.Height > MaxSize ||
+        image.Pixels.size() != static_cast<size_t>(image.Width) * image.Height)
+        return nullptr;
+    return std::make_shared<SoftwareTexture>(image);
+}
+
+void SoftwareDevice::Clear(uint32_t argb) {
+    std::fill(Back.Pixels.begin(), Back.Pixels.end(), argb);
+}
+
+Image32 SoftwareDevice::ReadFrame() {
+    Image32 out = Front;
+    for (uint32_t& p : out.Pixels) p |= 0xFF000000u;
+    return out;
+}
+
+void SoftwareDevice::DrawTriangleList(const VertexBuffer& buffer, int triangleCount,
+                                      const DeviceTexture* texture) {
+    auto* vb = dynamic_cast<const SoftwareVertexBuffer*>(&buffer);
+    if (!vb || triangleCount <= 0) return;
+    // A draw asking for more vertices than the buffer holds is refused whole.
+    if (static_cast<size_t>(triangleCount) * 3 > vb->VertexCount()) return;
+    DrawTriangles(vb->Data(), triangleCount, dynamic_cast<const SoftwareTexture*>(texture), false);
+}
+
+void SoftwareDevice::DrawTrianglesBlended(const TMapVertex* vertices, int triangleCount,
+                                          const DeviceTexture* texture) {
+    if (!vertices || triangleCount <= 0) return;
+    DrawTriangles(vertices, triangleCount, dynamic_cast<const SoftwareTexture*>(texture), true);
+}
+
+void SoftwareDevice::DrawTriangles(const TMapVertex* v, int triangleCount,
+                                   const SoftwareTexture* texture, bool blended) {
+    for (int t = 0; t < triangleCount; ++t) {
+        const TMapVertex& a = v[3 * t];
+        const TMapVertex& b = v[3 * t + 1];
+        const TMapVertex& c = v[3 * t + 2];
+        if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
+        if (Fill == FillMode::Wireframe) {
+            DrawEdge(a, b, texture, blended);
+            DrawEdge(b, c, texture, blended);
+            DrawEdge(c, a, texture, blended);
+        } else {
+            FillTriangle(a, b, c, texture, blended);
+        }
+    }
+}
+
+void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, const TMapVertex& vc,
+                                  const SoftwareTexture* texture, bool blended) {
+    const int W = Back.Width, H = Back.Height;
+    if (W == 0 || H == 0) return;
+    // Wrapping is periodic, so a whole-number shift keeps the texture coordinates small.
+    const float du = std::floor(va.Tu), dv = std::floor(va.Tv);
+    const TMapVertex* p[3] = {&va, &vb, &vc};
+    std::sort(p, p + 3, [](const TMapVertex* l, const TMapVertex* r) { return l->Y < r->Y; });
+    const float x0 = p[0]->X, y0 = p[0]->Y, x1 = p[1]->X, y1 = p[1]->Y, x2 = p[2]->X, y2 = p[2]->Y;
+    const float det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+    if (det == 0.0f || !std::isfinite(det)) return;
+
+    const Attributes a0 = AttributesOf(*p[0], du, dv);
+    const Attributes e1 = Sub(AttributesOf(*p[1], du, dv), a0);
+    const Attributes e2 = Sub(AttributesOf(*p[2], du, dv), a0);
+    // Plane gradients of every attribute.
+    const float k1x = (y2 - y0) / det, k2x = -(y1 - y0) / det;
+    const float k1y = -(x2 - x0) / det, k2y = (x1 - x0) / det;
+    const Attributes ddx = Add(Add({0, 0, 0, 0, 0, 0}, e1, k1x), e2, k2x);
+    const Attributes ddy = Add(Add({0, 0, 0, 0, 0, 0}, e1, k1y), e2, k2y);
+
+    const int jStart = ClampedCeil(y0, 0, H), jEnd = ClampedCeil(y2, 0, H);
+    const float longSlope = (x2 - x0) / (y2 - y0);
+    const float slope01 = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
+    const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
+    auto span = texture ? (blended ? ShadeSpan<true, true> : ShadeSpan<true, false>)
+                        : (blended ? ShadeSpan<false, true> : ShadeSpan<false, false>);
+    const SpanSetup setup(ddx, texture);
+    for (int j = jStart; j < jEnd; ++j) {
+        const float fy = static_cast<float>(j);
+        float xa = x0 + (fy - y0) * longSlope;
+        float xb = fy < y1 ? x0 + (fy - y0) * slope01 : x1 + (fy - y1) * slope12;
+        if (xa > xb) std::swap(xa, xb);
+        const int iStart = ClampedCeil(xa, 0, W), iEnd = ClampedCeil(xb, 0, W);
+        if (iStart >= iEnd) continue;
+        const Attributes at = Add(Add(a0, ddx, static_cast<float>(iStart) - x0), ddy, fy - y0);
+        span(&Back.Pixels[static_cast<size_t>(j) * W + iStart], iEnd - iStart, at, setup);
+    }
+}
+
+void SoftwareDevice::DrawEdge(const TMapVertex& va, const TMapVertex& vb,
+                              const SoftwareTexture* texture, bool blended) {
+    const int W = Back.Width, H = Back.Height;
+    const float du = std::floor(va.Tu), dv = std::floor(va.Tv);
+    const Attributes aa = AttributesOf(va, du, dv);
+    const Attributes d = Sub(AttributesOf(vb, du, dv), aa);
+    const float dx = vb.X - va.X, dy = vb.Y - va.Y;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const float major0 = xMajor ? va.X : va.Y, majorD = xMajor ? dx : dy;
+    const float minor0 = xMajor ? va.Y : va.X, minorD = xMajor ? dy : dx;
+    if (majorD == 0.0f) return;
+    const int limit = xMajor ? W : H, other = xMajor ? H : W;
+    // Half-open along the major axis: the end pixel belongs to the next edge.
+    const float lo = std::min(major0, major0 + majorD), hi = std::max(major0, major0 + majorD);
+    const int kStart = ClampedCeil(lo, 0, limit), kEnd = ClampedCeil(hi, 0, limit);
+    for (int k = kStart; k < kEnd; ++k) {
+        const float t = (static_cast<float>(k) - major0) / majorD;
+        const float m = std::floor(minor0 + t * minorD + 0.5f);
+        if (!(m >= 0.0f && m < static_cast<float>(other))) continue;
+        const int mi = static_cast<int>(m);
+        const int x = xMajor ? k : mi, y = xMajor ? mi : k;
+        uint32_t& px = Back.Pixels[static_cast<size_t>(y) * W + x];
+        px = ShadePixel(px, Add(aa, d, t), texture, blended);
+    }
+}
+
+void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
+    auto* tex = dynamic_cast<const SoftwareTexture*>(s.Texture);
+    if (!tex || s.Alpha == 0) return;
+    const int W = Back.Width, H = Back.Height;
+    int left = 0, top = 0, right = tex->Width(), bottom = tex->Height();
+    if (s.Source) {
+        left = std::clamp(s.Source->Left, 0, tex->Width());
+        right = std::clamp(s.Source->Right, 0, tex->Width());
+        top = std::clamp(s.Source->Top, 0, tex->Height());
+        bottom = std::clamp(s.Source->Bottom, 0, tex->Height());
+    }
+    const int sw = right - left, sh = bottom - top;
+    if (sw <= 0 || sh <= 0 || W == 0 || H == 0) return;
+    for (float f : {s.X, s.Y, s.ScaleX, s.ScaleY, s.CenterX, s.CenterY, s.Rotation})
+        if (!std::isfinite(f)) return;
+    if (s.ScaleX == 0.0f || s.ScaleY == 0.0f) return;
+
+    const uint32_t sa = s.Alpha, sr = Channel(s.Rgb, 16), sg = Channel(s.Rgb, 8),
+                   sb = Channel(s.Rgb, 0);
+    const size_t texPitch = static_cast<size_t>(tex->Width());
+    const uint32_t* topRow =
+        tex->Premultiplied.data() + static_cast<size_t>(top) * texPitch + static_cast<size_t>(left);
+    auto texel = [&](int x, int y) { return topRow[static_cast<size_t>(y) * texPitch + x]; };
+    SpriteTint tint;
+    tint.Alpha1 = sa + 1;
+    tint.R1 = Mul255(sr, sa) + 1, tint.G1 = Mul255(sg, sa) + 1, tint.B1 = Mul255(sb, sa) + 1;
+    tint.White = sr == 255 && sg == 255 && sb == 255;
+    tint.Plain = tint.White && sa == 255;
+    auto put = [&tint](uint32_t& dst, uint32_t p) {
+        if (p != 0) dst = BlendSprite(dst, p, tint);
+    };
+
+    // Unscaled and unrotated: one for one at the nearest whole pixel.
+    if (s.Rotation == 0.0f && s.ScaleX == 1.0f && s.ScaleY == 1.0f && std::fabs(s.X) < 1.0e7f &&
+        std::fabs(s.Y) < 1.0e7f) {
+        const int px = static_cast<int>(std::floor(s.X + 0.5f));
+        const int py = static_cast<int>(std::floor(s.Y + 0.5f));
+        const int y0 = std::max(0, -py), y1 = std::min(sh, H - py);
+        const int x0 = std::max(0, -px), x1 = std::min(sw, W - px);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = &Back.Pixels[static_cast<size_t>(py + y) * W];
+            for (int x = x0; x < x1; ++x) put(row[px + x], texel(x, y));
+        }
+        return;
+    }
+
+    const float c = std::cos(s.Rotation), sn = std::sin(s.Rotation);
+    // Sprite pixel (scaled) q -> screen: Position + Center + R (q - Center), where R turns
+    // counter-clockwise on the y-down screen: (x, y) -> (x c + y s, -x s + y c).
+    auto forward = [&](float tx, float ty) {
+        float qx = tx * s.ScaleX - s.CenterX, qy = ty * s.ScaleY - s.CenterY;
+        return std::pair<float, float>{s.X + s.CenterX + qx * c + qy * sn,
+                                       s.Y + s.CenterY - qx * sn + qy * c};
+    };
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (auto [tx, ty] : {std::pair<float, float>{0.0f, 0.0f},
+                          {float(sw), 0.0f},
+                          {0.0f, float(sh)},
+                          {float(sw), float(sh)}}) {
+        auto [x, y] = forward(tx, ty);
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    // Pixels whose centres (i + 0.5) fall inside the bounds.
+    const int i0 = ClampedCeil(minX - 0.5f, 0, W), i1 = ClampedCeil(maxX - 0.5f, 0, W);
+    const int j0 = ClampedCeil(minY - 0.5f, 0, H), j1 = ClampedCeil(maxY - 0.5f, 0, H);
+    const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
+    auto bilinear = [](uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t wx,
+                       uint32_t wy) {
+        // Four weights summing to 256; channel pairs cannot overflow.
+        const uint32_t w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11,
+                       w00 = 256 - wx - wy + w11;
+        const uint32_t rb = ((t00 & 0x00FF00FF) * w00 + (t10 & 0x00FF00FF) * w10 +
+                             (t01 & 0x00FF00FF) * w01 + (t11 & 0x00FF00FF) * w11) >>
+                            8;
+        const uint32_t ag = ((t00 >> 8) & 0x00FF00FF) * w00 + ((t10 >> 8) & 0x00FF00FF) * w10 +
+                            ((t01 >> 8) & 0x00FF00FF) * w01 + ((t11 >> 8) & 0x00FF00FF) * w11;
+        return (rb & 0x00FF00FF) | (ag & 0xFF00FF00);
+    };
+    // A tap: the two texels either side of position t (in texels) and the weight of the second.
+    auto tap = [](float t, int size, int& lo, int& hi, uint32_t& w) {
+        const int f = static_cast<int>((t + 0.5f) * 256.0f) - 256;
+        const int a = f >> 8;
+        lo = std::max(a, 0), hi = std::min(a + 1, size - 1);
+        w = static_cast<uint32_t>(f & 255);
+    };
+
+    // Unrotated (scaled, or at a fraction of a pixel): every row shares its columns' taps.
+    if (s.Rotation == 0.0f) {
+        Columns.clear();
+        int first = i1, last = i0;
+        for (int i = i0; i < i1; ++i) {
+            const float tx = (static_cast<float>(i) + 0.5f - s.X) / s.ScaleX;
+            ColumnTap c{0, 0, 0};
+            if (tx >= 0.0f && tx < fw) {
+                tap(tx, sw, c.Left, c.Right, c.Weight);
+                first = std::min(first, i), last = i + 1;
+            } else {
+                c.Left = -1;
+            }
+            Columns.push_back(c);
+        }
+        for (int j = j0; j < j1; ++j) {
+            const float ty = (static_cast<float>(j) + 0.5f - s.Y) / s.ScaleY;
+            if (!(ty >= 0.0f && ty < fh)) continue;
+            int yt, yb;
+            uint32_t wy;
+            tap(ty, sh, yt, yb, wy);
+            const uint32_t* r0 = topRow + static_cast<size_t>(yt) * texPitch;
+            const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
+            uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W];
+            for (int i = first; i < last; ++i) {
+                const ColumnTap& c = Columns[static_cast<size_t>(i - i0)];
+                if (c.Left < 0) continue;
+                const uint32_t t00 = r0[c.Left], t10 = r0[c.Right], t01 = r1[c.Left],
+                               t11 = r1[c.Right];
+                if ((t00 | t10 | t01 | t11) == 0) continue;
+                put(row[i], bilinear(t00, t10, t01, t11, c.Weight, wy));
+            }
+        }
+        return;
+    }
+
+    // Inverse: texel position t of a screen point P: q = R^-1 (P - Position - Center) + Center.
+    const float dtxdi = c / s.ScaleX, dtydi = sn / s.ScaleY;
+    // Thinner than a hundredth of a pixel across: nothing to draw.
+    if (std::fabs(dtxdi) > 1.0e6f || std::fabs(dtydi) > 1.0e6f) return;
+    // Steps k = i - i0 along a row for which t0 + k d lies in [0, limit).
+    auto span = [](float t0, float d, float limit, float& lo, float& hi) {
+        if (d > 0.0f) {
+            lo = -t0 / d, hi = (limit - t0) / d;
+        } else if (d < 0.0f) {
+            lo = (limit - t0) / d, hi = -t0 / d;
+        } else if (t0 >= 0.0f && t0 < limit) {
+            lo = -1.0e9f, hi = 1.0e9f;
+        } else {
+            lo = 1.0e9f, hi = -1.0e9f;
+        }
+    };
+    constexpr float One = 65536.0f;  // texel positions in 16.16 fixed point along a row
+    const int64_t stepX = std::llround(dtxdi * One), stepY = std::llround(dtydi * One);
+    const int64_t limitX = static_cast<int64_t>(sw) << 16, limitY = static_cast<int64_t>(sh) << 16;
+    for (int j = j0; j < j1; ++j) {
+        const float dxs = static_cast<float>(i0) + 0.5f - s.X - s.CenterX;
+        const float dys = static_cast<float>(j) + 0.5f - s.Y - s.CenterY;
+        const float tx0 = ((dxs * c - dys * sn) + s.CenterX) / s.ScaleX;
+        const float ty0 = ((dxs * sn + dys * c) + s.CenterY) / s.ScaleY;
+        float loX, hiX, loY, hiY;
+        span(tx0, dtxdi, fw, loX, hiX);
+        span(ty0, dtydi, fh, loY, hiY);
+        const float lo = std::max({loX, loY, 0.0f}) - 1.0f;
+        const float hi = std::min({hiX, hiY, static_cast<float>(i1 - i0)}) + 1.0f;
+        if (!(lo < hi)) continue;
+        const int kStart = std::max(0, static_cast<int>(std::floor(lo)));
+        const int kEnd = std::min(i1 - i0, static_cast<int>(std::ceil(hi)));
+        const float txStart = tx0 + static_cast<float>(kStart) * dtxdi;
+        const float tyStart = ty0 + static_cast<float>(kStart) * dtydi;
+        if (kStart >= kEnd || !(std::fabs(txStart) < 1.0e9f && std::fabs(tyStart) < 1.0e9f))
+            continue;
+        int64_t tx = std::llround(txStart * One);
+        int64_t ty = std::llround(tyStart * One);
+        uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W] + i0;
+        for (int k = kStart; k < kEnd; ++k, tx += stepX, ty += stepY) {
+            if (tx < 0 || tx >= limitX || ty < 0 || ty >= limitY) continue;
+            // Bilinear between the four nearest texel centres, 8-bit weights.
+            const int64_t fx = tx - 32768, fy = ty - 32768;
+            const int xa = static_cast<int>(fx >> 16), ya = static_cast<int>(fy >> 16);
+            const uint32_t wx = static_cast<uint32_t>((fx >> 8) & 255),
+                           wy = static_cast<uint32_t>((fy >> 8) & 255);
+            const int xl = std::max(xa, 0), xr = std::min(xa + 1, sw - 1);
+            const int yt = std::max(ya, 0), yb = std::min(ya + 1, sh - 1);
+            const uint32_t* r0 = topRow + static_cast<size_t>(yt) * texPitch;
+            const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
+            const uint32_t t00 = r0[xl], t10 = r0[xr], t01 = r1[xl], t11 = r1[xr];
+            if ((t00 | t10 | t01 | t11) == 0) continue;
+            const uint32_t p = bilinear(t00, t10, t01, t11, wx, wy);
+            put(row[k], p);
+        }
+    }
+}
+
+}  // namespace terramold
