@@ -74,6 +74,8 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual void Resize(int width, int height) = 0;
+    // The largest texture side the device holds.
+    virtual int MaxTextureSize() const { return 4096; }
 
     virtual VertexBufferPtr CreateVertexBuffer(size_t bytes) = 0;
     // nullptr when the device cannot hold it.

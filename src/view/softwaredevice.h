@@ -1,0 +1,103 @@
+// The software ("reference") device: a rasteriser of our own in plain C++. Used when OpenGL
+// cannot be had, by the command-line renderer and by the tests.
+//
+// Conventions both devices share:
+// - Triangle vertices are screen positions with pixel centres on whole numbers; a pixel is
+//   covered when its centre is inside the triangle, or on a top or left edge. Colours and texture
+//   coordinates are interpolated linearly on the screen (Rhw is not used).
+// - Triangles sample their texture with the nearest texel and wrap (repeat) both ways. The
+//   texture colour is modulated by the vertex colour; no blending.
+// - Sprites sample bilinearly, with premultiplied alpha, clamped to the source rectangle, and
+//   are alpha-blended (source alpha, inverse source alpha). An unscaled, unrotated sprite at a
+//   whole position copies its texels one for one: texel (0, 0) lands on pixel (X, Y).
+// - Sprites are drawn filled whatever the fill mode.
+// - The frame has no alpha channel: what is read back is opaque.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "view/graphicsdevice.h"
+
+namespace terramold {
+
+class SoftwareTexture : public DeviceTexture {
+  public:
+    explicit SoftwareTexture(const Image32& image);
+    int Width() const override { return Straight.Width; }
+    int Height() const override { return Straight.Height; }
+
+    Image32 Straight;                     // ARGB as loaded
+    std::vector<uint32_t> Premultiplied;  // the same, colour multiplied by alpha
+};
+
+class SoftwareVertexBuffer : public VertexBuffer {
+  public:
+    explicit SoftwareVertexBuffer(size_t bytes);
+    size_t SizeBytes() const override { return Bytes; }
+    TMapVertex* Lock(size_t offset, size_t bytes) override;
+    void Unlock() override { Locked = false; }
+
+    size_t VertexCount() const { return Vertices.size(); }
+    const TMapVertex* Data() const { return Vertices.data(); }
+
+  private:
+    size_t Bytes;
+    std::vector<TMapVertex> Vertices;
+    bool Locked = false;
+};
+
+class SoftwareDevice : public GraphicsDevice {
+  public:
+    // Frames and textures larger than this on either side are refused.
+    static constexpr int MaxSize = 8192;
+
+    // A frame of width x height pixels, cleared to black; sizes are clamped to 0 .. MaxSize.
+    SoftwareDevice(int width, int height);
+
+    bool IsHardware() const override { return false; }
+    int Width() const override { return Back.Width; }
+    int Height() const override { return Back.Height; }
+    void Resize(int width, int height) override;
+    int MaxTextureSize() const override { return MaxSize; }
+
+    VertexBufferPtr CreateVertexBuffer(size_t bytes) override;
+    TexturePtr CreateTexture(const Image32& image) override;
+
+    void SetFillMode(FillMode mode) override { Fill = mode; }
+    FillMode GetFillMode() const override { return Fill; }
+
+    void Clear(uint32_t argb) override;
+    void BeginScene() override {}
+    void EndScene() override {}
+    void DrawTriangleList(const VertexBuffer& buffer, int triangleCount,
+                          const DeviceTexture* texture) override;
+    void DrawTrianglesBlended(const TMapVertex* vertices, int triangleCount,
+                              const DeviceTexture* texture) override;
+
+    void SpriteBegin() override {}
+    void DrawSprite(const SpriteDraw& sprite) override;
+    void SpriteEnd() override {}
+
+    void Present() override { Front = Back; }
+    Image32 ReadFrame() override;
+
+    // The frame being drawn, before Present.
+    const Image32& BackBuffer() const { return Back; }
+
+  private:
+    void DrawTriangles(const TMapVertex* vertices, int triangleCount,
+                       const SoftwareTexture* texture, bool blended);
+    void FillTriangle(const TMapVertex& a, const TMapVertex& b, const TMapVertex& c,
+                      const SoftwareTexture* texture, bool blended);
+    void DrawEdge(const TMapVertex& a, const TMapVertex& b, const SoftwareTexture* texture,
+                  bool blended);
+
+    Image32 Back;
+    Image32 Front;
+    FillMode Fill = FillMode::Solid;
+};
+
+}  // namespace terramold

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "device_scenes.h"
+#include "device_testsupport.h"
+#include "document/geometry.h"
+#include "view/softwaredevice.h"
+
+namespace terramold {
+namespace {
+
+using testing::BufferOf;
+using testing::V;
+
+uint32_t Rgb(uint32_t argb) {
+    return argb & 0xFFFFFF;
+}
+
+int CountPixels(const Image32& img, uint32_t rgb) {
+    int n = 0;
+    for (uint32_t p : img.Pixels) n += Rgb(p) == rgb;
+    return n;
+}
+
+// Golden frames: at most 4 levels per channel anywhere, so that a change of rounding passes
+// and a change of coverage or sampling does not.
+TEST(SoftwareDeviceGolden, FramesMatchTheStoredImages) {
+    struct Case {
+        const char* Name;
+        void (*Draw)(GraphicsDevice&);
+    } cases[] = {{"device_triangles", testing::DrawTriangleScene},
+                 {"device_sprites", testing::DrawSpriteScene},
+                 {"device_wireframe", testing::DrawWireframeScene}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SoftwareDevice d(96, 64);
+        c.Draw(d);
+        Image32 frame = d.ReadFrame();
+        Image32 golden = testing::Golden(c.Name, frame);
+        ASSERT_EQ(golden.Width, 96) << "missing " << testing::GoldenPath(c.Name)
+                                    << "; set TERRAMOLD_UPDATE_GOLDEN=1 to make it";
+        auto diff = testing::CompareImages(frame, golden, 4);
+        EXPECT_TRUE(diff.SameSize);
+        EXPECT_EQ(diff.Pixels, 0) << "worst channel difference " << diff.WorstChannel;
+    }
+}
+
+TEST(SoftwareDeviceTriangles, SharedEdgesCoverEachPixelOnce) {
+    // Two half-transparent triangles making the square [2, 6) x [2, 6); a pixel drawn twice
+    // would come out darker.
+    SoftwareDevice d(10, 10);
+    d.Clear(0xFFFFFFFF);
+    std::array<TMapVertex, 6> quad = {V(2, 2, 0x80000000), V(6, 2, 0x80000000),
+                                      V(6, 6, 0x80000000), V(2, 2, 0x80000000),
+                                      V(6, 6, 0x80000000), V(2, 6, 0x80000000)};
+    d.DrawTrianglesBlended(quad.data(), 2, nullptr);
+    d.Present();
+    Image32 f = d.ReadFrame();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
+            EXPECT_EQ(Rgb(f.At(x, y)), inside ? 0x7F7F7Fu : 0xFFFFFFu) << x << "," << y;
+        }
+}
+
+TEST(SoftwareDeviceTriangles, ColoursInterpolateLinearlyAndIgnoreRhw) {
+    SoftwareDevice d(64, 8);
+    std::array<TMapVertex, 6> quad = {V(0, 0, 0xFF000000),  V(64, 0, 0xFFFF0000),
+                                      V(64, 8, 0xFFFF0000), V(0, 0, 0xFF000000),
+                                      V(64, 8, 0xFFFF0000), V(0, 8, 0xFF000000)};
+    quad[1].Rhw = 0.1f;  // a perspective-correct rasteriser would bend the ramp
+    auto vb = BufferOf(d, quad);
+    d.DrawTriangleList(*vb, 2, nullptr);
+    d.Present();
+    Image32 f = d.ReadFrame();
+    for (int x = 0; x < 64; ++x) {
+        int expected = static_cast<int>(std::lround(x * 255.0 / 64.0));
+        EXPECT_NEAR(static_cast<int>((f.At(x, 4) >> 16) & 0xFF), expected, 1) << x;
+    }
+}
+
+TEST(SoftwareDeviceTriangles, TextureWrapsAndIsModulatedWithoutBlending) {
+    // A 4 x 1 texture, u from 0 to 2 across 16 pixels: two repeats of 2 pixels per texel.
+    SoftwareDevice d(16, 4);
+    d.Clear(0xFF0000FF);
+    Image32 img(4, 1);
+    img.Pixels = {0xFFFF0000, 0xFF00FF00, 0x80FFFFFF, 0x00808080};
+    auto tex = d.CreateTexture(img);
+    // Vertex colour: half red, full green, full blue, alpha 0 (no blending: alpha changes nothing).
+    const uint32_t c = 0x0080FFFF;
+    std::array<TMapVertex, 6> quad = {V(0, 0, c, 0, 0), V(16, 0, c, 2, 0), V(16, 4, c, 2, 1),
+                                      V(0, 0, c, 0, 0), V(16, 4, c, 2, 1), V(0, 4, c, 0, 1)};
+    auto vb = BufferOf(d, quad);
+    d.DrawTriangleList(*vb, 2, tex.get());
+    d.Present();
+    Image32 f = d.ReadFrame();
+    const uint32_t expected[4] = {0x800000, 0x00FF00, 0x80FFFF, 0x408080};
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(Rgb(f.At(x, 2)), expected[(x / 2) % 4]) << x;
+}
+
+TEST(SoftwareDeviceTriangles, BlendedTrianglesMixByTextureTimesVertexAlpha) {
+    SoftwareDevice d(8, 8);
+    d.Clear(0xFF000000);
+    Image32 img(1, 1, 0x80FFFFFF);
+    auto tex = d.CreateTexture(img);
+    std::array<TMapVertex, 3> tri = {V(0, 0, 0xFFFF8000), V(8, 0, 0xFFFF8000), V(0, 8, 0xFFFF8000)};
+    d.DrawTrianglesBlended(tri.data(), 1, tex.get());
+    d.Present();
+    // 0xFF8000 at alpha 0x80 over black.
+    EXPECT_EQ(Rgb(d.ReadFrame().At(1, 1)), 0x804000u);
+}
+
+TEST(SoftwareDeviceTriangles, WireframeDrawsOnlyTheEdges) {
+    SoftwareDevice d(32, 32);
+    d.Clear(0xFFFFFFFF);
+    d.SetFillMode(FillMode::Wireframe);
+    std::array<TMapVertex, 3> tri = {V(2, 2, 0xFF000000), V(28, 2, 0xFF000000),
+                                     V(2, 28, 0xFF000000)};
+    auto vb = BufferOf(d, tri);
+    d.DrawTriangleList(*vb, 1, nullptr);
+    d.Present();
+    Image32 f = d.ReadFrame();
+    EXPECT_EQ(Rgb(f.At(10, 2)), 0u);        // top edge
+    EXPECT_EQ(Rgb(f.At(2, 10)), 0u);        // left edge
+    EXPECT_EQ(Rgb(f.At(15, 15)), 0u);       // the diagonal
+    EXPECT_EQ(Rgb(f.At(8, 8)), 0xFFFFFFu);  // inside stays white
+    int black = CountPixels(f, 0);
+    EXPECT_GT(black, 26 * 3 - 6);
+    EXPECT_LT(black, 26 * 3 + 6);
+    EXPECT_EQ(d.GetFillMode(), FillMode::Wireframe);
+}
+
+TEST(SoftwareDeviceTriangles, DrawsRefusedBeyondTheBufferAndLocksOutOfRange) {
+    SoftwareDevice d(8, 8);
+    auto vb = d.CreateVertexBuffer(168);
+    ASSERT_TRUE(vb);
+    EXPECT_EQ(vb->SizeBytes(), 168u);
+    EXPECT_EQ(vb->Lock(0, 169), nullptr);
+    EXPECT_EQ(vb->Lock(28, 141), nullptr);
+    EXPECT_EQ(vb->Lock(3, 28), nullptr);  // not on a vertex boundary
+    TMapVertex* p = vb->Lock(0, 168);
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 6; ++i) p[i] = V(i % 3 == 1 ? 8.0f : 0.0f, i % 3 == 2 ? 8.0f : 0.0f);
+    vb->Unlock();
+    d.Clear(0xFF000000);
+    d.DrawTriangleList(*vb, 3, nullptr);  // 9 vertices from a buffer of 6
+    d.Present();
+    EXPECT_EQ(CountPixels(d.ReadFrame(), 0xFFFFFF), 0);
+    d.DrawTriangleList(*vb, 2, nullptr);
+    d.Present();
+    EXPECT_GT(CountPixels(d.ReadFrame(), 0xFFFFFF), 0);
+}
+
+TEST(SoftwareDeviceTriangles, NonFiniteAndHugeVerticesAreSafe) {
+    SoftwareDevice d(16, 16);
+    d.Clear(0xFF000000);
+    std::array<TMapVertex, 9> tris = {V(NAN, 0),
+                                      V(8, 0),
+                                      V(0, 8),
+                                      V(-1e15f, -1e15f),
+                                      V(1e15f, 0),
+                                      V(0, 1e15f),
+                                      V(0, 0, 0xFFFFFFFF, 1e20f, -1e20f),
+                                      V(4, 0),
+                                      V(0, 4)};
+    Image32 img(2, 2, 0xFFFFFFFF);
+    auto tex = d.CreateTexture(img);
+    d.DrawTrianglesBlended(tris.data(), 3, tex.get());
+    d.SetFillMode(FillMode::Wireframe);
+    d.DrawTrianglesBlended(tris.data(), 3, tex.get());
+    d.Present();
+    EXPECT_EQ(Rgb(d.ReadFrame().At(15, 15)), 0xFFFFFFu);  // the huge triangle covers the frame
+}
+
+TEST(SoftwareDeviceFrame, ClearPresentAndReadBack) {
+    SoftwareDevice d(4, 3);
+    EXPECT_EQ(d.Width(), 4);
+    EXPECT_EQ(d.Height(), 3);
+    d.Clear(0x00123456);
+    EXPECT_EQ(d.ReadFrame().At(0, 0), 0xFF000000u);  // not presented yet
+    d.Present();
+    Image32 f = d.ReadFrame();
+    EXPECT_EQ(f.At(3, 2), 0xFF123456u);  // the frame is opaque
+    d.Clear(0xFFFFFFFF);
+    EXPECT_EQ(d.ReadFrame().At(3, 2), 0xFF123456u);
+    d.Resize(640, 480);
+    EXPECT_EQ(d.ReadFrame().Width, 640);
+    EXPECT_EQ(d.CreateTexture(Image32(0, 4)), nullptr);
+    EXPECT_EQ(d.CreateTexture(Image32(SoftwareDevice::MaxSize + 1, 1)), nullptr);
+}
+
+// --- sprites ---
+
+class SoftwareSprite : public ::testing::Test {
+  protected:
+    SoftwareDevice D{64, 64};
+    void SetUp() override { D.Clear(0xFF000000); }
+    Image32 Frame() {
+        D.Present();
+        return D.ReadFrame();
+    }
+};
+
+TEST_F(SoftwareSprite, PositionIsTheTopLeftCornerAndTexelsMapOneForOne) {
+    Image32 img(3, 2);
+    img.Pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    auto tex = D.CreateTexture(img);
+    SpriteDraw s;
+    s.Texture = tex.get();
+    s.X = 10, s.Y = 20;
+    D.SpriteBegin();
+    D.DrawSprite(s);
+    D.SpriteEnd();
+    Image32 f = Frame();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(f.At(10 + x, 20 + y), img.At(x, y)) << x << y;
+    EXPECT_EQ(CountPixels(f, 0), 64 * 64 - 6);
+}
+
+TEST_F(SoftwareSprite, ScalingStretchesFromTheCorner) {
+    auto tex = D.CreateTexture(Image32(4, 2, 0xFFFFFFFF));
+    SpriteDraw s;
+    s.Texture = tex.get();
+    s.X = 5, s.Y = 7, s.ScaleX = 2.5f, s.ScaleY = 3;
+    D.DrawSprite(s);
+    Image32 f = Frame();
+    EXPECT_EQ(CountPixels(f, 0xFFFFFF), 10 * 6);
+    EXPECT_EQ(Rgb(f.At(5, 7)), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(f.At(14, 12)), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(f.At(15, 12)), 0u);
+    EXPECT_EQ(Rgb(f.At(14, 13)), 0u);
+}
+
+TEST_F(SoftwareSprite, SegmentWithMinusPointAngleRunsFromPToQ) {
+    auto line = D.CreateTexture(Image32(10, 1, 0xFFFFFFFF));
+    const TPoint2 p{32, 32};
+    for (double deg : {0.0, 30.0, 90.0, 135.0, 180.0, 225.0, -90.0, -60.0}) {
+        SCOPED_TRACE(deg);
+        D.Clear(0xFF000000);
+        const double a = deg * std::numbers::pi / 180.0;
+        const TPoint2 q{static_cast<float>(p.X + 24 * std::cos(a)),
+                        static_cast<float>(p.Y + 24 * std::sin(a))};  // y grows downward
+        SpriteDraw s;
+        s.Texture = line.get();
+        s.X = p.X, s.Y = p.Y;
+        s.ScaleX = 2.4f;
+        s.Rotation = -PointAngle(p, q);
+        D.DrawSprite(s);
+        Image32 f = Frame();
+        auto lit = [&](double t, double mirror) {
+            int x = static_cast<int>(std::floor(p.X + t * std::cos(a)));
+            int y = static_cast<int>(std::floor(p.Y + mirror * t * std::sin(a)));
+            uint32_t best = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    best = std::max(best, (f.At(x + dx, y + dy) >> 8) & 0xFF);
+            return best > 100;
+        };
+        EXPECT_TRUE(lit(12, 1)) << "middle of p..q";
+        EXPECT_TRUE(lit(22, 1)) << "near q";
+        EXPECT_FALSE(lit(-12, 1)) << "behind p";
+        if (std::fabs(std::sin(a)) > 0.4) {
+            EXPECT_FALSE(lit(16, -1)) << "mirrored about x";
+        }
+    }
+}
+
+TEST_F(SoftwareSprite, PositiveRotationTurnsCounterClockwiseAboutTheCentre) {
+    // A 9 x 3 bar rotated by +90 degrees about its centre: its right end goes up.
+    Image32 img(9, 3, 0xFFFFFFFF);
+    for (int y = 0; y < 3; ++y) img.At(8, y) = 0xFFFF0000;
+    auto tex = D.CreateTexture(img);
+    SpriteDraw s;
+    s.Texture = tex.get();
+    s.X = 20, s.Y = 30;
+    s.CenterX = 4.5f, s.CenterY = 1.5f;
+    s.Rotation = static_cast<float>(std::numbers::pi / 2);
+    D.DrawSprite(s);
+    Image32 f = Frame();
+    // The centre stays at (24.5, 31.5); the red end now lies above it, at y = 27.
+    EXPECT_EQ(Rgb(f.At(24, 27)), 0xFF0000u);
+    EXPECT_EQ(Rgb(f.At(24, 35)), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(f.At(24, 36)), 0u);
+    EXPECT_EQ(Rgb(f.At(28, 31)), 0u);  // nothing left of the horizontal bar
+}
+
+TEST_F(SoftwareSprite, ColourAlphaAndColourKeyedTexels) {
+    D.Clear(0xFF204060);
+    Image32 img(2, 1);
+    img.Pixels = {0xFFFFFFFF, 0x00000000};  // the second texel is what the colour key leaves
+    auto tex = D.CreateTexture(img);
+    SpriteDraw s;
+    s.Texture = tex.get();
+    s.X = 1, s.Y = 1;
+    s.Rgb = 0xFF0080;
+    s.Alpha = 128;
+    D.DrawSprite(s);
+    Image32 f = Frame();
+    // 0xFF0080 at alpha 128 over 0x204060.
+    EXPECT_LE(testing::ChannelDiff(f.At(1, 1), 0xFF8F2070), 1);
+    EXPECT_EQ(f.At(2, 1), 0xFF204060u);
+    s.Alpha = 0;
+    s.X = 4;
+    D.DrawSprite(s);
+    EXPECT_EQ(Frame().At(4, 1), 0xFF204060u);
+}
+
+TEST_F(SoftwareSprite, SourceRectangleAndDegenerateInputs) {
+    Image32 img(4, 4, 0xFF0000FF);
+    img.At(2, 1) = 0xFFFF0000;
+    auto tex = D.CreateTexture(img);
+    SpriteDraw s;
+    s.Texture = tex.get();
+    s.Source = SpriteRect{2, 1, 3, 2};
+    s.X = 0, s.Y = 0;
+    D.DrawSprite(s);
+    s.Source = SpriteRect{3, 3, 1, 1};  // empty
+    s.X = 10;
+    D.DrawSprite(s);
+    s.Source.reset();
+    s.ScaleX = 0;
+    D.DrawSprite(s);
+    s.ScaleX = NAN;
+    D.DrawSprite(s);
+    s.ScaleX = 1;
+    s.X = -1e30f;
+    D.DrawSprite(s);
+    s.Texture = nullptr;
+    s.X = 20;
+    D.DrawSprite(s);
+    Image32 f = Frame();
+    EXPECT_EQ(Rgb(f.At(0, 0)), 0xFF0000u);
+    EXPECT_EQ(CountPixels(f, 0), 64 * 64 - 1);
+}
+
+}  // namespace
+}  // namespace terramold
