@@ -1,0 +1,13 @@
+// A quick picture of a map for looking at the demo maps while they are made; the editor's own
+// renderer is elsewhere. Everything is fitted into the picture.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace terramold::art {
+
+bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::path& gameDir,
+                const std::filesystem::path& out, int width, int height, std::string& error);
+
+}  // namespace terramold::art
