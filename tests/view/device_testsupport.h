@@ -7,22 +7,44 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "document/dialogs.h"
+
+#include "view/devicestartup.h"
 #include "view/graphicsdevice.h"
 
 namespace terramold::testing {
 
 // Fonts and OpenGL need a QGuiApplication; without a display the offscreen platform serves.
 inline void EnsureGuiApp() {
-    if (QGuiApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "terramold_view_tests";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    EnsureGuiApplication();
 }
+
+// Answers nothing and records every message shown, word for word.
+struct RecordingDialogs : UserDialogs {
+    struct Message {
+        std::string Text, Caption;
+        MessageIcon Icon;
+    };
+    std::vector<Message> Shown;
+    void InfoBox(const std::string& text) override {
+        Shown.push_back({text, ApplicationTitle, MessageIcon::Information});
+    }
+    bool ConfirmBox(const std::string& text) override {
+        Shown.push_back({text, ApplicationTitle, MessageIcon::Question});
+        return false;
+    }
+    bool OkCancelBox(const std::string& text, const std::string& caption,
+                     MessageIcon icon) override {
+        Shown.push_back({text, caption, icon});
+        return false;
+    }
+    void MessageBox(const std::string& text, const std::string& caption,
+                    MessageIcon icon) override {
+        Shown.push_back({text, caption, icon});
+    }
+};
 
 inline QImage ToQImage(const Image32& img) {
     QImage q(img.Width, img.Height, QImage::Format_ARGB32);

@@ -1,0 +1,74 @@
+#include "view/devicestartup.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <cstdlib>
+
+#include "view/softwaredevice.h"
+
+namespace terramold {
+
+QSurfaceFormat DeviceSurfaceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    format.setSamples(0);
+    format.setSwapInterval(0);
+    return format;
+}
+
+bool CanCreateOpenGLContext(std::string* reason) {
+    auto fail = [&](const char* why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (!QGuiApplication::instance()) return fail("no QGuiApplication");
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return fail("the offscreen platform has no OpenGL");
+    QOpenGLContext context;
+    context.setFormat(DeviceSurfaceFormat());
+    if (!context.create()) return fail("no OpenGL context can be created");
+    const QSurfaceFormat got = context.format();
+    if (got.renderableType() != QSurfaceFormat::OpenGL || got.version() < std::make_pair(3, 3))
+        return fail("OpenGL 3.3 is not available");
+    QOffscreenSurface surface;
+    surface.setFormat(got);
+    surface.create();
+    if (!surface.isValid()) return fail("no offscreen surface for OpenGL");
+    if (!context.makeCurrent(&surface)) return fail("the OpenGL context cannot be made current");
+    context.doneCurrent();
+    return true;
+}
+
+std::unique_ptr<GraphicsDevice> InitGraphicsDevice(UserDialogs& dialogs,
+                                                   const HardwareDeviceFactory& hardware, int width,
+                                                   int height) {
+    std::unique_ptr<GraphicsDevice> device;
+    if (hardware && CanCreateOpenGLContext()) device = hardware();
+    if (device) return device;
+    dialogs.MessageBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
+    if (width > 0 && height > 0 && width <= SoftwareDevice::MaxSize &&
+        height <= SoftwareDevice::MaxSize)
+        device = std::make_unique<SoftwareDevice>(width, height);
+    if (!device) dialogs.MessageBox(NoGraphicsDeviceError, "Error", MessageIcon::Error);
+    return device;
+}
+
+void EnsureGuiApplication() {
+    if (QGuiApplication::instance()) return;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "terramold";
+    static char* argv[] = {name, nullptr};
+    // Lives for the rest of the run, as an application object does.
+    new QGuiApplication(argc, argv);
+}
+
+}  // namespace terramold

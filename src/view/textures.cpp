@@ -1,0 +1,97 @@
+#include "view/textures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <system_error>
+
+#include "document/gamefolders.h"
+
+namespace terramold {
+
+namespace fs = std::filesystem;
+
+Image32 ImageFromQImage(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    Image32 out(argb.width(), argb.height());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(argb.constScanLine(y));
+        std::copy(line, line + argb.width(),
+                  out.Pixels.begin() + static_cast<ptrdiff_t>(y) * argb.width());
+    }
+    return out;
+}
+
+std::optional<Image32> DecodeImageFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    QImageReader reader(QFile::decodeName(file.c_str()));
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return std::nullopt;
+    return ImageFromQImage(image);
+}
+
+void ApplyColorKey(Image32& image, uint32_t key) {
+    if (key == 0) return;
+    for (uint32_t& p : image.Pixels)
+        if (p == key) p = 0;
+}
+
+fs::path ResolveNoCase(const fs::path& file) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) return file;
+    auto found = FindFileNoCase(file.parent_path(), file.filename().string());
+    return found ? *found : file;
+}
+
+namespace {
+
+TexturePtr LoadKeyed(GraphicsDevice& device, const fs::path& file, uint32_t colorKey) {
+    auto image = DecodeImageFile(ResolveNoCase(file));
+    if (!image) return nullptr;
+    ApplyColorKey(*image, colorKey);
+    return device.CreateTexture(*image);
+}
+
+}  // namespace
+
+TexturePtr CreateTextureFromFile(GraphicsDevice& device, const fs::path& file) {
+    return LoadKeyed(device, file, 0);
+}
+
+void LoadTextureEx(GraphicsDevice& device, const fs::path& file, uint32_t colorKey,
+                   TexturePtr& target) {
+    target.reset();
+    target = LoadKeyed(device, file, colorKey);
+}
+
+bool xLoadTexture(GraphicsDevice& device, const fs::path& file, uint32_t colorKey,
+                  TexturePtr& slot) {
+    TexturePtr temporary;
+    LoadTextureEx(device, file, colorKey, temporary);
+    slot = std::move(temporary);
+    return slot != nullptr;
+}
+
+void LoadMapTexture(GraphicsDevice& device, UserDialogs& dialogs, TexturePtr& mapTexture,
+                    const fs::path& file) {
+    mapTexture.reset();
+    mapTexture = CreateTextureFromFile(device, file);
+    if (!mapTexture)
+        dialogs.MessageBox("Cannot load texture " + file.string(), "Error", MessageIcon::Error);
+}
+
+bool LoadGfxIcons(GraphicsDevice& device, const fs::path& gfxDir, GfxIconSet& icons) {
+    TexturePtr* targets[28] = {&icons.Waypoint,    &icons.Waypoint2,   &icons.Bullet,
+                               &icons.Waypoint3,   &icons.Collider[0], &icons.Collider[1],
+                               &icons.Collider[2], &icons.Collider[3], &icons.Grid,
+                               &icons.Vert,        &icons.Line};
+    for (int i = 0; i < 17; ++i) targets[11 + i] = &icons.Spawn[static_cast<size_t>(i)];
+    for (size_t i = 0; i < GfxIconFiles.size(); ++i)
+        if (!xLoadTexture(device, gfxDir / GfxIconFiles[i], ColorKeyGreen, *targets[i]))
+            return false;
+    return true;
+}
+
+}  // namespace terramold

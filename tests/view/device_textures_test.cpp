@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+
+#include "device_testsupport.h"
+#include "view/softwaredevice.h"
+#include "view/textures.h"
+
+namespace terramold {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextureFiles : public ::testing::Test {
+  protected:
+    fs::path Dir;
+    SoftwareDevice Device{8, 8};
+    testing::RecordingDialogs Dialogs;
+
+    void SetUp() override {
+        Dir = fs::temp_directory_path() /
+              ("terramold_textures_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    // A 4 x 2 image: pure green, almost green, red, blue / white, black, green at half alpha,
+    // pure green.
+    fs::path Write(const std::string& name, const char* format, bool withAlpha = false) {
+        QImage img(4, 2, withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        const uint32_t px[8] = {0xFF00FF00,
+                                0xFF00FE00,
+                                0xFFFF0000,
+                                0xFF0000FF,
+                                0xFFFFFFFF,
+                                0xFF000000,
+                                withAlpha ? 0x8000FF00u : 0xFF00FF00u,
+                                0xFF00FF00};
+        for (int i = 0; i < 8; ++i) img.setPixel(i % 4, i / 4, px[i]);
+        fs::path p = Dir / name;
+        EXPECT_TRUE(img.save(QString::fromStdString(p.string()), format));
+        return p;
+    }
+};
+
+TEST_F(TextureFiles, BmpAndPngDecodeToArgbAndTheKeyClearsOnlyOpaquePureGreen) {
+    for (auto [name, format, alpha] :
+         {std::tuple{"a.bmp", "BMP", false}, std::tuple{"b.png", "PNG", true}}) {
+        SCOPED_TRACE(name);
+        auto img = DecodeImageFile(Write(name, format, alpha));
+        ASSERT_TRUE(img);
+        ASSERT_EQ(img->Width, 4);
+        ASSERT_EQ(img->Height, 2);
+        EXPECT_EQ(img->At(0, 0), 0xFF00FF00u);
+        ApplyColorKey(*img, ColorKeyGreen);
+        EXPECT_EQ(img->At(0, 0), 0u);
+        EXPECT_EQ(img->At(1, 0), 0xFF00FE00u);
+        EXPECT_EQ(img->At(2, 0), 0xFFFF0000u);
+        EXPECT_EQ(img->At(3, 1), 0u);
+        EXPECT_EQ(img->At(2, 1), alpha ? 0x8000FF00u : 0u);  // keyed only when opaque
+    }
+}
+
+TEST_F(TextureFiles, JpegDecodesAndUnreadableFilesDoNot) {
+    auto jpg = DecodeImageFile(Write("c.jpg", "JPEG"));
+    ASSERT_TRUE(jpg);
+    EXPECT_EQ(jpg->Width, 4);
+    EXPECT_EQ(jpg->At(0, 1) >> 24, 0xFFu);
+    std::ofstream(Dir / "junk.bmp") << "not an image";
+    EXPECT_FALSE(DecodeImageFile(Dir / "junk.bmp"));
+    EXPECT_FALSE(DecodeImageFile(Dir / "missing.png"));
+    EXPECT_FALSE(DecodeImageFile(Dir));
+}
+
+TEST_F(TextureFiles, LoadTextureExReleasesTheTargetAndXLoadTextureReportsTheSlot) {
+    Write("ICON.BMP", "BMP");
+    TexturePtr slot;
+    EXPECT_TRUE(xLoadTexture(Device, Dir / "icon.bmp", ColorKeyGreen, slot));  // any letter case
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->Width(), 4);
+    auto* soft = dynamic_cast<SoftwareTexture*>(slot.get());
+    ASSERT_TRUE(soft);
+    EXPECT_EQ(soft->Straight.At(0, 0), 0u);  // keyed
+
+    TexturePtr held = slot;
+    EXPECT_FALSE(xLoadTexture(Device, Dir / "gone.bmp", ColorKeyGreen, slot));
+    EXPECT_EQ(slot, nullptr);  // the failed load leaves the slot empty
+    EXPECT_EQ(held.use_count(), 1);
+
+    TexturePtr target = held;
+    LoadTextureEx(Device, Dir / "gone.bmp", ColorKeyGreen, target);
+    EXPECT_EQ(target, nullptr);
+    EXPECT_TRUE(Dialogs.Shown.empty());
+}
+
+TEST_F(TextureFiles, MapTextureFailureShowsTheMessageAndLeavesTheSlotEmpty) {
+    Write("Banana.BMP", "BMP");
+    TexturePtr map;
+    LoadMapTexture(Device, Dialogs, map, Dir / "banana.bmp");
+    ASSERT_TRUE(map);
+    auto* soft = dynamic_cast<SoftwareTexture*>(map.get());
+    EXPECT_EQ(soft->Straight.At(0, 0), 0xFF00FF00u);  // no colour key on the map texture
+    EXPECT_TRUE(Dialogs.Shown.empty());
+
+    const fs::path missing = Dir / ".." / "Textures" / "nothere.bmp";
+    LoadMapTexture(Device, Dialogs, map, missing);
+    EXPECT_EQ(map, nullptr);
+    ASSERT_EQ(Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(Dialogs.Shown[0].Text, "Cannot load texture " + missing.string());
+    EXPECT_EQ(Dialogs.Shown[0].Caption, "Error");
+    EXPECT_EQ(Dialogs.Shown[0].Icon, MessageIcon::Error);
+}
+
+TEST_F(TextureFiles, GfxIconsLoadInOrderAndStopSilentlyAtTheFirstMissingFile) {
+    for (const char* name : GfxIconFiles) Write(name, "BMP");
+    GfxIconSet icons;
+    EXPECT_TRUE(LoadGfxIcons(Device, Dir, icons));
+    EXPECT_TRUE(icons.Line && icons.Spawn[16] && icons.Collider[3]);
+
+    fs::remove(Dir / "GRID.BMP");
+    GfxIconSet partial;
+    EXPECT_FALSE(LoadGfxIcons(Device, Dir, partial));
+    EXPECT_TRUE(partial.Waypoint && partial.Collider[3]);            // before the grid
+    EXPECT_FALSE(partial.Grid || partial.Vert || partial.Spawn[0]);  // the grid and after
+}
+
+TEST(TextureDevice, ImagesTheDeviceCannotHoldGiveNoTexture) {
+    SoftwareDevice d(4, 4);
+    Image32 huge(SoftwareDevice::MaxSize + 1, 1);
+    EXPECT_EQ(d.CreateTexture(huge), nullptr);
+    Image32 broken(4, 4);
+    broken.Pixels.resize(3);
+    EXPECT_EQ(d.CreateTexture(broken), nullptr);
+}
+
+}  // namespace
+}  // namespace terramold
