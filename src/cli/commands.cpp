@@ -8,6 +8,7 @@ const std::vector<Command>& Commands() {
         {"info", "show a map's settings and counts", RunInfo},
         {"validate", "check that a map file reads cleanly", RunValidate},
         {"convert", "convert between .pmk and .pmp", RunConvert},
+        {"render", "draw a map as the editor shows it, into a PNG picture", RunRender},
     };
     return commands;
 }

@@ -20,5 +20,6 @@ int RunNew(const Args& args, const char* argv0);
 int RunInfo(const Args& args, const char* argv0);
 int RunValidate(const Args& args, const char* argv0);
 int RunConvert(const Args& args, const char* argv0);
+int RunRender(const Args& args, const char* argv0);
 
 }  // namespace terramold::cli
