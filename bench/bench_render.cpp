@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "document/geometry.h"
+#include "view/devicestartup.h"
 #include "view/renderframe.h"
 #include "view/softwaredevice.h"
 #include "view/viewresources.h"
+#ifdef TERRAMOLD_HAVE_GL
+#include "view/gl/gldevice.h"
+#endif
 
 using namespace terramold;
 
@@ -228,6 +232,34 @@ void BM_FrameTransformAndSubmission(benchmark::State& state) {
         static_cast<double>(device.sprites) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameTransformAndSubmission)->Unit(benchmark::kMicrosecond);
+
+#ifdef TERRAMOLD_HAVE_GL
+// The OpenGL device: the time is what the frame costs the calling thread (transform, buffer
+// uploads, draw submission). The GPU's own work is waited for outside the measurement, so that
+// frames do not pile up in the driver.
+void BM_FrameOpenGL640x480(benchmark::State& state) {
+    EnsureGuiApplication();
+    std::string reason;
+    auto device = GLDevice::CreateOffscreen(640, 480, &reason);
+    if (!device) {
+        state.SkipWithError(("no OpenGL: " + reason).c_str());
+        return;
+    }
+    Scene scene(*device);
+    scene.edit.WaypointMode = state.range(0) != 0;
+    for (auto _ : state) {
+        RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(device->ReadFrame());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameOpenGL640x480)
+    ->ArgName("waypoints")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 
