@@ -3,11 +3,8 @@
 # X display is started for the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
-
+"$root/scripts/build.sh"
 build="${TERRAMOLD_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel
 
 runtime="$(mktemp -d)"
 chmod 700 "$runtime"

@@ -39,14 +39,14 @@ GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0);
 
 // Scenery image sizes and file dates from the game folder; textures are not loaded.
 class GameFolderHost : public DocumentHost {
-public:
+  public:
     explicit GameFolderHost(GameFolders folders) : folders_(std::move(folders)) {}
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                           int32_t& height) override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
     const GameFolders& Folders() const { return folders_; }
 
-private:
+  private:
     GameFolders folders_;
 };
 

@@ -45,11 +45,21 @@ std::string JsonString(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -89,8 +99,12 @@ int RunNew(const Args& args, const char*) {
     auto doc = std::make_unique<Document>();
     FileReport r;
     switch (FormatOfPath(out)) {
-        case MapFormat::Pmk: r = WriteMapFile(*doc, out, nullptr, options); break;
-        case MapFormat::Pmp: r = WritePolymapFile(*doc, out, options); break;
+        case MapFormat::Pmk:
+            r = WriteMapFile(*doc, out, nullptr, options);
+            break;
+        case MapFormat::Pmp:
+            r = WritePolymapFile(*doc, out, options);
+            break;
         case MapFormat::Unknown:
             return UsageError("new", out + ": the output must end in .pmk or .pmp", NewUsage);
     }
@@ -187,8 +201,7 @@ int RunValidate(const Args& args, const char*) {
         return 0;
     }
     if (!a.Error.empty()) return UsageError("validate", a.Error, ValidateUsage);
-    if (a.Positional.size() != 1)
-        return UsageError("validate", "give one map file", ValidateUsage);
+    if (a.Positional.size() != 1) return UsageError("validate", "give one map file", ValidateUsage);
     const std::string& path = a.Positional[0];
     const MapFormat format = FormatOfPath(path);
     if (format == MapFormat::Unknown)
@@ -200,8 +213,8 @@ int RunValidate(const Args& args, const char*) {
         return 1;
     }
     auto doc = std::make_unique<Document>();
-    FileReport r = format == MapFormat::Pmk ? ParseMapBytes(bytes, *doc)
-                                            : ParsePolymapBytes(bytes, *doc);
+    FileReport r =
+        format == MapFormat::Pmk ? ParseMapBytes(bytes, *doc) : ParsePolymapBytes(bytes, *doc);
     if (!r.Ok) {
         std::printf("%s: error: %s\n", path.c_str(), r.Error.c_str());
         return 1;
@@ -237,8 +250,8 @@ int RunConvert(const Args& args, const char* argv0) {
     if (!PrintReport("convert", r)) return 1;
     if (target == MapFormat::Pmp) {
         for (const auto& loss : PolymapLosses(*doc))
-            std::fprintf(stderr, "terramold-cli convert: warning: %s: not kept: %s\n",
-                         out.c_str(), loss.c_str());
+            std::fprintf(stderr, "terramold-cli convert: warning: %s: not kept: %s\n", out.c_str(),
+                         loss.c_str());
         r = WritePolymapFile(*doc, out, options);
     } else {
         r = WriteMapFile(*doc, out, &host, options);

@@ -2,8 +2,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +20,9 @@ void PrintUsage(FILE* out) {
                  "Commands:\n");
     for (const Command& c : terramold::cli::Commands())
         std::fprintf(out, "  %-10s %s\n", c.Name, c.Summary);
-    std::fprintf(out, "\n'terramold-cli COMMAND --help' describes one command.\n"
-                      "Exit status: 0 success, 1 bad input, 2 wrong usage.\n");
+    std::fprintf(out,
+                 "\n'terramold-cli COMMAND --help' describes one command.\n"
+                 "Exit status: 0 success, 1 bad input, 2 wrong usage.\n");
 }
 
 }  // namespace

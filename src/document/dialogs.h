@@ -9,7 +9,7 @@ namespace terramold {
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
 class UserDialogs {
-public:
+  public:
     virtual ~UserDialogs() = default;
     // An information box captioned with the application title.
     virtual void InfoBox(const std::string& text) = 0;

@@ -17,7 +17,7 @@ namespace terramold {
 // Slots 1..N; index 0 exists so that slot numbers index directly, and is never used.
 template <class T, int N>
 class SlotTable {
-public:
+  public:
     static constexpr int Capacity = N;
     SlotTable() : slots_(N + 1) {}
     T& operator[](int slot) {
@@ -33,13 +33,13 @@ public:
         for (auto& s : slots_) s = T{};
     }
 
-private:
+  private:
     std::vector<T> slots_;
 };
 
 // Cells (i, j) for i, j in -25..25; i is the x cell number.
 class TSectorGrid {
-public:
+  public:
     TSectorGrid() : cells_(SectorGridSide * SectorGridSide) {}
     TSectorCell& Cell(int i, int j) { return cells_[Index(i, j)]; }
     const TSectorCell& Cell(int i, int j) const { return cells_[Index(i, j)]; }
@@ -50,7 +50,7 @@ public:
         for (auto& c : cells_) c.Count = 0;
     }
 
-private:
+  private:
     static size_t Index(int i, int j) {
         assert(Valid(i, j));
         return static_cast<size_t>((i + SectorsNum) * SectorGridSide + (j + SectorsNum));
@@ -80,7 +80,7 @@ struct TPolyMap {
 // slots, not to the names: a slot keeps its size when a later image fails to load into it.
 struct SceneryList {
     std::vector<std::string> Names{std::string()};  // Windows-1252 bytes
-    std::vector<int32_t> FileDates{0};               // as read from a map file, 0 otherwise
+    std::vector<int32_t> FileDates{0};              // as read from a map file, 0 otherwise
     std::vector<int32_t> Widths = std::vector<int32_t>(MaxSceneries + 1);
     std::vector<int32_t> Heights = std::vector<int32_t>(MaxSceneries + 1);
     int Count() const { return static_cast<int>(Names.size()) - 1; }
@@ -91,7 +91,7 @@ struct SceneryList {
 };
 
 class Document {
-public:
+  public:
     Document() { RebuildBackground(); }
 
     TPolyMap Map;

@@ -10,7 +10,7 @@
 namespace terramold {
 
 class DocumentHost {
-public:
+  public:
     virtual ~DocumentHost() = default;
     // Loads the map texture named `textureName` from the textures folder; a failure is shown by
     // the host itself and reading goes on.

@@ -61,11 +61,11 @@ std::optional<int32_t> DosFileDate(const fs::path& file) {
     int year = local.tm_year + 1900 - 1980;
     if (year < 0) return 0;
     if (year > 127) year = 127;
-    uint32_t date = (static_cast<uint32_t>(year) << 25) | (static_cast<uint32_t>(local.tm_mon + 1) << 21) |
-                    (static_cast<uint32_t>(local.tm_mday) << 16) |
-                    (static_cast<uint32_t>(local.tm_hour) << 11) |
-                    (static_cast<uint32_t>(local.tm_min) << 5) |
-                    (static_cast<uint32_t>(local.tm_sec / 2));
+    uint32_t date =
+        (static_cast<uint32_t>(year) << 25) | (static_cast<uint32_t>(local.tm_mon + 1) << 21) |
+        (static_cast<uint32_t>(local.tm_mday) << 16) |
+        (static_cast<uint32_t>(local.tm_hour) << 11) | (static_cast<uint32_t>(local.tm_min) << 5) |
+        (static_cast<uint32_t>(local.tm_sec / 2));
     return static_cast<int32_t>(date);
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "document/problems.h"
+#include "document/readsteps.h"
 #include "document/safefile.h"
 
 namespace terramold {
@@ -11,7 +12,7 @@ namespace terramold {
 namespace {
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     bool Take(void* dst, size_t n) {
         if (bytes_.size() - pos_ < n) return false;
@@ -23,15 +24,22 @@ public:
     bool Take(T& value) {
         return Take(&value, sizeof(T));
     }
+    // The next n bytes, to be read in place; nullptr when the file ends first.
+    const uint8_t* Skip(size_t n) {
+        if (bytes_.size() - pos_ < n) return nullptr;
+        const uint8_t* p = bytes_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
     size_t Remaining() const { return bytes_.size() - pos_; }
 
-private:
+  private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
 };
 
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
     void Put(const void* src, size_t n) {
         auto p = static_cast<const uint8_t*>(src);
@@ -42,7 +50,7 @@ public:
         Put(&value, sizeof(T));
     }
 
-private:
+  private:
     std::vector<uint8_t>& out_;
 };
 
@@ -52,7 +60,55 @@ FileReport Refuse(std::string what) {
     return r;
 }
 
-std::string Ends(const std::string& where) { return "the file ends inside " + where; }
+// Entries outside 1..limit. Hot: a full sector table has 663,255 entries, and the scan is worth
+// the vectoriser that plain -O2 keeps for cheaper loops.
+// Copies the entries and tells whether any lies outside 1..limit, in one pass: a full sector
+// table has 663,255 entries. In 16 bits throughout, so that eight go in one vector step.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+bool CopyEntries(int16_t* __restrict dst, const uint8_t* __restrict src, int n, int16_t limit) {
+    int16_t any = 0;
+    for (int e = 0; e < n; ++e) {
+        int16_t x;
+        std::memcpy(&x, src + 2 * e, 2);
+        dst[e] = x;
+        any = static_cast<int16_t>(any | ((x < 1) | (x > limit)));
+    }
+    return any != 0;
+}
+
+// Connections 1..count outside 1..limit; the fixed trip count lets the loop be unrolled.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+bool AnyConnectionOutside(const int32_t (&connections)[MaxConnections], int count, int32_t limit) {
+    int any = 0;
+    for (int c = 0; c < MaxConnections; ++c) {
+        const int32_t x = connections[c];
+        any |= (c < count) & ((x < 1) | (x > limit));
+    }
+    return any != 0;
+}
+
+std::string Ends(const std::string& where);
+
+// `count` records of the file's block straight into consecutive slots.
+template <class T>
+bool TakeRecords(ByteReader& in, T* first, int32_t count, const char* what, std::string& error) {
+    const size_t bytes = static_cast<size_t>(count) * sizeof(T);
+    if (in.Remaining() < bytes) {
+        const size_t whole = in.Remaining() / sizeof(T);
+        error = Ends(std::string(what) + " " + std::to_string(whole + 1) + " of " +
+                     std::to_string(count));
+        return false;
+    }
+    return in.Take(first, bytes);
+}
+
+std::string Ends(const std::string& where) {
+    return "the file ends inside " + where;
+}
 
 bool CountInRange(int32_t count, int32_t max, const char* what, std::string& error) {
     if (count < 0 || count > max) {
@@ -85,8 +141,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     TMapOptions header;
     if (!in.Take(header)) return Refuse(Ends("the header"));
     if (header.Name.Length > MapNameCapacity)
-        problems.Add("name", "the map name's length byte is " +
-                                 std::to_string(header.Name.Length) + "; 38 characters are read");
+        problems.Add("name", "the map name's length byte is " + std::to_string(header.Name.Length) +
+                                 "; 38 characters are read");
     if (header.Texture.Length > TextureNameCapacity)
         problems.Add("texture", "the texture name's length byte is " +
                                     std::to_string(header.Texture.Length) +
@@ -132,20 +188,17 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (!CountInRange(polyCount, MaxPolygons, "polygons", error)) return Refuse(error);
     TPolyMap& map = out.Map;
     for (int k = 1; k <= polyCount; ++k) {
-        TMapPolygon p;
-        if (!in.Take(p))
-            return Refuse(Ends("polygon " + std::to_string(k) + " of " +
-                               std::to_string(polyCount)));
+        // Straight into the tables: the record is the three vertices, the three normals, the type.
         auto& v = map.Vertices[static_cast<size_t>(k)];
         auto& n = map.Normals[static_cast<size_t>(k)];
-        for (int i = 0; i < 3; ++i) {
-            v[static_cast<size_t>(i)] = p.Vertices[i];
-            n[static_cast<size_t>(i)] = p.Normals[i];
-        }
-        map.PolyTypes[static_cast<size_t>(k)] = p.PolyType;
-        if (p.PolyType >= PolygonTypeCount)
+        uint8_t& type = map.PolyTypes[static_cast<size_t>(k)];
+        static_assert(sizeof(PolygonVertices) + sizeof(PolygonNormals) + 1 == sizeof(TMapPolygon));
+        if (!in.Take(v.data(), sizeof v) || !in.Take(n.data(), sizeof n) || !in.Take(type))
+            return Refuse(
+                Ends("polygon " + std::to_string(k) + " of " + std::to_string(polyCount)));
+        if (type >= PolygonTypeCount)
             problems.Add("polytype", "polygon " + std::to_string(k) + " has type " +
-                                         std::to_string(p.PolyType) + ", which names no type");
+                                         std::to_string(type) + ", which names no type");
     }
     map.PolyCount = polyCount;
 
@@ -162,18 +215,22 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     for (int i = -half; i <= half; ++i) {
         for (int j = -half; j <= half; ++j) {
             uint16_t count = 0;
-            const std::string where = "sector (" + std::to_string(i) + ", " + std::to_string(j) + ")";
-            if (!in.Take(count)) return Refuse(Ends(where));
+            auto where = [i, j] {
+                return "sector (" + std::to_string(i) + ", " + std::to_string(j) + ")";
+            };
+            if (!in.Take(count)) return Refuse(Ends(where()));
             if (count > MaxCellEntries)
-                return Refuse(where + " lists " + std::to_string(count) +
+                return Refuse(where() + " lists " + std::to_string(count) +
                               " polygons; a sector holds at most 255");
             TSectorCell& cell = map.SectorGrid.Cell(i, j);
-            if (!in.Take(cell.Polys, count * sizeof(int16_t))) return Refuse(Ends(where));
+            const uint8_t* src = in.Skip(count * sizeof(int16_t));
+            if (!src) return Refuse(Ends(where()));
             cell.Count = static_cast<uint8_t>(count);
-            for (int e = 0; e < count; ++e) {
-                if (cell.Polys[e] < 1 || cell.Polys[e] > polyCount)
-                    problems.Add("cell", where + " lists polygon " +
-                                             std::to_string(cell.Polys[e]) +
+            const int16_t* polys = cell.Polys;
+            const bool bad = CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount));
+            for (int e = 0; bad && e < count; ++e) {
+                if (polys[e] < 1 || polys[e] > polyCount)
+                    problems.Add("cell", where() + " lists polygon " + std::to_string(polys[e]) +
                                              ", which the map does not have");
             }
         }
@@ -183,11 +240,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     int32_t propCount = 0;
     if (!in.Take(propCount)) return Refuse(Ends("the scenery count"));
     if (!CountInRange(propCount, MaxProps, "placed sceneries", error)) return Refuse(error);
-    for (int k = 1; k <= propCount; ++k) {
-        if (!in.Take(out.Props[k]))
-            return Refuse(Ends("placed scenery " + std::to_string(k) + " of " +
-                               std::to_string(propCount)));
-    }
+    if (!TakeRecords(in, &out.Props[1], propCount, "placed scenery", error)) return Refuse(error);
 
     int32_t sceneryCount = 0;
     if (!in.Take(sceneryCount)) return Refuse(Ends("the scenery list's count"));
@@ -204,7 +257,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                             " has a name length byte of " +
                                             std::to_string(e.Name.Length));
         out.Scenery.Names.push_back(e.Name.Get());
-        out.Scenery.FileDates.push_back(e.FileDate);
+        const int32_t date = e.FileDate;  // a copy: the member is not aligned
+        out.Scenery.FileDates.push_back(date);
     }
     for (int k = 1; k <= propCount; ++k) {
         const TMapProp& p = out.Props[k];
@@ -222,8 +276,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (!CountInRange(colliderCount, MaxColliders, "colliders", error)) return Refuse(error);
     for (int k = 1; k <= colliderCount; ++k) {
         if (!in.Take(out.Colliders[k]))
-            return Refuse(Ends("collider " + std::to_string(k) + " of " +
-                               std::to_string(colliderCount)));
+            return Refuse(
+                Ends("collider " + std::to_string(k) + " of " + std::to_string(colliderCount)));
     }
 
     int32_t spawnCount = 0;
@@ -232,8 +286,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     for (int k = 1; k <= spawnCount; ++k) {
         TMapSpawnPoint& sp = out.Spawns[k];
         if (!in.Take(sp))
-            return Refuse(Ends("spawn point " + std::to_string(k) + " of " +
-                               std::to_string(spawnCount)));
+            return Refuse(
+                Ends("spawn point " + std::to_string(k) + " of " + std::to_string(spawnCount)));
         if (sp.Team < 0 || sp.Team >= SpawnTypeCount)
             problems.Add("team", "spawn point " + std::to_string(k) + " has type " +
                                      std::to_string(sp.Team) + ", which names no spawn type");
@@ -242,11 +296,9 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     int32_t waypointCount = 0;
     if (!in.Take(waypointCount)) return Refuse(Ends("the waypoint count"));
     if (!CountInRange(waypointCount, MaxWaypoints, "waypoints", error)) return Refuse(error);
+    if (!TakeRecords(in, &map.Waypoints[1], waypointCount, "waypoint", error)) return Refuse(error);
     for (int k = 1; k <= waypointCount; ++k) {
-        TMapWaypoint& w = map.Waypoints[k];
-        if (!in.Take(w))
-            return Refuse(Ends("waypoint " + std::to_string(k) + " of " +
-                               std::to_string(waypointCount)));
+        const TMapWaypoint& w = map.Waypoints[k];
         if (!w.Active) continue;
         if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
             problems.Add("connnum", "waypoint " + std::to_string(k) + " says it has " +
@@ -254,7 +306,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                         " connections; none of them is followed");
             continue;
         }
-        for (int c = 0; c < w.ConnectionsNum; ++c) {
+        const bool bad = AnyConnectionOutside(w.Connections, w.ConnectionsNum, MaxWaypoints);
+        for (int c = 0; bad && c < w.ConnectionsNum; ++c) {
             if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
                 problems.Add("connection", "waypoint " + std::to_string(k) + " leads to " +
                                                std::to_string(w.Connections[c]) +
@@ -275,45 +328,12 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
 }
 
 FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* host) {
-    std::vector<uint8_t> bytes;
-    FileReport r;
-    if (!ReadWholeFile(path, bytes, r.Error, MaxMapFileBytes)) return r;
-
-    Document parsed;
-    parsed.Settings = doc.Settings;
-    r = ParseMapBytes(bytes, parsed);
-    if (!r.Ok) {
-        r.Error = path + ": " + r.Error;
-        return r;
-    }
-    for (auto& w : r.Warnings) w = path + ": " + w;
-
-    // The whole file is sound: only now does the open document change.
+    FileReport r = ReadAndAdopt(doc, path, ParseMapBytes);
+    if (!r.Ok) return r;
     doc.MapCompiled = true;
-    doc.Map = std::move(parsed.Map);
-    doc.Spawns = std::move(parsed.Spawns);
-    doc.Props = std::move(parsed.Props);
-    doc.Colliders = std::move(parsed.Colliders);
-    doc.Settings = std::move(parsed.Settings);
-    doc.TextureName = parsed.TextureName;
-    doc.Scenery = std::move(parsed.Scenery);
-
     if (host) host->LoadMapTexture(doc.TextureName);
-    for (int e = 1; e <= doc.SceneryCount(); ++e) {
-        int32_t w = 0, h = 0;
-        if (host && host->LoadSceneryImage(e, doc.Scenery.Names[static_cast<size_t>(e)], w, h)) {
-            doc.Scenery.Widths[static_cast<size_t>(e)] = w;
-            doc.Scenery.Heights[static_cast<size_t>(e)] = h;
-        }
-    }
-    doc.ApplyBackgroundColorBoxes();
-    if (host && !host->RefreshVertexBuffers()) {
-        r.Ok = false;
-        r.Fatal = true;
-        r.Error = "Error updating Vertex Buffer.";
-        return r;
-    }
-    if (host) host->SaveUndo();
+    LoadSceneryImages(doc, host);  // a missing image leaves an entry without a picture
+    FinishRead(doc, host, r);
     return r;
 }
 
@@ -353,8 +373,8 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     for (int k = 1; k <= map.PolyCount; ++k) {
         TMapPolygon p;
         for (int i = 0; i < 3; ++i) {
-            p.Vertices[i] = map.Vertices[static_cast<size_t>(k)][static_cast<size_t>(i)];
-            p.Normals[i] = map.Normals[static_cast<size_t>(k)][static_cast<size_t>(i)];
+            SetPolygonVertex(p, i, map.Vertices[static_cast<size_t>(k)][static_cast<size_t>(i)]);
+            SetPolygonNormal(p, i, map.Normals[static_cast<size_t>(k)][static_cast<size_t>(i)]);
         }
         p.PolyType = map.PolyTypes[static_cast<size_t>(k)];
         out.Put(p);

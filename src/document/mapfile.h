@@ -18,7 +18,7 @@ struct FileReport {
     bool Ok = false;
     std::string Error;  // names the file and what is wrong
     std::vector<std::string> Warnings;
-    bool Fatal = false;  // the device buffers could not be refreshed
+    bool Fatal = false;           // the device buffers could not be refreshed
     int32_t Version = 0;          // as the file says
     int32_t SectorHalfWidth = 0;  // N of the file's sector table
 };

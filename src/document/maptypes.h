@@ -55,7 +55,8 @@ struct TEdgeNormal {
 static_assert(sizeof(TEdgeNormal) == 12);
 
 #pragma pack(push, 1)
-// One polygon as the file and the clipboard hold it.
+// One polygon as the file and the clipboard hold it. Its members are not aligned: reach them
+// through the functions below, which copy, never through references.
 struct TMapPolygon {
     TMapVertex Vertices[3];
     TEdgeNormal Normals[3];
@@ -63,6 +64,23 @@ struct TMapPolygon {
 };
 #pragma pack(pop)
 static_assert(sizeof(TMapPolygon) == 121);
+
+inline TMapVertex PolygonVertex(const TMapPolygon& p, int i) {
+    TMapVertex v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&p) + i * sizeof(TMapVertex), sizeof v);
+    return v;
+}
+inline TEdgeNormal PolygonNormal(const TMapPolygon& p, int i) {
+    TEdgeNormal n;
+    std::memcpy(&n, reinterpret_cast<const uint8_t*>(&p) + 84 + i * sizeof(TEdgeNormal), sizeof n);
+    return n;
+}
+inline void SetPolygonVertex(TMapPolygon& p, int i, const TMapVertex& v) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&p) + i * sizeof(TMapVertex), &v, sizeof v);
+}
+inline void SetPolygonNormal(TMapPolygon& p, int i, const TEdgeNormal& n) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&p) + 84 + i * sizeof(TEdgeNormal), &n, sizeof n);
+}
 
 struct TSectorCell {
     int16_t Polys[MaxCellEntries] = {};  // entries 0..Count-1 are meaningful

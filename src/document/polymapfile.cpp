@@ -4,29 +4,27 @@
 #include <filesystem>
 
 #include "document/problems.h"
+#include "document/readsteps.h"
 #include "document/safefile.h"
 
 namespace terramold {
 
 const char* const SceneryCatalogue[LegacyCatalogueSize] = {
-    "GRASS.BMP",       "GRASS2.BMP",      "GRASS3.BMP",      "GRASS4.BMP",
-    "LIANA.BMP",       "LIANA2.BMP",      "FENCE.BMP",       "RUBBLE.BMP",
-    "RUBBLE2.BMP",     "RUBBLE3.BMP",     "COL.BMP",         "COL2.BMP",
-    "COL3.BMP",        "ROCKS.BMP",       "LIANA3.BMP",      "ROCKS2.BMP",
-    "BARREL.BMP",      "GARBISH.BMP",     "SMALLCRATE.BMP",  "SANDBAGS.BMP",
-    "BIGCRATE.BMP",    "BUNKER.BMP",      "OBSTACLE.BMP",    "OBSTACLE2.BMP",
-    "BUSH.BMP",        "BUSH2.BMP",       "BUSH3.BMP",       "BUSH4.BMP",
-    "BUSH5.BMP",       "BUSH6.BMP",       "TREE.BMP",        "TREE2.BMP",
-    "TREE3.BMP",       "TREE4.BMP",       "TREE5.BMP",       "TREE6.BMP",
-    "TREE7.BMP",       "ROOTS.BMP",       "BARBWIRE.BMP",    "COL4.BMP",
-    "SANDBAGS2.BMP",   "JUNGLETREE.BMP",  "JUNGLETREE2.BMP", "JUNGLEBUSH.BMP",
-    "JUNGLEBUSH2.BMP", "JUNGLEBUSH3.BMP", "JUNGLEBUSH4.BMP", "BRANCHES.BMP",
-    "JUNGLEBUSH5.BMP", "GRASS5.BMP",      "GRASS6.BMP",      "LIANA4.BMP",
-    "BAMBOODOOR.BMP",  "COL5.BMP",        "COL6.BMP",        "BARREL2.BMP",
-    "CAMONET.BMP",     "CAMONET2.BMP",    "CRATE.BMP",       "CRATE2.BMP",
-    "CRATE3.BMP",      "CRATE4.BMP",      "CRATEBOX.BMP",    "FOLIAGE.BMP",
-    "BARREL3.BMP",     "SANDBAGS3.BMP",   "SANDBAGS4.BMP",   "JUNGLEFLORA.BMP",
-    "WOODFENCE.BMP",   "ROPE.BMP",        "THINROPE.BMP",    "CRATER.BMP",
+    "GRASS.BMP",       "GRASS2.BMP",      "GRASS3.BMP",      "GRASS4.BMP",      "LIANA.BMP",
+    "LIANA2.BMP",      "FENCE.BMP",       "RUBBLE.BMP",      "RUBBLE2.BMP",     "RUBBLE3.BMP",
+    "COL.BMP",         "COL2.BMP",        "COL3.BMP",        "ROCKS.BMP",       "LIANA3.BMP",
+    "ROCKS2.BMP",      "BARREL.BMP",      "GARBISH.BMP",     "SMALLCRATE.BMP",  "SANDBAGS.BMP",
+    "BIGCRATE.BMP",    "BUNKER.BMP",      "OBSTACLE.BMP",    "OBSTACLE2.BMP",   "BUSH.BMP",
+    "BUSH2.BMP",       "BUSH3.BMP",       "BUSH4.BMP",       "BUSH5.BMP",       "BUSH6.BMP",
+    "TREE.BMP",        "TREE2.BMP",       "TREE3.BMP",       "TREE4.BMP",       "TREE5.BMP",
+    "TREE6.BMP",       "TREE7.BMP",       "ROOTS.BMP",       "BARBWIRE.BMP",    "COL4.BMP",
+    "SANDBAGS2.BMP",   "JUNGLETREE.BMP",  "JUNGLETREE2.BMP", "JUNGLEBUSH.BMP",  "JUNGLEBUSH2.BMP",
+    "JUNGLEBUSH3.BMP", "JUNGLEBUSH4.BMP", "BRANCHES.BMP",    "JUNGLEBUSH5.BMP", "GRASS5.BMP",
+    "GRASS6.BMP",      "LIANA4.BMP",      "BAMBOODOOR.BMP",  "COL5.BMP",        "COL6.BMP",
+    "BARREL2.BMP",     "CAMONET.BMP",     "CAMONET2.BMP",    "CRATE.BMP",       "CRATE2.BMP",
+    "CRATE3.BMP",      "CRATE4.BMP",      "CRATEBOX.BMP",    "FOLIAGE.BMP",     "BARREL3.BMP",
+    "SANDBAGS3.BMP",   "SANDBAGS4.BMP",   "JUNGLEFLORA.BMP", "WOODFENCE.BMP",   "ROPE.BMP",
+    "THINROPE.BMP",    "CRATER.BMP",
 };
 
 namespace {
@@ -68,9 +66,9 @@ void Put(std::vector<uint8_t>& b, size_t offset, const T& v) {
 }
 
 size_t CellOffset(int i, int j) {
-    return OffCells + static_cast<size_t>((i + LegacySectorsNum) * LegacyCellSide +
-                                          (j + LegacySectorsNum)) *
-                          CellSize;
+    return OffCells +
+           static_cast<size_t>((i + LegacySectorsNum) * LegacyCellSide + (j + LegacySectorsNum)) *
+               CellSize;
 }
 
 size_t Utf8Length(const std::string& s) {
@@ -172,9 +170,8 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
             cell.Count = b[o + 400];
             for (int e = 0; e < cell.Count; ++e) {
                 if (cell.Polys[e] < 1 || cell.Polys[e] > polyCount)
-                    problems.Add("cell", "sector (" + std::to_string(i) + ", " +
-                                             std::to_string(j) + ") lists polygon " +
-                                             std::to_string(cell.Polys[e]) +
+                    problems.Add("cell", "sector (" + std::to_string(i) + ", " + std::to_string(j) +
+                                             ") lists polygon " + std::to_string(cell.Polys[e]) +
                                              ", which the map does not have");
             }
         }
@@ -230,53 +227,19 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
 }
 
 FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost* host) {
-    std::vector<uint8_t> bytes;
-    FileReport r;
-    if (!ReadWholeFile(path, bytes, r.Error, MaxMapFileBytes)) return r;
-    Document parsed;
-    parsed.Settings = doc.Settings;
-    r = ParsePolymapBytes(bytes, parsed);
-    if (!r.Ok) {
-        r.Error = path + ": " + r.Error;
-        return r;
-    }
-    for (auto& w : r.Warnings) w = path + ": " + w;
-
-    doc.Map = std::move(parsed.Map);
-    doc.Spawns = std::move(parsed.Spawns);
-    doc.Props = std::move(parsed.Props);
-    doc.Colliders = std::move(parsed.Colliders);
-    doc.Settings = std::move(parsed.Settings);
-    doc.TextureName = parsed.TextureName;
-    doc.Scenery = std::move(parsed.Scenery);
-
-    std::string missing;
-    int missingCount = 0;
-    for (int e = 1; e <= doc.SceneryCount(); ++e) {
-        int32_t w = 0, h = 0;
-        const std::string& name = doc.Scenery.Names[static_cast<size_t>(e)];
-        if (host && host->LoadSceneryImage(e, name, w, h)) {
-            doc.Scenery.Widths[static_cast<size_t>(e)] = w;
-            doc.Scenery.Heights[static_cast<size_t>(e)] = h;
-        } else if (host) {
-            missing += (missingCount++ ? ", " : "") + name;
-        }
-    }
-    if (missingCount > 0)
-        r.Warnings.push_back(path + ": " + std::to_string(missingCount) +
+    FileReport r = ReadAndAdopt(doc, path, ParsePolymapBytes);
+    if (!r.Ok) return r;
+    const std::vector<std::string> missing = LoadSceneryImages(doc, host);
+    if (!missing.empty()) {
+        std::string names;
+        for (const auto& m : missing) names += (names.empty() ? "" : ", ") + m;
+        r.Warnings.push_back(path + ": " + std::to_string(missing.size()) +
                              " scenery images of the old catalogue could not be loaded from "
                              "the scenery folder: " +
-                             missing);
-
-    if (host) host->LoadMapTexture(doc.TextureName);
-    doc.ApplyBackgroundColorBoxes();
-    if (host && !host->RefreshVertexBuffers()) {
-        r.Ok = false;
-        r.Fatal = true;
-        r.Error = "Error updating Vertex Buffer.";
-        return r;
+                             names);
     }
-    if (host) host->SaveUndo();
+    if (host) host->LoadMapTexture(doc.TextureName);
+    FinishRead(doc, host, r);
     return r;
 }
 
@@ -307,16 +270,18 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
     say(spawns, "spawn points in slots above 32");
     say(props, "placed sceneries in slots above 255");
     say(styles, "placed sceneries use scenery numbers above 255");
-    say(looks, "placed sceneries have their own colour, opacity or level, which read back as "
-               "white, opaque and level 1");
+    say(looks,
+        "placed sceneries have their own colour, opacity or level, which read back as "
+        "white, opaque and level 1");
     say(types, "polygons have a type other than \"Normal\"");
 
     bool catalogue = doc.SceneryCount() <= LegacyCatalogueSize;
     for (int e = 1; catalogue && e <= doc.SceneryCount(); ++e)
         catalogue = doc.Scenery.Names[static_cast<size_t>(e)] == SceneryCatalogue[e - 1];
     if (!catalogue)
-        lines.push_back("the scenery list is not stored: placed sceneries will show the old "
-                        "catalogue's images by number");
+        lines.push_back(
+            "the scenery list is not stored: placed sceneries will show the old "
+            "catalogue's images by number");
 
     int full = 0, outside = 0;
     for (int i = -SectorsNum; i <= SectorsNum; ++i) {
@@ -337,10 +302,11 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
     const MapSettings& s = doc.Settings;
     if (s.MapName != defaults.MapName || JetAmountToWrite(s) != JetAmountToWrite(defaults) ||
         s.GrenadeText != defaults.GrenadeText || s.MedicText != defaults.MedicText ||
-        s.WeatherItem != defaults.WeatherItem || s.StepItem != defaults.StepItem ||
-        s.KeptWeather || s.KeptSteps)
-        lines.push_back("the map name and settings (jet fuel, grenades, medikits, weather, "
-                        "steps): the old format stores none of them");
+        s.WeatherItem != defaults.WeatherItem || s.StepItem != defaults.StepItem || s.KeptWeather ||
+        s.KeptSteps)
+        lines.push_back(
+            "the map name and settings (jet fuel, grenades, medikits, weather, "
+            "steps): the old format stores none of them");
     return lines;
 }
 

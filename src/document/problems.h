@@ -8,12 +8,12 @@
 namespace terramold {
 
 class Problems {
-public:
+  public:
     // `kind` groups repeats; the first message of a kind is the one shown.
     void Add(const std::string& kind, const std::string& message);
     std::vector<std::string> Lines() const;
 
-private:
+  private:
     struct Entry {
         std::string Kind;
         std::string First;

@@ -20,13 +20,19 @@ namespace {
 
 std::string Describe(int err) {
     switch (err) {
-        case ENOENT: return "file or folder not found";
+        case ENOENT:
+            return "file or folder not found";
         case EACCES:
-        case EPERM: return "access denied";
-        case ENOSPC: return "disk full";
-        case EISDIR: return "is a folder";
-        case EROFS: return "read-only file system";
-        default: return std::strerror(err);
+        case EPERM:
+            return "access denied";
+        case ENOSPC:
+            return "disk full";
+        case EISDIR:
+            return "is a folder";
+        case EROFS:
+            return "read-only file system";
+        default:
+            return std::strerror(err);
     }
 }
 
@@ -45,18 +51,29 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
         error = path + ": cannot open: " + Describe(errno);
         return false;
     }
+    // Sized from the file, then read in one go; a file that grows meanwhile is read on in
+    // pieces up to the limit.
     std::vector<uint8_t> bytes;
-    uint8_t chunk[1 << 16];
-    for (;;) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (bytes.size() > maxBytes) {
-            std::fclose(f);
-            error = path + ": the file is larger than any map can be (" +
-                    std::to_string(maxBytes) + " bytes at most)";
-            return false;
-        }
-        if (n < sizeof chunk) break;
+    const auto expected = fs::file_size(path, ec);
+    if (!ec && expected > maxBytes) {
+        std::fclose(f);
+        error = path + ": the file is larger than any map can be (" + std::to_string(maxBytes) +
+                " bytes at most)";
+        return false;
+    }
+    size_t size = ec ? 0 : static_cast<size_t>(expected);
+    bytes.resize(size + 1);
+    size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    while (got == bytes.size() && bytes.size() <= maxBytes) {
+        bytes.resize(bytes.size() * 2 + 4096);
+        got += std::fread(bytes.data() + got, 1, bytes.size() - got, f);
+    }
+    bytes.resize(got);
+    if (bytes.size() > maxBytes) {
+        std::fclose(f);
+        error = path + ": the file is larger than any map can be (" + std::to_string(maxBytes) +
+                " bytes at most)";
+        return false;
     }
     bool failed = std::ferror(f) != 0;
     int err = errno;

@@ -5,9 +5,9 @@
 
 namespace terramold {
 
-const char* const JetCaptions[JetItemCount] = {"None",    "Minimal", "Very Low",
-                                               "Low",     "Normal",  "Lots",
-                                               "Maximum", "Infinite(Halvemir)", "Custom"};
+const char* const JetCaptions[JetItemCount] = {
+    "None", "Minimal", "Very Low",           "Low",   "Normal",
+    "Lots", "Maximum", "Infinite(Halvemir)", "Custom"};
 const char* const WeatherCaptions[WeatherItemCount] = {"None (default)", "Rain", "Sand storm",
                                                        "Snow"};
 const char* const StepCaptions[StepItemCount] = {"Hard ground", "Soft ground", "None"};
@@ -24,6 +24,8 @@ void SpreadJetAmount(MapSettings& s, int32_t amount) {
     for (int i = 0; i < 8; ++i) {
         if (JetAmounts[i] == amount) s.JetItem = i;
     }
+    // The bar at 800 reads as "Custom" once "Custom" was chosen from the list.
+    if (amount == JetAmounts[6] && s.JetCustom) s.JetItem = JetItemCustom;
     if (amount == JetAmountInfinite) {
         s.JetBarEnabled = false;
         s.JetBarMax = JetAmountInfinite;

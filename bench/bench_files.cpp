@@ -1,0 +1,191 @@
+// Reading and writing the largest map the document can hold, each against a plain copy (in
+// memory) or a plain read/write (on disk) of the same bytes, which is the limit to compare with.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "document/geometry.h"
+#include "document/mapfile.h"
+#include "document/safefile.h"
+#include "document/scenerylist.h"
+
+using namespace terramold;
+
+namespace {
+
+std::unique_ptr<Document> FullDocument() {
+    auto doc = std::make_unique<Document>();
+    TPolyMap& m = doc->Map;
+    for (int k = 1; k <= MaxPolygons; ++k) {
+        const float x = static_cast<float>((k % 100) * 40 - 2000);
+        const float y = static_cast<float>((k / 100) * 40 - 2000);
+        m.Vertices[static_cast<size_t>(k)] = {FillVertex(0xFFFFFFFF, x, y, 1, 1, 0, 0),
+                                              FillVertex(0xFFFF8000, x + 30, y, 1, 1, 0, 0),
+                                              FillVertex(0xFF0080FF, x, y + 30, 1, 1, 0, 0)};
+        ComputePolygonNormals(m, k);
+    }
+    m.PolyCount = MaxPolygons;
+    int next = 1;
+    for (int i = -SectorsNum; i <= SectorsNum; ++i) {
+        for (int j = -SectorsNum; j <= SectorsNum; ++j) {
+            TSectorCell& c = m.SectorGrid.Cell(i, j);
+            for (int e = 0; e < MaxCellEntries; ++e) {
+                c.Polys[e] = static_cast<int16_t>(next);
+                next = next % MaxPolygons + 1;
+            }
+            c.Count = MaxCellEntries;
+        }
+    }
+    for (int e = 1; e <= MaxSceneries; ++e)
+        AddCustomScenery(*doc, "scenery" + std::to_string(e) + ".bmp", nullptr);
+    for (int s = 1; s <= MaxProps; ++s)
+        doc->Props[s] = TMapProp{1,          0,    static_cast<uint16_t>(s % MaxSceneries + 1),
+                                 64,         64,   1.0f * s,
+                                 2.0f,       0.5f, 1,
+                                 1,          255,  {},
+                                 0xFFFFFFFF, 1,    {}};
+    for (int s = 1; s <= MaxColliders; ++s) doc->Colliders[s] = TMapCollider{1, {}, 1, 2, 16};
+    for (int s = 1; s <= MaxSpawns; ++s) doc->Spawns[s] = TMapSpawnPoint{1, {}, s, s, s % 17};
+    for (int s = 1; s <= MaxWaypoints - 1; ++s) {
+        TMapWaypoint& w = m.Waypoints[s];
+        w.Active = 1;
+        w.Id = s;
+        w.Path = 1;
+        w.ConnectionsNum = MaxConnections;
+        for (int c = 0; c < MaxConnections; ++c) w.Connections[c] = (s + c) % 4999 + 1;
+    }
+    return doc;
+}
+
+struct Fixture {
+    std::unique_ptr<Document> Doc = FullDocument();
+    std::vector<uint8_t> Bytes;
+    std::string Path =
+        (std::filesystem::temp_directory_path() / "terramold-bench-full.pmk").string();
+    Fixture() {
+        if (!EncodeMapFile(*Doc, Bytes, nullptr, {1}).Ok) std::abort();
+        std::string error;
+        if (!WriteFileAtomically(Path, Bytes, error)) std::abort();
+    }
+};
+
+Fixture& Full() {
+    static Fixture f;
+    return f;
+}
+
+void Encode(benchmark::State& state) {
+    Fixture& f = Full();
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        EncodeMapFile(*f.Doc, out, nullptr, {1});
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+    state.counters["file_bytes"] = static_cast<double>(f.Bytes.size());
+}
+
+void CopyLimit(benchmark::State& state) {
+    Fixture& f = Full();
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        out.assign(f.Bytes.begin(), f.Bytes.end());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+}
+
+void Parse(benchmark::State& state) {
+    Fixture& f = Full();
+    for (auto _ : state) {
+        auto doc = std::make_unique<Document>();
+        FileReport r = ParseMapBytes(f.Bytes, *doc);
+        if (!r.Ok || !r.Warnings.empty()) state.SkipWithError("the full map did not parse");
+        benchmark::DoNotOptimize(doc.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+}
+
+// The limit for a parse: the bytes copied once more into the document's own tables.
+void ParseLimit(benchmark::State& state) {
+    Fixture& f = Full();
+    for (auto _ : state) {
+        auto doc = std::make_unique<Document>();
+        std::memcpy(doc->Map.Vertices.data(), f.Bytes.data(),
+                    std::min(f.Bytes.size(), doc->Map.Vertices.size() * sizeof(PolygonVertices)));
+        benchmark::DoNotOptimize(doc.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+}
+
+void WriteFile(benchmark::State& state) {
+    Fixture& f = Full();
+    for (auto _ : state) {
+        FileReport r = WriteMapFile(*f.Doc, f.Path, nullptr, {1});
+        if (!r.Ok) state.SkipWithError(r.Error.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+}
+
+void WriteFileLimit(benchmark::State& state) {
+    Fixture& f = Full();
+    for (auto _ : state) {
+        std::string error;
+        if (!WriteFileAtomically(f.Path, f.Bytes, error)) state.SkipWithError(error.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+}
+
+void ReadFile(benchmark::State& state) {
+    Fixture& f = Full();
+    auto doc = std::make_unique<Document>();
+    for (auto _ : state) {
+        FileReport r = ReadMapFile(*doc, f.Path);
+        if (!r.Ok) state.SkipWithError(r.Error.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+}
+
+void ReadFileLimit(benchmark::State& state) {
+    Fixture& f = Full();
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!ReadWholeFile(f.Path, bytes, error, MaxMapFileBytes))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+}
+
+void DocumentMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        auto doc = std::make_unique<Document>();
+        benchmark::DoNotOptimize(doc.get());
+    }
+    const Document d;
+    const double bytes = static_cast<double>(
+        d.Map.Vertices.capacity() * sizeof(PolygonVertices) +
+        d.Map.Normals.capacity() * sizeof(PolygonNormals) + d.Map.PolyTypes.capacity() +
+        SectorGridSide * SectorGridSide * sizeof(TSectorCell) +
+        (MaxWaypoints + 1) * sizeof(TMapWaypoint) + (MaxProps + 1) * sizeof(TMapProp) +
+        (MaxSpawns + 1) * 16 + (MaxColliders + 1) * 16 + 2 * (MaxSceneries + 1) * 4 + sizeof d);
+    state.counters["document_MB"] = bytes / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(Encode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Parse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParseLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteFileLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadFileLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DocumentMemory)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# terramold-cli as a user runs it: exit codes, messages on stderr, files it writes.
+# Usage: run_cli_tests.sh PATH_TO_TERRAMOLD_CLI WORK_DIR
+set -uo pipefail
+cli="$1"
+work="$2"
+rm -rf "$work" && mkdir -p "$work/game/Terramold" "$work/game/Scenery-gfx" "$work/game/Textures"
+cd "$work" || exit 1
+export QT_QPA_PLATFORM=offscreen
+passed=0
+failed=0
+
+check() {  # check NAME EXPECTED_STATUS COMMAND...
+  local name="$1" want="$2"
+  shift 2
+  "$@" >out.txt 2>err.txt
+  local got=$?
+  if [ "$got" = "$want" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name: exit $got, expected $want"
+    sed 's/^/  stdout: /' out.txt
+    sed 's/^/  stderr: /' err.txt
+  fi
+}
+
+expect() {  # expect NAME CONDITION...
+  local name="$1"
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $name"
+    sed 's/^/  stdout: /' out.txt
+    sed 's/^/  stderr: /' err.txt
+  fi
+}
+
+grep_out() { grep -q -- "$1" out.txt; }
+grep_err() { grep -q -- "$1" err.txt; }
+
+check "help" 0 "$cli" --help
+expect "help lists commands" grep_out "convert"
+check "no command" 2 "$cli"
+check "unknown command" 2 "$cli" frobnicate
+for c in new info validate convert; do
+  check "$c --help" 0 "$cli" $c --help
+  expect "$c --help shows usage" grep_out "Usage: terramold-cli $c"
+done
+
+check "new" 0 "$cli" new empty.pmk --random-id 42
+expect "new map is 5322 bytes" test "$(stat -c %s empty.pmk)" = 5322
+check "new again, same id" 0 "$cli" new empty2.PMK --random-id 42
+expect "same id gives the same bytes" cmp -s empty.pmk empty2.PMK
+check "new with a bad id" 2 "$cli" new x.pmk --random-id 1000000
+check "new without a file" 2 "$cli" new
+check "new to a missing folder" 1 "$cli" new nowhere/x.pmk
+expect "the error names the file" grep_err "nowhere/x.pmk"
+
+check "info" 0 "$cli" info empty.pmk
+expect "info shows the name" grep_out "New Korvan Map"
+expect "info shows the division" grep_out "SectorsDivision: *300"
+check "info --json" 0 "$cli" info empty.pmk --json
+expect "json has the counts" grep_out '"polygons": 0'
+expect "json has N" grep_out '"sectorHalfWidth": 25'
+check "info on a missing file" 1 "$cli" info missing.pmk
+expect "missing file named" grep_err "missing.pmk"
+check "info on a text file" 2 "$cli" info notes.txt
+
+check "validate clean" 0 "$cli" validate empty.pmk
+head -c 300 empty.pmk > short.pmk
+check "validate truncated" 1 "$cli" validate short.pmk
+expect "truncation explained" grep_out "short.pmk: error: the file ends inside sector"
+cp empty.pmk trailing.pmk && printf 'xx' >> trailing.pmk
+check "validate trailing bytes" 1 "$cli" validate trailing.pmk
+expect "trailing bytes are a warning" grep_out "warning: 2 bytes follow"
+
+check "convert to pmp" 0 "$cli" convert empty.pmk OLD.PMP --random-id 5
+expect "pmp record size" test "$(stat -c %s OLD.PMP)" = 502112
+check "convert back" 0 "$cli" convert OLD.PMP again.pmk --random-id 42
+check "info on the converted map" 0 "$cli" info again.pmk
+expect "what the old format lacks takes the new-map values" grep_out "Name: *New Korvan Map"
+expect "new-map jet" grep_out "Jet fuel: *Normal"
+check "info on pmp" 0 "$cli" info OLD.PMP --game-dir "$work/game"
+expect "legacy scenery catalogue" grep_out "Scenery list: *72"
+expect "missing catalogue images reported" grep_err "72 scenery images"
+check "convert keeps bytes pmk to pmk" 0 "$cli" convert empty.pmk copy.pmk --random-id 42
+expect "pmk round trip" cmp -s empty.pmk copy.pmk
+check "convert to an unknown format" 2 "$cli" convert empty.pmk out.txt
+check "convert a damaged file" 1 "$cli" convert short.pmk out.pmk
+expect "damaged file left nothing" test ! -e out.pmk
+check "convert to a long legacy name" 1 "$cli" convert empty.pmk ABCDEFGHIJKLMNOPQ.PMP
+expect "long legacy name message" grep_err "Map filename too long. Map not saved"
+
+echo "${passed} passed, ${failed} failed"
+[ "$failed" = 0 ]
