@@ -144,6 +144,8 @@ void BM_FrameSoftware640x480(benchmark::State& state) {
     SoftwareDevice device(640, 480);
     Scene scene(device);
     scene.edit.WaypointMode = state.range(0) != 0;
+    // Without the sceneries, to show what they cost.
+    if (state.range(1) == 0) scene.doc->PropTop = 0;
     for (auto _ : state) {
         RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
         benchmark::ClobberMemory();
@@ -152,9 +154,10 @@ void BM_FrameSoftware640x480(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameSoftware640x480)
-    ->ArgName("waypoints")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"waypoints", "sceneries"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
 
 // A device that takes every call and draws nothing: what is left is the renderer's own work
