@@ -102,6 +102,90 @@ inline int ClampedCeil(float f, int lo, int hi) {
     return static_cast<int>(std::ceil(f));
 }
 
+// One row of a filled triangle, attributes stepped in 16.16 fixed point.
+template <bool Textured, bool Blended>
+void ShadeSpan(uint32_t* row, int count, const Attributes& at, const Attributes& ddx,
+               const SoftwareTexture* texture) {
+    constexpr double One = 65536.0;
+    auto fixed = [](float v) {
+        return static_cast<int64_t>(std::clamp(static_cast<double>(v), -1.0e12, 1.0e12) * One);
+    };
+    int64_t a = fixed(at.A), r = fixed(at.R), g = fixed(at.G), b = fixed(at.B);
+    const int64_t da = fixed(ddx.A), dr = fixed(ddx.R), dg = fixed(ddx.G), db = fixed(ddx.B);
+    auto byte = [](int64_t v) {
+        return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
+    };
+    const uint32_t* texels = nullptr;
+    int64_t u = 0, v = 0, du = 0, dv = 0, limitU = 1, limitV = 1;
+    size_t pitch = 0;
+    if constexpr (Textured) {
+        const Image32& img = texture->Straight;
+        texels = img.Pixels.data();
+        pitch = static_cast<size_t>(img.Width);
+        limitU = static_cast<int64_t>(img.Width) << 16;
+        limitV = static_cast<int64_t>(img.Height) << 16;
+        auto wrapStart = [](float t, int size) {
+            double f = static_cast<double>(t) * size;
+            if (!(std::fabs(f) < 1.0e12)) return 0.0;
+            f -= std::floor(f / size) * size;
+            return f >= 0.0 && f < size ? f : 0.0;
+        };
+        u = static_cast<int64_t>(wrapStart(at.U, img.Width) * One);
+        v = static_cast<int64_t>(wrapStart(at.V, img.Height) * One);
+        du = fixed(ddx.U * static_cast<float>(img.Width));
+        dv = fixed(ddx.V * static_cast<float>(img.Height));
+    }
+    for (int i = 0; i < count; ++i) {
+        uint32_t ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
+        if constexpr (Textured) {
+            if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
+                u = ((u % limitU) + limitU) % limitU;
+            if (static_cast<uint64_t>(v) >= static_cast<uint64_t>(limitV))
+                v = ((v % limitV) + limitV) % limitV;
+            const uint32_t t =
+                texels[static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16)];
+            ca = Mul255(ca, Channel(t, 24));
+            cr = Mul255(cr, Channel(t, 16));
+            cg = Mul255(cg, Channel(t, 8));
+            cb = Mul255(cb, Channel(t, 0));
+            u += du;
+            v += dv;
+        }
+        if constexpr (Blended) {
+            if (ca >= AlphaTestRef) row[i] = BlendStraight(row[i], cr, cg, cb, ca);
+        } else {
+            row[i] = Pack(0xFF, cr, cg, cb);
+        }
+        a += da, r += dr, g += dg, b += db;
+    }
+}
+
+// A sprite's colour and alpha as factors 1 .. 256 (the value + 1), folded for premultiplied
+// texels.
+struct SpriteTint {
+    uint32_t Alpha1, R1, G1, B1;
+    bool White;
+};
+
+// Premultiplied texel `p`, tinted, over `dst`. Channels travel in pairs (red and blue, alpha
+// and green); x * (k + 1) >> 8 stands for x * k / 255 and is exact at 0 and 255.
+inline uint32_t BlendSprite(uint32_t dst, uint32_t p, const SpriteTint& t) {
+    uint32_t srb, sag;
+    if (t.White) {
+        srb = (((p & 0x00FF00FF) * t.Alpha1) >> 8) & 0x00FF00FF;
+        sag = ((((p >> 8) & 0x00FF00FF) * t.Alpha1) >> 8) & 0x00FF00FF;
+    } else {
+        srb = (((Channel(p, 16) * t.R1) >> 8) << 16) | ((Channel(p, 0) * t.B1) >> 8);
+        sag = (((Channel(p, 24) * t.Alpha1) >> 8) << 16) | ((Channel(p, 8) * t.G1) >> 8);
+    }
+    const uint32_t a = sag >> 16;
+    if (a == 0) return dst;
+    const uint32_t ia = 256 - a;
+    const uint32_t drb = (((dst & 0x00FF00FF) * ia) >> 8) & 0x00FF00FF;
+    const uint32_t dg = (((dst >> 8) & 0xFF) * ia) >> 8;
+    return 0xFF000000u | (srb + drb) | (((sag & 0xFF) + dg) << 8);
+}
+
 }  // namespace
 
 SoftwareTexture::SoftwareTexture(const Image32& image) : Straight(image) {
@@ -208,20 +292,19 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
 
     const int jStart = ClampedCeil(y0, 0, H), jEnd = ClampedCeil(y2, 0, H);
     const float longSlope = (x2 - x0) / (y2 - y0);
+    const float slope01 = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
+    const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
+    auto span = texture ? (blended ? ShadeSpan<true, true> : ShadeSpan<true, false>)
+                        : (blended ? ShadeSpan<false, true> : ShadeSpan<false, false>);
     for (int j = jStart; j < jEnd; ++j) {
         const float fy = static_cast<float>(j);
         float xa = x0 + (fy - y0) * longSlope;
-        float xb = fy < y1 ? x0 + (fy - y0) * (x1 - x0) / (y1 - y0)
-                           : x1 + (fy - y1) * (x2 - x1) / (y2 - y1);
+        float xb = fy < y1 ? x0 + (fy - y0) * slope01 : x1 + (fy - y1) * slope12;
         if (xa > xb) std::swap(xa, xb);
         const int iStart = ClampedCeil(xa, 0, W), iEnd = ClampedCeil(xb, 0, W);
         if (iStart >= iEnd) continue;
-        Attributes at = Add(Add(a0, ddx, static_cast<float>(iStart) - x0), ddy, fy - y0);
-        uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W];
-        for (int i = iStart; i < iEnd; ++i) {
-            row[i] = ShadePixel(row[i], at, texture, blended);
-            at = Add(at, ddx, 1.0f);
-        }
+        const Attributes at = Add(Add(a0, ddx, static_cast<float>(iStart) - x0), ddy, fy - y0);
+        span(&Back.Pixels[static_cast<size_t>(j) * W + iStart], iEnd - iStart, at, ddx, texture);
     }
 }
 
@@ -270,27 +353,23 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
 
     const uint32_t sa = s.Alpha, sr = Channel(s.Rgb, 16), sg = Channel(s.Rgb, 8),
                    sb = Channel(s.Rgb, 0);
-    const uint32_t tex0 = static_cast<uint32_t>(tex->Width());
-    auto texel = [&](int x, int y) {
-        return tex
-            ->Premultiplied[static_cast<size_t>(top + y) * tex0 + static_cast<size_t>(left + x)];
-    };
-    auto put = [&](uint32_t& dst, uint32_t p) {
-        uint32_t a = Mul255(Channel(p, 24), sa);
-        if (a == 0) return;
-        uint32_t r = Mul255(Mul255(Channel(p, 16), sr), sa);
-        uint32_t g = Mul255(Mul255(Channel(p, 8), sg), sa);
-        uint32_t b = Mul255(Mul255(Channel(p, 0), sb), sa);
-        uint32_t ia = 255 - a;
-        dst = Pack(0xFF, std::min(255u, r + Mul255(Channel(dst, 16), ia)),
-                   std::min(255u, g + Mul255(Channel(dst, 8), ia)),
-                   std::min(255u, b + Mul255(Channel(dst, 0), ia)));
+    const size_t texPitch = static_cast<size_t>(tex->Width());
+    const uint32_t* topRow =
+        tex->Premultiplied.data() + static_cast<size_t>(top) * texPitch + static_cast<size_t>(left);
+    auto texel = [&](int x, int y) { return topRow[static_cast<size_t>(y) * texPitch + x]; };
+    SpriteTint tint;
+    tint.Alpha1 = sa + 1;
+    tint.R1 = Mul255(sr, sa) + 1, tint.G1 = Mul255(sg, sa) + 1, tint.B1 = Mul255(sb, sa) + 1;
+    tint.White = sr == 255 && sg == 255 && sb == 255;
+    auto put = [&tint](uint32_t& dst, uint32_t p) {
+        if (p != 0) dst = BlendSprite(dst, p, tint);
     };
 
-    // One for one: the texels land on whole pixels.
-    if (s.Rotation == 0.0f && s.ScaleX == 1.0f && s.ScaleY == 1.0f && s.X == std::floor(s.X) &&
-        s.Y == std::floor(s.Y) && std::fabs(s.X) < 1.0e7f && std::fabs(s.Y) < 1.0e7f) {
-        const int px = static_cast<int>(s.X), py = static_cast<int>(s.Y);
+    // Unscaled and unrotated: one for one at the nearest whole pixel.
+    if (s.Rotation == 0.0f && s.ScaleX == 1.0f && s.ScaleY == 1.0f && std::fabs(s.X) < 1.0e7f &&
+        std::fabs(s.Y) < 1.0e7f) {
+        const int px = static_cast<int>(std::floor(s.X + 0.5f));
+        const int py = static_cast<int>(std::floor(s.Y + 0.5f));
         const int y0 = std::max(0, -py), y1 = std::min(sh, H - py);
         const int x0 = std::max(0, -px), x1 = std::min(sw, W - px);
         for (int y = y0; y < y1; ++y) {
@@ -322,31 +401,63 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     const int j0 = ClampedCeil(minY - 0.5f, 0, H), j1 = ClampedCeil(maxY - 0.5f, 0, H);
     // Inverse: texel position t of a screen point P: q = R^-1 (P - Position - Center) + Center.
     const float dtxdi = c / s.ScaleX, dtydi = sn / s.ScaleY;
+    // Thinner than a hundredth of a pixel across: nothing to draw.
+    if (std::fabs(dtxdi) > 1.0e6f || std::fabs(dtydi) > 1.0e6f) return;
     const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
+    // Steps k = i - i0 along a row for which t0 + k d lies in [0, limit).
+    auto span = [](float t0, float d, float limit, float& lo, float& hi) {
+        if (d > 0.0f) {
+            lo = -t0 / d, hi = (limit - t0) / d;
+        } else if (d < 0.0f) {
+            lo = (limit - t0) / d, hi = -t0 / d;
+        } else if (t0 >= 0.0f && t0 < limit) {
+            lo = -1.0e9f, hi = 1.0e9f;
+        } else {
+            lo = 1.0f, hi = 0.0f;
+        }
+    };
+    constexpr float One = 65536.0f;  // texel positions in 16.16 fixed point along a row
+    const int64_t stepX = std::llround(dtxdi * One), stepY = std::llround(dtydi * One);
+    const int64_t limitX = static_cast<int64_t>(sw) << 16, limitY = static_cast<int64_t>(sh) << 16;
     for (int j = j0; j < j1; ++j) {
         const float dxs = static_cast<float>(i0) + 0.5f - s.X - s.CenterX;
         const float dys = static_cast<float>(j) + 0.5f - s.Y - s.CenterY;
-        float tx = ((dxs * c - dys * sn) + s.CenterX) / s.ScaleX;
-        float ty = ((dxs * sn + dys * c) + s.CenterY) / s.ScaleY;
-        uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W];
-        for (int i = i0; i < i1; ++i, tx += dtxdi, ty += dtydi) {
-            if (!(tx >= 0.0f && tx < fw && ty >= 0.0f && ty < fh)) continue;
+        const float tx0 = ((dxs * c - dys * sn) + s.CenterX) / s.ScaleX;
+        const float ty0 = ((dxs * sn + dys * c) + s.CenterY) / s.ScaleY;
+        float loX, hiX, loY, hiY;
+        span(tx0, dtxdi, fw, loX, hiX);
+        span(ty0, dtydi, fh, loY, hiY);
+        const float lo = std::max({loX, loY, 0.0f}) - 1.0f;
+        const float hi = std::min({hiX, hiY, static_cast<float>(i1 - i0)}) + 1.0f;
+        if (!(lo < hi)) continue;
+        const int kStart = std::max(0, static_cast<int>(std::floor(lo)));
+        const int kEnd = std::min(i1 - i0, static_cast<int>(std::ceil(hi)));
+        int64_t tx = std::llround((tx0 + static_cast<float>(kStart) * dtxdi) * One);
+        int64_t ty = std::llround((ty0 + static_cast<float>(kStart) * dtydi) * One);
+        uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W] + i0;
+        for (int k = kStart; k < kEnd; ++k, tx += stepX, ty += stepY) {
+            if (tx < 0 || tx >= limitX || ty < 0 || ty >= limitY) continue;
             // Bilinear between the four nearest texel centres, 8-bit weights.
-            const int fx = static_cast<int>((tx + 0.5f) * 256.0f) - 256;
-            const int fy = static_cast<int>((ty + 0.5f) * 256.0f) - 256;
-            const int xa = fx >> 8, ya = fy >> 8;
-            const uint32_t wx = static_cast<uint32_t>(fx & 255),
-                           wy = static_cast<uint32_t>(fy & 255);
+            const int64_t fx = tx - 32768, fy = ty - 32768;
+            const int xa = static_cast<int>(fx >> 16), ya = static_cast<int>(fy >> 16);
+            const uint32_t wx = static_cast<uint32_t>((fx >> 8) & 255),
+                           wy = static_cast<uint32_t>((fy >> 8) & 255);
             const int xl = std::max(xa, 0), xr = std::min(xa + 1, sw - 1);
             const int yt = std::max(ya, 0), yb = std::min(ya + 1, sh - 1);
-            auto lerp = [](uint32_t p, uint32_t q, uint32_t w) {
-                uint32_t rb = ((p & 0x00FF00FF) * (256 - w) + (q & 0x00FF00FF) * w) >> 8;
-                uint32_t ag = (((p >> 8) & 0x00FF00FF) * (256 - w) + ((q >> 8) & 0x00FF00FF) * w);
-                return (rb & 0x00FF00FF) | (ag & 0xFF00FF00);
-            };
-            const uint32_t p = lerp(lerp(texel(xl, yt), texel(xr, yt), wx),
-                                    lerp(texel(xl, yb), texel(xr, yb), wx), wy);
-            put(row[i], p);
+            const uint32_t* r0 = topRow + static_cast<size_t>(yt) * texPitch;
+            const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
+            const uint32_t t00 = r0[xl], t10 = r0[xr], t01 = r1[xl], t11 = r1[xr];
+            if ((t00 | t10 | t01 | t11) == 0) continue;
+            // Four weights summing to 256; channel pairs cannot overflow.
+            const uint32_t w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11,
+                           w00 = 256 - wx - wy + w11;
+            const uint32_t rb = ((t00 & 0x00FF00FF) * w00 + (t10 & 0x00FF00FF) * w10 +
+                                 (t01 & 0x00FF00FF) * w01 + (t11 & 0x00FF00FF) * w11) >>
+                                8;
+            const uint32_t ag = ((t00 >> 8) & 0x00FF00FF) * w00 + ((t10 >> 8) & 0x00FF00FF) * w10 +
+                                ((t01 >> 8) & 0x00FF00FF) * w01 + ((t11 >> 8) & 0x00FF00FF) * w11;
+            const uint32_t p = (rb & 0x00FF00FF) | (ag & 0xFF00FF00);
+            put(row[k], p);
         }
     }
 }

@@ -8,8 +8,9 @@
 // - Triangles sample their texture with the nearest texel and wrap (repeat) both ways. The
 //   texture colour is modulated by the vertex colour; no blending.
 // - Sprites sample bilinearly, with premultiplied alpha, clamped to the source rectangle, and
-//   are alpha-blended (source alpha, inverse source alpha). An unscaled, unrotated sprite at a
-//   whole position copies its texels one for one: texel (0, 0) lands on pixel (X, Y).
+//   are alpha-blended (source alpha, inverse source alpha). An unscaled, unrotated sprite
+//   copies its texels one for one at the nearest whole pixel: texel (0, 0) lands on pixel
+//   (X, Y) rounded, so icons stay sharp.
 // - Sprites are drawn filled whatever the fill mode.
 // - The frame has no alpha channel: what is read back is opaque.
 #pragma once

@@ -511,12 +511,16 @@ void GLDevice::DrawSprite(const SpriteDraw& s) {
         State->SpriteTexture = tex->Id;
     }
     const float c = std::cos(s.Rotation), sn = std::sin(s.Rotation);
+    // Unscaled and unrotated: one for one at the nearest whole pixel, as the software device.
+    float x = s.X, y = s.Y;
+    if (s.Rotation == 0.0f && s.ScaleX == 1.0f && s.ScaleY == 1.0f)
+        x = std::floor(x + 0.5f), y = std::floor(y + 0.5f);
     const uint32_t tint = (static_cast<uint32_t>(s.Alpha) << 24) | (s.Rgb & 0xFFFFFF);
     auto corner = [&](float tx, float ty) {
         const float qx = tx * s.ScaleX - s.CenterX, qy = ty * s.ScaleY - s.CenterY;
         SpriteVertex v;
-        v.X = s.X + s.CenterX + qx * c + qy * sn;
-        v.Y = s.Y + s.CenterY - qx * sn + qy * c;
+        v.X = x + s.CenterX + qx * c + qy * sn;
+        v.Y = y + s.CenterY - qx * sn + qy * c;
         v.U = tx;
         v.V = ty;
         v.SrcLeft = static_cast<float>(left);
