@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,7 +24,8 @@ bool Save(const NamedImage& img, const fs::path& dir) {
     const fs::path file = dir / img.Name;
     const std::string ext = file.extension().string();
     const char* format = ext == ".png" ? "PNG" : ext == ".jpg" ? "JPG" : "BMP";
-    if (!img.Image.save(QString::fromStdString(file.string()), format, format[0] == 'J' ? 92 : -1)) {
+    if (!img.Image.save(QString::fromStdString(file.string()), format,
+                        format[0] == 'J' ? 92 : -1)) {
         std::fprintf(stderr, "artgen: cannot write %s\n", file.string().c_str());
         return false;
     }
@@ -34,7 +36,8 @@ bool SaveAll(const std::vector<NamedImage>& images, const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "artgen: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "artgen: cannot create %s: %s\n", dir.string().c_str(),
+                     ec.message().c_str());
         return false;
     }
     for (const auto& i : images)
@@ -71,27 +74,36 @@ bool ContactSheet(const std::vector<std::pair<std::string, std::vector<NamedImag
         f.setPixelSize(22);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(QRect(10, row * cell, cols * cell, cell), Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(title));
+        p.drawText(QRect(10, row * cell, cols * cell, cell), Qt::AlignLeft | Qt::AlignBottom,
+                   QString::fromStdString(title));
         ++row;
         f.setPixelSize(12);
         f.setBold(false);
         p.setFont(f);
         for (size_t k = 0; k < images.size(); ++k) {
-            const int cx = static_cast<int>(k % cols) * cell, cy = (row + static_cast<int>(k / cols)) * cell;
+            const int cx = static_cast<int>(k % cols) * cell,
+                      cy = (row + static_cast<int>(k / cols)) * cell;
             const QRect box(cx + 5, cy + 5, cell - 10, cell - 28);
             // Half light sky, half dark ground, so every edge shows.
-            p.fillRect(QRect(box.left(), box.top(), box.width(), box.height() / 2), QColor(170, 200, 230));
-            p.fillRect(QRect(box.left(), box.top() + box.height() / 2, box.width(), box.height() - box.height() / 2), QColor(70, 60, 50));
+            p.fillRect(QRect(box.left(), box.top(), box.width(), box.height() / 2),
+                       QColor(170, 200, 230));
+            p.fillRect(QRect(box.left(), box.top() + box.height() / 2, box.width(),
+                             box.height() - box.height() / 2),
+                       QColor(70, 60, 50));
             const bool key = images[k].Name != "cytryna.bmp" && !images[k].Name.ends_with(".jpg");
             QImage im = Keyed(images[k].Image, key);
-            double s = std::min(static_cast<double>(box.width()) / im.width(), static_cast<double>(box.height()) / im.height());
+            double s = std::min(static_cast<double>(box.width()) / im.width(),
+                                static_cast<double>(box.height()) / im.height());
             s = s >= 1 ? std::min(6.0, std::floor(s)) : s;
             const QSize size(static_cast<int>(im.width() * s), static_cast<int>(im.height() * s));
             p.setRenderHint(QPainter::SmoothPixmapTransform, s < 1);
-            p.drawImage(QRect(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height()), im);
+            p.drawImage(QRect(box.center().x() - size.width() / 2,
+                              box.center().y() - size.height() / 2, size.width(), size.height()),
+                        im);
             p.setPen(Qt::black);
             p.drawText(QRect(cx, cy + cell - 24, cell, 20), Qt::AlignCenter,
-                       QString::fromStdString(images[k].Name + " " + std::to_string(images[k].Image.width()) + "x" +
+                       QString::fromStdString(images[k].Name + " " +
+                                              std::to_string(images[k].Image.width()) + "x" +
                                               std::to_string(images[k].Image.height())));
         }
         row += (static_cast<int>(images.size()) + cols - 1) / cols;
@@ -105,20 +117,38 @@ bool ContactSheet(const std::vector<std::pair<std::string, std::vector<NamedImag
 int main(int argc, char** argv) {
     std::string gameDir, sheet;
     std::vector<std::pair<std::string, std::string>> previews;
+    struct View {
+        std::string Map, Out;
+        float Camera[2];
+    };
+    std::vector<View> views;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--game-dir") && i + 1 < argc) gameDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc) sheet = argv[++i];
+        if (!std::strcmp(argv[i], "--game-dir") && i + 1 < argc)
+            gameDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc)
+            sheet = argv[++i];
         else if (!std::strcmp(argv[i], "--preview") && i + 2 < argc) {
             previews.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
-        }
-        else {
-            std::fprintf(stderr, "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png]\n", argv[0]);
+        } else if (!std::strcmp(argv[i], "--view") && i + 4 < argc) {
+            views.push_back(
+                {argv[i + 1],
+                 argv[i + 4],
+                 {std::strtof(argv[i + 2], nullptr), std::strtof(argv[i + 3], nullptr)}});
+            i += 4;
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP "
+                         "OUT.png] [--view MAP X Y OUT.png]\n",
+                         argv[0]);
             return 2;
         }
     }
     if (gameDir.empty() && sheet.empty()) {
-        std::fprintf(stderr, "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png] "
+                     "[--view MAP X Y OUT.png]\n",
+                     argv[0]);
         return 2;
     }
     const auto gfx = GfxImages();
@@ -138,7 +168,16 @@ int main(int argc, char** argv) {
     for (const auto& [map, png] : previews) {
         std::string error;
         if (gameDir.empty() || !PreviewMap(map, gameDir, png, 1600, 900, error)) {
-            std::fprintf(stderr, "artgen: %s\n", gameDir.empty() ? "--preview needs --game-dir" : error.c_str());
+            std::fprintf(stderr, "artgen: %s\n",
+                         gameDir.empty() ? "--preview needs --game-dir" : error.c_str());
+            return 1;
+        }
+    }
+    for (const auto& v : views) {
+        std::string error;
+        if (gameDir.empty() || !PreviewMap(v.Map, gameDir, v.Out, 640, 480, error, v.Camera)) {
+            std::fprintf(stderr, "artgen: %s\n",
+                         gameDir.empty() ? "--view needs --game-dir" : error.c_str());
             return 1;
         }
     }
@@ -146,7 +185,21 @@ int main(int argc, char** argv) {
         // Names on the sheet need fonts, and fonts need an application; no display is used.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        if (!ContactSheet({{"GFX", gfx}, {"Textures", textures}, {"Scenery-gfx", sceneries}}, sheet)) {
+        // One sheet for everything, and pages of 24 to look at closely.
+        std::vector<std::pair<std::string, std::vector<NamedImage>>> all = {
+            {"GFX", gfx}, {"Textures", textures}, {"Scenery-gfx", sceneries}};
+        bool ok = ContactSheet(all, sheet);
+        const std::string stem = sheet.substr(0, sheet.size() - (sheet.ends_with(".png") ? 4 : 0));
+        int page = 0;
+        for (const auto& [title, images] : all)
+            for (size_t k = 0; k < images.size(); k += 24) {
+                std::vector<NamedImage> part(
+                    images.begin() + static_cast<long>(k),
+                    images.begin() + static_cast<long>(std::min(images.size(), k + 24)));
+                ok = ok &&
+                     ContactSheet({{title, part}}, stem + "-" + std::to_string(++page) + ".png");
+            }
+        if (!ok) {
             std::fprintf(stderr, "artgen: cannot write %s\n", sheet.c_str());
             return 1;
         }

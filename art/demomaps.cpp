@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "document/mapfile.h"
+#include "document/polymapfile.h"
 #include "mapbuilder.h"
+#include "tools/compile.h"
 
 namespace terramold::art {
 
@@ -18,7 +20,8 @@ constexpr uint32_t Argb(int r, int g, int b, int a = 255) {
 }
 // A colour as the settings controls hold it: red in the low byte.
 constexpr uint32_t Win(int r, int g, int b) {
-    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
+    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) |
+           (static_cast<uint32_t>(b) << 16);
 }
 
 enum PolyType : uint8_t {
@@ -83,16 +86,18 @@ void Jungle(MapBuilder& b) {
     d.Settings.WeatherItem = 1;  // Rain
     d.Settings.StepItem = 1;     // Soft ground
 
-    const Surface ground = {{-1000, -70}, {-860, -50}, {-720, 10},  {-580, 36}, {-440, 30}, {-300, 56},
-                            {-180, 74},   {-90, 70},   {-60, 150},  {60, 150},  {90, 66},   {200, 56},
-                            {330, 28},    {470, -8},   {610, -36},  {770, -28}, {900, -76}, {1000, -120}};
+    const Surface ground = {{-1000, -70}, {-860, -50}, {-720, 10},  {-580, 36}, {-440, 30},
+                            {-300, 56},   {-180, 74},  {-90, 70},   {-60, 150}, {60, 150},
+                            {90, 66},     {200, 56},   {330, 28},   {470, -8},  {610, -36},
+                            {770, -28},   {900, -76},  {1000, -120}};
     const uint32_t grassTop = Argb(140, 210, 90), earth = Argb(60, 40, 28);
     // Trees far behind, hazed by their tint and alpha.
     const PropLook far{0, 1.25f, 1.25f, 210, Argb(150, 170, 190)};
     b.Stand("JUNGLETREE.BMP", -780, SurfaceAt(ground, -780) + 30, Behind, far);
     b.Stand("JUNGLETREE2.BMP", -330, SurfaceAt(ground, -330) + 30, Behind, far);
     b.Stand("TREE3.BMP", 300, SurfaceAt(ground, 300) + 24, Behind, far);
-    b.Stand("JUNGLETREE.BMP", 820, SurfaceAt(ground, 820) + 30, Behind, {0, -1.1f, 1.1f, 200, Argb(140, 160, 180)});
+    b.Stand("JUNGLETREE.BMP", 820, SurfaceAt(ground, 820) + 30, Behind,
+            {0, 1.1f, 1.1f, 200, Argb(140, 160, 180)});
 
     b.Ground(ground, 420, {14, grassTop, Argb(70, 130, 50), Argb(150, 110, 70), earth}, Normal);
     // The stream in the gully: water one falls through, spikes under it.
@@ -105,8 +110,8 @@ void Jungle(MapBuilder& b) {
     }
     // A bridge that stops players but not bullets.
     b.Slab(-110, 60, 220, 10, Argb(200, 150, 90), Argb(120, 80, 50), OnlyPlayer);
-    b.Span("ROPE.BMP", -110, 56, 0, 30, BehindMap);
-    b.Span("ROPE.BMP", 0, 30, 110, 56, BehindMap);
+    b.Span("ROPE.BMP", -104, 6, 0, 40, BehindMap);  // hand ropes sagging from the posts
+    b.Span("ROPE.BMP", 0, 40, 104, 6, BehindMap);
     b.Stand("COL5.BMP", -106, 64, BehindMap, {0, 0.6f, 0.5f, 255, 0xFFFFFFFF});
     b.Stand("COL5.BMP", 106, 60, BehindMap, {0, 0.6f, 0.5f, 255, 0xFFFFFFFF});
 
@@ -117,7 +122,7 @@ void Jungle(MapBuilder& b) {
     b.Hang("LIANA.BMP", -520, -112, InFront, {0, 1, 0.8f, 255, 0xFFFFFFFF});
     b.Hang("LIANA4.BMP", 540, -152, InFront, {0, 0.8f, 0.7f, 230, 0xFFFFFFFF});
     b.Hang("ROOTS.BMP", 430, -150, BehindMap);
-    b.Span("THINROPE.BMP", -470, -128, -240, -60, BehindMap);
+    b.Span("THINROPE.BMP", -472, -126, -336, -70, BehindMap);
     // A spring that heals on the far hill.
     b.Quad({690, -40, Argb(120, 255, 160, 190)}, {760, -36, Argb(120, 255, 160, 190)},
            {760, -24, Argb(20, 120, 60)}, {690, -30, Argb(20, 120, 60)}, Regenerates);
@@ -142,8 +147,8 @@ void Jungle(MapBuilder& b) {
     b.Stand("GRASS5.BMP", 340, 30, InFront, {}, 6);
     b.Stand("GRASS.BMP", 650, -34, InFront, {}, 5);
     b.Stand("JUNGLEBUSH3.BMP", 140, 60, InFront, {0, 0.9f, 0.9f, 255, 0xFFFFFFFF}, 8);
-    b.Hang("FOLIAGE.BMP", -960, -260, InFront, {0, 1.4f, 1.4f, 255, 0xFFFFFFFF});
-    b.Prop("BRANCHES.BMP", -1000, -220, InFront, {0.35f, 1.2f, 1.2f, 255, 0xFFFFFFFF});
+    b.Hang("FOLIAGE.BMP", -600, -112, InFront, {0, 1.2f, 1.1f, 255, 0xFFFFFFFF});
+    b.Prop("BRANCHES.BMP", -930, -236, InFront, {0.3f, 1.2f, 1.2f, 255, 0xFFFFFFFF});
     b.Stand("ROCKS.BMP", -40, 72, BehindMap, {-0.2f, 0.7f, 0.7f, 255, 0xFFFFFFFF}, 10);
 
     // Players and what they find.
@@ -202,13 +207,14 @@ void Fortress(MapBuilder& b) {
     d.Settings.WeatherItem = 2;  // Sand storm
     d.Settings.StepItem = 0;     // Hard ground
 
-    const Surface dunes = {{-1100, 40}, {-900, 40}, {-700, 60}, {-520, 80}, {-360, 70}, {-200, 80}, {-150, 80},
-                           {150, 80},   {200, 80},  {360, 70},  {520, 80},  {700, 60},  {900, 40},  {1100, 40}};
+    const Surface dunes = {{-1100, 40}, {-900, 40}, {-700, 60}, {-520, 80}, {-360, 70},
+                           {-200, 80},  {-150, 80}, {150, 80},  {200, 80},  {360, 70},
+                           {520, 80},   {700, 60},  {900, 40},  {1100, 40}};
     const uint32_t sandTop = Argb(250, 226, 170), sandLow = Argb(150, 110, 70);
 
     // Far behind: a wall of stone and a dead tree, hazed.
     b.Stand("stonewall.jpg", -330, 84, Behind, {0, 1.5f, 1.2f, 200, Argb(230, 215, 200)}, 10);
-    b.Stand("stonewall.jpg", 330, 84, Behind, {0, -1.2f, 0.9f, 200, Argb(230, 215, 200)}, 10);
+    b.Stand("stonewall.jpg", 330, 84, Behind, {0, 1.2f, 0.9f, 200, Argb(230, 215, 200)}, 10);
     b.Stand("TREE4.BMP", -300, 80, Behind, {0, 1, 1, 200, Argb(220, 200, 180)}, 12);
     b.Stand("TREE3.BMP", 260, 80, Behind, {0, 0.9f, 0.9f, 230, 0xFFFFFFFF}, 12);
     b.Stand("COL.BMP", -120, 84, Behind, {0, 1, 1, 220, 0xFFFFFFFF});
@@ -218,8 +224,8 @@ void Fortress(MapBuilder& b) {
     const MapBuilder::Layers sand{10, Argb(255, 240, 200), sandTop, sandTop, sandLow};
     b.Ground({dunes.begin(), dunes.begin() + 7}, 400, sand, Normal);
     b.Ground({dunes.begin() + 7, dunes.end()}, 400, sand, Normal);
-    b.Quad({-150, 180, Argb(255, 200, 40)}, {150, 180, Argb(255, 200, 40)}, {150, 400, Argb(140, 20, 0)},
-           {-150, 400, Argb(140, 20, 0)}, Lava);
+    b.Quad({-150, 180, Argb(255, 200, 40)}, {150, 180, Argb(255, 200, 40)},
+           {150, 400, Argb(140, 20, 0)}, {-150, 400, Argb(140, 20, 0)}, Lava);
     // An ice bridge over it, thin and slippery.
     b.Slab(-160, 70, 320, 10, Argb(230, 250, 255, 230), Argb(120, 180, 230, 230), Ice);
 
@@ -235,28 +241,32 @@ void Fortress(MapBuilder& b) {
         b.Slab(std::min(inner, outer), -180, 400, 22, team, stone, Normal);
         b.Slab(side < 0 ? outer - 30 : outer, -180, 30, 240, stone, stoneDark, Normal);
         b.Slab(side < 0 ? inner : inner - 24, -180, 24, 120, stone, stoneDark, Normal);
-        b.Quad({inner - 12, -60, Argb(120, 240, 255, 110)}, {inner + 12, -60, Argb(120, 240, 255, 110)},
-               {inner + 12, 46, Argb(60, 180, 255, 110)}, {inner - 12, 46, Argb(60, 180, 255, 110)}, OnlyBullets);
+        b.Quad({inner - 12, -60, Argb(120, 240, 255, 110)},
+               {inner + 12, -60, Argb(120, 240, 255, 110)},
+               {inner + 12, 46, Argb(60, 180, 255, 110)}, {inner - 12, 46, Argb(60, 180, 255, 110)},
+               OnlyBullets);
         // A walkway one can stand on and shoot through.
-        b.Slab(side < 0 ? inner + 20 : inner - 220, -80, 200, 8, Argb(200, 160, 110), Argb(140, 100, 60), OnlyPlayer);
+        b.Slab(side < 0 ? inner + 20 : inner - 220, -80, 200, 8, Argb(200, 160, 110),
+               Argb(140, 100, 60), OnlyPlayer);
         b.Stand("poster.jpg", 760 * s, -110, Behind, {0, 1, 1, 255, 0xFFFFFFFF}, 0);
         b.Stand("SANDBAGS4.BMP", 640 * s, 50, InFront, {}, 4);
         b.Stand("CRATE2.BMP", 880 * s, 46, BehindMap);
         b.Stand("CRATE3.BMP", 836 * s, 46, BehindMap);
         b.Stand("BIGCRATE.BMP", 800 * s, -180, BehindMap, {0, 0.7f, 0.7f, 255, 0xFFFFFFFF});
-        b.Stand("CAMONET2.BMP", 700 * s, -180, InFront, {0, 1.2f, 1, 200, side < 0 ? Argb(255, 220, 210) : Argb(210, 220, 255)});
+        b.Stand("CAMONET2.BMP", 700 * s, -180, InFront,
+                {0, 1.2f, 1, 200, side < 0 ? Argb(255, 220, 210) : Argb(210, 220, 255)});
         b.Stand("lamp.png", 590 * s, -180, BehindMap, {0, 1, 0.8f, 255, 0xFFFFFFFF});
         b.Stand("BARREL.BMP", 900 * s, -180, BehindMap);
         b.Stand("BARREL3.BMP", 926 * s, -180, BehindMap, {0.0f, 0.8f, 0.8f, 255, 0xFFFFFFFF});
     }
 
     // No man's land: wire one gets hurt on, tank traps, sandbags, a crater, rubble.
-    b.Quad({-420, 74, Argb(220, 120, 100)}, {-300, 73, Argb(220, 120, 100)}, {-300, 84, Argb(160, 80, 60)},
-           {-420, 84, Argb(160, 80, 60)}, Hurts);
-    b.Quad({300, 73, Argb(220, 120, 100)}, {420, 74, Argb(220, 120, 100)}, {420, 84, Argb(160, 80, 60)},
-           {300, 84, Argb(160, 80, 60)}, Hurts);
+    b.Quad({-420, 74, Argb(220, 120, 100)}, {-300, 73, Argb(220, 120, 100)},
+           {-300, 84, Argb(160, 80, 60)}, {-420, 84, Argb(160, 80, 60)}, Hurts);
+    b.Quad({300, 73, Argb(220, 120, 100)}, {420, 74, Argb(220, 120, 100)},
+           {420, 84, Argb(160, 80, 60)}, {300, 84, Argb(160, 80, 60)}, Hurts);
     b.Stand("BARBWIRE.BMP", -360, 76, InFront, {0, 1, 1, 255, 0xFFFFFFFF}, 4);
-    b.Stand("BARBWIRE.BMP", 360, 76, InFront, {0, -1, 1, 255, 0xFFFFFFFF}, 4);
+    b.Stand("BARBWIRE.BMP", 360, 76, InFront, {0, 1.2f, 1, 255, 0xFFFFFFFF}, 4);
     b.Stand("OBSTACLE.BMP", -480, 78, BehindMap);
     b.Stand("OBSTACLE2.BMP", 480, 78, BehindMap);
     b.Stand("SANDBAGS.BMP", -230, 80, InFront, {}, 3);
@@ -267,7 +277,7 @@ void Fortress(MapBuilder& b) {
     b.Stand("GRASS3.BMP", -1000, 40, InFront, {}, 4);
     b.Stand("GRASS3.BMP", 1010, 40, InFront, {0, 1.3f, 1, 255, 0xFFFFFFFF}, 4);
     b.Stand("ROCKS2.BMP", -140, 84, BehindMap, {0, 0.8f, 0.8f, 255, 0xFFFFFFFF}, 10);
-    b.Stand("signpost.png", 190, 80, BehindMap, {0, -1, 1, 255, 0xFFFFFFFF}, 4);
+    b.Stand("signpost.png", 190, 80, BehindMap, {0, 0.8f, 0.8f, 255, 0xFFFFFFFF}, 4);
     b.Stand("signpost.png", -190, 80, BehindMap, {}, 4);
     b.Stand("GARBISH.BMP", 560, 76, BehindMap, {}, 4);
 
@@ -278,8 +288,8 @@ void Fortress(MapBuilder& b) {
     }
     b.Spawn(RedFlag, -700, -206);
     b.Spawn(BlueFlag, 700, -206);
-    b.Spawn(Gun, -600, -104);
-    b.Spawn(Gun, 600, -104);
+    b.Spawn(Gun, -450, -98);  // on the balconies
+    b.Spawn(Gun, 450, -98);
     b.Spawn(Medikits, -820, -206);
     b.Spawn(Medikits, 820, -206);
     b.Spawn(Grenades, -420, 40);
@@ -337,21 +347,23 @@ void Caves(MapBuilder& b) {
     d.Settings.WeatherItem = 3;  // Snow
     d.Settings.StepItem = 1;
 
-    const Surface floorLine = {{-900, 120}, {-760, 110}, {-620, 150}, {-480, 170}, {-380, 160}, {-300, 180},
-                               {-220, 180}, {-200, 260}, {-60, 260},  {-40, 170},  {80, 150},   {240, 110},
+    const Surface floorLine = {{-900, 120}, {-760, 110}, {-620, 150}, {-480, 170},
+                               {-380, 160}, {-300, 180}, {-220, 180}, {-200, 260},
+                               {-60, 260},  {-40, 170},  {80, 150},   {240, 110},
                                {420, 90},   {600, 120},  {760, 100},  {900, 60}};
     const Surface ceiling = {{-900, -200}, {-700, -160}, {-520, -200}, {-360, -150}, {-160, -190},
                              {40, -150},   {240, -210},  {440, -170},  {640, -220},  {900, -180}};
     const uint32_t rockTop = Argb(170, 180, 200), rockLow = Argb(40, 44, 60);
 
     // Pillars one walks past, behind the rock.
-    b.Quad({-565, -190, Argb(90, 100, 130)}, {-515, -190, Argb(90, 100, 130)}, {-495, 170, Argb(60, 66, 90)},
-           {-585, 170, Argb(60, 66, 90)}, NoCollide);
+    b.Quad({-565, -190, Argb(90, 100, 130)}, {-515, -190, Argb(90, 100, 130)},
+           {-495, 170, Argb(60, 66, 90)}, {-585, 170, Argb(60, 66, 90)}, NoCollide);
     b.Stand("COL3.BMP", 340, 100, Behind, {0, 1.2f, 1.6f, 200, Argb(150, 170, 220)}, 10);
     b.Stand("COL2.BMP", -120, 180, Behind, {0, 1, 1, 200, Argb(160, 180, 230)}, 0);
 
     b.Ground(floorLine, 420, {8, Argb(235, 245, 255), rockTop, rockTop, rockLow}, Normal);
-    b.Ground(ceiling, -420, {6, Argb(200, 215, 235), Argb(110, 116, 140), Argb(110, 116, 140), Argb(20, 22, 34)},
+    b.Ground(ceiling, -420,
+             {6, Argb(200, 215, 235), Argb(110, 116, 140), Argb(110, 116, 140), Argb(20, 22, 34)},
              Normal);
     // Stalactites.
     for (int k = 0; k < 9; ++k) {
@@ -365,11 +377,11 @@ void Caves(MapBuilder& b) {
            {600, 124, Argb(140, 190, 240, 235)}, {240, 116, Argb(140, 190, 240, 235)}, Ice);
     for (int k = 0; k < 7; ++k) {
         const float x = -200 + k * 20.0f;
-        b.Triangle({x, 260, Argb(60, 0, 0)}, {x + 20, 260, Argb(60, 0, 0)}, {x + 10, 226, Argb(255, 60, 60)},
-                   BloodyDeadly);
+        b.Triangle({x, 260, Argb(60, 0, 0)}, {x + 20, 260, Argb(60, 0, 0)},
+                   {x + 10, 226, Argb(255, 60, 60)}, BloodyDeadly);
     }
-    b.Quad({-760, 104, Argb(120, 160, 60)}, {-620, 146, Argb(120, 160, 60)}, {-620, 156, Argb(60, 90, 30)},
-           {-760, 114, Argb(60, 90, 30)}, Hurts);
+    b.Quad({-760, 104, Argb(120, 160, 60)}, {-620, 146, Argb(120, 160, 60)},
+           {-620, 156, Argb(60, 90, 30)}, {-760, 114, Argb(60, 90, 30)}, Hurts);
     for (int k = 0; k < 4; ++k) {
         const float x = 720 + k * 26.0f, y = SurfaceAt(floorLine, x) + 4;
         b.Triangle({x - 10, y, Argb(40, 120, 140)}, {x + 10, y, Argb(40, 120, 140)},
@@ -383,7 +395,7 @@ void Caves(MapBuilder& b) {
     // Things in the caves.
     const PropLook cold{0, 1, 1, 255, Argb(190, 210, 255)};
     b.Hang("ROOTS.BMP", -700, -168, InFront);
-    b.Hang("ROOTS.BMP", 200, -196, InFront, {0, -1, 1, 255, 0xFFFFFFFF});
+    b.Hang("ROOTS.BMP", 200, -196, InFront, {0, 1.3f, 1.2f, 255, 0xFFFFFFFF});
     b.Hang("LIANA3.BMP", -360, -156, InFront, cold);
     b.Hang("LIANA.BMP", 460, -176, BehindMap, cold);
     b.Stand("ROCKS.BMP", -840, 120, BehindMap, cold, 8);
@@ -434,6 +446,44 @@ void Caves(MapBuilder& b) {
     b.Link(top, l1);
 }
 
+// --- The old format's catalogue, as a gallery ----------------------------------------------------
+
+// Every catalogue scenery on shelves, in catalogue order, in the old polymap format: its props
+// name sceneries by catalogue number, so opening it shows all 72 images.
+void Catalogue(MapBuilder& b) {
+    Document& d = b.Doc();
+    d.TextureName = "banana.bmp";
+    d.Settings.UpperColor = Win(200, 215, 230);
+    d.Settings.LowerColor = Win(240, 240, 235);
+    const int perShelf = 12;
+    const float slot = 176, shelfGap = 300;
+    const float left = -perShelf * slot / 2;
+    for (int k = 0; k < LegacyCatalogueSize; ++k) {
+        const int shelf = k / perShelf, place = k % perShelf;
+        const float floor = -750 + shelf * shelfGap;
+        if (place == 0)
+            b.Slab(left - 20, floor, perShelf * slot + 40, 18, Argb(230, 220, 200),
+                   Argb(150, 130, 110), Normal);
+        // Sceneries of the catalogue in list order, so that list entry k is catalogue number k.
+        PropLook legacy;
+        legacy.Color = 0x00FFFFFF;
+        const std::string name = SceneryCatalogue[k];
+        const bool hanging =
+            name.starts_with("LIANA") || name == "ROOTS.BMP" || name == "FOLIAGE.BMP";
+        const float cx = left + (place + 0.5f) * slot;
+        if (name.starts_with("ROPE") || name.starts_with("THINROPE"))
+            b.Span(name, cx - 70, floor - 40, cx + 70, floor - 60, BehindMap, legacy);
+        else if (hanging)
+            b.Hang(name, cx, floor - shelfGap + 18, BehindMap, legacy);
+        else
+            b.Stand(name, cx, floor, BehindMap, legacy, 2);
+    }
+    // A ceiling for the top shelf's hanging sceneries.
+    b.Slab(left - 20, -750 - shelfGap, perShelf * slot + 40, 18, Argb(230, 220, 200),
+           Argb(150, 130, 110), Normal);
+    for (int k = 0; k < 6; ++k) b.Spawn(Player, static_cast<int>(left + 40 + k * 400), -780);
+}
+
 }  // namespace
 
 bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<NamedImage>& sceneries,
@@ -450,13 +500,23 @@ bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<Named
         const char* file;
         void (*build)(MapBuilder&);
         int32_t id;
-    } maps[] = {{"jungle.pmk", Jungle, 424242}, {"fortress.pmk", Fortress, 515151}, {"caves.pmk", Caves, 606060}};
+    } maps[] = {{"jungle.pmk", Jungle, 424242},
+                {"fortress.pmk", Fortress, 515151},
+                {"caves.pmk", Caves, 606060}};
     for (const auto& m : maps) {
         MapBuilder b(sizes);
         m.build(b);
         b.Finish();
         if (!b.Ok()) {
             error = std::string(m.file) + ": " + b.Error();
+            return false;
+        }
+        // Compiled as the editor would before saving, so the game finds its polygons.
+        float cameraX = 0, cameraY = 0;
+        const CompileResult c = CompileMap(b.Doc(), cameraX, cameraY);
+        if (!c.Compiled || !c.FullSectors.empty()) {
+            error = std::string(m.file) + ": the map did not compile cleanly" +
+                    (c.Message.empty() ? std::string() : ": " + c.Message);
             return false;
         }
         WriteOptions options;
@@ -467,6 +527,28 @@ bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<Named
             return false;
         }
         for (const auto& w : r.Warnings) std::fprintf(stderr, "artgen: %s\n", w.c_str());
+    }
+    // The gallery in the old format. Its sector table is left empty: Compile Map fills cells out to
+    // 25 from the centre, and the old table ends at 15; the editor compiles it when it is opened.
+    MapBuilder b(sizes);
+    for (int k = 0; k < LegacyCatalogueSize; ++k) b.Style(SceneryCatalogue[k]);
+    Catalogue(b);
+    b.Finish();
+    if (!b.Ok()) {
+        error = "catalogue.pmp: " + b.Error();
+        return false;
+    }
+    std::vector<std::string> losses = PolymapLosses(b.Doc());
+    if (!losses.empty()) {
+        error = "catalogue.pmp: the old format cannot hold " + losses.front();
+        return false;
+    }
+    WriteOptions options;
+    options.RandomId = 727272;
+    const FileReport r = WritePolymapFile(b.Doc(), (mapsDir / "catalogue.pmp").string(), options);
+    if (!r.Ok) {
+        error = r.Error;
+        return false;
     }
     return true;
 }

@@ -174,8 +174,8 @@ void Soldier(QPainter& p, const QColor& body, const char* number) {
     if (number) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(20, 20, 20));
-        p.drawRoundedRect(QRectF(13, 12.5, 7, 8), 1.5, 1.5);
-        DrawPixelText(p, number, QPointF(14.5, 14), 1.4, QColor(255, 255, 255));
+        p.drawRoundedRect(QRectF(12, 11, 8, 12), 1.5, 1.5);
+        DrawPixelText(p, number, QPointF(13, 12), 2, QColor(255, 255, 255));
     }
 }
 
@@ -256,15 +256,33 @@ QImage SpawnIcon(int type) {
     QPainter& p = ic.p;
     const QColor red(220, 40, 40), blue(40, 90, 230), yellow(240, 210, 40), green(40, 170, 50);
     switch (type) {
-        case 0: Soldier(p, QColor(200, 200, 195), nullptr); break;
-        case 1: Soldier(p, red, "1"); break;
-        case 2: Soldier(p, blue, "2"); break;
-        case 3: Soldier(p, yellow, "3"); break;
-        case 4: Soldier(p, green, "4"); break;
-        case 5: Flag(p, red, false); break;
-        case 6: Flag(p, blue, false); break;
-        case 14: Flag(p, yellow, true); break;
-        case 7: Grenade(p, QPointF(15, 17), 1.25, QColor(90, 120, 50)); break;
+        case 0:
+            Soldier(p, QColor(200, 200, 195), nullptr);
+            break;
+        case 1:
+            Soldier(p, red, "1");
+            break;
+        case 2:
+            Soldier(p, blue, "2");
+            break;
+        case 3:
+            Soldier(p, yellow, "3");
+            break;
+        case 4:
+            Soldier(p, green, "4");
+            break;
+        case 5:
+            Flag(p, red, false);
+            break;
+        case 6:
+            Flag(p, blue, false);
+            break;
+        case 14:
+            Flag(p, yellow, true);
+            break;
+        case 7:
+            Grenade(p, QPointF(15, 17), 1.25, QColor(90, 120, 50));
+            break;
         case 9:
             Grenade(p, QPointF(9.5, 12.5), 0.72, QColor(200, 90, 40));
             Grenade(p, QPointF(22.5, 12.5), 0.72, QColor(200, 90, 40));
@@ -426,7 +444,8 @@ QImage SpawnIcon(int type) {
             gun.addRect(QRectF(19, 12.5, 11, 3));
             gun.addRect(QRectF(1, 12, 4, 5));
             gun.setFillRule(Qt::WindingFill);
-            FillShaded(p, gun.simplified(), QColor(80, 85, 90), QPointF(0, 11), QPointF(0, 18), 0.9);
+            FillShaded(p, gun.simplified(), QColor(80, 85, 90), QPointF(0, 11), QPointF(0, 18),
+                       0.9);
             QPainterPath sight;
             sight.addRect(QRectF(9, 8, 5, 3));
             FillOutlined(p, sight, QColor(60, 60, 60), 0.6);

@@ -43,7 +43,8 @@ void MapBuilder::Ground(const std::vector<std::pair<float, float>>& s, float bas
     }
 }
 
-void MapBuilder::Slab(float x, float y, float w, float h, uint32_t top, uint32_t bottom, uint8_t type) {
+void MapBuilder::Slab(float x, float y, float w, float h, uint32_t top, uint32_t bottom,
+                      uint8_t type) {
     Quad({x, y, top}, {x + w, y, top}, {x + w, y + h, bottom}, {x, y + h, bottom}, type);
 }
 
@@ -65,7 +66,8 @@ int MapBuilder::Style(const std::string& name) {
     return e;
 }
 
-int MapBuilder::Prop(const std::string& name, float x, float y, uint8_t level, const PropLook& look) {
+int MapBuilder::Prop(const std::string& name, float x, float y, uint8_t level,
+                     const PropLook& look) {
     const int style = Style(name);
     if (!style) return 0;
     for (int s = 1; s <= MaxProps; ++s) {
@@ -90,8 +92,8 @@ int MapBuilder::Prop(const std::string& name, float x, float y, uint8_t level, c
     return 0;
 }
 
-int MapBuilder::Stand(const std::string& name, float cx, float footY, uint8_t level, const PropLook& look,
-                      float sink) {
+int MapBuilder::Stand(const std::string& name, float cx, float footY, uint8_t level,
+                      const PropLook& look, float sink) {
     auto it = sizes_.find(name);
     if (it == sizes_.end()) {
         Fail("no scenery image " + name);
@@ -102,13 +104,15 @@ int MapBuilder::Stand(const std::string& name, float cx, float footY, uint8_t le
     return Prop(name, cx - w / 2, footY - h + sink, level, look);
 }
 
-int MapBuilder::Hang(const std::string& name, float cx, float topY, uint8_t level, const PropLook& look) {
+int MapBuilder::Hang(const std::string& name, float cx, float topY, uint8_t level,
+                     const PropLook& look) {
     auto it = sizes_.find(name);
     if (it == sizes_.end()) {
         Fail("no scenery image " + name);
         return 0;
     }
-    return Prop(name, cx - static_cast<float>(it->second.first) * look.ScaleX / 2, topY, level, look);
+    return Prop(name, cx - static_cast<float>(it->second.first) * look.ScaleX / 2, topY, level,
+                look);
 }
 
 int MapBuilder::Span(const std::string& name, float fx, float fy, float tx, float ty, uint8_t level,

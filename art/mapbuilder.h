@@ -26,7 +26,7 @@ struct PropLook {
 enum Move : unsigned { MoveLeft = 1, MoveRight = 2, MoveUp = 4, MoveDown = 8, MoveFly = 16 };
 
 class MapBuilder {
-public:
+  public:
     // `sizes`: image sizes of the scenery folder, by file name.
     explicit MapBuilder(const std::map<std::string, std::pair<int, int>>& sizes) : sizes_(sizes) {}
 
@@ -53,10 +53,11 @@ public:
     int Style(const std::string& name);
     int Prop(const std::string& name, float x, float y, uint8_t level, const PropLook& look = {});
     // A prop standing on the ground with its foot at (cx, footY), sunk by `sink` units.
-    int Stand(const std::string& name, float cx, float footY, uint8_t level, const PropLook& look = {},
-              float sink = 3);
+    int Stand(const std::string& name, float cx, float footY, uint8_t level,
+              const PropLook& look = {}, float sink = 3);
     // A prop hung from (cx, topY).
-    int Hang(const std::string& name, float cx, float topY, uint8_t level, const PropLook& look = {});
+    int Hang(const std::string& name, float cx, float topY, uint8_t level,
+             const PropLook& look = {});
     // A prop stretched and turned so that its x axis runs from `from` to `to`.
     int Span(const std::string& name, float fx, float fy, float tx, float ty, uint8_t level,
              const PropLook& look = {});
@@ -73,7 +74,7 @@ public:
     // Counters and background as an opened map has them.
     void Finish();
 
-private:
+  private:
     void Fail(const std::string& what) {
         if (error_.empty()) error_ = what;
     }

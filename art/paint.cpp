@@ -71,7 +71,8 @@ double TileNoise::At(double x, double y) const {
 
 std::vector<TileNoise> MakeOctaves(int basePeriod, int count, uint64_t seed) {
     std::vector<TileNoise> o;
-    for (int k = 0; k < count; ++k) o.emplace_back(basePeriod << k, seed + static_cast<uint64_t>(k));
+    for (int k = 0; k < count; ++k)
+        o.emplace_back(basePeriod << k, seed + static_cast<uint64_t>(k));
     return o;
 }
 
@@ -152,15 +153,24 @@ namespace {
 // 3 x 5 glyphs, one row per string, 'x' set.
 const char* Glyph(char c) {
     switch (c) {
-        case '0': return "xxxx.xx.xx.xxxx";
-        case '1': return ".x.xx..x..x.xxx";
-        case '2': return "xx...x.x.x..xxx";
-        case '3': return "xx...x.x...xxx.";
-        case '4': return "x.xx.xxxx..x..x";
-        case 'B': return "xx.x.xxx.x.xxx.";
-        case 'F': return "xxxx..xx.x..x..";
-        case 'P': return "xx.x.xxx.x..x..";
-        default: return "...............";
+        case '0':
+            return "xxxx.xx.xx.xxxx";
+        case '1':
+            return ".x.xx..x..x.xxx";
+        case '2':
+            return "xx...x.x.x..xxx";
+        case '3':
+            return "xx...x.x...xxx.";
+        case '4':
+            return "x.xx.xxxx..x..x";
+        case 'B':
+            return "xx.x.xxx.x.xxx.";
+        case 'F':
+            return "xxxx..xx.x..x..";
+        case 'P':
+            return "xx.x.xxx.x..x..";
+        default:
+            return "...............";
     }
 }
 }  // namespace

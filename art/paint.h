@@ -18,14 +18,14 @@ inline constexpr QRgb KeyGreen = 0xFF00FF00;
 // The same numbers on every machine and every run: the artwork must not change from build to
 // build.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) {}
     uint64_t Next();
     double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
     double Range(double lo, double hi) { return lo + (hi - lo) * Unit(); }
     int Int(int lo, int hi) { return lo + static_cast<int>(Unit() * (hi - lo + 1)); }
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -39,16 +39,18 @@ QImage KeyOnGreen(const QImage& painted);
 
 // Value noise that repeats every `period` cells across and down; 0..1.
 class TileNoise {
-public:
+  public:
     TileNoise(int period, uint64_t seed);
     double At(double x, double y) const;  // x, y in cells
     int Period() const { return period_; }
-private:
+
+  private:
     int period_;
     std::vector<double> values_;
 };
 
-// Sums octaves of noise over an image of w x h pixels that tiles seamlessly; 0..1.
+// Octaves of noise summed at u, v (0..1 over one tile); each octave repeats once per tile, so
+// the sum tiles seamlessly. 0..1.
 double Fractal(const std::vector<TileNoise>& octaves, double u, double v);
 std::vector<TileNoise> MakeOctaves(int basePeriod, int count, uint64_t seed);
 
@@ -58,15 +60,11 @@ QColor Shade(const QColor& c, double factor);  // factor < 1 darker, > 1 lighter
 // A filled shape with a darker outline and a highlight towards the upper left: what makes a
 // small sprite readable on any background.
 void FillOutlined(QPainter& p, const QPainterPath& path, const QColor& fill, double outline = 1.5);
-void FillShaded(QPainter& p, const QPainterPath& path, const QColor& fill, QPointF from,
-                QPointF to, double outline = 1.5);
+void FillShaded(QPainter& p, const QPainterPath& path, const QColor& fill, QPointF from, QPointF to,
+                double outline = 1.5);
 
 // An irregular closed blob around a centre (rocks, bushes).
 QPainterPath Blob(QPointF centre, double rx, double ry, int points, double jag, Rng& rng);
-
-}  // namespace terramold::art
-
-namespace terramold::art {
 
 struct NamedImage {
     std::string Name;  // file name as the game folder holds it

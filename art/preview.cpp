@@ -10,6 +10,7 @@
 
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
+#include "document/polymapfile.h"
 #include "paint.h"
 
 namespace terramold::art {
@@ -34,19 +35,24 @@ QImage Tinted(const QImage& src, uint32_t argb) {
     for (int y = 0; y < img.height(); ++y) {
         QRgb* l = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            l[x] = qRgba(qRed(l[x]) * r / 255, qGreen(l[x]) * g / 255, qBlue(l[x]) * b / 255, qAlpha(l[x]));
+            l[x] = qRgba(qRed(l[x]) * r / 255, qGreen(l[x]) * g / 255, qBlue(l[x]) * b / 255,
+                         qAlpha(l[x]));
     }
     return img;
 }
 
-QColor Argb(uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24); }
+QColor Argb(uint32_t c) {
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, c >> 24);
+}
 
 }  // namespace
 
 bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::path& gameDir,
-                const std::filesystem::path& out, int width, int height, std::string& error) {
+                const std::filesystem::path& out, int width, int height, std::string& error,
+                const float* camera) {
     Document doc;
-    FileReport r = ReadMapFile(doc, mapFile.string());
+    FileReport r = mapFile.extension() == ".pmp" ? ReadPolymapFile(doc, mapFile.string())
+                                                 : ReadMapFile(doc, mapFile.string());
     if (!r.Ok) {
         error = r.Error;
         return false;
@@ -56,10 +62,16 @@ bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::pat
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int k = 1; k <= m.PolyCount; ++k)
         for (const auto& v : m.Vertices[static_cast<size_t>(k)]) {
-            x0 = std::min(x0, v.X), y0 = std::min(y0, v.Y), x1 = std::max(x1, v.X), y1 = std::max(y1, v.Y);
+            x0 = std::min(x0, v.X), y0 = std::min(y0, v.Y), x1 = std::max(x1, v.X),
+            y1 = std::max(y1, v.Y);
         }
-    const double s = std::min(width / (x1 - x0 + 40.0), height / (y1 - y0 + 40.0));
-    const double ox = width / 2.0 - s * (x0 + x1) / 2, oy = height / 2.0 - s * (y0 + y1) / 2;
+    double s = std::min(width / (x1 - x0 + 40.0), height / (y1 - y0 + 40.0));
+    double ox = width / 2.0 - s * (x0 + x1) / 2, oy = height / 2.0 - s * (y0 + y1) / 2;
+    if (camera) {
+        s = 1;
+        ox = width / 2.0 - camera[0];
+        oy = height / 2.0 - camera[1];
+    }
 
     QImage img(width, height, QImage::Format_ARGB32);
     QPainter p(&img);
@@ -105,7 +117,8 @@ bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::pat
         tri.closeSubpath();
         int r2 = 0, g = 0, b = 0, a = 0;
         for (const auto& c : v) {
-            r2 += (c.Color >> 16) & 0xFF, g += (c.Color >> 8) & 0xFF, b += c.Color & 0xFF, a += c.Color >> 24;
+            r2 += (c.Color >> 16) & 0xFF, g += (c.Color >> 8) & 0xFF, b += c.Color & 0xFF,
+                a += c.Color >> 24;
         }
         p.save();
         p.setPen(Qt::NoPen);
@@ -117,8 +130,9 @@ bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::pat
                 from << QPointF(c.Tu * tex.width(), c.Tv * tex.height());
                 to << QPointF(c.X, c.Y);
             }
-            const QTransform tf(from[1].x() - from[0].x(), from[1].y() - from[0].y(), from[2].x() - from[0].x(),
-                                from[2].y() - from[0].y(), from[0].x(), from[0].y());
+            const QTransform tf(from[1].x() - from[0].x(), from[1].y() - from[0].y(),
+                                from[2].x() - from[0].x(), from[2].y() - from[0].y(), from[0].x(),
+                                from[0].y());
             const QTransform tt(to[1].x() - to[0].x(), to[1].y() - to[0].y(), to[2].x() - to[0].x(),
                                 to[2].y() - to[0].y(), to[0].x(), to[0].y());
             bool invertible = false;
@@ -150,7 +164,8 @@ bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::pat
         for (int i = 0; i < 4; ++i)
             if (std::lround(c.Radius) == sizes[i]) {
                 p.setOpacity(80 / 255.0);
-                p.drawImage(QPointF(c.X - c.Radius / 2, c.Y - c.Radius / 2), icon("COLLIDER" + std::to_string(i) + ".BMP"));
+                p.drawImage(QPointF(c.X - c.Radius / 2, c.Y - c.Radius / 2),
+                            icon("COLLIDER" + std::to_string(i) + ".BMP"));
                 p.setOpacity(1);
             }
     }
@@ -161,15 +176,20 @@ bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::pat
             const auto& t = m.Waypoints[w.Connections[c]];
             p.setPen(QPen(QColor(80, 80, 80, 160), 2));
             p.drawLine(QPointF(w.X, w.Y), QPointF(t.X, t.Y));
-            const QColor flag = t.Left ? QColor(0x22, 0xFF, 0x22) : t.Right ? QColor(0xFF, 0x22, 0x22)
-                                : t.Up ? QColor(0xFF, 0xFF, 0x22) : t.Down ? QColor(0x22, 0xFF, 0xFF) : QColor(0xDD, 0xDD, 0xDD);
+            const QColor flag = t.Left    ? QColor(0x22, 0xFF, 0x22)
+                                : t.Right ? QColor(0xFF, 0x22, 0x22)
+                                : t.Up    ? QColor(0xFF, 0xFF, 0x22)
+                                : t.Down  ? QColor(0x22, 0xFF, 0xFF)
+                                          : QColor(0xDD, 0xDD, 0xDD);
             p.setPen(QPen(flag, 1));
             p.drawLine(QPointF(w.X, w.Y), QPointF(t.X, t.Y));
         }
     }
     for (int k = 1; k < MaxWaypoints; ++k) {
         const auto& w = m.Waypoints[k];
-        if (w.Active) p.drawImage(QPointF(w.X - 7, w.Y - 7), icon(w.Path == 1 ? "WAYPOINT.BMP" : "WAYPOINT3.BMP"));
+        if (w.Active)
+            p.drawImage(QPointF(w.X - 7, w.Y - 7),
+                        icon(w.Path == 1 ? "WAYPOINT.BMP" : "WAYPOINT3.BMP"));
     }
     p.end();
     if (!img.save(QString::fromStdString(out.string()), "PNG")) {

@@ -7,7 +7,10 @@
 
 namespace terramold::art {
 
+// With `camera`, the picture is unscaled with that map point in its middle, as the editor's
+// unzoomed view shows it; without, the whole map is fitted in.
 bool PreviewMap(const std::filesystem::path& mapFile, const std::filesystem::path& gameDir,
-                const std::filesystem::path& out, int width, int height, std::string& error);
+                const std::filesystem::path& out, int width, int height, std::string& error,
+                const float* camera = nullptr);
 
 }  // namespace terramold::art

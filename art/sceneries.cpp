@@ -19,7 +19,9 @@ struct Recipe {
     Painter Paint;
 };
 
-QPen Pen(const QColor& c, double w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen Pen(const QColor& c, double w) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 // --- plants --------------------------------------------------------------------------------
 
@@ -60,14 +62,17 @@ void Trunk(QPainter& p, double x, double bottom, double top, double wBottom, dou
            const QColor& bark, double bend = 0) {
     QPainterPath t;
     t.moveTo(x - wBottom / 2 - 3, bottom);
-    t.cubicTo(x - wBottom / 2, bottom - 6, x - wTop / 2 + bend, (bottom + top) / 2, x - wTop / 2 + bend, top);
+    t.cubicTo(x - wBottom / 2, bottom - 6, x - wTop / 2 + bend, (bottom + top) / 2,
+              x - wTop / 2 + bend, top);
     t.lineTo(x + wTop / 2 + bend, top);
-    t.cubicTo(x + wTop / 2 + bend, (bottom + top) / 2, x + wBottom / 2, bottom - 6, x + wBottom / 2 + 3, bottom);
+    t.cubicTo(x + wTop / 2 + bend, (bottom + top) / 2, x + wBottom / 2, bottom - 6,
+              x + wBottom / 2 + 3, bottom);
     t.closeSubpath();
     FillShaded(p, t, bark, QPointF(x - wBottom / 2, 0), QPointF(x + wBottom / 2, 0), 1.2);
 }
 
-void BarkLines(QPainter& p, Rng& rng, double x, double bottom, double top, double w, const QColor& bark) {
+void BarkLines(QPainter& p, Rng& rng, double x, double bottom, double top, double w,
+               const QColor& bark) {
     p.setPen(Pen(Shade(bark, 0.6), 1.0));
     for (int k = 0; k < (bottom - top) / 7; ++k) {
         const double y = rng.Range(top + 4, bottom - 4), dx = rng.Range(-w * 0.3, w * 0.3);
@@ -146,14 +151,15 @@ void Frond(QPainter& p, QPointF base, double angle, double len, const QColor& c,
     p.restore();
 }
 
-void Vine(QPainter& p, Rng& rng, double x, double top, double bottom, double sway, const QColor& stem,
-          const QColor& leaf, double leafLen) {
+void Vine(QPainter& p, Rng& rng, double x, double top, double bottom, double sway,
+          const QColor& stem, const QColor& leaf, double leafLen) {
     QPainterPath v;
     v.moveTo(x, top);
     const int segs = 4;
     for (int k = 1; k <= segs; ++k) {
         const double y = top + (bottom - top) * k / segs;
-        v.quadTo(x + (k % 2 ? sway : -sway), y - (bottom - top) / segs / 2, x + rng.Range(-sway, sway) * 0.3, y);
+        v.quadTo(x + (k % 2 ? sway : -sway), y - (bottom - top) / segs / 2,
+                 x + rng.Range(-sway, sway) * 0.3, y);
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(Pen(Shade(stem, 0.45), 3.4));
@@ -170,7 +176,8 @@ void Vine(QPainter& p, Rng& rng, double x, double top, double bottom, double swa
 
 // --- stone, wood, metal ------------------------------------------------------------------------
 
-void Stone(QPainter& p, Rng& rng, QPointF c, double rx, double ry, const QColor& col, int points = 9) {
+void Stone(QPainter& p, Rng& rng, QPointF c, double rx, double ry, const QColor& col,
+           int points = 9) {
     QPainterPath s = Blob(c, rx, ry, points, 0.3, rng);
     FillShaded(p, s, col, c - QPointF(rx, ry), c + QPointF(rx * 0.6, ry), 1.2);
     // A facet highlight and a crack.
@@ -182,8 +189,10 @@ void Stone(QPainter& p, Rng& rng, QPointF c, double rx, double ry, const QColor&
 
 void Planks(QPainter& p, QRectF r, int count, bool vertical, const QColor& wood, Rng& rng) {
     for (int k = 0; k < count; ++k) {
-        QRectF pl = vertical ? QRectF(r.left() + r.width() * k / count, r.top(), r.width() / count, r.height())
-                             : QRectF(r.left(), r.top() + r.height() * k / count, r.width(), r.height() / count);
+        QRectF pl =
+            vertical
+                ? QRectF(r.left() + r.width() * k / count, r.top(), r.width() / count, r.height())
+                : QRectF(r.left(), r.top() + r.height() * k / count, r.width(), r.height() / count);
         const QColor c = Shade(wood, rng.Range(0.85, 1.12));
         QPainterPath pp;
         pp.addRect(pl.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -192,10 +201,12 @@ void Planks(QPainter& p, QRectF r, int count, bool vertical, const QColor& wood,
         for (int g = 0; g < 2; ++g) {
             if (vertical) {
                 const double x = pl.left() + pl.width() * rng.Range(0.25, 0.75);
-                p.drawLine(QPointF(x, pl.top() + 3), QPointF(x + rng.Range(-1, 1), pl.bottom() - 3));
+                p.drawLine(QPointF(x, pl.top() + 3),
+                           QPointF(x + rng.Range(-1, 1), pl.bottom() - 3));
             } else {
                 const double y = pl.top() + pl.height() * rng.Range(0.25, 0.75);
-                p.drawLine(QPointF(pl.left() + 3, y), QPointF(pl.right() - 3, y + rng.Range(-1, 1)));
+                p.drawLine(QPointF(pl.left() + 3, y),
+                           QPointF(pl.right() - 3, y + rng.Range(-1, 1)));
             }
         }
     }
@@ -212,7 +223,8 @@ void Crate(QPainter& p, Rng& rng, QRectF r, const QColor& wood, bool brace) {
     back.addRect(r);
     FillOutlined(p, back, Shade(wood, 0.6), 1.2);
     const double f = std::max(4.0, r.width() * 0.12);
-    Planks(p, r.adjusted(f, f, -f, -f), std::max(2, static_cast<int>(r.height() / 14)), false, wood, rng);
+    Planks(p, r.adjusted(f, f, -f, -f), std::max(2, static_cast<int>(r.height() / 14)), false, wood,
+           rng);
     if (brace) {
         QPainterPath d;
         const QPointF a = r.topLeft() + QPointF(f, f), b = r.bottomRight() - QPointF(f, f);
@@ -231,8 +243,9 @@ void Crate(QPainter& p, Rng& rng, QRectF r, const QColor& wood, bool brace) {
     frame.addRect(r.adjusted(f, f, -f, -f));
     frame.setFillRule(Qt::OddEvenFill);
     FillShaded(p, frame, Shade(wood, 0.92), r.topLeft(), r.bottomRight(), 0.8);
-    for (QPointF c : {r.topLeft() + QPointF(f / 2, f / 2), r.topRight() + QPointF(-f / 2, f / 2),
-                      r.bottomLeft() + QPointF(f / 2, -f / 2), r.bottomRight() + QPointF(-f / 2, -f / 2)})
+    for (QPointF c :
+         {r.topLeft() + QPointF(f / 2, f / 2), r.topRight() + QPointF(-f / 2, f / 2),
+          r.bottomLeft() + QPointF(f / 2, -f / 2), r.bottomRight() + QPointF(-f / 2, -f / 2)})
         Nail(p, c);
 }
 
@@ -275,12 +288,14 @@ void Sandbag(QPainter& p, QRectF r, const QColor& cloth) {
     b.addRoundedRect(r, r.height() * 0.45, r.height() * 0.45);
     FillShaded(p, b, cloth, r.topLeft(), r.bottomLeft(), 1.0);
     p.setPen(Pen(Shade(cloth, 0.7), 0.8));
-    p.drawLine(QPointF(r.left() + r.width() * 0.18, r.top() + 2), QPointF(r.left() + r.width() * 0.14, r.bottom() - 2));
-    p.drawLine(QPointF(r.right() - r.width() * 0.18, r.top() + 2), QPointF(r.right() - r.width() * 0.14, r.bottom() - 2));
+    p.drawLine(QPointF(r.left() + r.width() * 0.18, r.top() + 2),
+               QPointF(r.left() + r.width() * 0.14, r.bottom() - 2));
+    p.drawLine(QPointF(r.right() - r.width() * 0.18, r.top() + 2),
+               QPointF(r.right() - r.width() * 0.14, r.bottom() - 2));
 }
 
-void SandbagWall(QPainter& p, Rng& rng, double left, double right, double bottom, int rows, double bagW,
-                 double bagH, const QColor& cloth) {
+void SandbagWall(QPainter& p, Rng& rng, double left, double right, double bottom, int rows,
+                 double bagW, double bagH, const QColor& cloth) {
     for (int row = 0; row < rows; ++row) {
         const double inset = row * bagW * 0.25;
         const double y = bottom - (row + 1) * bagH * 0.82;
@@ -345,12 +360,14 @@ void Net(QPainter& p, QPainterPath area, Rng& rng, double cell) {
     // Camouflage patches inside the area, then the mesh over them.
     p.save();
     p.setClipPath(area);
-    const QColor camo[4] = {QColor(84, 100, 52), QColor(120, 112, 70), QColor(58, 70, 40), QColor(140, 140, 90)};
+    const QColor camo[4] = {QColor(84, 100, 52), QColor(120, 112, 70), QColor(58, 70, 40),
+                            QColor(140, 140, 90)};
     const QRectF b = area.boundingRect();
     p.fillRect(b, camo[0]);
     for (int k = 0; k < b.width() * b.height() / 60; ++k) {
         const QPointF at(rng.Range(b.left(), b.right()), rng.Range(b.top(), b.bottom()));
-        FillOutlined(p, Blob(at, rng.Range(4, 9), rng.Range(3, 6), 7, 0.4, rng), camo[rng.Int(1, 3)], 0);
+        FillOutlined(p, Blob(at, rng.Range(4, 9), rng.Range(3, 6), 7, 0.4, rng),
+                     camo[rng.Int(1, 3)], 0);
     }
     p.setPen(Pen(QColor(40, 36, 24), 0.8));
     for (double x = b.left() - b.height(); x < b.right(); x += cell) {
@@ -368,8 +385,8 @@ void Net(QPainter& p, QPainterPath area, Rng& rng, double cell) {
 const QColor Bark(120, 84, 50), DarkBark(80, 56, 36), Leafy(70, 140, 50), Jungle(40, 120, 60);
 const QColor StoneGrey(160, 156, 146), Khaki(196, 176, 124), Wood(170, 120, 70);
 
-void PaintGrass(QPainter& p, Rng& rng, int w, int h, const QColor& light, const QColor& dark, int count,
-                double width, bool flowers) {
+void PaintGrass(QPainter& p, Rng& rng, int w, int h, const QColor& light, const QColor& dark,
+                int count, double width, bool flowers) {
     Blades(p, rng, w, h, count, light, dark, h - 2, width);
     if (flowers)
         for (int k = 0; k < 6; ++k) {
@@ -389,15 +406,24 @@ void PaintGrass(QPainter& p, Rng& rng, int w, int h, const QColor& light, const 
 }
 
 void PaintBush(QPainter& p, Rng& rng, int w, int h, const QColor& leaf, int count, bool berries) {
-    Canopy(p, rng, QPointF(w / 2.0, h * 0.55), w / 2.0 - 2, h * 0.45 - 1, leaf, count, h * 0.12, h * 0.22);
+    Canopy(p, rng, QPointF(w / 2.0, h * 0.55), w / 2.0 - 2, h * 0.45 - 1, leaf, count, h * 0.12,
+           h * 0.22);
     if (berries)
         for (int k = 0; k < 10; ++k) {
             const QPointF c(rng.Range(w * 0.2, w * 0.8), rng.Range(h * 0.3, h * 0.8));
-            FillOutlined(p, [&] { QPainterPath b; b.addEllipse(c, 2, 2); return b; }(), QColor(200, 30, 40), 0.6);
+            FillOutlined(
+                p,
+                [&] {
+                    QPainterPath b;
+                    b.addEllipse(c, 2, 2);
+                    return b;
+                }(),
+                QColor(200, 30, 40), 0.6);
         }
 }
 
-void PaintTree(QPainter& p, Rng& rng, int w, int h, const QColor& leaf, double trunkW, const QColor& bark) {
+void PaintTree(QPainter& p, Rng& rng, int w, int h, const QColor& leaf, double trunkW,
+               const QColor& bark) {
     const double cx = w / 2.0;
     Trunk(p, cx, h - 1, h * 0.35, trunkW, trunkW * 0.55, bark);
     BarkLines(p, rng, cx, h - 4, h * 0.45, trunkW, bark);
@@ -418,18 +444,20 @@ void PaintPine(QPainter& p, Rng& rng, int w, int h) {
         tier.moveTo(cx, y - h * 0.13);
         tier.quadTo(cx - half * 0.3, y, cx - half, y + h * 0.1);
         for (int z = 0; z < 6; ++z)
-            tier.lineTo(cx - half + (z + 0.5) * half / 3, y + h * 0.1 - ((z % 2) ? 4 : 0) + rng.Range(-1, 1));
+            tier.lineTo(cx - half + (z + 0.5) * half / 3,
+                        y + h * 0.1 - ((z % 2) ? 4 : 0) + rng.Range(-1, 1));
         tier.lineTo(cx + half, y + h * 0.1);
         tier.quadTo(cx + half * 0.3, y, cx, y - h * 0.13);
         tier.closeSubpath();
-        FillShaded(p, tier, Shade(needle, 0.85 + 0.2 * t), QPointF(cx - half, y), QPointF(cx + half, y + 20), 1.1);
+        FillShaded(p, tier, Shade(needle, 0.85 + 0.2 * t), QPointF(cx - half, y),
+                   QPointF(cx + half, y + 20), 1.1);
     }
 }
 
 void PaintPalm(QPainter& p, Rng& rng, int w, int h) {
     // A curved, ringed trunk and fronds from its top.
     QPainterPath t;
-    const QPointF top(w * 0.58, h * 0.22);
+    const QPointF top(w * 0.58, h * 0.3);
     t.moveTo(w * 0.38, h - 1);
     t.quadTo(w * 0.3, h * 0.55, top.x() - 4, top.y());
     t.lineTo(top.x() + 4, top.y());
@@ -446,24 +474,31 @@ void PaintPalm(QPainter& p, Rng& rng, int w, int h) {
     }
     const double angles[] = {-170, -140, -110, -70, -35, -5, 25, 160};
     for (double a : angles)
-        Frond(p, top, a, w * rng.Range(0.42, 0.5), QColor(60, 140, 50), std::abs(a) > 90 ? 14 : -14);
+        Frond(p, top, a, w * rng.Range(0.42, 0.5), QColor(60, 140, 50),
+              std::abs(a) > 90 ? 14 : -14);
     for (int k = 0; k < 3; ++k)
-        FillOutlined(p, [&] { QPainterPath c; c.addEllipse(top + QPointF(-4 + k * 4, 5), 3.5, 3.5); return c; }(),
-                     QColor(110, 80, 40), 0.7);
+        FillOutlined(
+            p,
+            [&] {
+                QPainterPath c;
+                c.addEllipse(top + QPointF(-4 + k * 4, 5), 3.5, 3.5);
+                return c;
+            }(),
+            QColor(110, 80, 40), 0.7);
 }
 
 void PaintDeadTree(QPainter& p, Rng& rng, int w, int h) {
     const QColor grey(110, 100, 90);
     const double cx = w / 2.0;
     Trunk(p, cx, h - 1, h * 0.3, 16, 8, grey);
-    std::function<void(QPointF, double, double, double, int)> limb = [&](QPointF from, double ang, double len,
-                                                                           double wid, int depth) {
-        const QPointF to = from + QPointF(std::cos(ang) * len, std::sin(ang) * len);
-        Branch(p, from, to, wid, grey);
-        if (depth == 0) return;
-        limb(to, ang - rng.Range(0.3, 0.6), len * 0.68, wid * 0.65, depth - 1);
-        limb(to, ang + rng.Range(0.3, 0.6), len * 0.62, wid * 0.6, depth - 1);
-    };
+    std::function<void(QPointF, double, double, double, int)> limb =
+        [&](QPointF from, double ang, double len, double wid, int depth) {
+            const QPointF to = from + QPointF(std::cos(ang) * len, std::sin(ang) * len);
+            Branch(p, from, to, wid, grey);
+            if (depth == 0) return;
+            limb(to, ang - rng.Range(0.3, 0.6), len * 0.68, wid * 0.65, depth - 1);
+            limb(to, ang + rng.Range(0.3, 0.6), len * 0.62, wid * 0.6, depth - 1);
+        };
     limb(QPointF(cx, h * 0.32), -M_PI / 2, h * 0.18, 5, 3);
     limb(QPointF(cx, h * 0.55), -M_PI * 0.85, w * 0.3, 3.5, 2);
     limb(QPointF(cx, h * 0.48), -M_PI * 0.15, w * 0.3, 3.5, 2);
@@ -479,7 +514,8 @@ void PaintBirch(QPainter& p, Rng& rng, int w, int h) {
         const double y = rng.Range(h * 0.3, h - 6);
         p.drawRect(QRectF(cx - rng.Range(2, 4), y, rng.Range(2, 5), 1.5));
     }
-    Canopy(p, rng, QPointF(cx, h * 0.28), w / 2.0 - 2, h * 0.26, QColor(120, 170, 60), 45, w * 0.1, w * 0.18);
+    Canopy(p, rng, QPointF(cx, h * 0.28), w / 2.0 - 2, h * 0.26, QColor(120, 170, 60), 45, w * 0.1,
+           w * 0.18);
 }
 
 void PaintJungleTree(QPainter& p, Rng& rng, int w, int h, int lianas) {
@@ -500,14 +536,16 @@ void PaintJungleTree(QPainter& p, Rng& rng, int w, int h, int lianas) {
     Canopy(p, rng, QPointF(cx, h * 0.12), w * 0.3, h * 0.11, Shade(Jungle, 1.1), 30, 8, 14);
     for (int k = 0; k < lianas; ++k) {
         const double x = w * (0.15 + 0.7 * k / std::max(1, lianas - 1));
-        Vine(p, rng, x, h * 0.25, h * rng.Range(0.45, 0.7), 4, QColor(90, 110, 50), QColor(70, 150, 60), 8);
+        Vine(p, rng, x, h * 0.25, h * rng.Range(0.45, 0.7), 4, QColor(90, 110, 50),
+             QColor(70, 150, 60), 8);
     }
 }
 
 void PaintLiana(QPainter& p, Rng& rng, int w, int h, int strands) {
     for (int k = 0; k < strands; ++k) {
         const double x = w * (k + 0.5) / strands;
-        Vine(p, rng, x, 0, h * rng.Range(0.75, 0.98), w * 0.12, QColor(100, 110, 50), Leafy, std::min(14.0, w * 0.35));
+        Vine(p, rng, x, 0, h * rng.Range(0.75, 0.98), w * 0.12, QColor(100, 110, 50), Leafy,
+             std::min(14.0, w * 0.35));
     }
 }
 
@@ -515,8 +553,8 @@ void PaintRocks(QPainter& p, Rng& rng, int w, int h, int count) {
     for (int k = 0; k < count; ++k) {
         const double t = (k + 0.5) / count;
         const double r = h * rng.Range(0.45, 0.6);
-        Stone(p, rng, QPointF(w * (0.18 + 0.64 * t) + rng.Range(-4, 4), h - r * 0.85), r * 1.1, r * 0.8,
-              Shade(StoneGrey, rng.Range(0.75, 1.05)), 10);
+        Stone(p, rng, QPointF(w * (0.18 + 0.64 * t) + rng.Range(-4, 4), h - r * 0.85), r * 1.1,
+              r * 0.8, Shade(StoneGrey, rng.Range(0.75, 1.05)), 10);
     }
 }
 
@@ -527,7 +565,7 @@ void PaintRubble(QPainter& p, Rng& rng, int w, int h, int count, bool bricks) {
         const double y = h - 3 - t * (h * 0.7);
         const double spread = (1 - t) * w * 0.45 + 4;
         const QPointF c(w / 2.0 + rng.Range(-spread, spread), y);
-        const double r = rng.Range(3, 7);
+        const double r = rng.Range(3, 7) * std::max(1.0, h / 36.0);
         if (bricks && rng.Unit() < 0.5) {
             p.save();
             p.translate(c);
@@ -537,7 +575,8 @@ void PaintRubble(QPainter& p, Rng& rng, int w, int h, int count, bool bricks) {
             FillShaded(p, b, QColor(170, 80, 60), QPointF(-r, -r), QPointF(r, r), 0.8);
             p.restore();
         } else {
-            Stone(p, rng, c, r * 1.2, r * 0.8, Shade(QColor(150, 140, 128), rng.Range(0.75, 1.1)), 7);
+            Stone(p, rng, c, r * 1.2, r * 0.8, Shade(QColor(150, 140, 128), rng.Range(0.75, 1.1)),
+                  7);
         }
     }
 }
@@ -550,14 +589,25 @@ QPainterPath RectPath(QRectF r) {
 
 std::vector<Recipe> Catalogue() {
     std::vector<Recipe> r;
-    auto add = [&r](const char* n, int w, int h, Painter f) { r.push_back({n, w, h, std::move(f)}); };
+    auto add = [&r](const char* n, int w, int h, Painter f) {
+        r.push_back({n, w, h, std::move(f)});
+    };
 
-    add("GRASS.BMP", 64, 32, [](QPainter& p, Rng& g, int w, int h) { PaintGrass(p, g, w, h, QColor(120, 200, 70), QColor(40, 100, 30), 40, 1.6, false); });
-    add("GRASS2.BMP", 96, 40, [](QPainter& p, Rng& g, int w, int h) { PaintGrass(p, g, w, h, QColor(140, 210, 80), QColor(50, 110, 30), 70, 1.8, false); });
-    add("GRASS3.BMP", 48, 24, [](QPainter& p, Rng& g, int w, int h) { PaintGrass(p, g, w, h, QColor(220, 200, 110), QColor(140, 110, 50), 30, 1.4, false); });
-    add("GRASS4.BMP", 128, 56, [](QPainter& p, Rng& g, int w, int h) { PaintGrass(p, g, w, h, QColor(110, 190, 60), QColor(30, 90, 30), 110, 2.0, false); });
+    add("GRASS.BMP", 64, 32, [](QPainter& p, Rng& g, int w, int h) {
+        PaintGrass(p, g, w, h, QColor(120, 200, 70), QColor(40, 100, 30), 40, 1.6, false);
+    });
+    add("GRASS2.BMP", 96, 40, [](QPainter& p, Rng& g, int w, int h) {
+        PaintGrass(p, g, w, h, QColor(140, 210, 80), QColor(50, 110, 30), 70, 1.8, false);
+    });
+    add("GRASS3.BMP", 48, 24, [](QPainter& p, Rng& g, int w, int h) {
+        PaintGrass(p, g, w, h, QColor(220, 200, 110), QColor(140, 110, 50), 30, 1.4, false);
+    });
+    add("GRASS4.BMP", 128, 56, [](QPainter& p, Rng& g, int w, int h) {
+        PaintGrass(p, g, w, h, QColor(110, 190, 60), QColor(30, 90, 30), 110, 2.0, false);
+    });
     add("LIANA.BMP", 32, 128, [](QPainter& p, Rng& g, int w, int h) { PaintLiana(p, g, w, h, 1); });
-    add("LIANA2.BMP", 48, 160, [](QPainter& p, Rng& g, int w, int h) { PaintLiana(p, g, w, h, 2); });
+    add("LIANA2.BMP", 48, 160,
+        [](QPainter& p, Rng& g, int w, int h) { PaintLiana(p, g, w, h, 2); });
     add("FENCE.BMP", 128, 64, [](QPainter& p, Rng&, int w, int h) {
         // Chain-link between two posts, a top rail.
         p.save();
@@ -568,24 +618,33 @@ std::vector<Recipe> Catalogue() {
             p.drawLine(QPointF(x + h, 0), QPointF(x, h));
         }
         p.restore();
-        FillShaded(p, RectPath(QRectF(4, 5, w - 8, 3)), QColor(130, 135, 140), QPointF(0, 5), QPointF(0, 8), 0.7);
+        FillShaded(p, RectPath(QRectF(4, 5, w - 8, 3)), QColor(130, 135, 140), QPointF(0, 5),
+                   QPointF(0, 8), 0.7);
         for (double x : {2.0, w - 8.0, w / 2.0 - 3})
-            FillShaded(p, RectPath(QRectF(x, 2, 6, h - 3)), QColor(110, 115, 120), QPointF(x, 0), QPointF(x + 6, 0), 0.9);
+            FillShaded(p, RectPath(QRectF(x, 2, 6, h - 3)), QColor(110, 115, 120), QPointF(x, 0),
+                       QPointF(x + 6, 0), 0.9);
     });
-    add("RUBBLE.BMP", 96, 40, [](QPainter& p, Rng& g, int w, int h) { PaintRubble(p, g, w, h, 40, true); });
-    add("RUBBLE2.BMP", 64, 32, [](QPainter& p, Rng& g, int w, int h) { PaintRubble(p, g, w, h, 26, false); });
+    add("RUBBLE.BMP", 96, 40,
+        [](QPainter& p, Rng& g, int w, int h) { PaintRubble(p, g, w, h, 40, true); });
+    add("RUBBLE2.BMP", 64, 32,
+        [](QPainter& p, Rng& g, int w, int h) { PaintRubble(p, g, w, h, 26, false); });
     add("RUBBLE3.BMP", 128, 48, [](QPainter& p, Rng& g, int w, int h) {
         PaintRubble(p, g, w, h, 60, true);
-        Branch(p, QPointF(w * 0.3, h * 0.35), QPointF(w * 0.55, h * 0.15), 2.5, QColor(120, 60, 40));  // a bent bar
+        Branch(p, QPointF(w * 0.3, h * 0.35), QPointF(w * 0.55, h * 0.15), 2.5,
+               QColor(120, 60, 40));  // a bent bar
     });
-    add("COL.BMP", 48, 160, [](QPainter& p, Rng& g, int w, int h) { Column(p, g, w, h, QColor(215, 205, 185), false); });
-    add("COL2.BMP", 48, 128, [](QPainter& p, Rng& g, int w, int h) { Column(p, g, w, h, QColor(200, 190, 170), true); });
+    add("COL.BMP", 48, 160, [](QPainter& p, Rng& g, int w, int h) {
+        Column(p, g, w, h, QColor(215, 205, 185), false);
+    });
+    add("COL2.BMP", 48, 128,
+        [](QPainter& p, Rng& g, int w, int h) { Column(p, g, w, h, QColor(200, 190, 170), true); });
     add("COL3.BMP", 40, 160, [](QPainter& p, Rng& g, int w, int h) {
         // A square pillar of stone blocks.
         for (int k = 0; k < 8; ++k) {
             const double y = h * k / 8.0;
-            FillShaded(p, RectPath(QRectF(4 + (k % 2), y + 0.5, w - 9, h / 8.0 - 1)), Shade(StoneGrey, g.Range(0.85, 1.05)),
-                       QPointF(4, 0), QPointF(w - 4, 0), 0.9);
+            FillShaded(p, RectPath(QRectF(4 + (k % 2), y + 0.5, w - 9, h / 8.0 - 1)),
+                       Shade(StoneGrey, g.Range(0.85, 1.05)), QPointF(4, 0), QPointF(w - 4, 0),
+                       0.9);
         }
     });
     add("ROCKS.BMP", 96, 56, [](QPainter& p, Rng& g, int w, int h) { PaintRocks(p, g, w, h, 3); });
@@ -595,24 +654,42 @@ std::vector<Recipe> Catalogue() {
         Stone(p, g, QPointF(w * 0.8, h - 12), 16, 11, QColor(150, 145, 135), 9);
         Stone(p, g, QPointF(w * 0.12, h - 8), 10, 7, QColor(130, 125, 115), 8);
     });
-    add("BARREL.BMP", 40, 56, [](QPainter& p, Rng& g, int w, int h) { Barrel(p, QRectF(3, 3, w - 6, h - 6), QColor(190, 40, 30), false, g); });
+    add("BARREL.BMP", 40, 56, [](QPainter& p, Rng& g, int w, int h) {
+        Barrel(p, QRectF(3, 3, w - 6, h - 6), QColor(190, 40, 30), false, g);
+    });
     add("GARBISH.BMP", 96, 40, [](QPainter& p, Rng& g, int w, int h) {
-        PaintRubble(p, g, w, h, 14, false);
-        Tire(p, QPointF(w * 0.3, h - 9), 14);
-        for (int k = 0; k < 5; ++k) {
-            // Cans and paper.
-            const QPointF c(g.Range(w * 0.4, w * 0.9), g.Range(h * 0.45, h - 5));
+        // A heap of junk: a sack, a tire, cans, a plank and paper.
+        FillShaded(p, Blob(QPointF(w * 0.55, h - 12), w * 0.32, 11, 12, 0.15, g),
+                   QColor(90, 84, 70), QPointF(0, h - 24), QPointF(0, h), 1.0);
+        p.save();
+        p.translate(w * 0.5, h - 22);
+        p.rotate(-12);
+        Planks(p, QRectF(-22, -3, 44, 6), 1, false, Wood, g);
+        p.restore();
+        Tire(p, QPointF(w * 0.25, h - 10), 16);
+        FillShaded(p, Blob(QPointF(w * 0.75, h - 16), 12, 10, 9, 0.2, g), QColor(60, 70, 60),
+                   QPointF(0, h - 26), QPointF(0, h), 1.0);
+        for (int k = 0; k < 7; ++k) {
+            const QPointF c(g.Range(w * 0.15, w * 0.9), g.Range(h * 0.5, h - 4));
             p.save();
             p.translate(c);
             p.rotate(g.Range(-80, 80));
-            FillShaded(p, RectPath(QRectF(-3, -5, 6, 10)), k % 2 ? QColor(200, 60, 50) : QColor(180, 190, 200), QPointF(-3, 0),
+            FillShaded(p, RectPath(QRectF(-3, -5, 6, 10)),
+                       k % 2 ? QColor(200, 60, 50) : QColor(180, 190, 200), QPointF(-3, 0),
                        QPointF(3, 0), 0.7);
             p.restore();
-            FillOutlined(p, Blob(c + QPointF(-8, 2), 6, 3, 6, 0.5, g), QColor(235, 230, 210), 0.7);
         }
+        for (int k = 0; k < 4; ++k)
+            FillOutlined(
+                p, Blob(QPointF(g.Range(10, w - 10), g.Range(h * 0.6, h - 3)), 6, 3, 6, 0.5, g),
+                QColor(235, 230, 210), 0.7);
     });
-    add("SMALLCRATE.BMP", 32, 32, [](QPainter& p, Rng& g, int w, int h) { Crate(p, g, QRectF(1.5, 1.5, w - 3, h - 3), Wood, false); });
-    add("SANDBAGS.BMP", 96, 40, [](QPainter& p, Rng& g, int w, int h) { SandbagWall(p, g, 2, w - 2, h - 1, 3, 26, 13, Khaki); });
+    add("SMALLCRATE.BMP", 32, 32, [](QPainter& p, Rng& g, int w, int h) {
+        Crate(p, g, QRectF(1.5, 1.5, w - 3, h - 3), Wood, false);
+    });
+    add("SANDBAGS.BMP", 96, 40, [](QPainter& p, Rng& g, int w, int h) {
+        SandbagWall(p, g, 2, w - 2, h - 1, 3, 26, 13, Khaki);
+    });
     add("BIGCRATE.BMP", 96, 96, [](QPainter& p, Rng& g, int w, int h) {
         Crate(p, g, QRectF(2, 2, w - 4, h - 4), Wood, true);
     });
@@ -661,7 +738,8 @@ std::vector<Recipe> Catalogue() {
         FillShaded(p, b, QColor(175, 172, 162), QPointF(0, 0), QPointF(0, h), 1.3);
         for (int k = 0; k < 4; ++k) {
             const double x = 22 + k * 7;
-            FillShaded(p, RectPath(QRectF(x, 16, 4, 6)), QColor(220, 180, 40), QPointF(x, 0), QPointF(x + 4, 0), 0.5);
+            FillShaded(p, RectPath(QRectF(x, 16, 4, 6)), QColor(220, 180, 40), QPointF(x, 0),
+                       QPointF(x + 4, 0), 0.5);
         }
         for (int k = 0; k < 6; ++k) {
             p.setPen(Qt::NoPen);
@@ -685,27 +763,36 @@ std::vector<Recipe> Catalogue() {
         const QColor leaf = b.leaf;
         const int count = b.count;
         const bool berries = b.berries;
-        add(b.name, b.w, b.h, [leaf, count, berries](QPainter& p, Rng& g, int w, int h) { PaintBush(p, g, w, h, leaf, count, berries); });
+        add(b.name, b.w, b.h, [leaf, count, berries](QPainter& p, Rng& g, int w, int h) {
+            PaintBush(p, g, w, h, leaf, count, berries);
+        });
     }
-    add("TREE.BMP", 128, 192, [](QPainter& p, Rng& g, int w, int h) { PaintTree(p, g, w, h, Leafy, 20, Bark); });
+    add("TREE.BMP", 128, 192,
+        [](QPainter& p, Rng& g, int w, int h) { PaintTree(p, g, w, h, Leafy, 20, Bark); });
     add("TREE2.BMP", 96, 192, [](QPainter& p, Rng& g, int w, int h) { PaintPine(p, g, w, h); });
     add("TREE3.BMP", 128, 208, [](QPainter& p, Rng& g, int w, int h) { PaintPalm(p, g, w, h); });
-    add("TREE4.BMP", 112, 176, [](QPainter& p, Rng& g, int w, int h) { PaintDeadTree(p, g, w, h); });
-    add("TREE5.BMP", 160, 160, [](QPainter& p, Rng& g, int w, int h) { PaintTree(p, g, w, h, QColor(60, 120, 40), 28, DarkBark); });
+    add("TREE4.BMP", 112, 176,
+        [](QPainter& p, Rng& g, int w, int h) { PaintDeadTree(p, g, w, h); });
+    add("TREE5.BMP", 160, 160, [](QPainter& p, Rng& g, int w, int h) {
+        PaintTree(p, g, w, h, QColor(60, 120, 40), 28, DarkBark);
+    });
     add("TREE6.BMP", 64, 192, [](QPainter& p, Rng& g, int w, int h) { PaintBirch(p, g, w, h); });
-    add("TREE7.BMP", 96, 128, [](QPainter& p, Rng& g, int w, int h) { PaintTree(p, g, w, h, QColor(210, 120, 40), 14, Bark); });
+    add("TREE7.BMP", 96, 128, [](QPainter& p, Rng& g, int w, int h) {
+        PaintTree(p, g, w, h, QColor(210, 120, 40), 14, Bark);
+    });
     add("ROOTS.BMP", 96, 64, [](QPainter& p, Rng& g, int, int h) {
         // Roots hanging from a ceiling.
-        std::function<void(QPointF, double, double, double, int)> root = [&](QPointF from, double ang, double len, double wid,
-                                                                               int depth) {
-            QPointF to = from + QPointF(std::cos(ang) * len, std::sin(ang) * len);
-            to.setY(std::min(to.y(), h - 2.0));
-            Branch(p, from, to, wid, QColor(130, 96, 60));
-            if (depth == 0) return;
-            root(to, ang - g.Range(0.2, 0.5), len * 0.7, wid * 0.65, depth - 1);
-            root(to, ang + g.Range(0.2, 0.5), len * 0.65, wid * 0.6, depth - 1);
-        };
-        for (int k = 0; k < 4; ++k) root(QPointF(12 + k * 24, 0), M_PI / 2 + g.Range(-0.3, 0.3), 20, 4, 3);
+        std::function<void(QPointF, double, double, double, int)> root =
+            [&](QPointF from, double ang, double len, double wid, int depth) {
+                QPointF to = from + QPointF(std::cos(ang) * len, std::sin(ang) * len);
+                to.setY(std::min(to.y(), h - 2.0));
+                Branch(p, from, to, wid, QColor(130, 96, 60));
+                if (depth == 0) return;
+                root(to, ang - g.Range(0.2, 0.5), len * 0.7, wid * 0.65, depth - 1);
+                root(to, ang + g.Range(0.2, 0.5), len * 0.65, wid * 0.6, depth - 1);
+            };
+        for (int k = 0; k < 4; ++k)
+            root(QPointF(12 + k * 24, 0), M_PI / 2 + g.Range(-0.3, 0.3), 20, 4, 3);
     });
     add("BARBWIRE.BMP", 128, 32, [](QPainter& p, Rng& g, int w, int h) {
         p.setBrush(Qt::NoBrush);
@@ -730,12 +817,17 @@ std::vector<Recipe> Catalogue() {
                 const double x = 3 + k * 14 + (row % 2) * 7, y = 1.5 + row * 8;
                 QRectF b(std::max(x, 3.0), y, std::min(x + 13, w - 3.0) - std::max(x, 3.0), 7);
                 if (b.width() < 3) continue;
-                FillShaded(p, RectPath(b), Shade(QColor(176, 86, 60), g.Range(0.85, 1.1)), b.topLeft(), b.bottomLeft(), 0);
+                FillShaded(p, RectPath(b), Shade(QColor(176, 86, 60), g.Range(0.85, 1.1)),
+                           b.topLeft(), b.bottomLeft(), 0);
             }
     });
-    add("SANDBAGS2.BMP", 128, 56, [](QPainter& p, Rng& g, int w, int h) { SandbagWall(p, g, 2, w - 2, h - 1, 4, 28, 14, QColor(180, 166, 120)); });
-    add("JUNGLETREE.BMP", 160, 256, [](QPainter& p, Rng& g, int w, int h) { PaintJungleTree(p, g, w, h, 4); });
-    add("JUNGLETREE2.BMP", 128, 224, [](QPainter& p, Rng& g, int w, int h) { PaintJungleTree(p, g, w, h, 2); });
+    add("SANDBAGS2.BMP", 128, 56, [](QPainter& p, Rng& g, int w, int h) {
+        SandbagWall(p, g, 2, w - 2, h - 1, 4, 28, 14, QColor(180, 166, 120));
+    });
+    add("JUNGLETREE.BMP", 160, 256,
+        [](QPainter& p, Rng& g, int w, int h) { PaintJungleTree(p, g, w, h, 4); });
+    add("JUNGLETREE2.BMP", 128, 224,
+        [](QPainter& p, Rng& g, int w, int h) { PaintJungleTree(p, g, w, h, 2); });
     const struct {
         const char* name;
         int w, h, fronds;
@@ -750,8 +842,9 @@ std::vector<Recipe> Catalogue() {
         add(j.name, j.w, j.h, [fronds, c](QPainter& p, Rng& g, int w, int h) {
             for (int k = 0; k < fronds; ++k) {
                 const double a = -180 + 180.0 * (k + 0.5) / fronds + g.Range(-8, 8);
-                Frond(p, QPointF(w / 2.0, h - 2), a, std::min(w * 0.5, h * 0.95) * g.Range(0.8, 1.0), Shade(c, g.Range(0.85, 1.15)),
-                      std::abs(a + 90) > 45 ? 10 : 0);
+                Frond(p, QPointF(w / 2.0, h - 2), a,
+                      std::min(w * 0.5, h * 0.95) * g.Range(0.8, 1.0),
+                      Shade(c, g.Range(0.85, 1.15)), std::abs(a + 90) > 45 ? 10 : 0);
             }
         });
     }
@@ -767,21 +860,29 @@ std::vector<Recipe> Catalogue() {
     });
     add("JUNGLEBUSH5.BMP", 96, 56, [](QPainter& p, Rng& g, int w, int h) {
         PaintBush(p, g, w, h, QColor(40, 120, 60), 30, false);
-        for (int k = 0; k < 5; ++k) Frond(p, QPointF(w / 2.0, h - 2), -160 + k * 35, w * 0.45, QColor(60, 140, 60), 6);
+        for (int k = 0; k < 5; ++k)
+            Frond(p, QPointF(w / 2.0, h - 2), -160 + k * 35, w * 0.45, QColor(60, 140, 60), 6);
     });
-    add("GRASS5.BMP", 64, 48, [](QPainter& p, Rng& g, int w, int h) { PaintGrass(p, g, w, h, QColor(130, 200, 80), QColor(40, 100, 30), 36, 1.6, true); });
-    add("GRASS6.BMP", 96, 32, [](QPainter& p, Rng& g, int w, int h) { PaintGrass(p, g, w, h, QColor(80, 140, 60), QColor(20, 60, 30), 80, 1.5, false); });
-    add("LIANA4.BMP", 64, 192, [](QPainter& p, Rng& g, int w, int h) { PaintLiana(p, g, w, h, 3); });
+    add("GRASS5.BMP", 64, 48, [](QPainter& p, Rng& g, int w, int h) {
+        PaintGrass(p, g, w, h, QColor(130, 200, 80), QColor(40, 100, 30), 36, 1.6, true);
+    });
+    add("GRASS6.BMP", 96, 32, [](QPainter& p, Rng& g, int w, int h) {
+        PaintGrass(p, g, w, h, QColor(80, 140, 60), QColor(20, 60, 30), 80, 1.5, false);
+    });
+    add("LIANA4.BMP", 64, 192,
+        [](QPainter& p, Rng& g, int w, int h) { PaintLiana(p, g, w, h, 3); });
     add("BAMBOODOOR.BMP", 64, 96, [](QPainter& p, Rng& g, int w, int h) {
         const int n = 7;
         for (int k = 0; k < n; ++k) {
-            const double x = 2 + (w - 4) * k / static_cast<double>(n), sw = (w - 4) / static_cast<double>(n) - 0.5;
+            const double x = 2 + (w - 4) * k / static_cast<double>(n),
+                         sw = (w - 4) / static_cast<double>(n) - 0.5;
             const double top = g.Range(1, 6);
             QPainterPath s;
             s.addRoundedRect(QRectF(x, top, sw, h - top - 1), 2, 2);
             FillShaded(p, s, QColor(200, 180, 90), QPointF(x, 0), QPointF(x + sw, 0), 0.8);
             p.setPen(Pen(QColor(130, 110, 40), 1.3));
-            for (double y = top + g.Range(8, 14); y < h - 4; y += g.Range(16, 22)) p.drawLine(QPointF(x + 1, y), QPointF(x + sw - 1, y));
+            for (double y = top + g.Range(8, 14); y < h - 4; y += g.Range(16, 22))
+                p.drawLine(QPointF(x + 1, y), QPointF(x + sw - 1, y));
         }
         for (double y : {h * 0.22, h * 0.78}) {
             p.setPen(Pen(QColor(90, 60, 30), 3));
@@ -793,34 +894,42 @@ std::vector<Recipe> Catalogue() {
     add("COL5.BMP", 40, 128, [](QPainter& p, Rng& g, int w, int h) {
         // A wooden post with a cross beam.
         Planks(p, QRectF(w * 0.3, 2, w * 0.4, h - 3), 1, true, Wood, g);
-        FillShaded(p, RectPath(QRectF(2, 14, w - 4, 7)), Shade(Wood, 0.9), QPointF(0, 14), QPointF(0, 21), 0.8);
+        FillShaded(p, RectPath(QRectF(2, 14, w - 4, 7)), Shade(Wood, 0.9), QPointF(0, 14),
+                   QPointF(0, 21), 0.8);
         Nail(p, QPointF(w / 2.0, 17.5));
     });
     add("COL6.BMP", 32, 160, [](QPainter& p, Rng&, int w, int h) {
         // A steel girder with rivets.
         const QColor steel(120, 128, 140);
         FillShaded(p, RectPath(QRectF(2, 1, w - 4, 6)), steel, QPointF(0, 1), QPointF(0, 7), 0.8);
-        FillShaded(p, RectPath(QRectF(2, h - 7, w - 4, 6)), steel, QPointF(0, h - 7), QPointF(0, h - 1), 0.8);
-        FillShaded(p, RectPath(QRectF(w / 2.0 - 4, 7, 8, h - 14)), Shade(steel, 0.9), QPointF(w / 2.0 - 4, 0), QPointF(w / 2.0 + 4, 0), 0.8);
+        FillShaded(p, RectPath(QRectF(2, h - 7, w - 4, 6)), steel, QPointF(0, h - 7),
+                   QPointF(0, h - 1), 0.8);
+        FillShaded(p, RectPath(QRectF(w / 2.0 - 4, 7, 8, h - 14)), Shade(steel, 0.9),
+                   QPointF(w / 2.0 - 4, 0), QPointF(w / 2.0 + 4, 0), 0.8);
         for (double y = 12; y < h - 10; y += 12) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(70, 74, 80));
             p.drawEllipse(QPointF(w / 2.0, y), 1.5, 1.5);
         }
     });
-    add("BARREL2.BMP", 44, 56, [](QPainter& p, Rng& g, int w, int h) { Barrel(p, QRectF(3, 3, w - 6, h - 6), QColor(150, 100, 55), true, g); });
+    add("BARREL2.BMP", 44, 56, [](QPainter& p, Rng& g, int w, int h) {
+        Barrel(p, QRectF(3, 3, w - 6, h - 6), QColor(150, 100, 55), true, g);
+    });
     add("CAMONET.BMP", 160, 64, [](QPainter& p, Rng& g, int w, int h) {
         QPainterPath a;
         a.moveTo(2, h - 2);
         a.quadTo(w * 0.15, 6, w * 0.35, 8);
         a.quadTo(w * 0.5, 2, w * 0.65, 8);
         a.quadTo(w * 0.85, 6, w - 2, h - 2);
-        for (double x = w - 2; x > 4; x -= 12) a.lineTo(x - 6, h - 2 - ((static_cast<int>(x) / 12) % 2 ? 5 : 0));
+        for (double x = w - 2; x > 4; x -= 12)
+            a.lineTo(x - 6, h - 2 - ((static_cast<int>(x) / 12) % 2 ? 5 : 0));
         a.closeSubpath();
         Net(p, a, g, 6);
     });
     add("CAMONET2.BMP", 128, 96, [](QPainter& p, Rng& g, int w, int h) {
-        for (double x : {10.0, w - 14.0}) FillShaded(p, RectPath(QRectF(x, 10, 4, h - 11)), Wood, QPointF(x, 0), QPointF(x + 4, 0), 0.8);
+        for (double x : {10.0, w - 14.0})
+            FillShaded(p, RectPath(QRectF(x, 10, 4, h - 11)), Wood, QPointF(x, 0),
+                       QPointF(x + 4, 0), 0.8);
         QPainterPath a;
         a.moveTo(4, h * 0.75);
         a.lineTo(12, 8);
@@ -830,26 +939,34 @@ std::vector<Recipe> Catalogue() {
         a.closeSubpath();
         Net(p, a, g, 6);
     });
-    add("CRATE.BMP", 64, 64, [](QPainter& p, Rng& g, int w, int h) { Crate(p, g, QRectF(2, 2, w - 4, h - 4), Wood, true); });
+    add("CRATE.BMP", 64, 64, [](QPainter& p, Rng& g, int w, int h) {
+        Crate(p, g, QRectF(2, 2, w - 4, h - 4), Wood, true);
+    });
     add("CRATE2.BMP", 64, 48, [](QPainter& p, Rng&, int w, int h) {
         // A metal case with ribs and latches.
         QPainterPath b;
         b.addRoundedRect(QRectF(2, 4, w - 4, h - 6), 3, 3);
         FillShaded(p, b, QColor(110, 130, 150), QPointF(0, 4), QPointF(0, h), 1.2);
         p.setPen(Pen(QColor(70, 85, 100), 1.5));
-        for (int k = 1; k < 5; ++k) p.drawLine(QPointF(w * k / 5.0, 8), QPointF(w * k / 5.0, h - 6));
-        for (double x : {12.0, w - 18.0}) FillOutlined(p, RectPath(QRectF(x, 2, 6, 6)), QColor(200, 200, 205), 0.6);
+        for (int k = 1; k < 5; ++k)
+            p.drawLine(QPointF(w * k / 5.0, 8), QPointF(w * k / 5.0, h - 6));
+        for (double x : {12.0, w - 18.0})
+            FillOutlined(p, RectPath(QRectF(x, 2, 6, 6)), QColor(200, 200, 205), 0.6);
     });
     add("CRATE3.BMP", 48, 48, [](QPainter& p, Rng& g, int w, int h) {
         // An ammunition box.
         Crate(p, g, QRectF(2, 6, w - 4, h - 8), QColor(100, 120, 60), false);
         FillOutlined(p, RectPath(QRectF(w / 2.0 - 8, 2, 16, 5)), QColor(60, 60, 60), 0.6);
-        FillOutlined(p, RectPath(QRectF(w / 2.0 - 10, h / 2.0 - 2, 20, 8)), QColor(230, 210, 80), 0.6);
+        FillOutlined(p, RectPath(QRectF(w / 2.0 - 10, h / 2.0 - 2, 20, 8)), QColor(230, 210, 80),
+                     0.6);
     });
-    add("CRATE4.BMP", 64, 64, [](QPainter& p, Rng& g, int w, int h) { Crate(p, g, QRectF(2, 2, w - 4, h - 4), QColor(120, 85, 55), false); });
+    add("CRATE4.BMP", 64, 64, [](QPainter& p, Rng& g, int w, int h) {
+        Crate(p, g, QRectF(2, 2, w - 4, h - 4), QColor(120, 85, 55), false);
+    });
     add("CRATEBOX.BMP", 64, 48, [](QPainter& p, Rng&, int w, int h) {
         // A cardboard box: flaps, tape, an arrow that says "this side up".
-        FillShaded(p, RectPath(QRectF(3, 8, w - 6, h - 9)), QColor(200, 160, 100), QPointF(0, 8), QPointF(w, h), 1.2);
+        FillShaded(p, RectPath(QRectF(3, 8, w - 6, h - 9)), QColor(200, 160, 100), QPointF(0, 8),
+                   QPointF(w, h), 1.2);
         QPainterPath flaps;
         flaps.moveTo(3, 8);
         flaps.lineTo(10, 2);
@@ -865,11 +982,22 @@ std::vector<Recipe> Catalogue() {
         p.drawLine(QPointF(16, h - 19), QPointF(12, h - 24));
     });
     add("FOLIAGE.BMP", 96, 64, [](QPainter& p, Rng& g, int w, int h) {
-        // Leaves hanging from above.
-        for (int k = 0; k < 40; ++k) {
-            const QPointF at(g.Range(6, w - 6), g.Range(0, h * 0.3));
-            Leaf(p, at, g.Range(50, 130), g.Range(h * 0.3, h * 0.65), 5, Shade(QColor(60, 140, 50), g.Range(0.75, 1.2)));
-        }
+        // Leaves hanging from a twig along the top, the far ones darker.
+        QPainterPath twig;
+        twig.moveTo(0, 5);
+        twig.cubicTo(w * 0.3, 1, w * 0.6, 10, w, 4);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Pen(Shade(Bark, 0.5), 4));
+        p.drawPath(twig);
+        p.setPen(Pen(Bark, 2.2));
+        p.drawPath(twig);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < 22; ++k) {
+                const QPointF at = twig.pointAtPercent(g.Range(0.03, 0.97));
+                const double len = g.Range(h * 0.3, h * (pass ? 0.6 : 0.85));
+                Leaf(p, at, g.Range(40, 140), len, len * 0.22,
+                     Shade(QColor(60, 140, 50), pass ? g.Range(0.95, 1.3) : g.Range(0.6, 0.8)));
+            }
     });
     add("BARREL3.BMP", 40, 56, [](QPainter& p, Rng& g, int w, int h) {
         Barrel(p, QRectF(3, 3, w - 6, h - 6), QColor(60, 120, 60), false, g);
@@ -881,8 +1009,12 @@ std::vector<Recipe> Catalogue() {
         t.closeSubpath();
         FillOutlined(p, t, QColor(240, 210, 40), 0.8);
     });
-    add("SANDBAGS3.BMP", 64, 24, [](QPainter& p, Rng& g, int w, int h) { SandbagWall(p, g, 2, w - 2, h - 1, 2, 22, 11, QColor(150, 140, 100)); });
-    add("SANDBAGS4.BMP", 96, 72, [](QPainter& p, Rng& g, int w, int h) { SandbagWall(p, g, 2, w - 2, h - 1, 5, 24, 14, QColor(200, 186, 140)); });
+    add("SANDBAGS3.BMP", 64, 24, [](QPainter& p, Rng& g, int w, int h) {
+        SandbagWall(p, g, 2, w - 2, h - 1, 2, 22, 11, QColor(150, 140, 100));
+    });
+    add("SANDBAGS4.BMP", 96, 72, [](QPainter& p, Rng& g, int w, int h) {
+        SandbagWall(p, g, 2, w - 2, h - 1, 5, 24, 14, QColor(200, 186, 140));
+    });
     add("JUNGLEFLORA.BMP", 96, 64, [](QPainter& p, Rng& g, int w, int h) {
         for (int k = 0; k < 7; ++k) {
             const double a = -165 + k * 25 + g.Range(-6, 6);
@@ -894,18 +1026,28 @@ std::vector<Recipe> Catalogue() {
             l.moveTo(0, 0);
             l.cubicTo(len * 0.3, -wid, len * 0.8, -wid, len, 0);
             l.cubicTo(len * 0.8, wid, len * 0.3, wid, 0, 0);
-            FillShaded(p, l, Shade(QColor(40, 140, 70), g.Range(0.85, 1.15)), QPointF(0, -wid), QPointF(0, wid), 0.9);
+            FillShaded(p, l, Shade(QColor(40, 140, 70), g.Range(0.85, 1.15)), QPointF(0, -wid),
+                       QPointF(0, wid), 0.9);
             p.setPen(Pen(QColor(180, 220, 150), 0.9));
             p.drawLine(QPointF(2, 0), QPointF(len * 0.9, 0));
             p.restore();
         }
         for (int k = 0; k < 3; ++k) {
             const QPointF c(w * (0.3 + 0.2 * k), h * 0.55);
-            FillOutlined(p, [&] { QPainterPath b; b.addEllipse(c, 3.5, 3.5); return b; }(), QColor(230, 60, 90), 0.6);
+            FillOutlined(
+                p,
+                [&] {
+                    QPainterPath b;
+                    b.addEllipse(c, 3.5, 3.5);
+                    return b;
+                }(),
+                QColor(230, 60, 90), 0.6);
         }
     });
     add("WOODFENCE.BMP", 128, 56, [](QPainter& p, Rng& g, int w, int h) {
-        for (double y : {h * 0.3, h * 0.7}) FillShaded(p, RectPath(QRectF(1, y, w - 2, 6)), Shade(Wood, 0.8), QPointF(0, y), QPointF(0, y + 6), 0.8);
+        for (double y : {h * 0.3, h * 0.7})
+            FillShaded(p, RectPath(QRectF(1, y, w - 2, 6)), Shade(Wood, 0.8), QPointF(0, y),
+                       QPointF(0, y + 6), 0.8);
         for (int k = 0; k < 10; ++k) {
             const double x = 3 + k * (w - 6) / 10.0, pw = (w - 6) / 10.0 - 3;
             QPainterPath pk;
@@ -915,7 +1057,8 @@ std::vector<Recipe> Catalogue() {
             pk.lineTo(x + pw, 8);
             pk.lineTo(x + pw, h - 1);
             pk.closeSubpath();
-            FillShaded(p, pk, Shade(Wood, g.Range(0.9, 1.1)), QPointF(x, 0), QPointF(x + pw, 0), 0.8);
+            FillShaded(p, pk, Shade(Wood, g.Range(0.9, 1.1)), QPointF(x, 0), QPointF(x + pw, 0),
+                       0.8);
             Nail(p, QPointF(x + pw / 2, h * 0.3 + 3));
             Nail(p, QPointF(x + pw / 2, h * 0.7 + 3));
         }
@@ -929,7 +1072,8 @@ std::vector<Recipe> Catalogue() {
             p.setPen(Pen(QColor(200, 160, 100), thick * 0.5));
             p.drawLine(QPointF(thick / 2, y), QPointF(w - thick / 2, y));
             p.setPen(Pen(QColor(110, 80, 45), std::max(0.8, thick * 0.25)));
-            for (double x = 2; x < w - 2; x += thick * 1.2) p.drawLine(QPointF(x, y + thick * 0.4), QPointF(x + thick * 0.6, y - thick * 0.4));
+            for (double x = 2; x < w - 2; x += thick * 1.2)
+                p.drawLine(QPointF(x, y + thick * 0.4), QPointF(x + thick * 0.6, y - thick * 0.4));
         };
     };
     add("ROPE.BMP", 128, 8, rope(6.5));
@@ -943,7 +1087,9 @@ std::vector<Recipe> Catalogue() {
         p.setPen(Qt::NoPen);
         p.setBrush(hole);
         p.drawEllipse(QPointF(w / 2.0, h * 0.58), w * 0.36, h * 0.26);
-        for (int k = 0; k < 8; ++k) Stone(p, g, QPointF(g.Range(8, w - 8), g.Range(h * 0.2, h * 0.35)), 3, 2, QColor(130, 115, 95), 6);
+        for (int k = 0; k < 8; ++k)
+            Stone(p, g, QPointF(g.Range(8, w - 8), g.Range(h * 0.2, h * 0.35)), 3, 2,
+                  QColor(130, 115, 95), 6);
     });
     return r;
 }
@@ -953,8 +1099,10 @@ std::vector<Recipe> Extras() {
     std::vector<Recipe> r;
     r.push_back({"lamp.png", 32, 128, [](QPainter& p, Rng&, int w, int h) {
                      const QColor iron(60, 64, 70);
-                     FillShaded(p, RectPath(QRectF(w / 2.0 - 2, 20, 4, h - 28)), iron, QPointF(w / 2.0 - 2, 0), QPointF(w / 2.0 + 2, 0), 0.8);
-                     FillShaded(p, RectPath(QRectF(w / 2.0 - 7, h - 9, 14, 8)), iron, QPointF(0, h - 9), QPointF(0, h), 0.8);
+                     FillShaded(p, RectPath(QRectF(w / 2.0 - 2, 20, 4, h - 28)), iron,
+                                QPointF(w / 2.0 - 2, 0), QPointF(w / 2.0 + 2, 0), 0.8);
+                     FillShaded(p, RectPath(QRectF(w / 2.0 - 7, h - 9, 14, 8)), iron,
+                                QPointF(0, h - 9), QPointF(0, h), 0.8);
                      QRadialGradient glow(QPointF(w / 2.0, 13), 12);
                      glow.setColorAt(0, QColor(255, 250, 200));
                      glow.setColorAt(1, QColor(250, 200, 80));
@@ -991,7 +1139,8 @@ std::vector<Recipe> Extras() {
                              const double bw = 32, x = k * bw + (row % 2) * bw / 2, y = row * 16;
                              QPainterPath b;
                              b.addRoundedRect(QRectF(x + 1, y + 1, bw - 2, 14), 2, 2);
-                             FillShaded(p, b, Shade(QColor(168, 160, 146), g.Range(0.8, 1.1)), QPointF(0, y), QPointF(0, y + 16), 0);
+                             FillShaded(p, b, Shade(QColor(168, 160, 146), g.Range(0.8, 1.1)),
+                                        QPointF(0, y), QPointF(0, y + 16), 0);
                          }
                  }});
     r.push_back({"poster.jpg", 48, 64, [](QPainter& p, Rng&, int w, int h) {
@@ -999,7 +1148,9 @@ std::vector<Recipe> Extras() {
                      p.fillRect(QRectF(3, 3, w - 6, h - 6), QColor(235, 225, 195));
                      p.fillRect(QRectF(6, 6, w - 12, 24), QColor(190, 50, 40));
                      DrawPixelText(p, "B", QPointF(w / 2.0 - 4.5, 9), 3.6, QColor(250, 240, 210));
-                     for (int k = 0; k < 5; ++k) p.fillRect(QRectF(7, 36 + k * 5, w - 14 - (k % 2) * 8, 2), QColor(80, 70, 60));
+                     for (int k = 0; k < 5; ++k)
+                         p.fillRect(QRectF(7, 36 + k * 5, w - 14 - (k % 2) * 8, 2),
+                                    QColor(80, 70, 60));
                  }});
     return r;
 }

@@ -10,13 +10,16 @@ namespace {
 
 constexpr int Side = 256;
 
-QRgb Rgb(const QColor& c) { return qRgb(c.red(), c.green(), c.blue()); }
+QRgb Rgb(const QColor& c) {
+    return qRgb(c.red(), c.green(), c.blue());
+}
 
 // Pixel by pixel from a function of the tile coordinates u, v in 0..1.
 QImage FromField(const std::function<QColor(double, double)>& f) {
     QImage img(Side, Side, QImage::Format_RGB32);
     for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) img.setPixel(x, y, Rgb(f((x + 0.5) / Side, (y + 0.5) / Side)));
+        for (int x = 0; x < Side; ++x)
+            img.setPixel(x, y, Rgb(f((x + 0.5) / Side, (y + 0.5) / Side)));
     return img;
 }
 
@@ -68,8 +71,10 @@ QImage Rock() {
         const double a = Fractal(n, u, v);
         const double r = std::abs(2 * Fractal(ridge, u, v) - 1);  // near 0 along the cracks
         QColor c = Mix(QColor(168, 164, 158), QColor(112, 108, 104), a);
-        if (r < 0.025) c = Shade(c, 0.7 + r * 8);
-        else if (r < 0.045) c = Shade(c, 1.08);
+        if (r < 0.025)
+            c = Shade(c, 0.7 + r * 8);
+        else if (r < 0.045)
+            c = Shade(c, 1.08);
         return c;
     });
 }
@@ -106,11 +111,15 @@ QImage Sand() {
     for (int y = 0; y < Side; ++y)
         for (int x = 0; x < Side; ++x) {
             const double u = (x + 0.5) / Side, v = (y + 0.5) / Side;
-            const double ripple = 0.5 + 0.5 * std::sin(2 * M_PI * (8 * v + 2 * u + 1.2 * Fractal(warp, u, v)));
-            QColor c = Mix(QColor(238, 212, 160), QColor(206, 172, 116), Fractal(n, u, v) * 0.7 + ripple * 0.3);
+            const double ripple =
+                0.5 + 0.5 * std::sin(2 * M_PI * (8 * v + 2 * u + 1.2 * Fractal(warp, u, v)));
+            QColor c = Mix(QColor(238, 212, 160), QColor(206, 172, 116),
+                           Fractal(n, u, v) * 0.7 + ripple * 0.3);
             const double s = speckle[static_cast<size_t>(y * Side + x)];
-            if (s > 0.97) c = Shade(c, 0.8);
-            else if (s < 0.03) c = Shade(c, 1.2);
+            if (s > 0.97)
+                c = Shade(c, 0.8);
+            else if (s < 0.03)
+                c = Shade(c, 1.2);
             img.setPixel(x, y, Rgb(c));
         }
     return img;
@@ -119,7 +128,10 @@ QImage Sand() {
 }  // namespace
 
 std::vector<NamedImage> TextureImages() {
-    return {{"banana.bmp", Banana()}, {"rock.bmp", Rock()}, {"grass.bmp", Grass()}, {"sand.bmp", Sand()}};
+    return {{"banana.bmp", Banana()},
+            {"rock.bmp", Rock()},
+            {"grass.bmp", Grass()},
+            {"sand.bmp", Sand()}};
 }
 
 }  // namespace terramold::art

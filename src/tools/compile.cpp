@@ -1,0 +1,476 @@
+#include "tools/compile.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "document/geometry.h"
+#include "tools/compilereference.h"
+
+namespace terramold {
+
+std::string ProgressCaption(int percent) {
+    return "Progress... " + std::to_string(percent) + "%";
+}
+
+std::string FullSectorsMessage(const CompileResult& result) {
+    if (result.FullSectors.empty()) return {};
+    constexpr size_t MaxLines = 20;
+    std::string text =
+        "More polygons reached these sectors than the 255 a sector holds; each "
+        "keeps the first 255 found:";
+    for (size_t k = 0; k < result.FullSectors.size() && k < MaxLines; ++k) {
+        const FullSector& f = result.FullSectors[k];
+        text += "\nsector (" + std::to_string(f.X) + ", " + std::to_string(f.Y) +
+                "): " + std::to_string(f.Candidates) + " polygons";
+    }
+    if (result.FullSectors.size() > MaxLines)
+        text += "\nand " + std::to_string(result.FullSectors.size() - MaxLines) + " more sectors";
+    return text;
+}
+
+namespace compiling {
+
+namespace {
+
+// Sample points on one axis: index i is the coordinate -25n + 5i, for i in 0..10n.
+class Lattice {
+  public:
+    explicit Lattice(int32_t n) : half_(SectorsNum * n), last_(2 * SectorsNum * n / SampleStep) {}
+    int32_t Half() const { return half_; }
+    int32_t Last() const { return last_; }
+    int32_t Coordinate(int32_t i) const { return -half_ + SampleStep * i; }
+    float At(int32_t i) const { return static_cast<float>(Coordinate(i)); }
+    // The fractional index of a map coordinate.
+    double IndexOf(double coordinate) const { return (coordinate + half_) / SampleStep; }
+
+  private:
+    int32_t half_;
+    int32_t last_;
+};
+
+// A double to an index in lo..hi; NaN goes to lo.
+int32_t ClampIndex(double v, int32_t lo, int32_t hi) {
+    if (!(v >= lo)) return lo;
+    if (v > hi) return hi;
+    return static_cast<int32_t>(v);
+}
+
+// `pred` is false, then true, over lo..hi (either part may be empty). Returns the first index
+// where it holds, or hi + 1. Starts at `guess` and gallops, so a good guess costs two calls.
+template <class Pred>
+int32_t FirstTrue(const Pred& pred, int32_t lo, int32_t hi, int32_t guess) {
+    guess = std::clamp(guess, lo, hi);
+    int32_t f, t;  // pred(f) is false or f == lo - 1; pred(t) is true or t == hi + 1
+    int32_t step = 1;
+    if (pred(guess)) {
+        t = guess;
+        for (;;) {
+            const int32_t probe = t - step;
+            if (probe < lo) {
+                f = lo - 1;
+                break;
+            }
+            if (!pred(probe)) {
+                f = probe;
+                break;
+            }
+            t = probe;
+            step *= 2;
+        }
+    } else {
+        f = guess;
+        for (;;) {
+            const int32_t probe = f + step;
+            if (probe > hi) {
+                t = hi + 1;
+                break;
+            }
+            if (pred(probe)) {
+                t = probe;
+                break;
+            }
+            f = probe;
+            step *= 2;
+        }
+    }
+    while (t - f > 1) {
+        const int32_t m = f + (t - f) / 2;
+        if (pred(m))
+            t = m;
+        else
+            f = m;
+    }
+    return t;
+}
+
+// Narrows rows lo..hi of sample column x to those where the polygon's inside test holds.
+// For a fixed x every edge term is a monotone function of y (each rounding step is monotone),
+// so each edge keeps a run of rows reaching one end, and the three together keep one run.
+bool InsideRows(const PolygonVertices& v, const PolygonNormals& nm, float x, const Lattice& lattice,
+                int32_t& lo, int32_t& hi) {
+    for (int k = 0; k < 3; ++k) {
+        // The same operations, in the same order, as PointInPolygon.
+        const float across = nm[k].X * (x - v[k].X);
+        const float ny = nm[k].Y, vy = v[k].Y;
+        const auto inside = [&](int32_t i) { return across + ny * (lattice.At(i) - vy) > 0.0f; };
+        if (ny > 0.0f || ny < 0.0f) {
+            const double root = static_cast<double>(vy) - static_cast<double>(across) / ny;
+            const int32_t guess = ClampIndex(std::ceil(lattice.IndexOf(root)), lo, hi);
+            if (ny > 0.0f)
+                lo = FirstTrue(inside, lo, hi, guess);
+            else
+                hi = FirstTrue([&](int32_t i) { return !inside(i); }, lo, hi, guess) - 1;
+        } else if (!inside(lo)) {
+            return false;  // the term does not depend on y
+        }
+        if (lo > hi) return false;
+    }
+    return true;
+}
+
+// Sample index ranges outside which the polygon's inside test cannot hold.
+struct Region {
+    int32_t ColLo = 0, ColHi = -1, RowLo = 0, RowHi = -1;
+};
+
+// False when the inside test holds nowhere. Rounding lets the test accept points slightly outside
+// the polygon's lines: with u = 2^-24, a computed edge value above 0 means the exact one exceeds
+// -3u (|nx| + |ny|) * reach, where reach bounds every coordinate difference. Each edge is moved
+// out by that much; when the normals span the plane well, the moved lines bound a triangle whose
+// corners give the region. Nearly parallel normals (a sliver, a degenerate polygon) could accept
+// points far away, so those polygons search every sample point, still column by column.
+bool SearchRegion(const PolygonVertices& v, const PolygonNormals& nm, const Lattice& lattice,
+                  double reach, Region& region) {
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(nm[k].X) || !std::isfinite(nm[k].Y)) return false;  // NaN: never
+        if (nm[k].X == 0.0f && nm[k].Y == 0.0f) return false;  // every edge value is 0
+    }
+    const int32_t last = lattice.Last();
+    region = Region{0, last, 0, last};
+    constexpr double U = 1.0 / 16777216.0;
+    constexpr double MinSine = 1e-4;
+    double c[3];
+    for (int k = 0; k < 3; ++k) {
+        const double nx = nm[k].X, ny = nm[k].Y;
+        const double slack = 3.0 * U * (std::fabs(nx) + std::fabs(ny)) * reach + 1e-9;
+        c[k] = nx * v[k].X + ny * v[k].Y - slack;
+    }
+    double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+    int sign = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int l = (k + 1) % 3;
+        const double ax = nm[k].X, ay = nm[k].Y, bx = nm[l].X, by = nm[l].Y;
+        const double det = ax * by - ay * bx;
+        const double scale = std::hypot(ax, ay) * std::hypot(bx, by);
+        const int s = det > 0 ? 1 : -1;
+        if (!(std::fabs(det) >= MinSine * scale) || (sign != 0 && s != sign)) return true;
+        sign = s;
+        const double px = (c[k] * by - c[l] * ay) / det;
+        const double py = (ax * c[l] - bx * c[k]) / det;
+        minX = std::min(minX, px), maxX = std::max(maxX, px);
+        minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+    constexpr double Pad = 1.0;  // far beyond the error of the corners computed above
+    region.ColLo = ClampIndex(std::ceil(lattice.IndexOf(minX - Pad)), 0, last);
+    region.ColHi = ClampIndex(std::floor(lattice.IndexOf(maxX + Pad)), 0, last);
+    region.RowLo = ClampIndex(std::ceil(lattice.IndexOf(minY - Pad)), 0, last);
+    region.RowHi = ClampIndex(std::floor(lattice.IndexOf(maxY + Pad)), 0, last);
+    return true;
+}
+
+// Time between two turns of the event pump when no caption changes.
+constexpr auto PumpInterval = std::chrono::milliseconds(25);
+
+}  // namespace
+
+bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
+                    std::vector<FullSector>& full) {
+    const Lattice lattice(n);
+    const int32_t last = lattice.Last();
+    const int count = std::clamp(map.PolyCount, 0, MaxPolygons);
+
+    float farthest = 0;
+    for (int j = 1; j <= count; ++j)
+        for (const TMapVertex& p : map.Vertices[static_cast<size_t>(j)])
+            farthest = std::max({farthest, std::fabs(p.X), std::fabs(p.Y)});
+    const double reach = static_cast<double>(lattice.Half()) + farthest;
+
+    std::vector<Region> regions(static_cast<size_t>(count) + 1);
+    std::vector<int> order;  // the polygons that can be inside anywhere, by first column
+    for (int j = 1; j <= count; ++j) {
+        const size_t js = static_cast<size_t>(j);
+        if (SearchRegion(map.Vertices[js], map.Normals[js], lattice, reach, regions[js]) &&
+            regions[js].ColLo <= regions[js].ColHi && regions[js].RowLo <= regions[js].RowHi)
+            order.push_back(j);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return regions[static_cast<size_t>(a)].ColLo < regions[static_cast<size_t>(b)].ColLo;
+    });
+
+    // starts[s + 25]: the first sample index of sector s; starts[51] ends the last sector.
+    std::array<int32_t, SectorGridSide + 1> starts{};
+    for (int s = -SectorsNum; s <= SectorsNum; ++s)
+        starts[static_cast<size_t>(s + SectorsNum)] = FirstTrue(
+            [&](int32_t i) { return SectorOf(lattice.Coordinate(i), n) >= s; }, 0, last, 0);
+    starts[SectorGridSide] = last + 1;
+
+    // Per polygon: the sector column it was last seen in and the sectors of that column that
+    // already list it. Columns only grow, so a polygon never returns to an earlier column.
+    std::vector<int8_t> seenColumn(static_cast<size_t>(count) + 1, INT8_MIN);
+    std::vector<uint64_t> seenSectors(static_cast<size_t>(count) + 1, 0);
+    std::vector<int> candidates(SectorGridSide * SectorGridSide, 0);
+
+    ProgressDisplay progress(callbacks);
+    auto lastPump = std::chrono::steady_clock::now();
+    std::vector<int> active;
+    size_t next = 0;
+    std::vector<uint64_t> found;  // first row << 32 | sector row << 16 | polygon
+    for (int32_t ix = 0; ix <= last; ++ix) {
+        const int32_t x = lattice.Coordinate(ix);
+        // As at the reference's sample points: each caption change, then the stop question and
+        // the events; between changes the events still run every PumpInterval.
+        const int aim = SampleProgress(n, x);
+        if (callbacks) {
+            bool pumped = false;
+            while (progress.Shown() < aim) {
+                progress.Step(aim);
+                if (callbacks->StopCompile()) return false;
+                callbacks->PumpEvents();
+                pumped = true;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (pumped) {
+                lastPump = now;
+            } else if (now - lastPump >= PumpInterval) {
+                if (callbacks->StopCompile()) return false;
+                callbacks->PumpEvents();
+                lastPump = now;
+            }
+        }
+        while (next < order.size() && regions[static_cast<size_t>(order[next])].ColLo <= ix)
+            active.push_back(order[next++]);
+
+        const int sx = SectorOf(x, n);
+        const float xf = static_cast<float>(x);
+        found.clear();
+        size_t kept = 0;
+        for (const int j : active) {
+            const size_t js = static_cast<size_t>(j);
+            const Region& r = regions[js];
+            if (r.ColHi < ix) continue;
+            active[kept++] = j;
+            int32_t lo = r.RowLo, hi = r.RowHi;
+            if (!InsideRows(map.Vertices[js], map.Normals[js], xf, lattice, lo, hi)) continue;
+            if (seenColumn[js] != sx) {
+                seenColumn[js] = static_cast<int8_t>(sx);
+                seenSectors[js] = 0;
+            }
+            const int syLo = SectorOf(lattice.Coordinate(lo), n);
+            const int syHi = SectorOf(lattice.Coordinate(hi), n);
+            for (int sy = syLo; sy <= syHi; ++sy) {
+                const uint64_t bit = uint64_t{1} << (sy + SectorsNum);
+                if (seenSectors[js] & bit) continue;
+                seenSectors[js] |= bit;
+                const int32_t row = std::max(lo, starts[static_cast<size_t>(sy + SectorsNum)]);
+                found.push_back(static_cast<uint64_t>(row) << 32 |
+                                static_cast<uint64_t>(sy + SectorsNum) << 16 |
+                                static_cast<uint64_t>(j));
+            }
+        }
+        active.resize(kept);
+        std::sort(found.begin(), found.end());
+        for (const uint64_t key : found) {
+            const int sy = static_cast<int>((key >> 16) & 0xFFFF) - SectorsNum;
+            const int j = static_cast<int>(key & 0xFFFF);
+            ++candidates[static_cast<size_t>((sx + SectorsNum) * SectorGridSide + sy + SectorsNum)];
+            TSectorCell& cell = map.SectorGrid.Cell(sx, sy);
+            if (cell.Count < MaxCellEntries) cell.Polys[cell.Count++] = static_cast<int16_t>(j);
+        }
+    }
+    for (int sx = -SectorsNum; sx <= SectorsNum; ++sx)
+        for (int sy = -SectorsNum; sy <= SectorsNum; ++sy) {
+            const int c = candidates[static_cast<size_t>((sx + SectorsNum) * SectorGridSide + sy +
+                                                         SectorsNum)];
+            if (c > MaxCellEntries) full.push_back(FullSector{sx, sy, c});
+        }
+    return true;
+}
+
+}  // namespace compiling
+
+namespace {
+
+bool FitsInt32(float v) {
+    return v >= -2147483648.0f && v < 2147483648.0f;
+}
+
+// Round(v + first), then Round(that - centre), each kept as a 32-bit whole number.
+bool MoveWhole(float v, float first, float centre, float& shifted, float& moved) {
+    shifted = RoundHalfEven(v + first);
+    if (!FitsInt32(shifted)) return false;
+    moved = RoundHalfEven(static_cast<float>(static_cast<int32_t>(shifted)) - centre);
+    return FitsInt32(moved);
+}
+
+std::string Number(float v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+// The largest extent a sector size of MaxSectorsDivision covers: Round((R + 100) / 25) <= max.
+constexpr double MaxCompileExtent = 25.0 * MaxSectorsDivision + 12.5 - 100.0;
+
+}  // namespace
+
+CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileCallbacks* callbacks,
+                         DocumentHost* host, UserDialogs* dialogs, CompileMethod method) {
+    CompileResult result;
+    TPolyMap& map = doc.Map;
+    const auto refuse = [&](std::string message) {
+        result.Message = std::move(message);
+        if (dialogs) dialogs->InfoBox(result.Message);
+        return result;
+    };
+    if (map.PolyCount <= 0) return refuse(NoPolygonsMessage);
+    if (map.PolyCount > MaxPolygons)
+        return refuse("The map cannot be compiled: it has " + std::to_string(map.PolyCount) +
+                      " polygons, more than the 10000 a map holds.");
+    const int count = map.PolyCount;
+    const auto vertices = [&](int j) -> PolygonVertices& {
+        return map.Vertices[static_cast<size_t>(j)];
+    };
+
+    // Everything is checked before anything moves: a refused map stays as it was.
+    float minX = 1e11f, maxX = -1e11f, minY = 1e11f, maxY = -1e11f;
+    for (int j = 1; j <= count; ++j)
+        for (const TMapVertex& p : vertices(j)) {
+            if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+                return refuse("The map cannot be compiled: polygon " + std::to_string(j) +
+                              " has a vertex whose position is not a finite number.");
+            minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+        }
+    const float firstX = std::fabs(minX), firstY = std::fabs(minY);
+    const float cx = (std::fabs(minX) + std::fabs(maxX)) / 2.0f;
+    const float cy = (std::fabs(minY) + std::fabs(maxY)) / 2.0f;
+    const auto extentAfterMove = [&]() {
+        float extent = 0;
+        for (int j = 1; j <= count; ++j)
+            for (const TMapVertex& p : vertices(j)) {
+                const float x = (p.X + firstX) - cx, y = (p.Y + firstY) - cy;
+                if (!std::isfinite(x) || !std::isfinite(y)) return HUGE_VALF;
+                extent = std::max({extent, std::fabs(x), std::fabs(y)});
+            }
+        return extent;
+    };
+    const float extent = extentAfterMove();
+    const float division = RoundHalfEven((extent + 100.0f) / 25.0f);
+    if (!(division <= static_cast<float>(MaxSectorsDivision)))
+        return refuse("The map cannot be compiled: its polygons reach " + Number(extent) +
+                      " units from the centre, and the sector table covers at most " +
+                      std::to_string(static_cast<int64_t>(MaxCompileExtent)) + ".");
+
+    float shifted = 0, moved = 0;
+    const auto outOfRange = [&](const std::string& what) {
+        return refuse("The map cannot be compiled: " + what +
+                      " would move beyond the range of a 32-bit whole number.");
+    };
+    for (int s = 1; s <= MaxSpawns; ++s) {
+        const TMapSpawnPoint& p = doc.Spawns[s];
+        if (p.Active && (!MoveWhole(static_cast<float>(p.X), firstX, cx, shifted, moved) ||
+                         !MoveWhole(static_cast<float>(p.Y), firstY, cy, shifted, moved)))
+            return outOfRange("spawn point " + std::to_string(s));
+    }
+    for (int s = 1; s <= MaxWaypoints; ++s) {
+        const TMapWaypoint& w = map.Waypoints[s];
+        if (w.Active && (!MoveWhole(static_cast<float>(w.X), firstX, cx, shifted, moved) ||
+                         !MoveWhole(static_cast<float>(w.Y), firstY, cy, shifted, moved)))
+            return outOfRange("waypoint " + std::to_string(s));
+    }
+    // The editor holds the camera as 32-bit whole numbers.
+    if (!MoveWhole(cameraX, firstX, cx, shifted, moved) ||
+        !MoveWhole(cameraY, firstY, cy, shifted, moved))
+        return outOfRange("the camera");
+
+    if (callbacks) {
+        callbacks->Started();
+        callbacks->PumpEvents();
+    }
+
+    // First shift: the normals are taken where the polygons stand now.
+    for (int j = 1; j <= count; ++j) {
+        ComputePolygonNormals(map, j);
+        for (TMapVertex& p : vertices(j)) {
+            p.X = p.X + firstX;
+            p.Y = p.Y + firstY;
+        }
+    }
+    const auto moveInt = [](int32_t& v, float by) {
+        v = static_cast<int32_t>(RoundHalfEven(static_cast<float>(v) + by));
+    };
+    const auto moveFloat = [](float& v, float by) { v = RoundHalfEven(v + by); };
+    const auto moveObjects = [&](float byX, float byY) {
+        for (int s = 1; s <= MaxSpawns; ++s)
+            if (TMapSpawnPoint& p = doc.Spawns[s]; p.Active) moveInt(p.X, byX), moveInt(p.Y, byY);
+        for (int s = 1; s <= MaxProps; ++s)
+            if (TMapProp& p = doc.Props[s]; p.Active) moveFloat(p.X, byX), moveFloat(p.Y, byY);
+        for (int s = 1; s <= MaxColliders; ++s)
+            if (TMapCollider& c = doc.Colliders[s]; c.Active)
+                moveFloat(c.X, byX), moveFloat(c.Y, byY);
+        for (int s = 1; s <= MaxWaypoints; ++s)
+            if (TMapWaypoint& w = map.Waypoints[s]; w.Active) moveInt(w.X, byX), moveInt(w.Y, byY);
+        moveFloat(cameraX, byX);
+        moveFloat(cameraY, byY);
+    };
+    moveObjects(firstX, firstY);
+
+    // Second shift.
+    for (int j = 1; j <= count; ++j)
+        for (TMapVertex& p : vertices(j)) {
+            p.X = p.X - cx;
+            p.Y = p.Y - cy;
+        }
+    moveObjects(-cx, -cy);
+
+    float farthest = 0;
+    for (int j = 1; j <= count; ++j)
+        for (const TMapVertex& p : vertices(j))
+            farthest = std::max({farthest, std::fabs(p.X), std::fabs(p.Y)});
+    const int32_t n = static_cast<int32_t>(RoundHalfEven((farthest + 100.0f) / 25.0f));
+    map.SectorsDivision = n;
+    result.SectorsDivision = n;
+    result.ShiftX = firstX - cx;
+    result.ShiftY = firstY - cy;
+
+    map.SectorGrid.ClearCounts();
+    const bool finished =
+        method == CompileMethod::Reference
+            ? compiling::ReferenceSampleLoop(map, n, callbacks, result.FullSectors)
+            : compiling::FastSampleLoop(map, n, callbacks, result.FullSectors);
+    if (!finished) {
+        result.Stopped = true;
+        doc.MapCompiled = false;
+        return result;
+    }
+
+    doc.MapCompiled = true;
+    doc.ApplyBackgroundColorBoxes();
+    if (host && !host->RefreshVertexBuffers()) result.RefreshFailed = true;
+    for (int i = -SectorsNum; i <= SectorsNum; ++i)
+        for (int j = -SectorsNum; j <= SectorsNum; ++j) {
+            const int c = map.SectorGrid.Cell(i, j).Count;
+            result.FilledSectors += c > 0;
+            result.LongestList = std::max(result.LongestList, c);
+        }
+    result.Compiled = true;
+    if (callbacks) callbacks->Finished();
+    if (dialogs && !result.FullSectors.empty()) dialogs->InfoBox(FullSectorsMessage(result));
+    return result;
+}
+
+}  // namespace terramold

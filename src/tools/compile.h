@@ -1,0 +1,91 @@
+// Compile Map: moves the map around the origin, chooses the sector size from its extent and
+// enters every polygon into the sectors whose 5-unit sample points it contains.
+//
+// Two sample loops give the same table. The reference tests every polygon at every sample point,
+// exactly as the game's tools always did; it is kept as the oracle for tests and benchmarks. The
+// fast one, which the editor uses, finds each polygon's inside sample points column by column
+// and orders every sector by first discovery, as the reference does.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/dialogs.h"
+#include "document/document.h"
+#include "document/documenthost.h"
+
+namespace terramold {
+
+inline constexpr int SampleStep = 5;
+// Larger sectors are refused: the sample points would no longer be exact single-precision
+// values far enough out, and a map of big polygons would take hours even for the fast loop.
+// 40000 is a map reaching about a million units from its centre.
+inline constexpr int32_t MaxSectorsDivision = 40000;
+
+inline constexpr const char* NoPolygonsMessage = "Put the polygon.";
+
+// What a running compile asks of the window. Every call has a harmless default.
+class CompileCallbacks {
+  public:
+    virtual ~CompileCallbacks() = default;
+    // The compile starts working: the window disables its Sectors button.
+    virtual void Started() {}
+    // The displayed value climbs by one: `caption` is "Progress... <percent>%", for the window
+    // caption and the application title.
+    virtual void Progress(int percent, const std::string& caption) { (void)percent, (void)caption; }
+    // Lets pending window events run. They must not change the document's polygons.
+    virtual void PumpEvents() {}
+    // True when the compile is to be abandoned (StopCompile).
+    virtual bool StopCompile() { return false; }
+    // The compile ran to its end: the window enables the button and restores its title. Not
+    // called when the compile was stopped or refused.
+    virtual void Finished() {}
+};
+
+enum class CompileMethod { Fast, Reference };
+
+// A sector that had more candidates than a cell holds; the first 255 in discovery order were kept.
+struct FullSector {
+    int X = 0;
+    int Y = 0;
+    int Candidates = 0;  // distinct polygons that reached it
+};
+
+struct CompileResult {
+    bool Compiled = false;  // ran to its end; the map and the grid were changed
+    bool Stopped = false;   // abandoned through StopCompile: the map is moved, the grid partial
+    // Why nothing was changed: NoPolygonsMessage, or a map that cannot be compiled.
+    std::string Message;
+    int32_t SectorsDivision = 0;
+    float ShiftX = 0;  // the net move: |min| - (|min| + |max|) / 2 on each axis
+    float ShiftY = 0;
+    int FilledSectors = 0;
+    int LongestList = 0;
+    bool RefreshFailed = false;           // the host could not refresh the vertex buffers
+    std::vector<FullSector> FullSectors;  // ordered by X, then Y
+};
+
+// Runs Compile Map on `doc`. The camera is moved with the map. `host` refreshes the vertex
+// buffers at the end; `dialogs` shows the messages of the result (the reason nothing was
+// changed, the full sectors) as information boxes. Refusals change nothing. A stopped compile
+// leaves the map moved and clears MapCompiled, since the table no longer matches it.
+CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY,
+                         CompileCallbacks* callbacks = nullptr, DocumentHost* host = nullptr,
+                         UserDialogs* dialogs = nullptr,
+                         CompileMethod method = CompileMethod::Fast);
+
+// The information box text for the full sectors of a result; empty when there were none.
+std::string FullSectorsMessage(const CompileResult& result);
+
+// Rounding as everywhere in this tool: to nearest, halves to even, in single precision (under
+// the default rounding mode, which nothing in the program changes).
+inline float RoundHalfEven(float v) {
+    return std::nearbyint(v);
+}
+
+// "Progress... 37%".
+std::string ProgressCaption(int percent);
+
+}  // namespace terramold

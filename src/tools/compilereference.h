@@ -1,0 +1,54 @@
+// The pieces both sample loops share, and the reference loop itself: every polygon tested at
+// every sample point, in the order the sector lists are defined by.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "document/document.h"
+#include "tools/compile.h"
+
+namespace terramold::compiling {
+
+// The sector number of a sample coordinate: Round(coordinate / n) in single precision. Monotone
+// in the coordinate, so the sample points of one sector form a run.
+inline int32_t SectorOf(int32_t coordinate, int32_t n) {
+    return static_cast<int32_t>(
+        RoundHalfEven(static_cast<float>(coordinate) / static_cast<float>(n)));
+}
+
+// The percentage the caption aims for at sample column x: Round((25n + x) / (50n) * 100).
+inline int SampleProgress(int32_t n, int32_t x) {
+    const float done = static_cast<float>(SectorsNum * n + x);
+    const float all = static_cast<float>(2 * SectorsNum * n);
+    return static_cast<int>(RoundHalfEven(done / all * 100.0f));
+}
+
+// The displayed value: starts below 0 and climbs by one each time it differs from the aim.
+class ProgressDisplay {
+  public:
+    explicit ProgressDisplay(CompileCallbacks* callbacks) : callbacks_(callbacks) {}
+    // One step towards `percent`; true when the caption changed.
+    bool Step(int percent) {
+        if (percent == shown_) return false;
+        ++shown_;
+        if (callbacks_) callbacks_->Progress(shown_, ProgressCaption(shown_));
+        return true;
+    }
+    int Shown() const { return shown_; }
+
+  private:
+    CompileCallbacks* callbacks_;
+    int shown_ = -1;
+};
+
+// Fills the emptied grid of `map` for sector size `n`. Returns false when StopCompile ended it.
+// Sectors that had more candidates than a cell holds are added to `full`, ordered by X, then Y.
+bool ReferenceSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
+                         std::vector<FullSector>& full);
+
+// The same table, found column by column from each polygon's own inside sample points.
+bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
+                    std::vector<FullSector>& full);
+
+}  // namespace terramold::compiling

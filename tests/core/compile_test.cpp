@@ -1,0 +1,564 @@
+#include "tools/compile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "document/geometry.h"
+#include "document/mapfile.h"
+#include "testmaps.h"
+
+using namespace terramold;
+
+namespace {
+
+class RecordingDialogs : public UserDialogs {
+  public:
+    void InfoBox(const std::string& text) override { Shown.push_back(text); }
+    bool ConfirmBox(const std::string&) override { return false; }
+    bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
+    void MessageBox(const std::string& text, const std::string&, MessageIcon) override {
+        Shown.push_back(text);
+    }
+    std::vector<std::string> Shown;
+};
+
+class RecordingCallbacks : public CompileCallbacks {
+  public:
+    void Started() override { Events.push_back("started"); }
+    void Progress(int percent, const std::string& caption) override {
+        Percents.push_back(percent);
+        Events.push_back(caption);
+    }
+    void PumpEvents() override { ++Pumps; }
+    bool StopCompile() override {
+        return StopAfter >= 0 && static_cast<int>(Percents.size()) >= StopAfter;
+    }
+    void Finished() override { Events.push_back("finished"); }
+
+    std::vector<std::string> Events;
+    std::vector<int> Percents;
+    int Pumps = 0;
+    int StopAfter = -1;  // stop once this many captions were shown
+};
+
+void SetPolygon(Document& d, int j, std::initializer_list<float> xy, float z = 0) {
+    auto& v = d.Map.Vertices[static_cast<size_t>(j)];
+    const float* c = xy.begin();
+    for (int k = 0; k < 3; ++k)
+        v[static_cast<size_t>(k)] = FillVertex(0xFF000000u + static_cast<uint32_t>(j * 7 + k),
+                                               c[2 * k], c[2 * k + 1], 1, 1, 0, 0);
+    d.Map.Normals[static_cast<size_t>(j)] = PolygonNormals{};
+    d.Map.Normals[static_cast<size_t>(j)][0].Z = z;
+    d.Map.PolyCount = std::max(d.Map.PolyCount, j);
+}
+
+std::vector<uint8_t> Encode(Document& d) {
+    std::vector<uint8_t> bytes;
+    FileReport r = EncodeMapFile(d, bytes, nullptr, WriteOptions{4242});
+    EXPECT_TRUE(r.Ok) << r.Error;
+    return bytes;
+}
+
+std::vector<int> List(const Document& d, int i, int j) {
+    const TSectorCell& c = d.Map.SectorGrid.Cell(i, j);
+    return std::vector<int>(c.Polys, c.Polys + c.Count);
+}
+
+struct Compiled {
+    CompileResult Result;
+    std::vector<uint8_t> Bytes;
+    float CameraX, CameraY;
+};
+
+Compiled CompileCopy(const Document& original, CompileMethod method, float camX = 0,
+                     float camY = 0) {
+    auto d = std::make_unique<Document>(original);
+    Compiled c{CompileMap(*d, camX, camY, nullptr, nullptr, nullptr, method), {}, camX, camY};
+    c.Bytes = Encode(*d);
+    return c;
+}
+
+void ExpectSameCompile(const Document& doc, const std::string& what, float camX = 0,
+                       float camY = 0) {
+    const Compiled fast = CompileCopy(doc, CompileMethod::Fast, camX, camY);
+    const Compiled ref = CompileCopy(doc, CompileMethod::Reference, camX, camY);
+    ASSERT_TRUE(ref.Result.Compiled) << what << ": " << ref.Result.Message;
+    ASSERT_TRUE(fast.Result.Compiled) << what;
+    EXPECT_EQ(fast.Result.SectorsDivision, ref.Result.SectorsDivision) << what;
+    EXPECT_EQ(fast.Result.FilledSectors, ref.Result.FilledSectors) << what;
+    EXPECT_EQ(fast.Result.LongestList, ref.Result.LongestList) << what;
+    ASSERT_EQ(fast.Result.FullSectors.size(), ref.Result.FullSectors.size()) << what;
+    for (size_t k = 0; k < ref.Result.FullSectors.size(); ++k) {
+        EXPECT_EQ(fast.Result.FullSectors[k].X, ref.Result.FullSectors[k].X) << what;
+        EXPECT_EQ(fast.Result.FullSectors[k].Y, ref.Result.FullSectors[k].Y) << what;
+        EXPECT_EQ(fast.Result.FullSectors[k].Candidates, ref.Result.FullSectors[k].Candidates)
+            << what;
+    }
+    EXPECT_EQ(fast.CameraX, ref.CameraX) << what;
+    EXPECT_EQ(fast.CameraY, ref.CameraY) << what;
+    ASSERT_EQ(fast.Bytes.size(), ref.Bytes.size()) << what;
+    size_t diff = 0;
+    while (diff < ref.Bytes.size() && fast.Bytes[diff] == ref.Bytes[diff]) ++diff;
+    EXPECT_EQ(diff, ref.Bytes.size()) << what << ": files differ from byte " << diff;
+}
+
+}  // namespace
+
+TEST(CompileMap, NoPolygonsChangesNothing) {
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        auto doc = test::RichDocument();
+        doc->Map.PolyCount = 0;
+        doc->MapCompiled = false;
+        const std::vector<uint8_t> before = Encode(*doc);
+        RecordingDialogs dialogs;
+        RecordingCallbacks callbacks;
+        test::RecordingHost host;
+        float cx = 17, cy = -3;
+        CompileResult r = CompileMap(*doc, cx, cy, &callbacks, &host, &dialogs, method);
+        EXPECT_FALSE(r.Compiled);
+        EXPECT_EQ(r.Message, "Put the polygon.");
+        EXPECT_EQ(dialogs.Shown, std::vector<std::string>{"Put the polygon."});
+        EXPECT_TRUE(callbacks.Events.empty());
+        EXPECT_EQ(host.Refreshes, 0);
+        EXPECT_FALSE(doc->MapCompiled);
+        EXPECT_EQ(cx, 17);
+        EXPECT_EQ(cy, -3);
+        EXPECT_EQ(Encode(*doc), before);
+    }
+}
+
+TEST(CompileMap, WorkedExample) {
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        Document d;
+        SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
+        d.Settings.UpperColor = 0x0000FF;  // red, as the colour box holds it
+        d.Settings.LowerColor = 0xFF0000;
+        test::RecordingHost host;
+        float cx = 0, cy = 0;
+        CompileResult r = CompileMap(d, cx, cy, nullptr, &host, nullptr, method);
+        ASSERT_TRUE(r.Compiled);
+        EXPECT_EQ(r.SectorsDivision, 6);
+        EXPECT_EQ(d.Map.SectorsDivision, 6);
+        EXPECT_EQ(r.ShiftX, -50);
+        EXPECT_EQ(r.ShiftY, -50);
+        const auto& v = d.Map.Vertices[1];
+        EXPECT_EQ(v[0].X, -50);
+        EXPECT_EQ(v[0].Y, -50);
+        EXPECT_EQ(v[1].X, 50);
+        EXPECT_EQ(v[1].Y, -50);
+        EXPECT_EQ(v[2].X, -50);
+        EXPECT_EQ(v[2].Y, 50);
+        EXPECT_EQ(cx, -50);
+        EXPECT_EQ(cy, -50);
+        // (-45, -45) is inside and -45 / 6 = -7.5 rounds to -8.
+        EXPECT_EQ(List(d, -8, -8), std::vector<int>{1});
+        EXPECT_EQ(List(d, -9, -9), std::vector<int>{});   // only (-50, -50), a corner
+        EXPECT_EQ(List(d, 7, -8), std::vector<int>{1});   // (40, -45)
+        EXPECT_EQ(List(d, -1, -1), std::vector<int>{1});  // (-5, -5)
+        // Sector (0, 0) holds the one sample point (0, 0), and sector (8, -8) the points (45, -45)
+        // and (50, -45): on the long edge or beyond it, so outside.
+        EXPECT_EQ(List(d, 0, 0), std::vector<int>{});
+        EXPECT_EQ(List(d, 8, -8), std::vector<int>{});
+        EXPECT_EQ(r.LongestList, 1);
+        EXPECT_TRUE(d.MapCompiled);
+        EXPECT_EQ(host.Refreshes, 1);
+        const auto& b = d.Map.BackgroundVertices;
+        EXPECT_EQ(b[0].X, -150);
+        EXPECT_EQ(b[0].Y, -150);
+        EXPECT_EQ(b[2].X, 150);
+        EXPECT_EQ(b[2].Y, 150);
+        EXPECT_EQ(b[0].Color, 0xFFFF0000u);
+        EXPECT_EQ(b[2].Color, 0xFF0000FFu);
+    }
+}
+
+TEST(CompileMap, SectorSizeRoundsHalvesToEven) {
+    const struct {
+        float R;
+        int32_t N;
+    } cases[] = {{12.5f, 4}, {37.5f, 6}, {62.5f, 6}, {0.5f, 4}, {87.5f, 8}};
+    for (const auto& c : cases) {
+        Document d;
+        SetPolygon(d, 1, {-c.R, -c.R, c.R, -c.R, -c.R, c.R});
+        float cx = 0, cy = 0;
+        CompileResult r = CompileMap(d, cx, cy);
+        ASSERT_TRUE(r.Compiled);
+        EXPECT_EQ(r.ShiftX, 0) << c.R;  // already centred
+        EXPECT_EQ(d.Map.Vertices[1][0].X, -c.R);
+        EXPECT_EQ(r.SectorsDivision, c.N) << "R = " << c.R;
+    }
+}
+
+// A map lying at positive x with a centre on a half: every kind of object is rounded with halves
+// going to the even number, polygons keep their fractions, inactive slots stay where they were.
+TEST(CompileMap, MovesEveryKindOfObject) {
+    Document d;
+    SetPolygon(d, 1, {100, -50, 301, -50, 100, 50});
+    d.Props[1].Active = 1, d.Props[1].X = 0.5f, d.Props[1].Y = 0.5f;
+    d.Props[2].Active = 1, d.Props[2].X = 1.5f, d.Props[2].Y = -0.5f;
+    d.Props[3].Active = 0, d.Props[3].X = 0.5f, d.Props[3].Y = 0.5f;
+    d.Colliders[1] = TMapCollider{1, {}, 2.5f, 7.25f, 10};
+    d.Spawns[1] = TMapSpawnPoint{1, {}, 7, 3, 0};
+    d.Spawns[2] = TMapSpawnPoint{1, {}, 8, -4, 1};
+    d.Spawns[3] = TMapSpawnPoint{0, {}, 8, -4, 1};
+    d.Map.Waypoints[7].Active = 1, d.Map.Waypoints[7].X = 9, d.Map.Waypoints[7].Y = 1;
+    float cx = 3, cy = 0.5f;
+    CompileResult r = CompileMap(d, cx, cy);
+    ASSERT_TRUE(r.Compiled);
+    // x: +100, then -(100 + 301) / 2 = -200.5; y: +50, then -50.
+    EXPECT_EQ(r.ShiftX, -100.5f);
+    EXPECT_EQ(r.ShiftY, 0);
+    EXPECT_EQ(d.Map.Vertices[1][0].X, -0.5f);
+    EXPECT_EQ(d.Map.Vertices[1][1].X, 200.5f);
+    const struct {
+        const char* What;
+        float Got, Want;
+    } cases[] = {
+        {"prop 1 x: 100.5 -> 100, -200.5 -> -100.5 -> -100", d.Props[1].X, -100},
+        {"prop 1 y: 50.5 -> 50, -50", d.Props[1].Y, 0},
+        {"prop 2 x: 101.5 -> 102, -98.5 -> -98", d.Props[2].X, -98},
+        {"prop 2 y: 49.5 -> 50", d.Props[2].Y, 0},
+        {"inactive prop", d.Props[3].X, 0.5f},
+        {"collider x: 102.5 -> 102", d.Colliders[1].X, -98},
+        {"collider y: 57.25 -> 57", d.Colliders[1].Y, 7},
+        {"collider radius", d.Colliders[1].Radius, 10},
+        {"spawn 1 x: 107 - 200.5 = -93.5", static_cast<float>(d.Spawns[1].X), -94},
+        {"spawn 2 x: 108 - 200.5 = -92.5", static_cast<float>(d.Spawns[2].X), -92},
+        {"spawn 2 y", static_cast<float>(d.Spawns[2].Y), -4},
+        {"inactive spawn", static_cast<float>(d.Spawns[3].X), 8},
+        {"waypoint x: 109 - 200.5 = -91.5", static_cast<float>(d.Map.Waypoints[7].X), -92},
+        {"camera x: 103 - 200.5 = -97.5", cx, -98},
+        {"camera y: 50.5 -> 50", cy, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.Got, c.Want) << c.What;
+
+    // The box now holds 0 on x but is not centred: a second compile moves it by -100, a third
+    // not at all.
+    r = CompileMap(d, cx, cy);
+    EXPECT_EQ(r.ShiftX, -100);
+    EXPECT_EQ(d.Map.Vertices[1][0].X, -100.5f);
+    EXPECT_EQ(d.Map.Vertices[1][1].X, 100.5f);
+    r = CompileMap(d, cx, cy);
+    EXPECT_EQ(r.ShiftX, 0);
+    EXPECT_EQ(d.Map.Vertices[1][0].X, -100.5f);
+}
+
+// Normals are recomputed where the polygons stand before the move, winding included.
+TEST(CompileMap, RecomputesNormalsBeforeMoving) {
+    Document d;
+    SetPolygon(d, 1, {0, 0, 0, 100, 100, 0}, 0.5f);  // counter-clockwise, a z from a file
+    const TMapVertex first = d.Map.Vertices[1][0];
+    float cx = 0, cy = 0;
+    ASSERT_TRUE(CompileMap(d, cx, cy).Compiled);
+    PolygonVertices expected = {d.Map.Vertices[1][1], first, d.Map.Vertices[1][2]};
+    EXPECT_EQ(d.Map.Vertices[1][1].Color, first.Color);  // vertices 1 and 2 swapped
+    PolygonVertices original;
+    original[0] = FillVertex(0, 0, 100, 1, 1, 0, 0);
+    original[1] = FillVertex(0, 0, 0, 1, 1, 0, 0);
+    original[2] = FillVertex(0, 100, 0, 1, 1, 0, 0);
+    PolygonNormals n{};
+    n[0].Z = 0.5f;
+    ComputePolygonNormals(original, n);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(d.Map.Normals[1][static_cast<size_t>(k)].X, n[static_cast<size_t>(k)].X);
+        EXPECT_EQ(d.Map.Normals[1][static_cast<size_t>(k)].Y, n[static_cast<size_t>(k)].Y);
+        EXPECT_EQ(d.Map.Normals[1][static_cast<size_t>(k)].Z, n[static_cast<size_t>(k)].Z);
+    }
+    (void)expected;
+}
+
+// 300 polygons reach sector (0, 0); the polygons 151..300 lie to the left, so they are found
+// first. The cell keeps 151..300 and then 1..105, and the sector is reported.
+TEST(CompileMap, FullSectorKeepsTheFirst255Found) {
+    Document d;
+    for (int j = 1; j <= 150; ++j) SetPolygon(d, j, {5, 1, 15, 1, 5, 11});
+    for (int j = 151; j <= 300; ++j) SetPolygon(d, j, {-15, 1, -5, 1, -15, 11});
+    SetPolygon(d, 301, {-950, -950, -940, -950, -950, -940});
+    SetPolygon(d, 302, {950, 950, 940, 950, 950, 940});
+    std::vector<int> expected;
+    for (int j = 151; j <= 300; ++j) expected.push_back(j);
+    for (int j = 1; j <= 105; ++j) expected.push_back(j);
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        auto doc = std::make_unique<Document>(d);
+        RecordingDialogs dialogs;
+        float cx = 0, cy = 0;
+        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, &dialogs, method);
+        ASSERT_TRUE(r.Compiled);
+        ASSERT_EQ(r.SectorsDivision, 42);
+        EXPECT_EQ(List(*doc, 0, 0), expected);
+        ASSERT_EQ(r.FullSectors.size(), 1u);
+        EXPECT_EQ(r.FullSectors[0].X, 0);
+        EXPECT_EQ(r.FullSectors[0].Y, 0);
+        EXPECT_EQ(r.FullSectors[0].Candidates, 300);
+        EXPECT_EQ(r.LongestList, 255);
+        ASSERT_EQ(dialogs.Shown.size(), 1u);
+        EXPECT_NE(dialogs.Shown[0].find("sector (0, 0): 300 polygons"), std::string::npos);
+        // The file holds what the cell holds.
+        std::vector<uint8_t> bytes = Encode(*doc);
+        auto back = std::make_unique<Document>();
+        ASSERT_TRUE(ParseMapBytes(bytes, *back).Ok);
+        EXPECT_EQ(List(*back, 0, 0), expected);
+    }
+}
+
+TEST(CompileMap, ProgressClimbsByOneAndStopLeavesTheMapUncompiled) {
+    Document d;
+    SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
+    SetPolygon(d, 2, {10, 10, 60, 10, 10, 60});
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        auto doc = std::make_unique<Document>(d);
+        RecordingCallbacks cb;
+        float cx = 0, cy = 0;
+        ASSERT_TRUE(CompileMap(*doc, cx, cy, &cb, nullptr, nullptr, method).Compiled);
+        std::vector<std::string> expected{"started"};
+        for (int p = 0; p <= 100; ++p) expected.push_back("Progress... " + std::to_string(p) + "%");
+        expected.push_back("finished");
+        EXPECT_EQ(cb.Events, expected);
+        EXPECT_GE(cb.Pumps, 2);
+        if (method == CompileMethod::Reference) {
+            EXPECT_EQ(cb.Pumps, 1 + 61 * 61);
+        }
+
+        for (int stopAfter : {1, 40}) {
+            auto stopped = std::make_unique<Document>(d);
+            stopped->MapCompiled = true;
+            test::RecordingHost host;
+            RecordingCallbacks stopper;
+            stopper.StopAfter = stopAfter;
+            float sx = 0, sy = 0;
+            CompileResult r = CompileMap(*stopped, sx, sy, &stopper, &host, nullptr, method);
+            EXPECT_FALSE(r.Compiled);
+            EXPECT_TRUE(r.Stopped);
+            EXPECT_FALSE(stopped->MapCompiled);
+            EXPECT_EQ(static_cast<int>(stopper.Percents.size()), stopAfter);
+            EXPECT_EQ(stopper.Events.back(), "Progress... " + std::to_string(stopAfter - 1) + "%");
+            EXPECT_EQ(host.Refreshes, 0);
+            EXPECT_EQ(stopped->Map.Vertices[1][0].X, -50);  // the map stays moved
+            EXPECT_EQ(sx, -50);
+            if (stopAfter == 1) {  // stopped at the first sample point: nothing entered yet
+                int entries = 0;
+                for (int i = -SectorsNum; i <= SectorsNum; ++i)
+                    for (int j = -SectorsNum; j <= SectorsNum; ++j)
+                        entries += stopped->Map.SectorGrid.Cell(i, j).Count;
+                EXPECT_EQ(entries, 0);
+            }
+        }
+    }
+}
+
+// Positions a float -> integer conversion cannot hold, or a sector table could not cover, are
+// refused before anything moves.
+TEST(CompileMap, RefusesMapsItCannotCompile) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* What;
+        void (*Make)(Document&, float&, float&);
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"NaN vertex",
+         [](Document& d, float&, float&) {
+             SetPolygon(d, 2, {0, 0, 10, 0, 0, 10});
+             d.Map.Vertices[2][1].Y = std::numeric_limits<float>::quiet_NaN();
+         },
+         "polygon 2 has a vertex whose position is not a finite number"},
+        {"infinite vertex",
+         [](Document& d, float&, float&) {
+             d.Map.Vertices[1][0].X = -std::numeric_limits<float>::infinity();
+         },
+         "polygon 1 has a vertex"},
+        {"extent too large",
+         [](Document& d, float&, float&) {
+             SetPolygon(d, 2, {0, 0, 2e6f, 0, 0, 2e6f});
+         },
+         "reach 1000000 units from the centre, and the sector table covers at most 999912"},
+        {"extent overflows",
+         [](Document& d, float&, float&) {
+             SetPolygon(d, 2, {-3e38f, 0, 3e38f, 0, 0, 1});
+         },
+         "reach inf units"},
+        {"spawn beyond 32 bits",
+         [](Document& d, float&, float&) {
+             d.Spawns[4] = TMapSpawnPoint{1, {}, 2147483000, 0, 0};
+             SetPolygon(d, 2, {-5000, 0, -4000, 0, -5000, 100});
+         },
+         "spawn point 4 would move beyond the range of a 32-bit whole number"},
+        {"waypoint beyond 32 bits",
+         [](Document& d, float&, float&) {
+             d.Map.Waypoints[9].Active = 1;
+             d.Map.Waypoints[9].Y = -2147483000;
+             SetPolygon(d, 2, {0, 5000, 10, 5000, 0, 5010});
+         },
+         "waypoint 9 would move"},
+        {"camera beyond 32 bits", [](Document&, float& cx, float&) { cx = 3e9f; },
+         "the camera would move"},
+    };
+    (void)nan, (void)inf;
+    for (const Case& c : cases) {
+        Document d;
+        SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
+        float cx = 1, cy = 2;
+        c.Make(d, cx, cy);
+        const float cx0 = cx, cy0 = cy;
+        d.MapCompiled = false;
+        const std::vector<uint8_t> before = Encode(d);
+        RecordingDialogs dialogs;
+        RecordingCallbacks cb;
+        CompileResult r = CompileMap(d, cx, cy, &cb, nullptr, &dialogs);
+        EXPECT_FALSE(r.Compiled) << c.What;
+        EXPECT_NE(r.Message.find(c.Says), std::string::npos) << c.What << ": " << r.Message;
+        EXPECT_EQ(dialogs.Shown, std::vector<std::string>{r.Message}) << c.What;
+        EXPECT_TRUE(cb.Events.empty()) << c.What;
+        EXPECT_FALSE(d.MapCompiled) << c.What;
+        EXPECT_EQ(Encode(d), before) << c.What;
+        EXPECT_EQ(cx, cx0) << c.What;
+        EXPECT_EQ(cy, cy0) << c.What;
+    }
+}
+
+// The largest map accepted: a sector size of 40000 and sample points a million units out.
+TEST(CompileMap, LargestAcceptedExtent) {
+    Document d;
+    SetPolygon(d, 1, {-999900, -999900, 999900, -999900, -999900, 999900});
+    float cx = 0, cy = 0;
+    CompileResult r = CompileMap(d, cx, cy);
+    ASSERT_TRUE(r.Compiled) << r.Message;
+    EXPECT_EQ(r.SectorsDivision, 40000);
+    EXPECT_EQ(List(d, -25, -25), std::vector<int>{1});
+    EXPECT_EQ(List(d, 0, -1), std::vector<int>{1});
+    EXPECT_EQ(List(d, 1, 1), std::vector<int>{});
+    EXPECT_EQ(List(d, 25, 25), std::vector<int>{});
+    // The diagonal cells are cut by the hypotenuse: listed when a sample point lies below it.
+    for (int i = -25; i <= 25; ++i)
+        for (int j = -25; j <= 25; ++j)
+            if (i + j <= 0) {
+                EXPECT_EQ(List(d, i, j), std::vector<int>{1}) << i << "," << j;
+            } else if (i + j >= 2) {
+                EXPECT_EQ(List(d, i, j), std::vector<int>{}) << i << "," << j;
+            }
+    // The boundary: Round((999912.5 + 100) / 25) = Round(40000.5) = 40000; one more half unit
+    // is a sector size of 40001.
+    for (const float r : {999912.5f, 999913.0f}) {
+        Document e;
+        SetPolygon(e, 1, {-r, -r, r, -r, -r, r});
+        EXPECT_EQ(CompileMap(e, cx, cy).Compiled, r < 999913.0f) << r;
+    }
+}
+
+// Random maps of every shape that could tell the two loops apart.
+TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
+    std::mt19937 rng(20261224);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto whole = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    enum Shape {
+        Whole,
+        Fraction,
+        Lattice,
+        Mesh,
+        Slivers,
+        Degenerate,
+        WithZ,
+        Positive,
+        Negative,
+        Crowded,
+        ShapeCount
+    };
+    const char* names[] = {"whole",      "fraction", "lattice",  "mesh",     "slivers",
+                           "degenerate", "normal z", "positive", "negative", "crowded"};
+    int maps = 0;
+    for (int round = 0; round < 30; ++round) {
+        for (int shape = 0; shape < ShapeCount; ++shape) {
+            Document d;
+            const int count = shape == Crowded ? whole(200, 320) : whole(1, 40);
+            const float reach = shape == Crowded ? 40.0f : uniform(20, 220);
+            float ox = 0, oy = 0;
+            if (shape == Positive) ox = uniform(300, 900), oy = uniform(10, 500);
+            if (shape == Negative) ox = -uniform(300, 900), oy = -uniform(10, 500);
+            for (int j = 1; j <= count; ++j) {
+                float c[6];
+                float z = 0;
+                switch (shape) {
+                    case Whole:
+                    case Crowded:
+                        for (float& v : c)
+                            v = static_cast<float>(
+                                whole(static_cast<int>(-reach), static_cast<int>(reach)));
+                        break;
+                    case Lattice:  // vertices on sample points and a hair beside them
+                        for (float& v : c) {
+                            v = 5.0f * static_cast<float>(whole(-40, 40));
+                            if (whole(0, 2) == 0) v += whole(0, 1) ? 1e-4f : -1e-4f;
+                        }
+                        break;
+                    case Mesh: {  // squares of a 5- or 10-unit grid, cut along a diagonal
+                        const float s = whole(0, 1) ? 5.0f : 10.0f;
+                        const float x = s * static_cast<float>(whole(-15, 15));
+                        const float y = s * static_cast<float>(whole(-15, 15));
+                        if (j % 2) {
+                            const float t[6] = {x, y, x + s, y, x, y + s};
+                            std::memcpy(c, t, sizeof t);
+                        } else {
+                            const float t[6] = {x + s, y, x + s, y + s, x, y + s};
+                            std::memcpy(c, t, sizeof t);
+                        }
+                        break;
+                    }
+                    case Slivers: {
+                        const float x = uniform(-reach, reach), y = uniform(-reach, reach);
+                        const float dx = uniform(-reach, reach), dy = uniform(-reach, reach);
+                        const float w = uniform(0.001f, 3.0f);
+                        const float t[6] = {
+                            x, y, x + dx, y + dy, x + dx * 0.5f + w, y + dy * 0.5f - w};
+                        std::memcpy(c, t, sizeof t);
+                        break;
+                    }
+                    case Degenerate: {  // collinear vertices and needles along sample lines
+                        const float x = 5.0f * static_cast<float>(whole(-20, 20));
+                        const float y = 5.0f * static_cast<float>(whole(-20, 20));
+                        const float dx = 5.0f * static_cast<float>(whole(-10, 10));
+                        const float dy = 5.0f * static_cast<float>(whole(-10, 10));
+                        const float f = whole(0, 1) ? 0.5f : 1.3f;
+                        const float e = whole(0, 2) == 0 ? 0.0f : uniform(-1e-3f, 1e-3f);
+                        const float t[6] = {x, y, x + dx, y + dy, x + dx * f + e, y + dy * f};
+                        std::memcpy(c, t, sizeof t);
+                        break;
+                    }
+                    case WithZ:
+                        for (float& v : c) v = uniform(-reach, reach);
+                        z = whole(0, 3) == 0 ? 0.0f : uniform(-3, 3);
+                        break;
+                    default:
+                        for (float& v : c) v = uniform(-reach, reach);
+                }
+                for (int k = 0; k < 6; k += 2) c[k] += ox, c[k + 1] += oy;
+                SetPolygon(d, j, {c[0], c[1], c[2], c[3], c[4], c[5]}, z);
+            }
+            for (int s = 1; s <= 3; ++s)
+                d.Spawns[s] = TMapSpawnPoint{1, {}, whole(-500, 500), whole(-500, 500), 0};
+            d.Props[1].Active = 1, d.Props[1].X = uniform(-500, 500), d.Props[1].Y = 0.5f;
+            d.Colliders[2] = TMapCollider{1, {}, uniform(-50, 50), -7.5f, 3};
+            d.Map.Waypoints[3].Active = 1, d.Map.Waypoints[3].X = whole(-99, 99);
+            const float camX = static_cast<float>(whole(-300, 300)), camY = 0;
+            ExpectSameCompile(d, std::string(names[shape]) + " map " + std::to_string(round), camX,
+                              camY);
+            ++maps;
+            if (shape == Positive && round % 5 == 0) {  // and a second compile of its result
+                Document again = d;
+                float ax = camX, ay = camY;
+                ASSERT_TRUE(CompileMap(again, ax, ay).Compiled);
+                ExpectSameCompile(again, "second compile " + std::to_string(round), ax, ay);
+            }
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_EQ(maps, 300);
+}
