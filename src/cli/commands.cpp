@@ -9,6 +9,7 @@ const std::vector<Command>& Commands() {
         {"validate", "check that a map file reads cleanly", RunValidate},
         {"convert", "convert between .pmk and .pmp", RunConvert},
         {"compile", "Compile Map: build the sector table and write the map", RunCompile},
+        {"render", "draw a map as the editor shows it, into a PNG picture", RunRender},
     };
     return commands;
 }

@@ -21,5 +21,6 @@ int RunInfo(const Args& args, const char* argv0);
 int RunValidate(const Args& args, const char* argv0);
 int RunConvert(const Args& args, const char* argv0);
 int RunCompile(const Args& args, const char* argv0);
+int RunRender(const Args& args, const char* argv0);
 
 }  // namespace terramold::cli

@@ -112,5 +112,37 @@ expect "second compile, same file" cmp -s jungle-fast.pmk jungle-again.pmk
 check "old gallery reads" 0 "$cli" info "$game/Maps/catalogue.pmp"
 expect "its catalogue images are all there" bash -c '! grep -q "could not be loaded" err.txt'
 
+# Rendering a map into a picture.
+png_size() {  # png_size FILE: width x height from the header
+  local b
+  b=($(od -An -tu1 -j16 -N8 "$1"))
+  echo "$(( (b[0] << 24) + (b[1] << 16) + (b[2] << 8) + b[3] ))x$(( (b[4] << 24) + (b[5] << 16) + (b[6] << 8) + b[7] ))"
+}
+check "render --help" 0 "$cli" render --help
+expect "render --help shows usage" grep_out "Usage: terramold-cli render"
+check "render" 0 "$cli" render empty.pmk view.png --game-dir "$work/game"
+expect "render writes a PNG" test "$(head -c 4 view.png | tail -c 3)" = "PNG"
+expect "render is 640 x 480" test "$(png_size view.png)" = "640x480"
+expect "missing icons are a warning" grep_err "icons are incomplete"
+expect "missing texture as the editor says it" grep_err "Cannot load texture .*banana.bmp"
+check "render a size, zoomed, wireframe, grid" 0 "$cli" render OLD.PMP small.png --size 64x32 \
+  --zoom 0.5 --camera -10 20 --wireframe --grid 3 --game-dir "$work/game"
+expect "render size" test "$(png_size small.png)" = "64x32"
+check "render --fit" 0 "$cli" render empty.pmk fit.png --fit --waypoints --game-dir "$work/game"
+check "render a bad size" 2 "$cli" render empty.pmk x.png --size 0x10
+check "render a huge size" 2 "$cli" render empty.pmk x.png --size 9000x10
+check "render a bad zoom" 2 "$cli" render empty.pmk x.png --zoom 11
+check "render a bad grid" 2 "$cli" render empty.pmk x.png --grid 4
+check "render a bad camera" 2 "$cli" render empty.pmk x.png --camera 1 nan
+check "render fit with zoom" 2 "$cli" render empty.pmk x.png --fit --zoom 2
+check "render without a picture" 2 "$cli" render empty.pmk
+check "render a damaged map" 1 "$cli" render short.pmk x.png --game-dir "$work/game"
+expect "damaged map explained" grep_err "short.pmk.*the file ends inside sector"
+expect "damaged map left no picture" test ! -e x.png
+check "render a missing map" 1 "$cli" render missing.pmk x.png
+expect "missing map named" grep_err "missing.pmk"
+check "render into a missing folder" 1 "$cli" render empty.pmk nowhere/x.png --game-dir "$work/game"
+expect "the error names the picture" grep_err "nowhere/x.png"
+
 echo "${passed} passed, ${failed} failed"
 [ "$failed" = 0 ]

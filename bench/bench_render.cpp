@@ -1,0 +1,269 @@
+// One frame of a full map: 10000 polygons in view, 5000 sceneries (16 x 15 to 44 x 36 pixels),
+// 255 spawn points, 128 colliders and 4999 waypoints in a chain of links, on the software device
+// at 640 x 480, and the CPU side of a frame (transform and submission) on a device that draws
+// nothing.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "document/geometry.h"
+#include "view/devicestartup.h"
+#include "view/renderframe.h"
+#include "view/softwaredevice.h"
+#include "view/viewresources.h"
+#ifdef TERRAMOLD_HAVE_GL
+#include "view/gl/gldevice.h"
+#endif
+
+using namespace terramold;
+
+namespace {
+
+Image32 Icon(int w, int h, uint32_t argb) {
+    Image32 img(w, h, argb);
+    // A transparent border, as the icons have.
+    for (int x = 0; x < w; ++x) img.At(x, 0) = img.At(x, h - 1) = 0;
+    for (int y = 0; y < h; ++y) img.At(0, y) = img.At(w - 1, y) = 0;
+    return img;
+}
+
+void GiveTextures(ViewResources& r) {
+    GraphicsDevice& d = r.Device();
+    Image32 tex(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            tex.At(x, y) = 0xFF000000u | ((x * 2) << 16) | ((y * 2) << 8) | 0x40;
+    r.MapTexture = d.CreateTexture(tex);
+    const int collider[] = {12, 16, 24, 32};
+    for (int i = 0; i < 4; ++i)
+        r.GfxTextures[GfxCollider0 + i] =
+            d.CreateTexture(Icon(collider[i], collider[i], 0xFF3060C0));
+    r.GfxTextures[GfxWaypoint] = d.CreateTexture(Icon(14, 14, 0xFF20A020));
+    r.GfxTextures[GfxWaypointSelected] = d.CreateTexture(Icon(14, 14, 0xFFE0E020));
+    r.GfxTextures[GfxWaypointPath2] = d.CreateTexture(Icon(14, 14, 0xFF2020A0));
+    r.GfxTextures[GfxLink] = d.CreateTexture(Icon(5, 3, 0xFFFFFFFF));
+    r.GfxTextures[GfxGrid] = d.CreateTexture(Icon(150, 120, 0x40000000));
+    r.GfxTextures[GfxVertex] = d.CreateTexture(Icon(6, 6, 0xFFFFFFFF));
+    r.SceneryTextures[0] = d.CreateTexture(Icon(10, 3, 0xFFFFFFFF));
+    for (int t = 0; t < SpawnTypeCount; ++t)
+        r.SpawnIcons[static_cast<size_t>(t)] = d.CreateTexture(Icon(32, 32, 0xFFC03030));
+    for (int e = 1; e <= 8; ++e)
+        r.SceneryTextures[static_cast<size_t>(e)] =
+            d.CreateTexture(Icon(12 + 4 * e, 12 + 3 * e, 0xC0806040 + static_cast<uint32_t>(e)));
+    r.SelectionOverlayTexture = d.CreateTexture(tex);
+}
+
+// Everything at its capacity, all of it inside the 640 x 480 view.
+std::unique_ptr<Document> FullMap() {
+    auto doc = std::make_unique<Document>();
+    auto& m = doc->Map;
+    // 100 x 50 quads of two triangles over the view (camera 0, 0: map -320..320, -240..240).
+    const float cw = 6.4f, ch = 9.6f;
+    for (int j = 0; j < 50; ++j) {
+        for (int i = 0; i < 100; ++i) {
+            const float x = -320 + i * cw, y = -240 + j * ch;
+            const uint32_t c =
+                0xFF000000u | static_cast<uint32_t>((i * 2) << 16 | (j * 5) << 8 | 0x80);
+            for (int t = 0; t < 2; ++t) {
+                const int k = ++m.PolyCount;
+                auto& v = m.Vertices[static_cast<size_t>(k)];
+                if (t == 0)
+                    v = {FillVertex(c, x, y, 1, 1, 0, 0), FillVertex(c, x + cw, y, 1, 1, 0, 0),
+                         FillVertex(c, x, y + ch, 1, 1, 0, 0)};
+                else
+                    v = {FillVertex(c, x + cw, y, 1, 1, 0, 0),
+                         FillVertex(c, x + cw, y + ch, 1, 1, 0, 0),
+                         FillVertex(c, x, y + ch, 1, 1, 0, 0)};
+                m.PolyTypes[static_cast<size_t>(k)] = static_cast<uint8_t>(k % 10);
+                ComputePolygonNormals(m, k);
+            }
+        }
+    }
+    for (int e = 1; e <= 8; ++e) doc->Scenery.Names.push_back("s" + std::to_string(e));
+    for (int s = 1; s <= MaxProps; ++s) {
+        TMapProp& p = doc->Props[s];
+        p.Active = 1;
+        p.Style = static_cast<uint16_t>(1 + s % 8);
+        p.X = -320.0f + static_cast<float>((s * 37) % 600);
+        p.Y = -240.0f + static_cast<float>((s * 53) % 440);
+        p.Rotation = (s % 3 == 0) ? static_cast<float>(s % 628) / 100.0f : 0.0f;
+        p.ScaleX = p.ScaleY = 1.0f;
+        p.Alpha = 200;
+        p.Color = 0xFFFFFFFF;
+        p.Level = static_cast<uint8_t>(s % 3);
+    }
+    for (int s = 1; s <= MaxSpawns; ++s)
+        doc->Spawns[s] = {1, {}, -300 + (s * 29) % 600, -220 + (s * 17) % 440, s % 17};
+    const float sizes[] = {12, 16, 24, 32};
+    for (int s = 1; s <= MaxColliders; ++s)
+        doc->Colliders[s] = {1,
+                             {},
+                             -300.0f + static_cast<float>((s * 41) % 600),
+                             -220.0f + static_cast<float>((s * 23) % 440),
+                             sizes[s % 4]};
+    for (int s = 1; s <= MaxWaypoints - 1; ++s) {
+        TMapWaypoint& w = m.Waypoints[s];
+        w.Active = 1;
+        w.Id = s;
+        w.X = -310 + (s * 13) % 620;
+        w.Y = -230 + (s * 7) % 460;
+        w.Path = static_cast<uint8_t>(1 + s % 2);
+        w.Left = s % 4 == 0;
+        w.Right = s % 5 == 0;
+        // A chain through all of them; only the links to slots 1..499 are drawn.
+        w.ConnectionsNum = s > 1 ? 1 : 0;
+        w.Connections[0] = s - 1;
+    }
+    doc->Recount();
+    return doc;
+}
+
+struct Scene {
+    explicit Scene(GraphicsDevice& device) : resources(device, GameFolders{}, nullptr) {
+        Document empty;
+        resources.ResetMapBuffers(empty);
+        doc = FullMap();
+        resources.AttachDocument(doc.get());
+        resources.CreateSelectionOverlayBuffer();
+        GiveTextures(resources);
+        resources.RefreshVertexBuffers(*doc);
+        edit.WaypointMode = true;
+        edit.SelectedPolygon = 1;
+        camera.GridOn = true;
+        camera.GridLevel = 4;
+    }
+    ViewResources resources;
+    std::unique_ptr<Document> doc;
+    ViewCamera camera;
+    RenderEditState edit;
+};
+
+void BM_FrameSoftware640x480(benchmark::State& state) {
+    SoftwareDevice device(640, 480);
+    Scene scene(device);
+    scene.edit.WaypointMode = state.range(0) != 0;
+    // Without the sceneries, to show what they cost.
+    if (state.range(1) == 0) scene.doc->PropTop = 0;
+    for (auto _ : state) {
+        RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
+        benchmark::ClobberMemory();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameSoftware640x480)
+    ->ArgNames({"waypoints", "sceneries"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// A device that takes every call and draws nothing: what is left is the renderer's own work
+// per frame, the part a hardware device adds its driver's submission cost to.
+class NullTexture : public DeviceTexture {
+  public:
+    NullTexture(int w, int h) : w_(w), h_(h) {}
+    int Width() const override { return w_; }
+    int Height() const override { return h_; }
+
+  private:
+    int w_, h_;
+};
+
+class NullBuffer : public VertexBuffer {
+  public:
+    explicit NullBuffer(size_t bytes) : v_(bytes / sizeof(TMapVertex)), bytes_(bytes) {}
+    size_t SizeBytes() const override { return bytes_; }
+    TMapVertex* Lock(size_t offset, size_t bytes) override {
+        return offset + bytes <= bytes_ ? v_.data() + offset / sizeof(TMapVertex) : nullptr;
+    }
+    void Unlock() override {}
+    const TMapVertex* Data() const { return v_.data(); }
+
+  private:
+    std::vector<TMapVertex> v_;
+    size_t bytes_;
+};
+
+class NullDevice : public GraphicsDevice {
+  public:
+    bool IsHardware() const override { return true; }
+    int Width() const override { return 640; }
+    int Height() const override { return 480; }
+    void Resize(int, int) override {}
+    int MaxTextureSize() const override { return 8192; }
+    VertexBufferPtr CreateVertexBuffer(size_t bytes) override {
+        return std::make_unique<NullBuffer>(bytes);
+    }
+    TexturePtr CreateTexture(const Image32& i) override {
+        return std::make_shared<NullTexture>(i.Width, i.Height);
+    }
+    void SetFillMode(FillMode m) override { fill_ = m; }
+    FillMode GetFillMode() const override { return fill_; }
+    void Clear(uint32_t) override {}
+    void BeginScene() override {}
+    void EndScene() override {}
+    void DrawTriangleList(const VertexBuffer& b, int n, const DeviceTexture*) override {
+        benchmark::DoNotOptimize(static_cast<const NullBuffer&>(b).Data());
+        triangles += n;
+    }
+    void DrawTrianglesBlended(const TMapVertex* v, int n, const DeviceTexture*) override {
+        benchmark::DoNotOptimize(v);
+        triangles += n;
+    }
+    void SpriteBegin() override {}
+    void DrawSprite(const SpriteDraw& s) override {
+        benchmark::DoNotOptimize(&s);
+        ++sprites;
+    }
+    void SpriteEnd() override {}
+    void Present() override {}
+    Image32 ReadFrame() override { return {}; }
+    int64_t sprites = 0, triangles = 0;
+
+  private:
+    FillMode fill_ = FillMode::Solid;
+};
+
+void BM_FrameTransformAndSubmission(benchmark::State& state) {
+    NullDevice device;
+    Scene scene(device);
+    for (auto _ : state) RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
+    state.counters["sprites/frame"] =
+        static_cast<double>(device.sprites) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameTransformAndSubmission)->Unit(benchmark::kMicrosecond);
+
+#ifdef TERRAMOLD_HAVE_GL
+// The OpenGL device: the time is what the frame costs the calling thread (transform, buffer
+// uploads, draw submission). The GPU's own work is waited for outside the measurement, so that
+// frames do not pile up in the driver.
+void BM_FrameOpenGL640x480(benchmark::State& state) {
+    EnsureGuiApplication();
+    std::string reason;
+    auto device = GLDevice::CreateOffscreen(640, 480, &reason);
+    if (!device) {
+        state.SkipWithError(("no OpenGL: " + reason).c_str());
+        return;
+    }
+    Scene scene(*device);
+    scene.edit.WaypointMode = state.range(0) != 0;
+    for (auto _ : state) {
+        RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(device->ReadFrame());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FrameOpenGL640x480)
+    ->ArgName("waypoints")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();

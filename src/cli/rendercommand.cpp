@@ -1,0 +1,178 @@
+// render: one frame of a map with the software device, written as a PNG picture.
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/cliutil.h"
+#include "cli/commands.h"
+#include "document/mapformats.h"
+#include "document/safefile.h"
+#include "view/renderframe.h"
+#include "view/softwaredevice.h"
+#include "view/viewresources.h"
+
+namespace terramold::cli {
+
+namespace {
+
+const char* const RenderUsage =
+    "Usage: terramold-cli render MAP OUT.png [--camera X Y] [--zoom F] [--wireframe]\n"
+    "                            [--grid 1|2|3] [--size WxH] [--fit] [--waypoints]\n"
+    "                            [--game-dir DIR]\n"
+    "Draws one frame of MAP (.pmk or .pmp) as the editor's view shows it, with the map's own\n"
+    "texture and sceneries from the game folder, and writes it to OUT.png.\n"
+    "  --camera X Y    the map point at the middle of the picture (default 0 0)\n"
+    "  --zoom F        the zoomed view at factor F (0.005 to 10; 1 is 100 %). The zoomed view\n"
+    "                  shows no spawn points, colliders, waypoints or polygon numbers\n"
+    "  --wireframe     polygons as outlines, with their numbers\n"
+    "  --grid N        the grid overlay On - N\n"
+    "  --size WxH      picture size in pixels (default 640x480, at most 8192 a side)\n"
+    "  --fit           zoom and centre so that the whole map is in the picture; the view stays\n"
+    "                  unzoomed when the map fits at 100 %\n"
+    "  --waypoints     show waypoints and their links, as the Waypoints tab does\n"
+    "  --game-dir DIR  the game folder holding Terramold/GFX/, Textures/ and Scenery-gfx/\n"
+    "                  (default: the folders beside this program)\n";
+
+constexpr const char* Cmd = "render";
+
+// Messages the view would show in a box go to stderr; the render goes on.
+class StderrDialogs : public UserDialogs {
+  public:
+    void InfoBox(const std::string& text) override { Print(text); }
+    bool ConfirmBox(const std::string& text) override {
+        Print(text);
+        return false;
+    }
+    bool OkCancelBox(const std::string& text, const std::string&, MessageIcon) override {
+        Print(text);
+        return false;
+    }
+    void MessageBox(const std::string& text, const std::string&, MessageIcon) override {
+        Print(text);
+    }
+
+  private:
+    static void Print(const std::string& text) {
+        std::fprintf(stderr, "terramold-cli %s: warning: %s\n", Cmd, text.c_str());
+    }
+};
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
+           w <= SoftwareDevice::MaxSize && h <= SoftwareDevice::MaxSize;
+}
+
+bool EncodePng(const Image32& frame, std::vector<uint8_t>& out) {
+    QImage image(frame.Width, frame.Height, QImage::Format_RGB32);
+    for (int y = 0; y < frame.Height; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < frame.Width; ++x) line[x] = 0xFF000000u | frame.At(x, y);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+}  // namespace
+
+int RunRender(const Args& args, const char* argv0) {
+    ParsedArgs a = ParseArgs(args, {{"--camera", 2},
+                                    {"--zoom", 1},
+                                    {"--wireframe", 0},
+                                    {"--grid", 1},
+                                    {"--size", 1},
+                                    {"--fit", 0},
+                                    {"--waypoints", 0},
+                                    {"--game-dir", 1}});
+    if (a.Help) {
+        std::fputs(RenderUsage, stdout);
+        return 0;
+    }
+    if (!a.Error.empty()) return UsageError(Cmd, a.Error, RenderUsage);
+    if (a.Positional.size() != 2)
+        return UsageError(Cmd, "give a map file and a picture file", RenderUsage);
+    const std::string& mapPath = a.Positional[0];
+    const std::string& outPath = a.Positional[1];
+    if (FormatOfPath(mapPath) == MapFormat::Unknown)
+        return UsageError(Cmd, mapPath + ": a map file ends in .pmk or .pmp", RenderUsage);
+
+    int width = 640, height = 480;
+    if (a.Has("--size") && !ParseSize(a.Options.at("--size")[0], width, height))
+        return UsageError(Cmd, "--size takes WxH, each from 1 to 8192", RenderUsage);
+    float camX = 0, camY = 0;
+    if (a.Has("--camera")) {
+        const auto& v = a.Options.at("--camera");
+        if (!ParseFloat(v[0], camX) || !ParseFloat(v[1], camY))
+            return UsageError(Cmd, "--camera takes two numbers", RenderUsage);
+    }
+    float zoom = 1;
+    if (a.Has("--zoom") &&
+        (!ParseFloat(a.Options.at("--zoom")[0], zoom) || zoom < 0.005f || zoom > 10.0f))
+        return UsageError(Cmd, "--zoom takes a factor from 0.005 to 10", RenderUsage);
+    int grid = 0;
+    if (a.Has("--grid") && (!ParseInt(a.Options.at("--grid")[0], grid) || grid < 1 || grid > 3))
+        return UsageError(Cmd, "--grid takes 1, 2 or 3", RenderUsage);
+    if (a.Has("--fit") && (a.Has("--zoom") || a.Has("--camera")))
+        return UsageError(Cmd, "--fit chooses the zoom and camera itself", RenderUsage);
+
+    StderrDialogs dialogs;
+    SoftwareDevice device(width, height);
+    ViewResources resources(device, ResolveGameFolders(a, argv0), &dialogs);
+    auto doc = std::make_unique<Document>();
+    resources.AttachDocument(doc.get());
+    if (!resources.ResetMapBuffers(*doc)) {
+        std::fprintf(stderr, "terramold-cli %s: Error initializing Vertex Buffer.\n", Cmd);
+        return 1;
+    }
+    FileReport r = ReadAnyMapFile(*doc, mapPath, &resources);
+    if (!PrintReport(Cmd, r)) return 1;
+    if (!resources.LoadGfxTextures())
+        std::fprintf(stderr,
+                     "terramold-cli %s: warning: the editor's icons are incomplete in %s; what "
+                     "they draw is left out\n",
+                     Cmd, resources.Folders().GfxDir().string().c_str());
+    resources.CreateSelectionOverlayBuffer();
+    // Only the polygon numbers need the font (its glyphs need the GUI application of main).
+    if (a.Has("--wireframe") && QGuiApplication::instance()) resources.CreateFont();
+
+    ViewCamera camera;
+    RenderEditState edit;
+    edit.WaypointMode = a.Has("--waypoints");
+    if (a.Has("--fit")) {
+        if (auto bounds = MapContentBounds(*doc)) camera = FitCamera(*bounds, width, height, 8);
+    } else {
+        if (a.Has("--zoom")) {
+            camera.Zoomed = true;
+            camera.ZoomX = camera.ZoomY = zoom;
+        }
+        CenterCamera(camera, camX, camY, width, height);
+    }
+    if (grid) GridMenuClick(camera, static_cast<GridMenuItem>(grid));
+    if (a.Has("--wireframe")) SpeedButton1Click(device, edit);
+
+    RenderFrame(resources, *doc, camera, edit);
+
+    std::vector<uint8_t> png;
+    std::string error;
+    if (!EncodePng(device.ReadFrame(), png)) {
+        std::fprintf(stderr, "terramold-cli %s: %s: the picture could not be encoded\n", Cmd,
+                     outPath.c_str());
+        return 1;
+    }
+    if (!WriteFileAtomically(outPath, png, error)) {
+        std::fprintf(stderr, "terramold-cli %s: %s\n", Cmd, error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace terramold::cli

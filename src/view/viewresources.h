@@ -1,0 +1,140 @@
+// What the view keeps on the device for the whole run: the three vertex buffers, the map
+// texture, the editor's icons, the scenery textures, the selection overlay and the font. It is
+// also the host the map readers call to load the map texture and scenery images and to refresh
+// the buffers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/dialogs.h"
+#include "document/document.h"
+#include "document/documenthost.h"
+#include "document/gamefolders.h"
+#include "view/graphicsdevice.h"
+
+namespace terramold {
+
+class CD3DFont;
+
+inline constexpr size_t PolygonBufferBytes = 840000;    // 10,000 polygons
+inline constexpr size_t BackgroundBufferBytes = 168;    // 2 triangles
+inline constexpr size_t SelectionOverlayBytes = 42000;  // 500 polygons
+inline constexpr int MaxOverlayPolygons = 500;
+
+// The fixed icon group, in the order start-up loads it; the line texture and the spawn icons
+// follow.
+enum GfxSlot {
+    GfxWaypoint,
+    GfxWaypointSelected,
+    GfxLink,
+    GfxWaypointPath2,
+    GfxCollider0,
+    GfxCollider1,
+    GfxCollider2,
+    GfxCollider3,
+    GfxGrid,
+    GfxVertex,
+    GfxSlotCount
+};
+extern const std::array<const char*, GfxSlotCount> GfxFileNames;
+inline constexpr const char* LineFileName = "LINE.BMP";
+inline constexpr const char* SelectionOverlayFileName = "cytryna.bmp";
+inline constexpr const char* DefaultMapTexture = "banana.bmp";
+
+enum class StartupResult {
+    Ready,
+    BufferFailed,   // "Error initializing Vertex Buffer.": the program cannot go on
+    IconMissing,    // an icon file failed: start-up stops silently, the view stays empty
+    OverlayFailed,  // the overlay buffer or texture failed: start-up stops there
+};
+
+class ViewResources : public DocumentHost {
+  public:
+    // Decodes an image file into a texture, with or without the colour key; empty on failure.
+    using ImageLoader =
+        std::function<TexturePtr(GraphicsDevice&, const std::filesystem::path&, bool colorKey)>;
+
+    ViewResources(GraphicsDevice& device, GameFolders folders, UserDialogs* dialogs);
+    ~ViewResources() override;
+    ViewResources(const ViewResources&) = delete;
+    ViewResources& operator=(const ViewResources&) = delete;
+
+    GraphicsDevice& Device() { return device_; }
+    const GameFolders& Folders() const { return folders_; }
+    // The document the readers' calls refer to.
+    void AttachDocument(Document* doc) { doc_ = doc; }
+    void SetImageLoader(ImageLoader loader) { loader_ = std::move(loader); }
+
+    // The device part of start-up after the device exists: map buffers, default map texture,
+    // icons, font, selection overlay buffer and texture, stopping where a step fails.
+    StartupResult StartUp(Document& doc);
+
+    // Empties the polygon count and recreates the polygon and background buffers from the
+    // document.
+    bool ResetMapBuffers(Document& doc);
+    bool RefreshVertexBuffers(const Document& doc);
+    void ReleaseMapBuffers();
+    // Loads the icons in start-up order; false at the first file that fails.
+    bool LoadGfxTextures();
+    bool CreateSelectionOverlayBuffer();
+    // Shows "Cannot load texture" when it fails.
+    bool LoadSelectionOverlayTexture();
+    void CreateFont();
+    // Copies the listed polygons (numbers outside 1..PolyCount are skipped, at most 500 are
+    // taken) with their colours made 0x00FFFFFF, and uploads the whole overlay.
+    void RebuildSelectionOverlay(const Document& doc, std::span<const int32_t> polygons);
+    // Scenery textures 1..1000 released, as shutdown and a fresh scenery list do.
+    void ReleaseSceneryTextures();
+
+    // Loads `file` from the textures folder into the map texture slot; on failure the slot stays
+    // empty and "Cannot load texture " + the path is shown.
+    void LoadMapTextureFile(const std::filesystem::path& file);
+
+    // DocumentHost
+    void LoadMapTexture(const std::string& textureName) override;
+    bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
+                          int32_t& height) override;
+    bool RefreshVertexBuffers() override;
+    std::optional<int32_t> SceneryFileDate(const std::string& name) override;
+
+    // The scenery texture of list entry `style`, or nullptr when there is none to draw.
+    const DeviceTexture* SceneryTexture(int style) const;
+    const DeviceTexture* Gfx(GfxSlot slot) const { return GfxTextures[slot].get(); }
+    const DeviceTexture* SpawnIcon(int team) const;
+
+    TexturePtr MapTexture;
+    std::array<TexturePtr, GfxSlotCount> GfxTextures;
+    std::array<TexturePtr, SpawnTypeCount> SpawnIcons;
+    // Slot 0 is the line texture; 1..1000 the entries of the scenery list.
+    std::vector<TexturePtr> SceneryTextures = std::vector<TexturePtr>(MaxSceneries + 1);
+    TexturePtr SelectionOverlayTexture;
+
+    VertexBufferPtr PolygonBuffer;
+    VertexBufferPtr BackgroundBuffer;
+    VertexBufferPtr SelectionOverlayBuffer;
+    // Overlay source in map units, and how many of its polygons are drawn.
+    std::vector<TMapVertex> SelectionOverlay = std::vector<TMapVertex>(MaxOverlayPolygons * 3);
+    int32_t SelectionOverlayCount = 0;
+
+    std::unique_ptr<CD3DFont> Font;
+
+  private:
+    TexturePtr LoadFile(const std::filesystem::path& file, bool colorKey);
+    void ReportMapTexture(const std::filesystem::path& file);
+    bool LoadGfx(const char* name, TexturePtr& slot);
+
+    GraphicsDevice& device_;
+    GameFolders folders_;
+    UserDialogs* dialogs_;
+    Document* doc_ = nullptr;
+    ImageLoader loader_;
+};
+
+}  // namespace terramold

@@ -1,0 +1,261 @@
+#include "view/camera.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace terramold;
+
+namespace {
+
+ViewCamera Zoomed(float factor, int32_t x, int32_t y) {
+    ViewCamera c;
+    c.Zoomed = true;
+    c.ZoomX = c.ZoomY = factor;
+    c.CameraX = x;
+    c.CameraY = y;
+    return c;
+}
+
+TEST(Camera, RoundsHalvesToEvenAndSaturates) {
+    const std::pair<double, int32_t> cases[] = {{0.5, 0},
+                                                {1.5, 2},
+                                                {2.5, 2},
+                                                {-0.5, 0},
+                                                {-1.5, -2},
+                                                {2.4999, 2},
+                                                {-2.6, -3},
+                                                {1e12, std::numeric_limits<int32_t>::max()},
+                                                {-1e12, std::numeric_limits<int32_t>::min()}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(RoundToInt32(in), out) << in;
+}
+
+TEST(Camera, UnzoomedMouseAndForwardTransformsMeetAtTheReferencePixel) {
+    ViewCamera c;
+    MouseMove(c, 320, 240);
+    EXPECT_EQ(c.CursorMapX, 0);
+    EXPECT_EQ(c.CursorMapY, 0);
+    MouseMove(c, 0, 0);
+    EXPECT_EQ(c.CursorMapX, -320);
+    EXPECT_EQ(c.CursorMapY, -240);
+    EXPECT_EQ(c.MouseDeltaX, -320.0f);  // the movement of this event only
+    EXPECT_EQ(c.MouseDeltaY, -240.0f);
+    EXPECT_EQ(c.LastMouseX, 0);
+
+    c.CameraX = 1000;
+    c.CameraY = -70;
+    MouseMove(c, 10, 20);
+    EXPECT_EQ(c.CursorMapX, 1000 + 10 - 320);
+    EXPECT_EQ(c.CursorMapY, -70 + 20 - 240);
+    const ScreenPoint s = MapToScreen(c, float(c.CursorMapX), float(c.CursorMapY));
+    EXPECT_EQ(s.X, 10.0f);
+    EXPECT_EQ(s.Y, 20.0f);
+}
+
+TEST(Camera, ZoomedTransformsAreInverse) {
+    ViewCamera c = Zoomed(2.0f, 100, 50);
+    c.LastMouseX = 290;
+    c.LastMouseY = 160;
+    MouseMove(c, 300, 150);
+    EXPECT_EQ(c.CursorMapX, 200);
+    EXPECT_EQ(c.CursorMapY, 100);
+    EXPECT_EQ(c.MouseDeltaX, 5.0f);  // map units
+    EXPECT_EQ(c.MouseDeltaY, -5.0f);
+    const ScreenPoint s = MapToScreen(c, 200, 100);
+    EXPECT_EQ(s.X, 300.0f);
+    EXPECT_EQ(s.Y, 150.0f);
+
+    // The cursor rounds halves to even: (1 + 0) / 2 and (3 + 0) / 2.
+    ViewCamera h = Zoomed(2.0f, 1, 3);
+    MouseMove(h, 0, 0);
+    EXPECT_EQ(h.CursorMapX, 0);
+    EXPECT_EQ(h.CursorMapY, 2);
+}
+
+TEST(Camera, ScrollingMovesTheMapWithTheMousePixelForPixel) {
+    for (float zoom : {1.0f, 0.5f, 4.0f}) {
+        ViewCamera c = zoom == 1.0f ? ViewCamera{} : Zoomed(zoom, 40, 80);
+        c.LastMouseX = 100;
+        c.LastMouseY = 100;
+        MouseMove(c, 100, 100);
+        const ScreenPoint before = MapToScreen(c, float(c.CursorMapX), float(c.CursorMapY));
+        const int32_t mapX = c.CursorMapX, mapY = c.CursorMapY;
+        MouseMove(c, 140, 76);
+        ScrollCamera(c);
+        const ScreenPoint after = MapToScreen(c, float(mapX), float(mapY));
+        EXPECT_FLOAT_EQ(after.X - before.X, 40.0f) << zoom;
+        EXPECT_FLOAT_EQ(after.Y - before.Y, -24.0f) << zoom;
+    }
+}
+
+TEST(Camera, EachViewComesBackWhereItWasLeft) {
+    ViewCamera c;
+    ZoomControls z;
+    c.CameraX = 11;
+    c.CameraY = 22;
+    RememberCamera(c);
+    ZoomButtonClick(c, z);  // zoom in: the zoomed view starts at its own (0, 0)
+    EXPECT_TRUE(c.Zoomed);
+    EXPECT_EQ(c.CameraX, 0);
+    c.CameraX = 500;
+    c.CameraY = 600;
+    RememberCamera(c);
+    ZoomButtonClick(c, z);
+    EXPECT_FALSE(c.Zoomed);
+    EXPECT_EQ(c.ZoomX, 1.0f);
+    EXPECT_EQ((CameraPoint{c.CameraX, c.CameraY}), (CameraPoint{11, 22}));
+    RememberCamera(c);
+    ZoomButtonClick(c, z);
+    EXPECT_EQ((CameraPoint{c.CameraX, c.CameraY}), (CameraPoint{500, 600}));
+
+    ResetCamera(c);
+    EXPECT_EQ(c.SavedCameraZoomed, CameraPoint{});
+    EXPECT_EQ(c.SavedCameraUnzoomed, CameraPoint{});
+    EXPECT_EQ(c.CameraX, 0);
+}
+
+TEST(Camera, ZoomButtonSwitchesTheStrip) {
+    ViewCamera c;
+    ZoomControls z;
+    z.ZoomBarPosition = 3;
+    ZoomButtonClick(c, z);
+    EXPECT_EQ(c.ZoomX, 0.015f);
+    EXPECT_EQ(z.ZoomButtonCaption, "Unzoom");
+    EXPECT_EQ(z.ZoomLabelCaption, "Zoom:1.5%");
+    EXPECT_TRUE(z.ZoomBarEnabled);
+    EXPECT_TRUE(z.ZoomBoxEnabled);
+    ZoomButtonClick(c, z);
+    EXPECT_EQ(z.ZoomButtonCaption, "Zoom");
+    EXPECT_EQ(z.ZoomLabelCaption, "Zoom:");
+    EXPECT_FALSE(z.ZoomBarEnabled);
+    EXPECT_FALSE(z.ZoomBoxEnabled);
+
+    const std::pair<int, const char*> labels[] = {
+        {200, "Zoom:100%"}, {1, "Zoom:0.5%"}, {333, "Zoom:166.5%"}, {2000, "Zoom:1000%"}};
+    for (const auto& [pos, label] : labels) {
+        ViewCamera c2;
+        ZoomControls z2;
+        z2.ZoomBarPosition = pos;
+        ZoomButtonClick(c2, z2);
+        EXPECT_EQ(z2.ZoomLabelCaption, label);
+    }
+}
+
+TEST(Camera, ZoomBarKeepsTheTopLeftMapPointInPlace) {
+    ViewCamera c;
+    ZoomControls z;
+    ZoomButtonClick(c, z);
+    c.CameraX = 300;
+    c.CameraY = -41;
+    const ScreenPoint origin{0, 0};
+    const float mapX = (c.CameraX + origin.X) / c.ZoomX, mapY = (c.CameraY + origin.Y) / c.ZoomY;
+    SetZoomBarPosition(c, z, 400);
+    EXPECT_EQ(c.ZoomX, 2.0f);
+    EXPECT_EQ(c.CameraX, 600);
+    EXPECT_EQ(c.CameraY, -82);
+    EXPECT_EQ(z.ZoomLabelCaption, "Zoom:200%");
+    const ScreenPoint s = MapToScreen(c, mapX, mapY);
+    EXPECT_FLOAT_EQ(s.X, 0.0f);
+    EXPECT_FLOAT_EQ(s.Y, 0.0f);
+
+    SetZoomBarPosition(c, z, 3);
+    EXPECT_EQ(z.ZoomLabelCaption, "Zoom:1.5%");
+    EXPECT_EQ(c.CameraX, 4);          // 600 * 0.015 / 2 = 4.5, to even
+    SetZoomBarPosition(c, z, 99999);  // a track bar stays within its range
+    EXPECT_EQ(z.ZoomBarPosition, ZoomBarMax);
+    EXPECT_EQ(c.ZoomX, 10.0f);
+}
+
+TEST(Camera, ZoomBoxItemsSetTheBar) {
+    const std::pair<int, int> cases[] = {{0, 30},  {1, 40},   {2, 100},  {3, 200},
+                                         {4, 400}, {5, 1000}, {6, 2000}, {-1, 200}};
+    for (const auto& [item, pos] : cases) {
+        ViewCamera c;
+        ZoomControls z;
+        ZoomButtonClick(c, z);
+        SetZoomBarPosition(c, z, 777);
+        ZoomBoxChange(c, z, item);
+        EXPECT_EQ(z.ZoomBarPosition, pos) << item;
+        EXPECT_EQ(c.ZoomX, pos / 200.0f) << item;
+    }
+    ViewCamera c;
+    ZoomControls z;
+    ZoomButtonClick(c, z);
+    SetZoomBarPosition(c, z, 400);
+    ZoomBoxChange(c, z, 3);  // "100%"
+    EXPECT_EQ(z.ZoomBarPosition, 200);
+    EXPECT_EQ(z.ZoomLabelCaption, "Zoom:100%");
+    EXPECT_EQ(z.ZoomBoxText, "100%");
+}
+
+TEST(Camera, GridMenuSetsLevelsAndLeavesTheMouseAlone) {
+    ViewCamera c;
+    EXPECT_FALSE(c.GridOn);
+    EXPECT_EQ(c.GridLevel, 8);
+    const std::pair<GridMenuItem, int> cases[] = {
+        {GridMenuItem::On1, 4}, {GridMenuItem::On2, 6}, {GridMenuItem::On3, 8}};
+    for (const auto& [item, level] : cases) {
+        GridMenuClick(c, item);
+        EXPECT_TRUE(c.GridOn);
+        EXPECT_EQ(c.GridLevel, level);
+        MouseMove(c, 123, 45);
+        EXPECT_EQ(c.CursorMapX, 123 - 320);
+        EXPECT_EQ(c.CursorMapY, 45 - 240);
+    }
+    GridMenuClick(c, GridMenuItem::Off);
+    EXPECT_FALSE(c.GridOn);
+    EXPECT_EQ(c.GridLevel, 8);
+    EXPECT_EQ(GridTilesPerSide(4), 17);
+    EXPECT_EQ(GridTilesPerSide(6), 25);
+    EXPECT_EQ(GridTilesPerSide(0), 0);
+    EXPECT_EQ(GridTilesPerSide(1000000), 0);
+    const GridTile t = GridTileAt(6, 2, 3);
+    EXPECT_EQ(t.X, 2 * 225.0f);
+    EXPECT_EQ(t.Y, 3 * 180.0f);
+    EXPECT_EQ(t.Scale, 1.5f);
+}
+
+TEST(Camera, ExtremeCamerasDoNotOverflow) {
+    ViewCamera c;
+    c.CameraX = std::numeric_limits<int32_t>::min();
+    MouseMove(c, 0, 0);
+    EXPECT_EQ(c.CursorMapX, std::numeric_limits<int32_t>::min());
+    c.MouseDeltaX = 1e9f;
+    ScrollCamera(c);
+    EXPECT_EQ(c.CameraX, std::numeric_limits<int32_t>::min());
+    const ScreenPoint s = UnzoomedScreen(c, 0, 0);
+    EXPECT_GT(s.X, 2e9f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Camera, FitShowsTheWholeRectangleCentred) {
+    struct Case {
+        MapRect r;
+        int w, h;
+        bool zoomed;
+    };
+    const Case cases[] = {{{-100, -50, 300, 150}, 640, 480, false},
+                          {{0, 0, 1280, 960}, 640, 480, true},
+                          {{-5000, 200, 5000, 400}, 1000, 300, true},
+                          {{10, 10, 10, 10}, 64, 48, false}};
+    for (const Case& c : cases) {
+        const ViewCamera cam = FitCamera(c.r, c.w, c.h, 0);
+        EXPECT_EQ(cam.Zoomed, c.zoomed);
+        const ScreenPoint tl = MapToScreen(cam, c.r.Left, c.r.Top);
+        const ScreenPoint br = MapToScreen(cam, c.r.Right, c.r.Bottom);
+        EXPECT_GE(tl.X, -1.0f);
+        EXPECT_GE(tl.Y, -1.0f);
+        EXPECT_LE(br.X, c.w + 1.0f);
+        EXPECT_LE(br.Y, c.h + 1.0f);
+        EXPECT_NEAR((tl.X + br.X) / 2, c.w / 2.0f, 1.0f);
+        EXPECT_NEAR((tl.Y + br.Y) / 2, c.h / 2.0f, 1.0f);
+        if (c.zoomed) {  // and it fills one of the two directions
+            EXPECT_TRUE(std::abs(br.X - tl.X - c.w) < 2 || std::abs(br.Y - tl.Y - c.h) < 2);
+        }
+    }
+}
+
+}  // namespace

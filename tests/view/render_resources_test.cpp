@@ -1,0 +1,201 @@
+// The view's buffers, icons and textures: capacities, refresh, start-up order and failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "document/scenerylist.h"
+#include "view/render_recordingdevice.h"
+#include "view/viewresources.h"
+
+using namespace terramold;
+using namespace terramold::test;
+
+namespace {
+
+class ScriptDialogs : public UserDialogs {
+  public:
+    void InfoBox(const std::string& t) override { shown.push_back(t); }
+    bool ConfirmBox(const std::string& t) override {
+        shown.push_back(t);
+        return false;
+    }
+    bool OkCancelBox(const std::string& t, const std::string&, MessageIcon) override {
+        shown.push_back(t);
+        return false;
+    }
+    void MessageBox(const std::string& t, const std::string& caption, MessageIcon icon) override {
+        shown.push_back(caption + "|" + t + (icon == MessageIcon::Error ? "|error" : ""));
+    }
+    std::vector<std::string> shown;
+};
+
+struct Fixture {
+    Fixture() { res.SetImageLoader(FakeGameFolder::Loader()); }
+    RecordingDevice dev;
+    FakeGameFolder folder;
+    ScriptDialogs dialogs;
+    ViewResources res{dev, folder.Folders(), &dialogs};
+    std::unique_ptr<Document> doc = std::make_unique<Document>();
+};
+
+TEST(ViewResources, StartUpCreatesTheBuffersAtTheirCapacitiesAndLoadsEverything) {
+    Fixture f;
+    f.doc->Map.PolyCount = 12;
+    f.doc->Spawns[3].Active = 1;
+    ASSERT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
+    EXPECT_EQ(f.dev.created, (std::vector<size_t>{840000, 168, 42000}));
+    EXPECT_EQ(f.doc->Map.PolyCount, 0);
+    EXPECT_EQ(f.doc->Spawns[3].Active, 0);
+    EXPECT_EQ(TextureName(f.res.MapTexture.get()), "banana.bmp");
+    EXPECT_EQ(TextureName(f.res.Gfx(GfxGrid)), "GRID.BMP");
+    EXPECT_EQ(TextureName(f.res.SceneryTextures[0].get()), "LINE.BMP");
+    EXPECT_EQ(TextureName(f.res.SpawnIcon(16)), "16.BMP");
+    EXPECT_EQ(f.res.SpawnIcon(17), nullptr);
+    EXPECT_EQ(TextureName(f.res.SelectionOverlayTexture.get()), "cytryna.bmp");
+    EXPECT_NE(f.res.Font, nullptr);
+    EXPECT_EQ(f.res.SelectionOverlayCount, 0);
+    EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+TEST(ViewResources, IconsLoadInStartUpOrderAndTheFirstMissingOneStopsSilently) {
+    std::vector<std::string> order;
+    {
+        Fixture f;
+        f.res.SetImageLoader([&](GraphicsDevice&, const std::filesystem::path& p, bool key) {
+            order.push_back(p.filename().string() + (key ? "" : " (no key)"));
+            return std::make_shared<FakeTexture>(p.filename().string(), 8, 8);
+        });
+        ASSERT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
+    }
+    std::vector<std::string> expected = {
+        "banana.bmp (no key)", "WAYPOINT.BMP",  "WAYPOINT2.BMP", "BULLET.BMP",
+        "WAYPOINT3.BMP",       "COLLIDER0.BMP", "COLLIDER1.BMP", "COLLIDER2.BMP",
+        "COLLIDER3.BMP",       "GRID.BMP",      "VERT.BMP",      "LINE.BMP"};
+    for (int i = 0; i <= 16; ++i) expected.push_back(std::to_string(i) + ".BMP");
+    expected.push_back("cytryna.bmp (no key)");
+    EXPECT_EQ(order, expected);
+
+    Fixture f;
+    std::filesystem::remove(f.folder.root / "Terramold/GFX/GRID.BMP");
+    EXPECT_EQ(f.res.StartUp(*f.doc), StartupResult::IconMissing);
+    EXPECT_EQ(f.res.Gfx(GfxVertex), nullptr);
+    EXPECT_EQ(f.res.Font, nullptr);
+    EXPECT_EQ(f.res.SelectionOverlayBuffer, nullptr);
+    EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+TEST(ViewResources, IconNamesAreFoundWithoutRegardToCase) {
+    Fixture f;
+    std::filesystem::rename(f.folder.root / "Terramold/GFX/WAYPOINT.BMP",
+                            f.folder.root / "Terramold/GFX/waypoint.bmp");
+    EXPECT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
+    EXPECT_EQ(TextureName(f.res.Gfx(GfxWaypoint)), "waypoint.bmp");
+}
+
+TEST(ViewResources, MissingTexturesAreReportedAsStated) {
+    Fixture f;
+    std::filesystem::remove(f.folder.root / "Textures/banana.bmp");
+    std::filesystem::remove(f.folder.root / "Terramold/GFX/cytryna.bmp");
+    EXPECT_EQ(f.res.StartUp(*f.doc), StartupResult::OverlayFailed);
+    const std::string banana = (f.folder.Folders().TexturesDir() / "banana.bmp").string();
+    EXPECT_EQ(f.dialogs.shown,
+              (std::vector<std::string>{"Error|Cannot load texture " + banana + "|error",
+                                        "Error|Cannot load texture|error"}));
+    EXPECT_EQ(f.res.MapTexture, nullptr);
+    EXPECT_NE(f.res.SelectionOverlayBuffer, nullptr);
+
+    // A texture name from a map file is only ever a name inside the textures folder.
+    f.dialogs.shown.clear();
+    f.res.LoadMapTexture("../Terramold/GFX/GRID.BMP");
+    EXPECT_EQ(f.res.MapTexture, nullptr);
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    f.res.LoadMapTexture("BANANA.BMP");
+    EXPECT_EQ(f.dialogs.shown.size(), 2u);
+    f.folder.Touch("Textures", "Moon.png");
+    f.res.LoadMapTexture("moon.PNG");
+    EXPECT_EQ(TextureName(f.res.MapTexture.get()), "Moon.png");
+    EXPECT_EQ(f.dialogs.shown.size(), 2u);
+}
+
+TEST(ViewResources, BuffersFailingAtStartUpAreFatal) {
+    Fixture f;
+    f.dev.failBuffers = true;
+    EXPECT_EQ(f.res.StartUp(*f.doc), StartupResult::BufferFailed);
+    EXPECT_FALSE(f.res.RefreshVertexBuffers(*f.doc));
+}
+
+TEST(ViewResources, RefreshCopiesTheWholeVertexTableAndTheBackground) {
+    Fixture f;
+    ASSERT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
+    auto& m = f.doc->Map;
+    m.Vertices[1][0] = FillVertex(0xFF0000FF, 1, 2, 1, 1, 0, 0);
+    m.Vertices[MaxPolygons][2] = FillVertex(0xFF00FF00, 7, 8, 1, 1, 0.5f, 0.25f);
+    m.BackgroundColorTop = 0xFFAA0000;
+    f.doc->RebuildBackground();
+    f.res.AttachDocument(f.doc.get());
+    ASSERT_TRUE(f.res.RefreshVertexBuffers());  // as the readers call it, with PolyCount 0
+    auto* poly = static_cast<FakeBuffer*>(f.res.PolygonBuffer.get());
+    auto* back = static_cast<FakeBuffer*>(f.res.BackgroundBuffer.get());
+    ASSERT_EQ(poly->data.size(), 30000u);
+    EXPECT_EQ(poly->data[0].Color, 0xFF0000FFu);
+    EXPECT_EQ(poly->data[29999].Tu, 0.5f);
+    EXPECT_EQ(back->data[0].Color, 0xFFAA0000u);
+    EXPECT_FALSE(poly->locked);
+    EXPECT_FALSE(back->locked);
+
+    poly->failLocks = true;
+    EXPECT_FALSE(f.res.RefreshVertexBuffers());
+
+    f.res.ReleaseMapBuffers();
+    EXPECT_EQ(f.res.PolygonBuffer, nullptr);
+    EXPECT_EQ(f.res.MapTexture, nullptr);
+}
+
+TEST(ViewResources, SelectionOverlayCopiesTheListedPolygonsWhite) {
+    Fixture f;
+    ASSERT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
+    auto& m = f.doc->Map;
+    m.PolyCount = 3;
+    for (int i = 1; i <= 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            m.Vertices[i][k] = FillVertex(0xFF112233, float(i * 10 + k), 0, 1, 1, 0, 0);
+    const int32_t list[] = {3, 0, 4, -2, 1};
+    f.res.RebuildSelectionOverlay(*f.doc, list);
+    EXPECT_EQ(f.res.SelectionOverlayCount, 2);
+    auto* buf = static_cast<FakeBuffer*>(f.res.SelectionOverlayBuffer.get());
+    EXPECT_EQ(buf->data[0].X, 30.0f);
+    EXPECT_EQ(buf->data[3].X, 10.0f);
+    EXPECT_EQ(buf->data[5].X, 12.0f);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(buf->data[k].Color, 0x00FFFFFFu);
+    EXPECT_EQ(m.Vertices[3][0].Color, 0xFF112233u);
+
+    std::vector<int32_t> many(600, 2);
+    f.res.RebuildSelectionOverlay(*f.doc, many);
+    EXPECT_EQ(f.res.SelectionOverlayCount, 500);
+}
+
+TEST(ViewResources, SceneryImagesGoToTheirEntryAndOnlyInsideTheSceneryFolder) {
+    Fixture f;
+    ASSERT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
+    f.folder.Touch("Scenery-gfx", "Rock.BMP");
+    ASSERT_EQ(AddCustomScenery(*f.doc, "rock.bmp", &f.res), AddSceneryResult::Added);
+    EXPECT_EQ(TextureName(f.res.SceneryTexture(1)), "Rock.BMP");
+    EXPECT_EQ(f.doc->Scenery.Widths[1], 32);
+    EXPECT_TRUE(f.res.SceneryFileDate("ROCK.bmp").has_value());
+
+    int32_t w = -1, h = -1;
+    EXPECT_FALSE(f.res.LoadSceneryImage(2, "../Textures/banana.bmp", w, h));
+    EXPECT_FALSE(f.res.LoadSceneryImage(0, "Rock.BMP", w, h));  // slot 0 is the line texture
+    EXPECT_FALSE(f.res.LoadSceneryImage(1001, "Rock.BMP", w, h));
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(TextureName(f.res.SceneryTextures[0].get()), "LINE.BMP");
+    EXPECT_EQ(f.res.SceneryTexture(1001), nullptr);
+    EXPECT_EQ(f.res.SceneryTexture(0), nullptr);
+
+    // Loading again into a slot releases what it held, even when the new image is missing.
+    EXPECT_FALSE(f.res.LoadSceneryImage(1, "gone.bmp", w, h));
+    EXPECT_EQ(f.res.SceneryTexture(1), nullptr);
+}
+
+}  // namespace
