@@ -25,6 +25,15 @@ void PrintUsage(FILE* out) {
                  "Exit status: 0 success, 1 bad input, 2 wrong usage.\n");
 }
 
+// Qt's note that XDG_RUNTIME_DIR is unset says nothing a user of this tool can act on; every
+// other message goes through as usual.
+QtMessageHandler previousHandler = nullptr;
+
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (previousHandler) previousHandler(type, context, text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +49,7 @@ int main(int argc, char** argv) {
     // Drawing text needs a GUI application (without a display); image headers do not.
     int qtArgc = 1;
     std::unique_ptr<QCoreApplication> app;
+    previousHandler = qInstallMessageHandler(FilterQtMessages);
     if (name == "render") {
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         app = std::make_unique<QGuiApplication>(qtArgc, argv);
