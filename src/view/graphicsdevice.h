@@ -29,7 +29,7 @@ struct Image32 {
 };
 
 class DeviceTexture {
-public:
+  public:
     virtual ~DeviceTexture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -37,7 +37,7 @@ public:
 using TexturePtr = std::shared_ptr<DeviceTexture>;
 
 class VertexBuffer {
-public:
+  public:
     virtual ~VertexBuffer() = default;
     virtual size_t SizeBytes() const = 0;
     // The vertices from byte `offset` on, writable until Unlock; nullptr when the range does not
@@ -68,7 +68,7 @@ struct SpriteDraw {
 };
 
 class GraphicsDevice {
-public:
+  public:
     virtual ~GraphicsDevice() = default;
 
     virtual bool IsHardware() const = 0;
