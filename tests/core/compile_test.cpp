@@ -12,22 +12,14 @@
 
 #include "document/geometry.h"
 #include "document/mapfile.h"
+#include "support/scripteddialogs.h"
 #include "testmaps.h"
 
 using namespace terramold;
 
 namespace {
 
-class RecordingDialogs : public UserDialogs {
-  public:
-    void InfoBox(const std::string& text) override { Shown.push_back(text); }
-    bool ConfirmBox(const std::string&) override { return false; }
-    bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
-    void MessageBox(const std::string& text, const std::string&, MessageIcon) override {
-        Shown.push_back(text);
-    }
-    std::vector<std::string> Shown;
-};
+using RecordingDialogs = test::ScriptedDialogs;
 
 class RecordingCallbacks : public CompileCallbacks {
   public:
@@ -129,7 +121,7 @@ TEST(CompileMap, NoPolygonsChangesNothing) {
         CompileResult r = CompileMap(*doc, cx, cy, &callbacks, &host, &dialogs, method);
         EXPECT_FALSE(r.Compiled);
         EXPECT_EQ(r.Message, "Put the polygon.");
-        EXPECT_EQ(dialogs.Shown, std::vector<std::string>{"Put the polygon."});
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Put the polygon."});
         EXPECT_TRUE(callbacks.Events.empty());
         EXPECT_EQ(host.Refreshes, 0);
         EXPECT_FALSE(doc->MapCompiled);
@@ -336,7 +328,7 @@ TEST(CompileMap, FullSectorKeepsTheFirst255Found) {
         EXPECT_EQ(r.FullSectors[0].Candidates, 300);
         EXPECT_EQ(r.LongestList, 255);
         ASSERT_EQ(dialogs.Shown.size(), 1u);
-        EXPECT_NE(dialogs.Shown[0].find("sector (0, 0): 300 polygons"), std::string::npos);
+        EXPECT_NE(dialogs.Shown[0].Text.find("sector (0, 0): 300 polygons"), std::string::npos);
         // The file holds what the cell holds.
         std::vector<uint8_t> bytes = Encode(*doc);
         auto back = std::make_unique<Document>();
@@ -411,7 +403,7 @@ TEST(CompileMap, PolygonsAddedWhileCompilingLeaveTheMapUncompiled) {
         CompileResult r = CompileMap(d, cx, cy, &pump, nullptr, &dialogs, method);
         EXPECT_FALSE(r.Compiled);
         EXPECT_EQ(r.Message, PolygonsChangedMessage);
-        EXPECT_EQ(dialogs.Shown, std::vector<std::string>{PolygonsChangedMessage});
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{PolygonsChangedMessage});
         EXPECT_FALSE(d.MapCompiled);
     }
 }
@@ -478,7 +470,7 @@ TEST(CompileMap, RefusesMapsItCannotCompile) {
         CompileResult r = CompileMap(d, cx, cy, &cb, nullptr, &dialogs);
         EXPECT_FALSE(r.Compiled) << c.What;
         EXPECT_NE(r.Message.find(c.Says), std::string::npos) << c.What << ": " << r.Message;
-        EXPECT_EQ(dialogs.Shown, std::vector<std::string>{r.Message}) << c.What;
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{r.Message}) << c.What;
         EXPECT_TRUE(cb.Events.empty()) << c.What;
         EXPECT_FALSE(d.MapCompiled) << c.What;
         EXPECT_EQ(Encode(d), before) << c.What;

@@ -130,24 +130,14 @@ TEST(GLDevice, StartUpTakesTheHardwareDeviceWithoutWarning) {
     std::string why;
     testing::EnsureGuiApp();
     if (!CanCreateOpenGLContext(&why)) GTEST_SKIP() << "no OpenGL context can be made: " << why;
-    struct Dialogs : UserDialogs {
-        int Messages = 0;
-        void InfoBox(const std::string&) override { ++Messages; }
-        bool ConfirmBox(const std::string&) override { return ++Messages, false; }
-        bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override {
-            return ++Messages, false;
-        }
-        void MessageBox(const std::string&, const std::string&, MessageIcon) override {
-            ++Messages;
-        }
-    } dialogs;
+    testing::RecordingDialogs dialogs;
     auto device = InitGraphicsDevice(
         dialogs,
         [] { return std::unique_ptr<GraphicsDevice>(GLDevice::CreateOffscreen(640, 480)); }, 640,
         480);
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->IsHardware());
-    EXPECT_EQ(dialogs.Messages, 0);
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 // The map view's way: a QOpenGLWidget whose context the device draws with, and whose paint

@@ -14,6 +14,7 @@
 
 #include "document/dialogs.h"
 
+#include "support/scripteddialogs.h"
 #include "view/devicestartup.h"
 #include "view/graphicsdevice.h"
 
@@ -36,30 +37,7 @@ inline void EnsureGuiApp() {
     EnsureGuiApplication();
 }
 
-// Answers nothing and records every message shown, word for word.
-struct RecordingDialogs : UserDialogs {
-    struct Message {
-        std::string Text, Caption;
-        MessageIcon Icon;
-    };
-    std::vector<Message> Shown;
-    void InfoBox(const std::string& text) override {
-        Shown.push_back({text, ApplicationTitle, MessageIcon::Information});
-    }
-    bool ConfirmBox(const std::string& text) override {
-        Shown.push_back({text, ApplicationTitle, MessageIcon::Question});
-        return false;
-    }
-    bool OkCancelBox(const std::string& text, const std::string& caption,
-                     MessageIcon icon) override {
-        Shown.push_back({text, caption, icon});
-        return false;
-    }
-    void MessageBox(const std::string& text, const std::string& caption,
-                    MessageIcon icon) override {
-        Shown.push_back({text, caption, icon});
-    }
-};
+using RecordingDialogs = terramold::test::ScriptedDialogs;
 
 inline QImage ToQImage(const Image32& img) {
     QImage q(img.Width, img.Height, QImage::Format_ARGB32);

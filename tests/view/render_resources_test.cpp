@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/scenerylist.h"
+#include "support/scripteddialogs.h"
 #include "view/render_recordingdevice.h"
 #include "view/viewresources.h"
 
@@ -13,22 +14,7 @@ using namespace terramold::test;
 
 namespace {
 
-class ScriptDialogs : public UserDialogs {
-  public:
-    void InfoBox(const std::string& t) override { shown.push_back(t); }
-    bool ConfirmBox(const std::string& t) override {
-        shown.push_back(t);
-        return false;
-    }
-    bool OkCancelBox(const std::string& t, const std::string&, MessageIcon) override {
-        shown.push_back(t);
-        return false;
-    }
-    void MessageBox(const std::string& t, const std::string& caption, MessageIcon icon) override {
-        shown.push_back(caption + "|" + t + (icon == MessageIcon::Error ? "|error" : ""));
-    }
-    std::vector<std::string> shown;
-};
+using ScriptDialogs = ScriptedDialogs;
 
 struct Fixture {
     Fixture() { res.SetImageLoader(FakeGameFolder::Loader()); }
@@ -55,7 +41,7 @@ TEST(ViewResources, StartUpCreatesTheBuffersAtTheirCapacitiesAndLoadsEverything)
     EXPECT_EQ(TextureName(f.res.SelectionOverlayTexture.get()), "cytryna.bmp");
     EXPECT_NE(f.res.Font, nullptr);
     EXPECT_EQ(f.res.SelectionOverlayCount, 0);
-    EXPECT_TRUE(f.dialogs.shown.empty());
+    EXPECT_TRUE(f.dialogs.Shown.empty());
 }
 
 TEST(ViewResources, IconsLoadInStartUpOrderAndTheFirstMissingOneStopsSilently) {
@@ -82,7 +68,7 @@ TEST(ViewResources, IconsLoadInStartUpOrderAndTheFirstMissingOneStopsSilently) {
     EXPECT_EQ(f.res.Gfx(GfxVertex), nullptr);
     EXPECT_EQ(f.res.Font, nullptr);
     EXPECT_EQ(f.res.SelectionOverlayBuffer, nullptr);
-    EXPECT_TRUE(f.dialogs.shown.empty());
+    EXPECT_TRUE(f.dialogs.Shown.empty());
 }
 
 TEST(ViewResources, IconNamesAreFoundWithoutRegardToCase) {
@@ -99,23 +85,26 @@ TEST(ViewResources, MissingTexturesAreReportedAsStated) {
     std::filesystem::remove(f.folder.root / "Terramold/GFX/cytryna.bmp");
     EXPECT_EQ(f.res.StartUp(*f.doc), StartupResult::OverlayFailed);
     const std::string banana = (f.folder.Folders().TexturesDir() / "banana.bmp").string();
-    EXPECT_EQ(f.dialogs.shown,
-              (std::vector<std::string>{"Error|Cannot load texture " + banana + "|error",
-                                        "Error|Cannot load texture|error"}));
+    EXPECT_EQ(f.dialogs.Texts(),
+              (std::vector<std::string>{"Cannot load texture " + banana, "Cannot load texture"}));
+    for (const auto& m : f.dialogs.Shown) {
+        EXPECT_EQ(m.Caption, "Error");
+        EXPECT_EQ(m.Icon, MessageIcon::Error);
+    }
     EXPECT_EQ(f.res.MapTexture, nullptr);
     EXPECT_NE(f.res.SelectionOverlayBuffer, nullptr);
 
     // A texture name from a map file is only ever a name inside the textures folder.
-    f.dialogs.shown.clear();
+    f.dialogs.Shown.clear();
     f.res.LoadMapTexture("../Terramold/GFX/GRID.BMP");
     EXPECT_EQ(f.res.MapTexture, nullptr);
-    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    ASSERT_EQ(f.dialogs.Shown.size(), 1u);
     f.res.LoadMapTexture("BANANA.BMP");
-    EXPECT_EQ(f.dialogs.shown.size(), 2u);
+    EXPECT_EQ(f.dialogs.Shown.size(), 2u);
     f.folder.Touch("Textures", "Moon.png");
     f.res.LoadMapTexture("moon.PNG");
     EXPECT_EQ(TextureName(f.res.MapTexture.get()), "Moon.png");
-    EXPECT_EQ(f.dialogs.shown.size(), 2u);
+    EXPECT_EQ(f.dialogs.Shown.size(), 2u);
 }
 
 TEST(ViewResources, BuffersFailingAtStartUpAreFatal) {

@@ -8,6 +8,7 @@
 
 #include "document/geometry.h"
 #include "document/scenerylist.h"
+#include "support/scripteddialogs.h"
 #include "view/render_recordingdevice.h"
 #include "view/renderframe.h"
 
@@ -16,22 +17,7 @@ using namespace terramold::test;
 
 namespace {
 
-class RecordingDialogs : public UserDialogs {
-  public:
-    void InfoBox(const std::string& t) override { shown.push_back(t); }
-    bool ConfirmBox(const std::string& t) override {
-        shown.push_back(t);
-        return false;
-    }
-    bool OkCancelBox(const std::string& t, const std::string&, MessageIcon) override {
-        shown.push_back(t);
-        return false;
-    }
-    void MessageBox(const std::string& t, const std::string& caption, MessageIcon) override {
-        shown.push_back(caption + ": " + t);
-    }
-    std::vector<std::string> shown;
-};
+using RecordingDialogs = ScriptedDialogs;
 
 class RenderRules : public ::testing::Test {
   protected:
