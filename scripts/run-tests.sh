@@ -11,9 +11,13 @@ chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 
-jobs="$(nproc)"
+log="$runtime/ctest.log"
+ctest_command=(ctest --test-dir "$build" --output-on-failure --no-label-summary -j "$(nproc)")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
-else
-  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  ctest_command=(xvfb-run -a -s "-screen 0 1280x1024x24" "${ctest_command[@]}")
 fi
+status=0
+"${ctest_command[@]}" 2>&1 | tee "$log" || status=$?
+# ctest lists skipped tests after its summary; repeat the summary so that it is the last line.
+grep -E "tests passed|tests failed" "$log" | tail -n 1
+exit "$status"
