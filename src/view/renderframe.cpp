@@ -278,8 +278,16 @@ class FrameRenderer {
         }
     }
 
-    // Waypoints not on path 1 are shown as path 2, by icon and by filter.
+    // Icons: a waypoint not on path 1 is drawn as one of path 2.
     bool PathShown(bool path1) const { return edit_.AllC || (path1 ? edit_.Path1C : edit_.Path2C); }
+    // Links: between two paths always; within path 1 or path 2 by the filter; within any other
+    // path (a value only a file can hold) never.
+    bool LinkShown(uint8_t from, uint8_t to) const {
+        if (from != to) return true;
+        if (from == 1) return edit_.AllC || edit_.Path1C;
+        if (from == 2) return edit_.AllC || edit_.Path2C;
+        return false;
+    }
 
     ScreenPoint WaypointScreen(const TMapWaypoint& w, int32_t offset) const {
         return {IntScreen(w.X, ViewCenterX, cam_.CameraX, offset),
@@ -313,8 +321,7 @@ class FrameRenderer {
                 const int32_t t = w.Connections[i];
                 if (t <= 0 || t >= LinkTargetLimit) continue;
                 const TMapWaypoint& target = ways[t];
-                const bool from1 = w.Path == 1, to1 = target.Path == 1;
-                if (from1 == to1 && !PathShown(from1)) continue;
+                if (!LinkShown(w.Path, target.Path)) continue;
                 const ScreenPoint p = WaypointScreen(w, 0), q = WaypointScreen(target, 0);
                 DrawSegment(dev_, link, p, q, LinkTextureLength, LinkColor, 125);
                 if (target.Left)

@@ -333,6 +333,29 @@ TEST_F(RenderRules, ShowFilterHidesIconsAndSamePathLinksButNeverMixedLinks) {
         for (const auto& s : p2) EXPECT_EQ(s.sprite.Rgb, 0x889988u);
         EXPECT_EQ(dev.Sprites("BULLET.BMP").size(), c.links);
     }
+    // Paths other than 1 and 2 (only a file holds them): their icons are path-2 icons, a link
+    // between two different paths is always drawn, a link within such a path never.
+    AddWaypoint(5, 20, 0, 0);
+    AddWaypoint(6, 20, 10, 0);
+    AddWaypoint(7, 20, 20, 3);
+    Connect(doc->Map.Waypoints[5], 6);  // 0 -> 0
+    Connect(doc->Map.Waypoints[6], 7);  // 0 -> 3
+    Connect(doc->Map.Waypoints[7], 3);  // 3 -> 2
+    const Case odd[] = {{true, false, false, 2, 5, 6},
+                        {false, true, false, 2, 0, 5},
+                        {false, false, true, 0, 5, 5},
+                        {false, false, false, 0, 0, 4}};
+    for (const Case& c : odd) {
+        SCOPED_TRACE(::testing::Message() << "odd paths " << c.all << c.p1 << c.p2);
+        edit.AllC = c.all;
+        edit.Path1C = c.p1;
+        edit.Path2C = c.p2;
+        Frame();
+        EXPECT_EQ(dev.Sprites("WAYPOINT.BMP").size(), c.icons1);
+        EXPECT_EQ(dev.Sprites("WAYPOINT3.BMP").size(), c.icons2);
+        EXPECT_EQ(dev.Sprites("BULLET.BMP").size(), c.links);
+    }
+
     // The selected waypoint is marked whatever the filter, on top of its icon.
     edit.SelectedWaypoint = 3;
     Frame();
