@@ -74,24 +74,4 @@ bool xLoadTexture(GraphicsDevice& device, const fs::path& file, uint32_t colorKe
     return slot != nullptr;
 }
 
-void LoadMapTexture(GraphicsDevice& device, UserDialogs& dialogs, TexturePtr& mapTexture,
-                    const fs::path& file) {
-    mapTexture.reset();
-    mapTexture = CreateTextureFromFile(device, file);
-    if (!mapTexture)
-        dialogs.MessageBox("Cannot load texture " + file.string(), "Error", MessageIcon::Error);
-}
-
-bool LoadGfxIcons(GraphicsDevice& device, const fs::path& gfxDir, GfxIconSet& icons) {
-    TexturePtr* targets[28] = {&icons.Waypoint,    &icons.Waypoint2,   &icons.Bullet,
-                               &icons.Waypoint3,   &icons.Collider[0], &icons.Collider[1],
-                               &icons.Collider[2], &icons.Collider[3], &icons.Grid,
-                               &icons.Vert,        &icons.Line};
-    for (int i = 0; i < 17; ++i) targets[11 + i] = &icons.Spawn[static_cast<size_t>(i)];
-    for (size_t i = 0; i < GfxIconFiles.size(); ++i)
-        if (!xLoadTexture(device, gfxDir / GfxIconFiles[i], ColorKeyGreen, *targets[i]))
-            return false;
-    return true;
-}
-
 }  // namespace terramold

@@ -4,10 +4,14 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "device_testsupport.h"
 #include "view/softwaredevice.h"
 #include "view/textures.h"
+#include "view/viewresources.h"
 
 namespace terramold {
 namespace {
@@ -98,35 +102,44 @@ TEST_F(TextureFiles, LoadTextureExReleasesTheTargetAndXLoadTextureReportsTheSlot
     EXPECT_TRUE(Dialogs.Shown.empty());
 }
 
-TEST_F(TextureFiles, MapTextureFailureShowsTheMessageAndLeavesTheSlotEmpty) {
-    Write("Banana.BMP", "BMP");
-    TexturePtr map;
-    LoadMapTexture(Device, Dialogs, map, Dir / "banana.bmp");
-    ASSERT_TRUE(map);
-    auto* soft = dynamic_cast<SoftwareTexture*>(map.get());
-    EXPECT_EQ(soft->Straight.At(0, 0), 0xFF00FF00u);  // no colour key on the map texture
+TEST_F(TextureFiles, TheViewKeysItsIconsButNotTheMapOrOverlayTextureAndReportsAMissingMapTexture) {
+    testing::EnsureGuiApp();  // the font's glyphs
+    fs::create_directories(Dir / "Terramold" / "GFX");
+    fs::create_directories(Dir / "Textures");
+    Write("Textures/Banana.BMP", "BMP");
+    std::vector<std::string> icons(GfxFileNames.begin(), GfxFileNames.end());
+    icons.push_back(LineFileName);
+    icons.push_back(SelectionOverlayFileName);
+    for (int i = 0; i < SpawnTypeCount; ++i) icons.push_back(std::to_string(i) + ".BMP");
+    for (const std::string& name : icons) Write("Terramold/GFX/" + name, "BMP");
+
+    ViewResources res(Device, GameFolders::FromGameDir(Dir), &Dialogs);
+    auto doc = std::make_unique<Document>();
+    ASSERT_EQ(res.StartUp(*doc), StartupResult::Ready);
+    auto texel = [](const DeviceTexture* t) {
+        auto* soft = dynamic_cast<const SoftwareTexture*>(t);
+        return soft ? soft->Straight.At(0, 0) : 0xDEADu;
+    };
+    EXPECT_EQ(texel(res.MapTexture.get()), 0xFF00FF00u);
+    EXPECT_EQ(texel(res.SelectionOverlayTexture.get()), 0xFF00FF00u);
+    EXPECT_EQ(texel(res.Gfx(GfxGrid)), 0u);
+    EXPECT_EQ(texel(res.SceneryTextures[0].get()), 0u);
+    EXPECT_EQ(texel(res.SpawnIcon(16)), 0u);
     EXPECT_TRUE(Dialogs.Shown.empty());
 
-    const fs::path missing = Dir / ".." / "Textures" / "nothere.bmp";
-    LoadMapTexture(Device, Dialogs, map, missing);
-    EXPECT_EQ(map, nullptr);
+    res.LoadMapTexture("nothere.bmp");
+    EXPECT_EQ(res.MapTexture, nullptr);
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
-    EXPECT_EQ(Dialogs.Shown[0].Text, "Cannot load texture " + missing.string());
+    EXPECT_EQ(Dialogs.Shown[0].Text,
+              "Cannot load texture " + (res.Folders().TexturesDir() / "nothere.bmp").string());
     EXPECT_EQ(Dialogs.Shown[0].Caption, "Error");
     EXPECT_EQ(Dialogs.Shown[0].Icon, MessageIcon::Error);
-}
 
-TEST_F(TextureFiles, GfxIconsLoadInOrderAndStopSilentlyAtTheFirstMissingFile) {
-    for (const char* name : GfxIconFiles) Write(name, "BMP");
-    GfxIconSet icons;
-    EXPECT_TRUE(LoadGfxIcons(Device, Dir, icons));
-    EXPECT_TRUE(icons.Line && icons.Spawn[16] && icons.Collider[3]);
-
-    fs::remove(Dir / "GRID.BMP");
-    GfxIconSet partial;
-    EXPECT_FALSE(LoadGfxIcons(Device, Dir, partial));
-    EXPECT_TRUE(partial.Waypoint && partial.Collider[3]);            // before the grid
-    EXPECT_FALSE(partial.Grid || partial.Vert || partial.Spawn[0]);  // the grid and after
+    // A file that is there but is no image is reported the same way.
+    std::ofstream(Dir / "Textures" / "junk.bmp") << "not an image";
+    res.LoadMapTexture("junk.bmp");
+    EXPECT_EQ(res.MapTexture, nullptr);
+    EXPECT_EQ(Dialogs.Shown.size(), 2u);
 }
 
 TEST(TextureDevice, ImagesTheDeviceCannotHoldGiveNoTexture) {
