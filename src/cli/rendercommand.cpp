@@ -135,11 +135,12 @@ int RunRender(const Args& args, const char* argv0) {
     }
     FileReport r = ReadAnyMapFile(*doc, mapPath, &resources);
     if (!PrintReport(Cmd, r)) return 1;
-    if (!resources.LoadGfxTextures())
+    std::string missingIcon;
+    if (!resources.LoadGfxTextures(&missingIcon))
         std::fprintf(stderr,
-                     "terramold-cli %s: warning: the editor's icons are incomplete in %s; what "
-                     "they draw is left out\n",
-                     Cmd, resources.Folders().GfxDir().string().c_str());
+                     "terramold-cli %s: warning: the editor's icons are incomplete: %s is missing "
+                     "or not an image; what it and the icons loaded after it draw is left out\n",
+                     Cmd, (resources.Folders().GfxDir() / missingIcon).string().c_str());
     resources.CreateSelectionOverlayBuffer();
     // Only the polygon numbers need the font (its glyphs need the GUI application of main).
     if (a.Has("--wireframe") && QGuiApplication::instance()) resources.CreateFont();

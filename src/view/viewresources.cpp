@@ -97,15 +97,19 @@ bool ViewResources::LoadGfx(const char* name, TexturePtr& slot) {
     return slot != nullptr;
 }
 
-bool ViewResources::LoadGfxTextures() {
+bool ViewResources::LoadGfxTextures(std::string* failed) {
+    auto load = [&](const std::string& name, TexturePtr& slot) {
+        if (LoadGfx(name.c_str(), slot)) return true;
+        if (failed) *failed = name;
+        return false;
+    };
     for (int i = 0; i < GfxSlotCount; ++i)
-        if (!LoadGfx(GfxFileNames[static_cast<size_t>(i)], GfxTextures[static_cast<size_t>(i)]))
+        if (!load(GfxFileNames[static_cast<size_t>(i)], GfxTextures[static_cast<size_t>(i)]))
             return false;
-    if (!LoadGfx(LineFileName, SceneryTextures[0])) return false;
-    for (int team = 0; team < SpawnTypeCount; ++team) {
-        const std::string name = std::to_string(team) + ".BMP";
-        if (!LoadGfx(name.c_str(), SpawnIcons[static_cast<size_t>(team)])) return false;
-    }
+    if (!load(LineFileName, SceneryTextures[0])) return false;
+    for (int team = 0; team < SpawnTypeCount; ++team)
+        if (!load(std::to_string(team) + ".BMP", SpawnIcons[static_cast<size_t>(team)]))
+            return false;
     return true;
 }
 

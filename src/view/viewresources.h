@@ -81,8 +81,9 @@ class ViewResources : public DocumentHost {
     bool ResetMapBuffers(Document& doc);
     bool RefreshVertexBuffers(const Document& doc);
     void ReleaseMapBuffers();
-    // Loads the icons in start-up order; false at the first file that fails.
-    bool LoadGfxTextures();
+    // Loads the icons in start-up order; false at the first file that fails, whose name goes to
+    // `failed` when given.
+    bool LoadGfxTextures(std::string* failed = nullptr);
     bool CreateSelectionOverlayBuffer();
     // Shows "Cannot load texture" when it fails.
     bool LoadSelectionOverlayTexture();

@@ -123,7 +123,7 @@ expect "render --help shows usage" grep_out "Usage: terramold-cli render"
 check "render" 0 "$cli" render empty.pmk view.png --game-dir "$work/game"
 expect "render writes a PNG" test "$(head -c 4 view.png | tail -c 3)" = "PNG"
 expect "render is 640 x 480" test "$(png_size view.png)" = "640x480"
-expect "missing icons are a warning" grep_err "icons are incomplete"
+expect "missing icons are a warning naming the first one" grep_err "icons are incomplete: .*GFX/WAYPOINT.BMP is missing"
 expect "missing texture as the editor says it" grep_err "Cannot load texture .*banana.bmp"
 check "render a size, zoomed, wireframe, grid" 0 "$cli" render OLD.PMP small.png --size 64x32 \
   --zoom 0.5 --camera -10 20 --wireframe --grid 3 --game-dir "$work/game"

@@ -69,6 +69,9 @@ TEST(ViewResources, IconsLoadInStartUpOrderAndTheFirstMissingOneStopsSilently) {
     EXPECT_EQ(f.res.Font, nullptr);
     EXPECT_EQ(f.res.SelectionOverlayBuffer, nullptr);
     EXPECT_TRUE(f.dialogs.Shown.empty());
+    std::string failed;
+    EXPECT_FALSE(f.res.LoadGfxTextures(&failed));
+    EXPECT_EQ(failed, "GRID.BMP");  // for a caller that reports it
 }
 
 TEST(ViewResources, IconNamesAreFoundWithoutRegardToCase) {
