@@ -3,8 +3,10 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace terramold {
@@ -51,6 +53,12 @@ bool CD3DFont::BuildGlyphAtlas(GraphicsDevice& device) {
     font.setPixelSize(CharHeight);
     font.setWeight((Flags & Bold) ? QFont::Bold : QFont::Normal);
     font.setItalic((Flags & Italic) != 0);
+    // The font is asked for an average character width equal to its height: glyphs are widened
+    // to that.
+    const qreal naturalWidth = QFontMetricsF(font, &bitmap).averageCharWidth();
+    if (naturalWidth > 0)
+        font.setStretch(
+            std::clamp(static_cast<int>(std::lround(100.0 * CharHeight / naturalWidth)), 1, 4000));
     UsedFamily = QFontInfo(font).family().toStdString();
 
     QPainter painter(&bitmap);

@@ -70,6 +70,11 @@ TEST_F(Font, GlyphsAreLaidOutInCodeOrderWithFourBitWhiteAlpha) {
     }
 
     const float W = static_cast<float>(font.TextureWidth());
+    // The font is made with an average character width equal to its height.
+    float letters = 0;
+    for (char c = 'a'; c <= 'z'; ++c)
+        letters += (font.TexCoords(c).Right - font.TexCoords(c).Left) * W;
+    EXPECT_NEAR(letters / 26, font.PixelHeight(), 0.25 * font.PixelHeight());
     float expectLeft = 0, rowTop = 0;
     for (char c = 32; c < 127; ++c) {
         SCOPED_TRACE(c);
