@@ -41,9 +41,11 @@ class CD3DFont {
     int TextureWidth() const { return TexWidth; }
     int TextureHeight() const { return TexHeight; }
     float TextScale() const { return Scale; }
-    // Atlas rectangle of a character 32 .. 126 (in texture coordinates 0 .. 1).
-    const GlyphCoords& TexCoords(char c) const {
-        return Coords[static_cast<unsigned char>(c) - 32];
+    // Atlas rectangle of a character 32 .. 126 (in texture coordinates 0 .. 1); an empty one for
+    // any other character, which has no glyph.
+    GlyphCoords TexCoords(char c) const {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 32 && u <= 126 ? Coords[u - 32] : GlyphCoords{};
     }
     // The atlas as uploaded: white texels with 4-bit alpha.
     const Image32& Atlas() const { return AtlasImage; }

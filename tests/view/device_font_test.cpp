@@ -91,6 +91,11 @@ TEST_F(Font, GlyphsAreLaidOutInCodeOrderWithFourBitWhiteAlpha) {
         expectLeft = g.Right * W + 1;
         EXPECT_NEAR((g.Bottom - g.Top), font.TexCoords(' ').Bottom - font.TexCoords(' ').Top, 1e-6);
     }
+    for (char c : {'\0', '\n', '\x7f', '\xff'}) {  // no glyph: an empty rectangle
+        const auto g = font.TexCoords(c);
+        EXPECT_EQ(g.Right - g.Left, 0.0f);
+        EXPECT_EQ(g.Bottom - g.Top, 0.0f);
+    }
     int lit = 0;
     for (uint32_t t : font.Atlas().Pixels) {
         if (t == 0) continue;
