@@ -187,6 +187,8 @@ class FrameRenderer {
             const TMapProp& p = doc_.Props[s];
             if (!p.Active) continue;
             if (front ? p.Level != 2 : p.Level >= 2) continue;
+            // A style past the list (a slot may still hold an image of an earlier list) or the
+            // placeholder 0 (whose slot holds the line texture) has no image: nothing is drawn.
             if (p.Style > listed) continue;
             const DeviceTexture* tex = r_.SceneryTexture(p.Style);
             if (!tex) continue;
