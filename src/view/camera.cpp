@@ -23,6 +23,11 @@ std::string ShortestText(double value) {
     return std::string(buf, r.ptr);
 }
 
+// "Zoom:" and the percentage, as the label shows it.
+std::string ZoomCaption(double percent) {
+    return "Zoom:" + ShortestText(percent) + "%";
+}
+
 void SetCamera(ViewCamera& c, CameraPoint p) {
     c.CameraX = p.X;
     c.CameraY = p.Y;
@@ -130,7 +135,7 @@ void ZoomButtonClick(ViewCamera& c, ZoomControls& z) {
         c.ZoomX = c.ZoomY = static_cast<float>(z.ZoomBarPosition) / 200.0f;
         z.ZoomButtonCaption = "Unzoom";
         const double tenths = RoundToInt32(double(c.ZoomY) * 100.0 * 10.0);
-        z.ZoomLabelCaption = "Zoom:" + ShortestText(tenths / 10.0) + "%";
+        z.ZoomLabelCaption = ZoomCaption(tenths / 10.0);
         z.ZoomBarEnabled = z.ZoomBoxEnabled = true;
     }
 }
@@ -141,7 +146,7 @@ void ZoomBarChange(ViewCamera& c, ZoomControls& z) {
     // A zero factor cannot come from the bar (its minimum is 1); keep the camera if one is set.
     if (oldX != 0.0f) c.CameraX = RoundToInt32(double(c.ZoomX) / oldX * c.CameraX);
     if (oldY != 0.0f) c.CameraY = RoundToInt32(double(c.ZoomY) / oldY * c.CameraY);
-    z.ZoomLabelCaption = "Zoom:" + ShortestText(z.ZoomBarPosition * 0.5) + "%";
+    z.ZoomLabelCaption = ZoomCaption(z.ZoomBarPosition * 0.5);
 }
 
 void SetZoomBarPosition(ViewCamera& c, ZoomControls& z, int position) {
