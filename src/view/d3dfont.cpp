@@ -109,26 +109,54 @@ bool CD3DFont::CreateDrawResources() {
 }
 
 void CD3DFont::ReleaseDrawResources() {
+    EndBatch();
     Vertices.clear();
     Vertices.shrink_to_fit();
 }
 
 void CD3DFont::ReleaseGlyphAtlas() {
+    EndBatch();
     Texture.reset();
     Device = nullptr;
 }
 
+bool CD3DFont::Ready() const {
+    return Device && Texture && Vertices.size() >= static_cast<size_t>(BufferVertices);
+}
+
+void CD3DFont::FlushPending() {
+    if (PendingTriangles > 0)
+        Device->DrawTrianglesBlended(Vertices.data(), PendingTriangles, Texture.get());
+    PendingTriangles = 0;
+}
+
+void CD3DFont::BeginBatch() {
+    if (Batching || !Ready()) return;
+    Batching = true;
+    SavedFill = Device->GetFillMode();
+    Device->SetFillMode(FillMode::Solid);
+}
+
+void CD3DFont::EndBatch() {
+    if (!Batching) return;
+    Batching = false;
+    if (Ready()) {
+        FlushPending();
+        Device->SetFillMode(SavedFill);
+    }
+    PendingTriangles = 0;
+}
+
 bool CD3DFont::DrawString(float x, float y, uint32_t color, const std::string& text,
                           uint32_t /*flags*/) {
-    if (!Device || !Texture || Vertices.size() < static_cast<size_t>(BufferVertices)) return false;
-    GraphicsDevice& device = *Device;
-    const FillMode saved = device.GetFillMode();
-    device.SetFillMode(FillMode::Solid);
+    if (!Ready()) return false;
+    const bool single = !Batching;
+    if (single) BeginBatch();
 
     const float lineStart = x;
     const float atlasW = static_cast<float>(TexWidth), atlasH = static_cast<float>(TexHeight);
     const GlyphCoords& space = Coords[0];
-    int triangles = 0;
+    int& triangles = PendingTriangles;
     auto vertex = [&](float vx, float vy, float u, float v) {
         TMapVertex r;
         r.X = vx;
@@ -158,14 +186,10 @@ bool CD3DFont::DrawString(float x, float y, uint32_t color, const std::string& t
         v[4] = vertex(x + w - 0.5f, y + h - 0.5f, g.Right, g.Bottom);
         v[5] = vertex(x - 0.5f, y - 0.5f, g.Left, g.Top);
         triangles += 2;
-        if (triangles * 3 > FlushVertices) {
-            device.DrawTrianglesBlended(Vertices.data(), triangles, Texture.get());
-            triangles = 0;
-        }
+        if (triangles * 3 > FlushVertices) FlushPending();
         x += w;
     }
-    if (triangles > 0) device.DrawTrianglesBlended(Vertices.data(), triangles, Texture.get());
-    device.SetFillMode(saved);
+    if (single) EndBatch();
     return true;
 }
 

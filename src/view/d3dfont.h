@@ -35,6 +35,11 @@ class CD3DFont {
     // mode, which is restored afterwards. Glyphs are sampled nearest: the Filtered flag (here or
     // at creation) has no effect, as the devices' triangles have no linear filtering.
     bool DrawString(float x, float y, uint32_t color, const std::string& text, uint32_t flags = 0);
+    // Texts drawn between these share the buffer and its draw calls (one per 50 characters, not
+    // one per text) and the fill mode is set and restored once: the same picture at a fraction
+    // of the device calls when every polygon gets its number.
+    void BeginBatch();
+    void EndBatch();
     void ReleaseDrawResources();
     void ReleaseGlyphAtlas();
 
@@ -54,12 +59,18 @@ class CD3DFont {
     int PixelHeight() const { return CharHeight; }
 
   private:
+    bool Ready() const;
+    void FlushPending();
+
     std::string FaceName;
     uint32_t Height;
     uint32_t Flags;
     GraphicsDevice* Device = nullptr;
     TexturePtr Texture;
     std::vector<TMapVertex> Vertices;  // the draw buffer, BufferVertices long when created
+    int PendingTriangles = 0;          // in Vertices, not drawn yet
+    bool Batching = false;
+    FillMode SavedFill = FillMode::Solid;
     int TexWidth = 0, TexHeight = 0;
     float Scale = 1.0f;
     std::array<GlyphCoords, 95> Coords{};

@@ -340,6 +340,7 @@ class FrameRenderer {
     void Numbers() {
         CD3DFont* font = r_.Font.get();
         if (!font) return;
+        font->BeginBatch();
         for (int i = 1; i <= polyCount_; ++i) {
             const PolygonVertices& v = doc_.Map.Vertices[static_cast<size_t>(i)];
             const float cx = (v[0].X + v[1].X + v[2].X) / 3.0f;
@@ -348,6 +349,7 @@ class FrameRenderer {
             const std::string text = std::to_string(i);
             font->DrawString(p.X, p.Y, 0xFF000000, text, 0);
         }
+        font->EndBatch();
     }
 
     ViewResources& r_;

@@ -200,6 +200,43 @@ TEST_F(Font, TextIsFilledInWireframeAndTheFillModeIsRestored) {
     EXPECT_EQ(wire.ReadFrame().Pixels, solid.ReadFrame().Pixels);
 }
 
+TEST_F(Font, TextsOfABatchShareTheirDrawsAndLookAsDrawnOneByOne) {
+    RecordingDevice batched(120, 20), single(120, 20);
+    for (RecordingDevice* d : {&batched, &single}) {
+        CD3DFont font("MS Sans Serif", 0, 8);
+        ASSERT_TRUE(font.BuildGlyphAtlas(*d));
+        ASSERT_TRUE(font.CreateDrawResources());
+        d->Clear(0xFFFFFFFF);
+        d->SetFillMode(FillMode::Wireframe);
+        if (d == &batched) font.BeginBatch();
+        ASSERT_TRUE(font.DrawString(2, 2, 0xFF000000, "12"));
+        ASSERT_TRUE(font.DrawString(60, 4, 0xFF000000, "34"));
+        if (d == &batched) {
+            EXPECT_TRUE(d->Draws.empty());  // nothing drawn before the batch ends
+            font.EndBatch();
+        }
+        EXPECT_EQ(d->GetFillMode(), FillMode::Wireframe);
+        d->Present();
+    }
+    ASSERT_EQ(batched.Draws.size(), 1u);
+    EXPECT_EQ(batched.Draws[0].Vertices.size(), 24u);
+    EXPECT_EQ(batched.Draws[0].Fill, FillMode::Solid);
+    EXPECT_EQ(single.Draws.size(), 2u);
+    EXPECT_EQ(batched.ReadFrame().Pixels, single.ReadFrame().Pixels);
+
+    // A batch fills the buffer across texts as one long text does.
+    RecordingDevice d(8, 8);
+    CD3DFont font("MS Sans Serif", 0, 8);
+    ASSERT_TRUE(font.BuildGlyphAtlas(d));
+    ASSERT_TRUE(font.CreateDrawResources());
+    font.BeginBatch();
+    for (int i = 0; i < 60; ++i) font.DrawString(0, 0, 0xFF000000, "77");
+    font.EndBatch();
+    ASSERT_EQ(d.Draws.size(), 3u);
+    EXPECT_EQ(d.Draws[0].Vertices.size(), 300u);
+    EXPECT_EQ(d.Draws[2].Vertices.size(), 120u);
+}
+
 TEST_F(Font, NothingIsDrawnBeforeTheResourcesExist) {
     RecordingDevice d(8, 8);
     CD3DFont font("MS Sans Serif", 0, 8);

@@ -417,11 +417,16 @@ TEST_F(RenderRules, NumbersOnlyInUnzoomedWireframeWithTheSettingOn) {
     // "1" and "2" at the mean of the corners, less 4, in opaque black.
     cam = {};
     edit.Wireframe = edit.RenderNumber = true;
+    dev.SetFillMode(FillMode::Wireframe);
     Frame();
     std::vector<Call> text;
     for (const auto& c : dev.calls)
         if (c.kind == Call::Blended) text.push_back(c);
-    ASSERT_FALSE(text.empty());
+    // Both numbers in one draw, filled; the view is left in wireframe.
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0].vertices.size(), 12u);
+    EXPECT_EQ(text[0].fill, FillMode::Solid);
+    EXPECT_EQ(dev.GetFillMode(), FillMode::Wireframe);
     EXPECT_EQ(text[0].vertices[0].Color, 0xFF000000u);
     // The first glyph's top-left corner.
     float x = 1e9f, y = 1e9f;
