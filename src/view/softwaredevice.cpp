@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace terramold {
 
@@ -211,6 +214,39 @@ inline uint32_t BlendSprite(uint32_t dst, uint32_t p, const SpriteTint& t) {
     return 0xFF000000u | (srb + drb) | (((sag & 0xFF) + dg) << 8);
 }
 
+// A row of premultiplied texels, tinted, over the frame: the same as BlendSprite on each pixel.
+void BlendRow(uint32_t* dst, const uint32_t* src, int count, const SpriteTint& t) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, channels widened to 16 bits: x * (k + 1) fits, as do the sums.
+    const __m128i zero = _mm_setzero_si128();
+    const short a1 = static_cast<short>(t.Alpha1), r1 = static_cast<short>(t.R1),
+                g1 = static_cast<short>(t.G1), b1 = static_cast<short>(t.B1);
+    const __m128i factors = _mm_set_epi16(a1, r1, g1, b1, a1, r1, g1, b1);
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    auto two = [&](__m128i p, __m128i d) {
+        const __m128i s = _mm_srli_epi16(_mm_mullo_epi16(p, factors), 8);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i rest = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8);
+        // A pixel that gets some alpha becomes opaque; one that gets none keeps its own.
+        const __m128i opaque = _mm_and_si128(_mm_cmpgt_epi16(a, zero), alphaLanes);
+        return _mm_or_si128(_mm_add_epi16(s, rest), opaque);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, zero)) == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        _mm_storeu_si128(
+            out, _mm_packus_epi16(two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero)),
+                                  two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero))));
+    }
+#endif
+    for (; i < count; ++i)
+        if (src[i] != 0) dst[i] = BlendSprite(dst[i], src[i], t);
+}
+
 }  // namespace
 
 SoftwareTexture::SoftwareTexture(const Image32& image) : Straight(image) {
@@ -382,15 +418,14 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     const size_t texPitch = static_cast<size_t>(tex->Width());
     const uint32_t* topRow =
         tex->Premultiplied.data() + static_cast<size_t>(top) * texPitch + static_cast<size_t>(left);
-    auto texel = [&](int x, int y) { return topRow[static_cast<size_t>(y) * texPitch + x]; };
+    auto texel = [&](int x, int y) -> const uint32_t& {
+        return topRow[static_cast<size_t>(y) * texPitch + x];
+    };
     SpriteTint tint;
     tint.Alpha1 = sa + 1;
     tint.R1 = Mul255(sr, sa) + 1, tint.G1 = Mul255(sg, sa) + 1, tint.B1 = Mul255(sb, sa) + 1;
     tint.White = sr == 255 && sg == 255 && sb == 255;
     tint.Plain = tint.White && sa == 255;
-    auto put = [&tint](uint32_t& dst, uint32_t p) {
-        if (p != 0) dst = BlendSprite(dst, p, tint);
-    };
 
     // Unscaled and unrotated: one for one at the nearest whole pixel.
     if (s.Rotation == 0.0f && s.ScaleX == 1.0f && s.ScaleY == 1.0f && std::fabs(s.X) < 1.0e7f &&
@@ -399,10 +434,10 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         const int py = static_cast<int>(std::floor(s.Y + 0.5f));
         const int y0 = std::max(0, -py), y1 = std::min(sh, H - py);
         const int x0 = std::max(0, -px), x1 = std::min(sw, W - px);
-        for (int y = y0; y < y1; ++y) {
-            uint32_t* row = &Back.Pixels[static_cast<size_t>(py + y) * W];
-            for (int x = x0; x < x1; ++x) put(row[px + x], texel(x, y));
-        }
+        if (x0 >= x1) return;
+        for (int y = y0; y < y1; ++y)
+            BlendRow(&Back.Pixels[static_cast<size_t>(py + y) * W + px + x0], &texel(x0, y),
+                     x1 - x0, tint);
         return;
     }
 
@@ -450,6 +485,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     // Unrotated (scaled, or at a fraction of a pixel): every row shares its columns' taps.
     if (s.Rotation == 0.0f) {
         Columns.clear();
+        Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
         int first = i1, last = i0;
         for (int i = i0; i < i1; ++i) {
             const float tx = (static_cast<float>(i) + 0.5f - s.X) / s.ScaleX;
@@ -470,15 +506,20 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             tap(ty, sh, yt, yb, wy);
             const uint32_t* r0 = topRow + static_cast<size_t>(yt) * texPitch;
             const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
-            uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W];
+            uint32_t* out = Filtered.data();
             for (int i = first; i < last; ++i) {
                 const ColumnTap& c = Columns[static_cast<size_t>(i - i0)];
-                if (c.Left < 0) continue;
-                const uint32_t t00 = r0[c.Left], t10 = r0[c.Right], t01 = r1[c.Left],
-                               t11 = r1[c.Right];
-                if ((t00 | t10 | t01 | t11) == 0) continue;
-                put(row[i], bilinear(t00, t10, t01, t11, c.Weight, wy));
+                uint32_t p = 0;
+                if (c.Left >= 0) {
+                    const uint32_t t00 = r0[c.Left], t10 = r0[c.Right], t01 = r1[c.Left],
+                                   t11 = r1[c.Right];
+                    if ((t00 | t10 | t01 | t11) != 0)
+                        p = bilinear(t00, t10, t01, t11, c.Weight, wy);
+                }
+                *out++ = p;
             }
+            BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + first], Filtered.data(),
+                     last - first, tint);
         }
         return;
     }
@@ -502,6 +543,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     constexpr float One = 65536.0f;  // texel positions in 16.16 fixed point along a row
     const int64_t stepX = std::llround(dtxdi * One), stepY = std::llround(dtydi * One);
     const int64_t limitX = static_cast<int64_t>(sw) << 16, limitY = static_cast<int64_t>(sh) << 16;
+    Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
     for (int j = j0; j < j1; ++j) {
         const float dxs = static_cast<float>(i0) + 0.5f - s.X - s.CenterX;
         const float dys = static_cast<float>(j) + 0.5f - s.Y - s.CenterY;
@@ -521,8 +563,9 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             continue;
         int64_t tx = std::llround(txStart * One);
         int64_t ty = std::llround(tyStart * One);
-        uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W] + i0;
-        for (int k = kStart; k < kEnd; ++k, tx += stepX, ty += stepY) {
+        uint32_t* out = Filtered.data();
+        for (int k = kStart; k < kEnd; ++k, tx += stepX, ty += stepY, ++out) {
+            *out = 0;
             if (tx < 0 || tx >= limitX || ty < 0 || ty >= limitY) continue;
             // Bilinear between the four nearest texel centres, 8-bit weights.
             const int64_t fx = tx - 32768, fy = ty - 32768;
@@ -535,9 +578,10 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
             const uint32_t t00 = r0[xl], t10 = r0[xr], t01 = r1[xl], t11 = r1[xr];
             if ((t00 | t10 | t01 | t11) == 0) continue;
-            const uint32_t p = bilinear(t00, t10, t01, t11, wx, wy);
-            put(row[k], p);
+            *out = bilinear(t00, t10, t01, t11, wx, wy);
         }
+        BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + i0 + kStart], Filtered.data(),
+                 kEnd - kStart, tint);
     }
 }
 
