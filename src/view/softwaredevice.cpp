@@ -186,6 +186,31 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     }
 }
 
+// std::llround for |v| < 2^62, without the call into the library.
+inline int64_t RoundToInt(float v) {
+    const int64_t t = static_cast<int64_t>(v);
+    const float f = v - static_cast<float>(t);  // exact: the fraction of v
+    return t + (f >= 0.5f) - (f <= -0.5f);
+}
+
+// The steps k in [0, n) for which start + k * step lies in [0, limit), as [lo, hi): the pixels of
+// a row that sample inside the source rectangle, found once instead of tested one by one.
+inline void InsideSteps(int64_t start, int64_t step, int64_t limit, int n, int& lo, int& hi) {
+    int64_t first = 0, last = n;  // as [first, last)
+    if (step == 0) {
+        if (start < 0 || start >= limit) last = 0;
+    } else if (step > 0) {
+        if (start < 0) first = (-start + step - 1) / step;
+        last = start < limit ? (limit - 1 - start) / step + 1 : 0;
+    } else {
+        const int64_t back = -step;
+        if (start >= limit) first = (start - (limit - 1) + back - 1) / back;
+        last = start >= 0 ? start / back + 1 : 0;
+    }
+    lo = static_cast<int>(std::clamp<int64_t>(first, 0, n));
+    hi = static_cast<int>(std::clamp<int64_t>(last, 0, n));
+}
+
 // A sprite's colour and alpha as factors 1 .. 256 (the value + 1), folded for premultiplied
 // texels.
 struct SpriteTint {
@@ -541,7 +566,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         }
     };
     constexpr float One = 65536.0f;  // texel positions in 16.16 fixed point along a row
-    const int64_t stepX = std::llround(dtxdi * One), stepY = std::llround(dtydi * One);
+    const int64_t stepX = RoundToInt(dtxdi * One), stepY = RoundToInt(dtydi * One);
     const int64_t limitX = static_cast<int64_t>(sw) << 16, limitY = static_cast<int64_t>(sh) << 16;
     Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
     for (int j = j0; j < j1; ++j) {
@@ -561,12 +586,16 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         const float tyStart = ty0 + static_cast<float>(kStart) * dtydi;
         if (kStart >= kEnd || !(std::fabs(txStart) < 1.0e9f && std::fabs(tyStart) < 1.0e9f))
             continue;
-        int64_t tx = std::llround(txStart * One);
-        int64_t ty = std::llround(tyStart * One);
+        const int64_t txs = RoundToInt(txStart * One), tys = RoundToInt(tyStart * One);
+        int xLo, xHi, yLo, yHi;
+        InsideSteps(txs, stepX, limitX, kEnd - kStart, xLo, xHi);
+        InsideSteps(tys, stepY, limitY, kEnd - kStart, yLo, yHi);
+        const int first = std::max(xLo, yLo), last = std::min(xHi, yHi);
+        if (first >= last) continue;
+        int64_t tx = txs + first * stepX, ty = tys + first * stepY;
         uint32_t* out = Filtered.data();
-        for (int k = kStart; k < kEnd; ++k, tx += stepX, ty += stepY, ++out) {
+        for (int k = first; k < last; ++k, tx += stepX, ty += stepY, ++out) {
             *out = 0;
-            if (tx < 0 || tx >= limitX || ty < 0 || ty >= limitY) continue;
             // Bilinear between the four nearest texel centres, 8-bit weights.
             const int64_t fx = tx - 32768, fy = ty - 32768;
             const int xa = static_cast<int>(fx >> 16), ya = static_cast<int>(fy >> 16);
@@ -580,8 +609,8 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             if ((t00 | t10 | t01 | t11) == 0) continue;
             *out = bilinear(t00, t10, t01, t11, wx, wy);
         }
-        BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + i0 + kStart], Filtered.data(),
-                 kEnd - kStart, tint);
+        BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + i0 + kStart + first], Filtered.data(),
+                 last - first, tint);
     }
 }
 
