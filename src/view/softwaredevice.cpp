@@ -145,8 +145,9 @@ inline int64_t WrappedStart(float t, int size, int64_t limit) {
     return f >= 0 && f < limit ? f : 0;
 }
 
-// One row of a filled triangle.
-template <bool Textured, bool Blended>
+// One row of a filled triangle. Flat: the colour does not change along the row (a triangle of
+// one colour, the usual case), so it is converted once.
+template <bool Textured, bool Blended, bool Flat>
 void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k) {
     int64_t a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
     auto byte = [](int64_t v) {
@@ -161,8 +162,10 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     const int64_t da = k.DA, dr = k.DR, dg = k.DG, db = k.DB;
     const uint32_t* texels = k.Texels;
     const size_t pitch = k.Pitch;
+    const uint32_t fa = byte(a), fr = byte(r), fg = byte(g), fb = byte(b);
     for (int i = 0; i < count; ++i) {
-        uint32_t ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
+        uint32_t ca = fa, cr = fr, cg = fg, cb = fb;
+        if constexpr (!Flat) ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
         if constexpr (Textured) {
             if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
                 u = ((u % limitU) + limitU) % limitU;
@@ -182,7 +185,7 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
         } else {
             row[i] = Pack(0xFF, cr, cg, cb);
         }
-        a += da, r += dr, g += dg, b += db;
+        if constexpr (!Flat) a += da, r += dr, g += dg, b += db;
     }
 }
 
@@ -210,6 +213,72 @@ inline void InsideSteps(int64_t start, int64_t step, int64_t limit, int n, int& 
     lo = static_cast<int>(std::clamp<int64_t>(first, 0, n));
     hi = static_cast<int>(std::clamp<int64_t>(last, 0, n));
 }
+
+#if defined(__SSE2__)
+// Groups of four pixels of a rotated or scaled row, filtered as the scalar loop does: positions
+// tx, ty in 16.16 fixed point stepping by stepX, stepY, all inside the source rectangle, so they
+// and three steps fit in 32 bits. Each channel is the sum of its four texels times their weights
+// (summing to 256), shifted down by 8.
+void FilterFours(const uint32_t* top, size_t pitch, int sw, int sh, int64_t tx, int64_t ty,
+                 int64_t stepX, int64_t stepY, int groups, uint32_t* out) {
+    auto lanes = [](int64_t t, int64_t d) {
+        return _mm_set_epi32(static_cast<int32_t>(t + 3 * d), static_cast<int32_t>(t + 2 * d),
+                             static_cast<int32_t>(t + d), static_cast<int32_t>(t));
+    };
+    __m128i vx = lanes(tx, stepX), vy = lanes(ty, stepY);
+    const __m128i stepX4 = _mm_set1_epi32(static_cast<int32_t>(4 * stepX));
+    const __m128i stepY4 = _mm_set1_epi32(static_cast<int32_t>(4 * stepY));
+    const __m128i half = _mm_set1_epi32(32768), bytes = _mm_set1_epi32(255);
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1), full = _mm_set1_epi32(256);
+    const __m128i lastX = _mm_set1_epi32(sw - 1), lastY = _mm_set1_epi32(sh - 1);
+    // Row offsets by multiply-add of 16-bit halves: y * pitch + 0; both fit 16 bits.
+    const __m128i pitches = _mm_set1_epi32(static_cast<int32_t>(pitch));
+    alignas(16) int32_t at[16];
+    for (int g = 0; g < groups; ++g, out += 4) {
+        const __m128i fx = _mm_sub_epi32(vx, half), fy = _mm_sub_epi32(vy, half);
+        vx = _mm_add_epi32(vx, stepX4), vy = _mm_add_epi32(vy, stepY4);
+        const __m128i xa = _mm_srai_epi32(fx, 16), ya = _mm_srai_epi32(fy, 16);
+        // Lanes are -1 .. size: 16-bit min and max give the 32-bit ones.
+        const __m128i xl = _mm_max_epi16(xa, zero),
+                      xr = _mm_min_epi16(_mm_add_epi32(xa, one), lastX);
+        const __m128i yt = _mm_max_epi16(ya, zero),
+                      yb = _mm_min_epi16(_mm_add_epi32(ya, one), lastY);
+        const __m128i rowT = _mm_madd_epi16(yt, pitches), rowB = _mm_madd_epi16(yb, pitches);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(rowT, xl));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), _mm_add_epi32(rowT, xr));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 8), _mm_add_epi32(rowB, xl));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 12), _mm_add_epi32(rowB, xr));
+        const __m128i wx = _mm_and_si128(_mm_srai_epi32(fx, 8), bytes);
+        const __m128i wy = _mm_and_si128(_mm_srai_epi32(fy, 8), bytes);
+        const __m128i w11 = _mm_srli_epi32(_mm_mullo_epi16(wx, wy), 8);
+        const __m128i w10 = _mm_sub_epi32(wx, w11), w01 = _mm_sub_epi32(wy, w11);
+        const __m128i w00 = _mm_add_epi32(_mm_sub_epi32(_mm_sub_epi32(full, wx), wy), w11);
+        // Per pixel: the top pair's weights and the bottom pair's as 16-bit pairs.
+        const __m128i wTop = _mm_or_si128(w00, _mm_slli_epi32(w10, 16));
+        const __m128i wBottom = _mm_or_si128(w01, _mm_slli_epi32(w11, 16));
+        __m128i sum[4];
+        auto pair = [&](int a, int b) {
+            // Bytes of two texels interleaved, widened: b0 b1 g0 g1 r0 r1 a0 a1.
+            return _mm_unpacklo_epi8(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[at[a]])),
+                                  _mm_cvtsi32_si128(static_cast<int>(top[at[b]]))),
+                zero);
+        };
+        auto pixel = [&](int p, __m128i wt, __m128i wb) {
+            sum[p] = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pair(p, p + 4), wt),
+                                                  _mm_madd_epi16(pair(p + 8, p + 12), wb)),
+                                    8);
+        };
+        pixel(0, _mm_shuffle_epi32(wTop, 0x00), _mm_shuffle_epi32(wBottom, 0x00));
+        pixel(1, _mm_shuffle_epi32(wTop, 0x55), _mm_shuffle_epi32(wBottom, 0x55));
+        pixel(2, _mm_shuffle_epi32(wTop, 0xAA), _mm_shuffle_epi32(wBottom, 0xAA));
+        pixel(3, _mm_shuffle_epi32(wTop, 0xFF), _mm_shuffle_epi32(wBottom, 0xFF));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out),
+            _mm_packus_epi16(_mm_packs_epi32(sum[0], sum[1]), _mm_packs_epi32(sum[2], sum[3])));
+    }
+}
+#endif
 
 // A sprite's colour and alpha as factors 1 .. 256 (the value + 1), folded for premultiplied
 // texels.
@@ -380,9 +449,14 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
     const float longSlope = (x2 - x0) / (y2 - y0);
     const float slope01 = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
     const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
-    auto span = texture ? (blended ? ShadeSpan<true, true> : ShadeSpan<true, false>)
-                        : (blended ? ShadeSpan<false, true> : ShadeSpan<false, false>);
     const SpanSetup setup(ddx, texture);
+    using Span = void (*)(uint32_t*, int, const Attributes&, const SpanSetup&);
+    static constexpr Span spans[8] = {ShadeSpan<false, false, false>, ShadeSpan<false, false, true>,
+                                      ShadeSpan<false, true, false>,  ShadeSpan<false, true, true>,
+                                      ShadeSpan<true, false, false>,  ShadeSpan<true, false, true>,
+                                      ShadeSpan<true, true, false>,   ShadeSpan<true, true, true>};
+    const bool flat = setup.DA == 0 && setup.DR == 0 && setup.DG == 0 && setup.DB == 0;
+    const Span span = spans[(texture ? 4 : 0) + (blended ? 2 : 0) + (flat ? 1 : 0)];
     for (int j = jStart; j < jEnd; ++j) {
         const float fy = static_cast<float>(j);
         float xa = x0 + (fy - y0) * longSlope;
@@ -594,7 +668,15 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         if (first >= last) continue;
         int64_t tx = txs + first * stepX, ty = tys + first * stepY;
         uint32_t* out = Filtered.data();
-        for (int k = first; k < last; ++k, tx += stepX, ty += stepY, ++out) {
+        int k = first;
+#if defined(__SSE2__)
+        if (last - first >= 4) {
+            FilterFours(topRow, texPitch, sw, sh, tx, ty, stepX, stepY, (last - first) / 4, out);
+            const int done = (last - first) / 4 * 4;
+            k += done, out += done, tx += done * stepX, ty += done * stepY;
+        }
+#endif
+        for (; k < last; ++k, tx += stepX, ty += stepY, ++out) {
             *out = 0;
             // Bilinear between the four nearest texel centres, 8-bit weights.
             const int64_t fx = tx - 32768, fy = ty - 32768;
