@@ -496,6 +496,65 @@ TEST(SoftwareSpriteRows, RotatedSpritesCoverThePixelsWhoseCentresMapInside) {
     EXPECT_GT(inside, 3000);
 }
 
+TEST(SoftwareSpriteRows, RotatedAndScaledRowsFilterBilinearlyInGroupsAndTails) {
+    // Rows are filtered four pixels at a time with a tail one by one; every pixel, wherever it
+    // falls, must be the bilinear mix of its four premultiplied texels (clamped to the source
+    // rectangle) blended over the frame, against a model in floating point.
+    constexpr int W = 37, H = 29;
+    SoftwareDevice d(W, H);
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int checked = 0;
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        const int w = 2 + static_cast<int>(rng() % 9), h = 2 + static_cast<int>(rng() % 7);
+        Image32 img(w, h);
+        for (uint32_t& p : img.Pixels) p = rng() % 2 ? (rng() | 0xFF000000u) : rng();
+        auto tex = d.CreateTexture(img);
+        RandomBackground(d, rng);
+        const Image32 before = d.BackBuffer();
+        SpriteDraw s;
+        s.Texture = tex.get();
+        s.X = static_cast<float>(unit(rng) * 40 - 8), s.Y = static_cast<float>(unit(rng) * 30 - 8);
+        s.ScaleX = static_cast<float>(0.5 + unit(rng) * 3);
+        s.ScaleY = static_cast<float>(0.5 + unit(rng) * 3);
+        s.Rotation = n % 4 == 0 ? 0.0f : static_cast<float>(unit(rng) * 13 - 6.5);
+        d.DrawSprite(s);
+        const double c = std::cos(double(s.Rotation)), sn = std::sin(double(s.Rotation));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const double dx = x + 0.5 - s.X, dy = y + 0.5 - s.Y;
+                const double tx = (dx * c - dy * sn) / s.ScaleX, ty = (dx * sn + dy * c) / s.ScaleY;
+                if (!(tx > 0.01 && tx < w - 0.01 && ty > 0.01 && ty < h - 0.01)) continue;
+                ++checked;
+                const double fx = tx - 0.5, fy = ty - 0.5;
+                const int xa = static_cast<int>(std::floor(fx)),
+                          ya = static_cast<int>(std::floor(fy));
+                const double wx = fx - xa, wy = fy - ya;
+                auto texel = [&](int i, int j, int shift) {
+                    const uint32_t t = img.At(std::clamp(i, 0, w - 1), std::clamp(j, 0, h - 1));
+                    const double a = (t >> 24) / 255.0;
+                    return shift == 24 ? a : ((t >> shift) & 0xFF) * a;
+                };
+                auto mixed = [&](int shift) {
+                    return (texel(xa, ya, shift) * (1 - wx) + texel(xa + 1, ya, shift) * wx) *
+                               (1 - wy) +
+                           (texel(xa, ya + 1, shift) * (1 - wx) +
+                            texel(xa + 1, ya + 1, shift) * wx) *
+                               wy;
+                };
+                const double a = mixed(24);
+                const uint32_t bg = before.At(x, y), got = d.BackBuffer().At(x, y);
+                for (int shift : {0, 8, 16}) {
+                    const double want = mixed(shift) + ((bg >> shift) & 0xFF) * (1 - a);
+                    ASSERT_NEAR(static_cast<double>((got >> shift) & 0xFF), want, 4.0)
+                        << x << "," << y << " channel " << shift;
+                }
+            }
+    }
+    EXPECT_GT(checked, 10000);
+}
+
 TEST(SoftwareDeviceRobustness, GeometryOutsideTheFrameTouchesNothing) {
     // Random triangles, edges and sprites wholly left of, right of, above or below the frame,
     // with extreme sizes and texture coordinates: not one pixel may change.
