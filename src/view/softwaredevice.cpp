@@ -122,6 +122,7 @@ struct SpanSetup {
     size_t Pitch = 0;
     int TexW = 1, TexH = 1;
     int64_t LimitU = 1, LimitV = 1;
+    uint32_t FlatA = 0, FlatR = 0, FlatG = 0, FlatB = 0;  // the colour of a one-coloured triangle
 
     SpanSetup(const Attributes& ddx, const SoftwareTexture* texture)
         : DA(Fixed(ddx.A)), DR(Fixed(ddx.R)), DG(Fixed(ddx.G)), DB(Fixed(ddx.B)) {
@@ -145,14 +146,17 @@ inline int64_t WrappedStart(float t, int size, int64_t limit) {
     return f >= 0 && f < limit ? f : 0;
 }
 
-// One row of a filled triangle. Flat: the colour does not change along the row (a triangle of
-// one colour, the usual case), so it is converted once.
+inline uint32_t FixedByte(int64_t v) {
+    return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
+}
+
+// One row of a filled triangle. Flat: a triangle of one colour (the usual case), whose colour
+// was converted once for all its rows; only the texture coordinates of `at` are read.
 template <bool Textured, bool Blended, bool Flat>
 void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k) {
-    int64_t a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
-    auto byte = [](int64_t v) {
-        return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
-    };
+    int64_t a = 0, r = 0, g = 0, b = 0;
+    if constexpr (!Flat) a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
+    auto byte = FixedByte;
     int64_t u = 0, v = 0;
     if constexpr (Textured) {
         u = WrappedStart(at.U, k.TexW, k.LimitU);
@@ -162,9 +166,8 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     const int64_t da = k.DA, dr = k.DR, dg = k.DG, db = k.DB;
     const uint32_t* texels = k.Texels;
     const size_t pitch = k.Pitch;
-    const uint32_t fa = byte(a), fr = byte(r), fg = byte(g), fb = byte(b);
     for (int i = 0; i < count; ++i) {
-        uint32_t ca = fa, cr = fr, cg = fg, cb = fb;
+        uint32_t ca = k.FlatA, cr = k.FlatR, cg = k.FlatG, cb = k.FlatB;
         if constexpr (!Flat) ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
         if constexpr (Textured) {
             if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
@@ -449,13 +452,20 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
     const float longSlope = (x2 - x0) / (y2 - y0);
     const float slope01 = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
     const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
-    const SpanSetup setup(ddx, texture);
+    SpanSetup setup(ddx, texture);
+    // One colour: every row's colour is a0's exactly (its gradients are zero), so it is
+    // converted here once and the rows interpolate only the texture coordinates.
+    const bool flat = ddx.A == 0 && ddx.R == 0 && ddx.G == 0 && ddx.B == 0 && ddy.A == 0 &&
+                      ddy.R == 0 && ddy.G == 0 && ddy.B == 0;
+    if (flat) {
+        setup.FlatA = FixedByte(Fixed(a0.A)), setup.FlatR = FixedByte(Fixed(a0.R));
+        setup.FlatG = FixedByte(Fixed(a0.G)), setup.FlatB = FixedByte(Fixed(a0.B));
+    }
     using Span = void (*)(uint32_t*, int, const Attributes&, const SpanSetup&);
     static constexpr Span spans[8] = {ShadeSpan<false, false, false>, ShadeSpan<false, false, true>,
                                       ShadeSpan<false, true, false>,  ShadeSpan<false, true, true>,
                                       ShadeSpan<true, false, false>,  ShadeSpan<true, false, true>,
                                       ShadeSpan<true, true, false>,   ShadeSpan<true, true, true>};
-    const bool flat = setup.DA == 0 && setup.DR == 0 && setup.DG == 0 && setup.DB == 0;
     const Span span = spans[(texture ? 4 : 0) + (blended ? 2 : 0) + (flat ? 1 : 0)];
     for (int j = jStart; j < jEnd; ++j) {
         const float fy = static_cast<float>(j);
@@ -464,7 +474,14 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
         if (xa > xb) std::swap(xa, xb);
         const int iStart = ClampedCeil(xa, 0, W), iEnd = ClampedCeil(xb, 0, W);
         if (iStart >= iEnd) continue;
-        const Attributes at = Add(Add(a0, ddx, static_cast<float>(iStart) - x0), ddy, fy - y0);
+        const float kx = static_cast<float>(iStart) - x0, ky = fy - y0;
+        Attributes at{};
+        if (flat) {
+            at.U = (a0.U + ddx.U * kx) + ddy.U * ky;
+            at.V = (a0.V + ddx.V * kx) + ddy.V * ky;
+        } else {
+            at = Add(Add(a0, ddx, kx), ddy, ky);
+        }
         span(&Back.Pixels[static_cast<size_t>(j) * W + iStart], iEnd - iStart, at, setup);
     }
 }

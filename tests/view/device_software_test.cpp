@@ -103,6 +103,33 @@ TEST(SoftwareDeviceTriangles, TextureWrapsAndIsModulatedWithoutBlending) {
     for (int x = 0; x < 16; ++x) EXPECT_EQ(Rgb(f.At(x, 2)), expected[(x / 2) % 4]) << x;
 }
 
+TEST(SoftwareDeviceTriangles, OneColouredTrianglesMatchTheInterpolatingPath) {
+    // A triangle of one colour converts its colour once; the same triangle with only its vertex
+    // alphas differing takes the interpolating path, and without blending alpha changes nothing:
+    // the two frames must agree bit for bit, textured or not, across the frame's edges.
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int drawn = 0;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        SoftwareDevice flat(31, 23), general(31, 23);
+        auto flatTex = flat.CreateTexture(testing::PatternImage(7, 5));
+        auto generalTex = general.CreateTexture(testing::PatternImage(7, 5));
+        const uint32_t rgb = rng() & 0xFFFFFF;
+        std::array<TMapVertex, 3> tri;
+        for (TMapVertex& v : tri)
+            v = V(unit(rng) * 45 - 7, unit(rng) * 35 - 6, 0xFF000000u | rgb, unit(rng) * 8 - 4,
+                  unit(rng) * 8 - 4);
+        const bool textured = n % 3 != 0;
+        flat.DrawTriangleList(*BufferOf(flat, tri), 1, textured ? flatTex.get() : nullptr);
+        for (TMapVertex& v : tri) v.Color = (rng() << 24) | rgb;
+        general.DrawTriangleList(*BufferOf(general, tri), 1, textured ? generalTex.get() : nullptr);
+        ASSERT_EQ(flat.BackBuffer().Pixels, general.BackBuffer().Pixels);
+        drawn += CountPixels(flat.BackBuffer(), 0) < 31 * 23;
+    }
+    EXPECT_GT(drawn, 200);
+}
+
 TEST(SoftwareDeviceTriangles, BlendedTrianglesMixByTextureTimesVertexAlpha) {
     SoftwareDevice d(8, 8);
     d.Clear(0xFF000000);
