@@ -166,22 +166,84 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     const int64_t da = k.DA, dr = k.DR, dg = k.DG, db = k.DB;
     const uint32_t* texels = k.Texels;
     const size_t pitch = k.Pitch;
-    for (int i = 0; i < count; ++i) {
+    // The texel under the current position, wrapped, and one step on.
+    auto fetch = [&] {
+        if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
+            u = ((u % limitU) + limitU) % limitU;
+        if (static_cast<uint64_t>(v) >= static_cast<uint64_t>(limitV))
+            v = ((v % limitV) + limitV) % limitV;
+        const uint32_t t =
+            texels[static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16)];
+        u += du;
+        v += dv;
+        return t;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Opaque textured rows four pixels at a time, where the colour stays within 32 bits.
+    if constexpr (Textured && !Blended) {
+        auto fits = [count](int64_t x, int64_t d) {
+            constexpr int64_t Limit = int64_t{1} << 30;
+            const int64_t end = x + count * d;
+            return x > -Limit && x < Limit && end > -Limit && end < Limit;
+        };
+        if (count >= 4 && (Flat || (fits(r, dr) && fits(g, dg) && fits(b, db)))) {
+            const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(32768);
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            const __m128i round = _mm_set1_epi16(128);
+            auto lanes = [](int64_t x, int64_t d) {
+                return _mm_set_epi32(static_cast<int32_t>(x + 3 * d),
+                                     static_cast<int32_t>(x + 2 * d), static_cast<int32_t>(x + d),
+                                     static_cast<int32_t>(x));
+            };
+            __m128i vr = lanes(r, dr), vg = lanes(g, dg), vb = lanes(b, db);
+            const __m128i sr = _mm_set1_epi32(static_cast<int32_t>(4 * dr)),
+                          sg = _mm_set1_epi32(static_cast<int32_t>(4 * dg)),
+                          sb = _mm_set1_epi32(static_cast<int32_t>(4 * db));
+            const __m128i flatColour =
+                _mm_set1_epi32(static_cast<int>(Pack(0, k.FlatR, k.FlatG, k.FlatB)));
+            alignas(16) uint32_t t4[4];
+            for (; i + 4 <= count; i += 4) {
+                __m128i colours = flatColour;
+                if constexpr (!Flat) {
+                    // Bytes clamped to 0 .. 255 by saturation, then regrouped as b g r 0.
+                    auto bytes = [&](__m128i x) {
+                        return _mm_srai_epi32(_mm_add_epi32(x, half), 16);
+                    };
+                    const __m128i x = _mm_packus_epi16(_mm_packs_epi32(bytes(vb), bytes(vr)),
+                                                       _mm_packs_epi32(bytes(vg), zero));
+                    const __m128i y = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 8));
+                    colours = _mm_unpacklo_epi16(y, _mm_srli_si128(y, 8));
+                    vr = _mm_add_epi32(vr, sr), vg = _mm_add_epi32(vg, sg),
+                    vb = _mm_add_epi32(vb, sb);
+                }
+                for (uint32_t& t : t4) t = fetch();
+                const __m128i tex = _mm_load_si128(reinterpret_cast<const __m128i*>(t4));
+                // Mul255 on 16-bit lanes: c * t + 128 and its sum with itself >> 8 fit.
+                auto mul = [&](__m128i c, __m128i t) {
+                    const __m128i m = _mm_add_epi16(_mm_mullo_epi16(c, t), round);
+                    return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+                };
+                const __m128i lo =
+                    mul(_mm_unpacklo_epi8(colours, zero), _mm_unpacklo_epi8(tex, zero));
+                const __m128i hi =
+                    mul(_mm_unpackhi_epi8(colours, zero), _mm_unpackhi_epi8(tex, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                                 _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+            }
+            if constexpr (!Flat) a += i * da, r += i * dr, g += i * dg, b += i * db;
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         uint32_t ca = k.FlatA, cr = k.FlatR, cg = k.FlatG, cb = k.FlatB;
         if constexpr (!Flat) ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
         if constexpr (Textured) {
-            if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
-                u = ((u % limitU) + limitU) % limitU;
-            if (static_cast<uint64_t>(v) >= static_cast<uint64_t>(limitV))
-                v = ((v % limitV) + limitV) % limitV;
-            const uint32_t t =
-                texels[static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16)];
+            const uint32_t t = fetch();
             ca = Mul255(ca, Channel(t, 24));
             cr = Mul255(cr, Channel(t, 16));
             cg = Mul255(cg, Channel(t, 8));
             cb = Mul255(cb, Channel(t, 0));
-            u += du;
-            v += dv;
         }
         if constexpr (Blended) {
             if (ca >= AlphaTestRef) row[i] = BlendStraight(row[i], cr, cg, cb, ca);

@@ -130,6 +130,38 @@ TEST(SoftwareDeviceTriangles, OneColouredTrianglesMatchTheInterpolatingPath) {
     EXPECT_GT(drawn, 200);
 }
 
+TEST(SoftwareDeviceTriangles, TexturedRowsModulateEachPixelsOwnColour) {
+    // Textured rows are shaded several pixels at a time with a tail one by one. With a texture
+    // of one texel T, every pixel must be the untextured triangle's colour times T / 255,
+    // rounded, wherever it lies in its row.
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int checked = 0;
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        SoftwareDevice plain(37, 27), textured(37, 27);
+        const uint32_t t = rng() | 0xFF000000u;
+        auto tex = textured.CreateTexture(Image32(1, 1, t));
+        std::array<TMapVertex, 3> tri;
+        for (TMapVertex& v : tri)
+            v = V(unit(rng) * 50 - 7, unit(rng) * 40 - 7, rng(), unit(rng) * 6 - 3,
+                  unit(rng) * 6 - 3);
+        plain.DrawTriangleList(*BufferOf(plain, tri), 1, nullptr);
+        textured.DrawTriangleList(*BufferOf(textured, tri), 1, tex.get());
+        for (size_t i = 0; i < plain.BackBuffer().Pixels.size(); ++i) {
+            const uint32_t c = plain.BackBuffer().Pixels[i], got = textured.BackBuffer().Pixels[i];
+            if (c == 0xFF000000u) continue;  // not covered (or black, where the product is too)
+            ++checked;
+            for (int shift : {0, 8, 16}) {
+                const double want = ((c >> shift) & 0xFF) * ((t >> shift) & 0xFF) / 255.0;
+                ASSERT_EQ((got >> shift) & 0xFF, static_cast<uint32_t>(std::lround(want)))
+                    << "pixel " << i << " channel " << shift;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+}
+
 TEST(SoftwareDeviceTriangles, BlendedTrianglesMixByTextureTimesVertexAlpha) {
     SoftwareDevice d(8, 8);
     d.Clear(0xFF000000);
