@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace terramold {
 
@@ -119,6 +122,7 @@ struct SpanSetup {
     size_t Pitch = 0;
     int TexW = 1, TexH = 1;
     int64_t LimitU = 1, LimitV = 1;
+    uint32_t FlatA = 0, FlatR = 0, FlatG = 0, FlatB = 0;  // the colour of a one-coloured triangle
 
     SpanSetup(const Attributes& ddx, const SoftwareTexture* texture)
         : DA(Fixed(ddx.A)), DR(Fixed(ddx.R)), DG(Fixed(ddx.G)), DB(Fixed(ddx.B)) {
@@ -142,13 +146,17 @@ inline int64_t WrappedStart(float t, int size, int64_t limit) {
     return f >= 0 && f < limit ? f : 0;
 }
 
-// One row of a filled triangle.
-template <bool Textured, bool Blended>
+inline uint32_t FixedByte(int64_t v) {
+    return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
+}
+
+// One row of a filled triangle. Flat: a triangle of one colour (the usual case), whose colour
+// was converted once for all its rows; only the texture coordinates of `at` are read.
+template <bool Textured, bool Blended, bool Flat>
 void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k) {
-    int64_t a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
-    auto byte = [](int64_t v) {
-        return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
-    };
+    int64_t a = 0, r = 0, g = 0, b = 0;
+    if constexpr (!Flat) a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
+    auto byte = FixedByte;
     int64_t u = 0, v = 0;
     if constexpr (Textured) {
         u = WrappedStart(at.U, k.TexW, k.LimitU);
@@ -158,30 +166,184 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     const int64_t da = k.DA, dr = k.DR, dg = k.DG, db = k.DB;
     const uint32_t* texels = k.Texels;
     const size_t pitch = k.Pitch;
-    for (int i = 0; i < count; ++i) {
-        uint32_t ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
+    // The texel under the current position, wrapped, and one step on.
+    auto fetch = [&] {
+        if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
+            u = ((u % limitU) + limitU) % limitU;
+        if (static_cast<uint64_t>(v) >= static_cast<uint64_t>(limitV))
+            v = ((v % limitV) + limitV) % limitV;
+        const uint32_t t =
+            texels[static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16)];
+        u += du;
+        v += dv;
+        return t;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Opaque textured rows four pixels at a time, where the colour stays within 32 bits.
+    if constexpr (Textured && !Blended) {
+        auto fits = [count](int64_t x, int64_t d) {
+            constexpr int64_t Limit = int64_t{1} << 30;
+            const int64_t end = x + count * d;
+            return x > -Limit && x < Limit && end > -Limit && end < Limit;
+        };
+        if (count >= 4 && (Flat || (fits(r, dr) && fits(g, dg) && fits(b, db)))) {
+            const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(32768);
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            const __m128i round = _mm_set1_epi16(128);
+            auto lanes = [](int64_t x, int64_t d) {
+                return _mm_set_epi32(static_cast<int32_t>(x + 3 * d),
+                                     static_cast<int32_t>(x + 2 * d), static_cast<int32_t>(x + d),
+                                     static_cast<int32_t>(x));
+            };
+            __m128i vr = lanes(r, dr), vg = lanes(g, dg), vb = lanes(b, db);
+            const __m128i sr = _mm_set1_epi32(static_cast<int32_t>(4 * dr)),
+                          sg = _mm_set1_epi32(static_cast<int32_t>(4 * dg)),
+                          sb = _mm_set1_epi32(static_cast<int32_t>(4 * db));
+            const __m128i flatColour =
+                _mm_set1_epi32(static_cast<int>(Pack(0, k.FlatR, k.FlatG, k.FlatB)));
+            alignas(16) uint32_t t4[4];
+            for (; i + 4 <= count; i += 4) {
+                __m128i colours = flatColour;
+                if constexpr (!Flat) {
+                    // Bytes clamped to 0 .. 255 by saturation, then regrouped as b g r 0.
+                    auto bytes = [&](__m128i x) {
+                        return _mm_srai_epi32(_mm_add_epi32(x, half), 16);
+                    };
+                    const __m128i x = _mm_packus_epi16(_mm_packs_epi32(bytes(vb), bytes(vr)),
+                                                       _mm_packs_epi32(bytes(vg), zero));
+                    const __m128i y = _mm_unpacklo_epi8(x, _mm_srli_si128(x, 8));
+                    colours = _mm_unpacklo_epi16(y, _mm_srli_si128(y, 8));
+                    vr = _mm_add_epi32(vr, sr), vg = _mm_add_epi32(vg, sg),
+                    vb = _mm_add_epi32(vb, sb);
+                }
+                for (uint32_t& t : t4) t = fetch();
+                const __m128i tex = _mm_load_si128(reinterpret_cast<const __m128i*>(t4));
+                // Mul255 on 16-bit lanes: c * t + 128 and its sum with itself >> 8 fit.
+                auto mul = [&](__m128i c, __m128i t) {
+                    const __m128i m = _mm_add_epi16(_mm_mullo_epi16(c, t), round);
+                    return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+                };
+                const __m128i lo =
+                    mul(_mm_unpacklo_epi8(colours, zero), _mm_unpacklo_epi8(tex, zero));
+                const __m128i hi =
+                    mul(_mm_unpackhi_epi8(colours, zero), _mm_unpackhi_epi8(tex, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                                 _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+            }
+            if constexpr (!Flat) a += i * da, r += i * dr, g += i * dg, b += i * db;
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t ca = k.FlatA, cr = k.FlatR, cg = k.FlatG, cb = k.FlatB;
+        if constexpr (!Flat) ca = byte(a), cr = byte(r), cg = byte(g), cb = byte(b);
         if constexpr (Textured) {
-            if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
-                u = ((u % limitU) + limitU) % limitU;
-            if (static_cast<uint64_t>(v) >= static_cast<uint64_t>(limitV))
-                v = ((v % limitV) + limitV) % limitV;
-            const uint32_t t =
-                texels[static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16)];
+            const uint32_t t = fetch();
             ca = Mul255(ca, Channel(t, 24));
             cr = Mul255(cr, Channel(t, 16));
             cg = Mul255(cg, Channel(t, 8));
             cb = Mul255(cb, Channel(t, 0));
-            u += du;
-            v += dv;
         }
         if constexpr (Blended) {
             if (ca >= AlphaTestRef) row[i] = BlendStraight(row[i], cr, cg, cb, ca);
         } else {
             row[i] = Pack(0xFF, cr, cg, cb);
         }
-        a += da, r += dr, g += dg, b += db;
+        if constexpr (!Flat) a += da, r += dr, g += dg, b += db;
     }
 }
+
+// std::llround for |v| < 2^62, without the call into the library.
+inline int64_t RoundToInt(float v) {
+    const int64_t t = static_cast<int64_t>(v);
+    const float f = v - static_cast<float>(t);  // exact: the fraction of v
+    return t + (f >= 0.5f) - (f <= -0.5f);
+}
+
+// The steps k in [0, n) for which start + k * step lies in [0, limit), as [lo, hi): the pixels of
+// a row that sample inside the source rectangle, found once instead of tested one by one.
+inline void InsideSteps(int64_t start, int64_t step, int64_t limit, int n, int& lo, int& hi) {
+    int64_t first = 0, last = n;  // as [first, last)
+    if (step == 0) {
+        if (start < 0 || start >= limit) last = 0;
+    } else if (step > 0) {
+        if (start < 0) first = (-start + step - 1) / step;
+        last = start < limit ? (limit - 1 - start) / step + 1 : 0;
+    } else {
+        const int64_t back = -step;
+        if (start >= limit) first = (start - (limit - 1) + back - 1) / back;
+        last = start >= 0 ? start / back + 1 : 0;
+    }
+    lo = static_cast<int>(std::clamp<int64_t>(first, 0, n));
+    hi = static_cast<int>(std::clamp<int64_t>(last, 0, n));
+}
+
+#if defined(__SSE2__)
+// Groups of four pixels of a rotated or scaled row, filtered as the scalar loop does: positions
+// tx, ty in 16.16 fixed point stepping by stepX, stepY, all inside the source rectangle, so they
+// and three steps fit in 32 bits. Each channel is the sum of its four texels times their weights
+// (summing to 256), shifted down by 8.
+void FilterFours(const uint32_t* top, size_t pitch, int sw, int sh, int64_t tx, int64_t ty,
+                 int64_t stepX, int64_t stepY, int groups, uint32_t* out) {
+    auto lanes = [](int64_t t, int64_t d) {
+        return _mm_set_epi32(static_cast<int32_t>(t + 3 * d), static_cast<int32_t>(t + 2 * d),
+                             static_cast<int32_t>(t + d), static_cast<int32_t>(t));
+    };
+    __m128i vx = lanes(tx, stepX), vy = lanes(ty, stepY);
+    const __m128i stepX4 = _mm_set1_epi32(static_cast<int32_t>(4 * stepX));
+    const __m128i stepY4 = _mm_set1_epi32(static_cast<int32_t>(4 * stepY));
+    const __m128i half = _mm_set1_epi32(32768), bytes = _mm_set1_epi32(255);
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32(1), full = _mm_set1_epi32(256);
+    const __m128i lastX = _mm_set1_epi32(sw - 1), lastY = _mm_set1_epi32(sh - 1);
+    // Row offsets by multiply-add of 16-bit halves: y * pitch + 0; both fit 16 bits.
+    const __m128i pitches = _mm_set1_epi32(static_cast<int32_t>(pitch));
+    alignas(16) int32_t at[16];
+    for (int g = 0; g < groups; ++g, out += 4) {
+        const __m128i fx = _mm_sub_epi32(vx, half), fy = _mm_sub_epi32(vy, half);
+        vx = _mm_add_epi32(vx, stepX4), vy = _mm_add_epi32(vy, stepY4);
+        const __m128i xa = _mm_srai_epi32(fx, 16), ya = _mm_srai_epi32(fy, 16);
+        // Lanes are -1 .. size: 16-bit min and max give the 32-bit ones.
+        const __m128i xl = _mm_max_epi16(xa, zero),
+                      xr = _mm_min_epi16(_mm_add_epi32(xa, one), lastX);
+        const __m128i yt = _mm_max_epi16(ya, zero),
+                      yb = _mm_min_epi16(_mm_add_epi32(ya, one), lastY);
+        const __m128i rowT = _mm_madd_epi16(yt, pitches), rowB = _mm_madd_epi16(yb, pitches);
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(rowT, xl));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), _mm_add_epi32(rowT, xr));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 8), _mm_add_epi32(rowB, xl));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at + 12), _mm_add_epi32(rowB, xr));
+        const __m128i wx = _mm_and_si128(_mm_srai_epi32(fx, 8), bytes);
+        const __m128i wy = _mm_and_si128(_mm_srai_epi32(fy, 8), bytes);
+        const __m128i w11 = _mm_srli_epi32(_mm_mullo_epi16(wx, wy), 8);
+        const __m128i w10 = _mm_sub_epi32(wx, w11), w01 = _mm_sub_epi32(wy, w11);
+        const __m128i w00 = _mm_add_epi32(_mm_sub_epi32(_mm_sub_epi32(full, wx), wy), w11);
+        // Per pixel: the top pair's weights and the bottom pair's as 16-bit pairs.
+        const __m128i wTop = _mm_or_si128(w00, _mm_slli_epi32(w10, 16));
+        const __m128i wBottom = _mm_or_si128(w01, _mm_slli_epi32(w11, 16));
+        __m128i sum[4];
+        auto pair = [&](int a, int b) {
+            // Bytes of two texels interleaved, widened: b0 b1 g0 g1 r0 r1 a0 a1.
+            return _mm_unpacklo_epi8(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[at[a]])),
+                                  _mm_cvtsi32_si128(static_cast<int>(top[at[b]]))),
+                zero);
+        };
+        auto pixel = [&](int p, __m128i wt, __m128i wb) {
+            sum[p] = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pair(p, p + 4), wt),
+                                                  _mm_madd_epi16(pair(p + 8, p + 12), wb)),
+                                    8);
+        };
+        pixel(0, _mm_shuffle_epi32(wTop, 0x00), _mm_shuffle_epi32(wBottom, 0x00));
+        pixel(1, _mm_shuffle_epi32(wTop, 0x55), _mm_shuffle_epi32(wBottom, 0x55));
+        pixel(2, _mm_shuffle_epi32(wTop, 0xAA), _mm_shuffle_epi32(wBottom, 0xAA));
+        pixel(3, _mm_shuffle_epi32(wTop, 0xFF), _mm_shuffle_epi32(wBottom, 0xFF));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out),
+            _mm_packus_epi16(_mm_packs_epi32(sum[0], sum[1]), _mm_packs_epi32(sum[2], sum[3])));
+    }
+}
+#endif
 
 // A sprite's colour and alpha as factors 1 .. 256 (the value + 1), folded for premultiplied
 // texels.
@@ -209,6 +371,39 @@ inline uint32_t BlendSprite(uint32_t dst, uint32_t p, const SpriteTint& t) {
     const uint32_t drb = (((dst & 0x00FF00FF) * ia) >> 8) & 0x00FF00FF;
     const uint32_t dg = (((dst >> 8) & 0xFF) * ia) >> 8;
     return 0xFF000000u | (srb + drb) | (((sag & 0xFF) + dg) << 8);
+}
+
+// A row of premultiplied texels, tinted, over the frame: the same as BlendSprite on each pixel.
+void BlendRow(uint32_t* dst, const uint32_t* src, int count, const SpriteTint& t) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, channels widened to 16 bits: x * (k + 1) fits, as do the sums.
+    const __m128i zero = _mm_setzero_si128();
+    const short a1 = static_cast<short>(t.Alpha1), r1 = static_cast<short>(t.R1),
+                g1 = static_cast<short>(t.G1), b1 = static_cast<short>(t.B1);
+    const __m128i factors = _mm_set_epi16(a1, r1, g1, b1, a1, r1, g1, b1);
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    auto two = [&](__m128i p, __m128i d) {
+        const __m128i s = _mm_srli_epi16(_mm_mullo_epi16(p, factors), 8);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i rest = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8);
+        // A pixel that gets some alpha becomes opaque; one that gets none keeps its own.
+        const __m128i opaque = _mm_and_si128(_mm_cmpgt_epi16(a, zero), alphaLanes);
+        return _mm_or_si128(_mm_add_epi16(s, rest), opaque);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, zero)) == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        _mm_storeu_si128(
+            out, _mm_packus_epi16(two(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero)),
+                                  two(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero))));
+    }
+#endif
+    for (; i < count; ++i)
+        if (src[i] != 0) dst[i] = BlendSprite(dst[i], src[i], t);
 }
 
 }  // namespace
@@ -319,9 +514,21 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
     const float longSlope = (x2 - x0) / (y2 - y0);
     const float slope01 = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
     const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
-    auto span = texture ? (blended ? ShadeSpan<true, true> : ShadeSpan<true, false>)
-                        : (blended ? ShadeSpan<false, true> : ShadeSpan<false, false>);
-    const SpanSetup setup(ddx, texture);
+    SpanSetup setup(ddx, texture);
+    // One colour: every row's colour is a0's exactly (its gradients are zero), so it is
+    // converted here once and the rows interpolate only the texture coordinates.
+    const bool flat = ddx.A == 0 && ddx.R == 0 && ddx.G == 0 && ddx.B == 0 && ddy.A == 0 &&
+                      ddy.R == 0 && ddy.G == 0 && ddy.B == 0;
+    if (flat) {
+        setup.FlatA = FixedByte(Fixed(a0.A)), setup.FlatR = FixedByte(Fixed(a0.R));
+        setup.FlatG = FixedByte(Fixed(a0.G)), setup.FlatB = FixedByte(Fixed(a0.B));
+    }
+    using Span = void (*)(uint32_t*, int, const Attributes&, const SpanSetup&);
+    static constexpr Span spans[8] = {ShadeSpan<false, false, false>, ShadeSpan<false, false, true>,
+                                      ShadeSpan<false, true, false>,  ShadeSpan<false, true, true>,
+                                      ShadeSpan<true, false, false>,  ShadeSpan<true, false, true>,
+                                      ShadeSpan<true, true, false>,   ShadeSpan<true, true, true>};
+    const Span span = spans[(texture ? 4 : 0) + (blended ? 2 : 0) + (flat ? 1 : 0)];
     for (int j = jStart; j < jEnd; ++j) {
         const float fy = static_cast<float>(j);
         float xa = x0 + (fy - y0) * longSlope;
@@ -329,7 +536,14 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
         if (xa > xb) std::swap(xa, xb);
         const int iStart = ClampedCeil(xa, 0, W), iEnd = ClampedCeil(xb, 0, W);
         if (iStart >= iEnd) continue;
-        const Attributes at = Add(Add(a0, ddx, static_cast<float>(iStart) - x0), ddy, fy - y0);
+        const float kx = static_cast<float>(iStart) - x0, ky = fy - y0;
+        Attributes at{};
+        if (flat) {
+            at.U = (a0.U + ddx.U * kx) + ddy.U * ky;
+            at.V = (a0.V + ddx.V * kx) + ddy.V * ky;
+        } else {
+            at = Add(Add(a0, ddx, kx), ddy, ky);
+        }
         span(&Back.Pixels[static_cast<size_t>(j) * W + iStart], iEnd - iStart, at, setup);
     }
 }
@@ -382,15 +596,14 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     const size_t texPitch = static_cast<size_t>(tex->Width());
     const uint32_t* topRow =
         tex->Premultiplied.data() + static_cast<size_t>(top) * texPitch + static_cast<size_t>(left);
-    auto texel = [&](int x, int y) { return topRow[static_cast<size_t>(y) * texPitch + x]; };
+    auto texel = [&](int x, int y) -> const uint32_t& {
+        return topRow[static_cast<size_t>(y) * texPitch + x];
+    };
     SpriteTint tint;
     tint.Alpha1 = sa + 1;
     tint.R1 = Mul255(sr, sa) + 1, tint.G1 = Mul255(sg, sa) + 1, tint.B1 = Mul255(sb, sa) + 1;
     tint.White = sr == 255 && sg == 255 && sb == 255;
     tint.Plain = tint.White && sa == 255;
-    auto put = [&tint](uint32_t& dst, uint32_t p) {
-        if (p != 0) dst = BlendSprite(dst, p, tint);
-    };
 
     // Unscaled and unrotated: one for one at the nearest whole pixel.
     if (s.Rotation == 0.0f && s.ScaleX == 1.0f && s.ScaleY == 1.0f && std::fabs(s.X) < 1.0e7f &&
@@ -399,10 +612,10 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         const int py = static_cast<int>(std::floor(s.Y + 0.5f));
         const int y0 = std::max(0, -py), y1 = std::min(sh, H - py);
         const int x0 = std::max(0, -px), x1 = std::min(sw, W - px);
-        for (int y = y0; y < y1; ++y) {
-            uint32_t* row = &Back.Pixels[static_cast<size_t>(py + y) * W];
-            for (int x = x0; x < x1; ++x) put(row[px + x], texel(x, y));
-        }
+        if (x0 >= x1) return;
+        for (int y = y0; y < y1; ++y)
+            BlendRow(&Back.Pixels[static_cast<size_t>(py + y) * W + px + x0], &texel(x0, y),
+                     x1 - x0, tint);
         return;
     }
 
@@ -450,6 +663,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     // Unrotated (scaled, or at a fraction of a pixel): every row shares its columns' taps.
     if (s.Rotation == 0.0f) {
         Columns.clear();
+        Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
         int first = i1, last = i0;
         for (int i = i0; i < i1; ++i) {
             const float tx = (static_cast<float>(i) + 0.5f - s.X) / s.ScaleX;
@@ -470,15 +684,20 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             tap(ty, sh, yt, yb, wy);
             const uint32_t* r0 = topRow + static_cast<size_t>(yt) * texPitch;
             const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
-            uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W];
+            uint32_t* out = Filtered.data();
             for (int i = first; i < last; ++i) {
                 const ColumnTap& c = Columns[static_cast<size_t>(i - i0)];
-                if (c.Left < 0) continue;
-                const uint32_t t00 = r0[c.Left], t10 = r0[c.Right], t01 = r1[c.Left],
-                               t11 = r1[c.Right];
-                if ((t00 | t10 | t01 | t11) == 0) continue;
-                put(row[i], bilinear(t00, t10, t01, t11, c.Weight, wy));
+                uint32_t p = 0;
+                if (c.Left >= 0) {
+                    const uint32_t t00 = r0[c.Left], t10 = r0[c.Right], t01 = r1[c.Left],
+                                   t11 = r1[c.Right];
+                    if ((t00 | t10 | t01 | t11) != 0)
+                        p = bilinear(t00, t10, t01, t11, c.Weight, wy);
+                }
+                *out++ = p;
             }
+            BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + first], Filtered.data(),
+                     last - first, tint);
         }
         return;
     }
@@ -500,8 +719,9 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         }
     };
     constexpr float One = 65536.0f;  // texel positions in 16.16 fixed point along a row
-    const int64_t stepX = std::llround(dtxdi * One), stepY = std::llround(dtydi * One);
+    const int64_t stepX = RoundToInt(dtxdi * One), stepY = RoundToInt(dtydi * One);
     const int64_t limitX = static_cast<int64_t>(sw) << 16, limitY = static_cast<int64_t>(sh) << 16;
+    Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
     for (int j = j0; j < j1; ++j) {
         const float dxs = static_cast<float>(i0) + 0.5f - s.X - s.CenterX;
         const float dys = static_cast<float>(j) + 0.5f - s.Y - s.CenterY;
@@ -519,11 +739,24 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         const float tyStart = ty0 + static_cast<float>(kStart) * dtydi;
         if (kStart >= kEnd || !(std::fabs(txStart) < 1.0e9f && std::fabs(tyStart) < 1.0e9f))
             continue;
-        int64_t tx = std::llround(txStart * One);
-        int64_t ty = std::llround(tyStart * One);
-        uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W] + i0;
-        for (int k = kStart; k < kEnd; ++k, tx += stepX, ty += stepY) {
-            if (tx < 0 || tx >= limitX || ty < 0 || ty >= limitY) continue;
+        const int64_t txs = RoundToInt(txStart * One), tys = RoundToInt(tyStart * One);
+        int xLo, xHi, yLo, yHi;
+        InsideSteps(txs, stepX, limitX, kEnd - kStart, xLo, xHi);
+        InsideSteps(tys, stepY, limitY, kEnd - kStart, yLo, yHi);
+        const int first = std::max(xLo, yLo), last = std::min(xHi, yHi);
+        if (first >= last) continue;
+        int64_t tx = txs + first * stepX, ty = tys + first * stepY;
+        uint32_t* out = Filtered.data();
+        int k = first;
+#if defined(__SSE2__)
+        if (last - first >= 4) {
+            FilterFours(topRow, texPitch, sw, sh, tx, ty, stepX, stepY, (last - first) / 4, out);
+            const int done = (last - first) / 4 * 4;
+            k += done, out += done, tx += done * stepX, ty += done * stepY;
+        }
+#endif
+        for (; k < last; ++k, tx += stepX, ty += stepY, ++out) {
+            *out = 0;
             // Bilinear between the four nearest texel centres, 8-bit weights.
             const int64_t fx = tx - 32768, fy = ty - 32768;
             const int xa = static_cast<int>(fx >> 16), ya = static_cast<int>(fy >> 16);
@@ -535,9 +768,10 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
             const uint32_t t00 = r0[xl], t10 = r0[xr], t01 = r1[xl], t11 = r1[xr];
             if ((t00 | t10 | t01 | t11) == 0) continue;
-            const uint32_t p = bilinear(t00, t10, t01, t11, wx, wy);
-            put(row[k], p);
+            *out = bilinear(t00, t10, t01, t11, wx, wy);
         }
+        BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + i0 + kStart + first], Filtered.data(),
+                 last - first, tint);
     }
 }
 

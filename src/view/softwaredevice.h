@@ -105,6 +105,8 @@ class SoftwareDevice : public GraphicsDevice {
         uint32_t Weight;
     };
     std::vector<ColumnTap> Columns;
+    // One row of a scaled or rotated sprite, filtered, before it is blended.
+    std::vector<uint32_t> Filtered;
 };
 
 }  // namespace terramold

@@ -103,6 +103,65 @@ TEST(SoftwareDeviceTriangles, TextureWrapsAndIsModulatedWithoutBlending) {
     for (int x = 0; x < 16; ++x) EXPECT_EQ(Rgb(f.At(x, 2)), expected[(x / 2) % 4]) << x;
 }
 
+TEST(SoftwareDeviceTriangles, OneColouredTrianglesMatchTheInterpolatingPath) {
+    // A triangle of one colour converts its colour once; the same triangle with only its vertex
+    // alphas differing takes the interpolating path, and without blending alpha changes nothing:
+    // the two frames must agree bit for bit, textured or not, across the frame's edges.
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int drawn = 0;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        SoftwareDevice flat(31, 23), general(31, 23);
+        auto flatTex = flat.CreateTexture(testing::PatternImage(7, 5));
+        auto generalTex = general.CreateTexture(testing::PatternImage(7, 5));
+        const uint32_t rgb = rng() & 0xFFFFFF;
+        std::array<TMapVertex, 3> tri;
+        for (TMapVertex& v : tri)
+            v = V(unit(rng) * 45 - 7, unit(rng) * 35 - 6, 0xFF000000u | rgb, unit(rng) * 8 - 4,
+                  unit(rng) * 8 - 4);
+        const bool textured = n % 3 != 0;
+        flat.DrawTriangleList(*BufferOf(flat, tri), 1, textured ? flatTex.get() : nullptr);
+        for (TMapVertex& v : tri) v.Color = (rng() << 24) | rgb;
+        general.DrawTriangleList(*BufferOf(general, tri), 1, textured ? generalTex.get() : nullptr);
+        ASSERT_EQ(flat.BackBuffer().Pixels, general.BackBuffer().Pixels);
+        drawn += CountPixels(flat.BackBuffer(), 0) < 31 * 23;
+    }
+    EXPECT_GT(drawn, 200);
+}
+
+TEST(SoftwareDeviceTriangles, TexturedRowsModulateEachPixelsOwnColour) {
+    // Textured rows are shaded several pixels at a time with a tail one by one. With a texture
+    // of one texel T, every pixel must be the untextured triangle's colour times T / 255,
+    // rounded, wherever it lies in its row.
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int checked = 0;
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        SoftwareDevice plain(37, 27), textured(37, 27);
+        const uint32_t t = rng() | 0xFF000000u;
+        auto tex = textured.CreateTexture(Image32(1, 1, t));
+        std::array<TMapVertex, 3> tri;
+        for (TMapVertex& v : tri)
+            v = V(unit(rng) * 50 - 7, unit(rng) * 40 - 7, rng(), unit(rng) * 6 - 3,
+                  unit(rng) * 6 - 3);
+        plain.DrawTriangleList(*BufferOf(plain, tri), 1, nullptr);
+        textured.DrawTriangleList(*BufferOf(textured, tri), 1, tex.get());
+        for (size_t i = 0; i < plain.BackBuffer().Pixels.size(); ++i) {
+            const uint32_t c = plain.BackBuffer().Pixels[i], got = textured.BackBuffer().Pixels[i];
+            if (c == 0xFF000000u) continue;  // not covered (or black, where the product is too)
+            ++checked;
+            for (int shift : {0, 8, 16}) {
+                const double want = ((c >> shift) & 0xFF) * ((t >> shift) & 0xFF) / 255.0;
+                ASSERT_EQ((got >> shift) & 0xFF, static_cast<uint32_t>(std::lround(want)))
+                    << "pixel " << i << " channel " << shift;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+}
+
 TEST(SoftwareDeviceTriangles, BlendedTrianglesMixByTextureTimesVertexAlpha) {
     SoftwareDevice d(8, 8);
     d.Clear(0xFF000000);
@@ -336,6 +395,223 @@ TEST_F(SoftwareSprite, SourceRectangleAndDegenerateInputs) {
     Image32 f = Frame();
     EXPECT_EQ(Rgb(f.At(0, 0)), 0xFF0000u);
     EXPECT_EQ(CountPixels(f, 0), 64 * 64 - 1);
+}
+
+// Random backgrounds and textures for the sprite row tests: opaque, translucent and fully
+// transparent texels mixed.
+Image32 RandomImage(std::mt19937& rng, int w, int h, bool opaque) {
+    Image32 img(w, h);
+    for (uint32_t& p : img.Pixels) {
+        const uint32_t r = rng();
+        p = opaque ? (r | 0xFF000000u) : (r % 4 == 0 ? 0u : r % 4 == 1 ? (r | 0xFF000000u) : r);
+    }
+    return img;
+}
+
+// The frame before a sprite: an opaque random image, or a clear whose alpha is 0 (a sprite
+// texel with no alpha must leave even that untouched).
+void RandomBackground(SoftwareDevice& d, std::mt19937& rng) {
+    if (rng() % 2) {
+        d.Clear(rng() & 0x00FFFFFF);
+        return;
+    }
+    auto bg = d.CreateTexture(RandomImage(rng, d.Width(), d.Height(), true));
+    SpriteDraw s;
+    s.Texture = bg.get();
+    d.DrawSprite(s);
+}
+
+TEST(SoftwareSpriteRows, OneForOneSpritesBlendEachTexelAndClipAtEveryEdge) {
+    // Rows are blended several pixels at a time with a tail one by one; widths 1 .. 13 and
+    // positions across every edge exercise both. Each pixel must be its own texel, premultiplied,
+    // tinted and blended over what was there, against a model in floating point.
+    constexpr int W = 23, H = 17;
+    SoftwareDevice d(W, H);
+    std::mt19937 rng(3);
+    int worst = 0, drawn = 0;
+    for (int n = 0; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        RandomBackground(d, rng);
+        const Image32 before = d.BackBuffer();
+        const int w = 1 + static_cast<int>(rng() % 13), h = 1 + static_cast<int>(rng() % 6);
+        const Image32 img = RandomImage(rng, w, h, false);
+        auto tex = d.CreateTexture(img);
+        SpriteDraw s;
+        s.Texture = tex.get();
+        const int x0 = static_cast<int>(rng() % (W + w + 2)) - w - 1;
+        const int y0 = static_cast<int>(rng() % (H + h + 2)) - h - 1;
+        s.X = static_cast<float>(x0), s.Y = static_cast<float>(y0);
+        s.Rgb = rng() % 2 ? 0xFFFFFFu : (rng() & 0xFFFFFFu);
+        s.Alpha = rng() % 2 ? 255 : static_cast<uint8_t>(1 + rng() % 255);
+        d.DrawSprite(s);
+        const Image32& after = d.BackBuffer();
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int tx = x - x0, ty = y - y0;
+                const uint32_t bg = before.At(x, y), got = after.At(x, y);
+                const uint32_t t = tx >= 0 && tx < w && ty >= 0 && ty < h ? img.At(tx, ty) : 0;
+                if (t == 0) {
+                    ASSERT_EQ(got, bg) << x << "," << y;
+                    continue;
+                }
+                ++drawn;
+                const double a = ((t >> 24) / 255.0) * (s.Alpha / 255.0);
+                for (int shift : {0, 8, 16}) {
+                    const double c = ((t >> shift) & 0xFF) * ((s.Rgb >> shift) & 0xFF) / 255.0;
+                    const double want = c * a + ((bg >> shift) & 0xFF) * (1 - a);
+                    const int diff = std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                                              static_cast<int>(std::lround(want)));
+                    worst = std::max(worst, diff);
+                    ASSERT_LE(diff, 2) << x << "," << y << " channel " << shift;
+                }
+            }
+    }
+    EXPECT_GT(drawn, 2000);
+    EXPECT_GE(worst, 1);  // the fixed-point blend does round; the model is not the code
+}
+
+TEST(SoftwareSpriteRows, FastPathsGiveThePixelsOfTheRotatedPath) {
+    // A rotation of 1e-9 leaves every texel position as it was, but takes the general path
+    // (bilinear, span of each row found from the inverse mapping); the unrotated paths must give
+    // the same frame, bit for bit, wherever the sprite lies, at the frame's edges too.
+    constexpr int W = 29, H = 19;
+    std::mt19937 rng(8);
+    for (int n = 0; n < 120; ++n) {
+        SCOPED_TRACE(n);
+        SoftwareDevice fast(W, H), general(W, H);
+        const uint32_t seed = rng();
+        std::mt19937 a(seed), b(seed);
+        RandomBackground(fast, a);
+        RandomBackground(general, b);
+        const int w = 1 + static_cast<int>(rng() % 11), h = 1 + static_cast<int>(rng() % 7);
+        const Image32 img = RandomImage(rng, w, h, false);
+        auto fastTex = fast.CreateTexture(img), generalTex = general.CreateTexture(img);
+        SpriteDraw s;
+        const float scale = n % 3 == 2 ? 2.0f : 1.0f;  // 2: the unrotated, scaled path
+        s.ScaleX = s.ScaleY = scale;
+        const int reachX = static_cast<int>(w * scale), reachY = static_cast<int>(h * scale);
+        s.X = static_cast<float>(static_cast<int>(rng() % (W + reachX + 2)) - reachX - 1);
+        s.Y = static_cast<float>(static_cast<int>(rng() % (H + reachY + 2)) - reachY - 1);
+        s.Rgb = rng() % 2 ? 0xFFFFFFu : (rng() & 0xFFFFFFu);
+        s.Alpha = rng() % 2 ? 255 : static_cast<uint8_t>(1 + rng() % 255);
+        const Image32 background = fast.BackBuffer();
+        s.Texture = fastTex.get();
+        fast.DrawSprite(s);
+        s.Texture = generalTex.get();
+        s.Rotation = 1e-9f;
+        general.DrawSprite(s);
+        ASSERT_EQ(fast.BackBuffer().Pixels, general.BackBuffer().Pixels)
+            << "at " << s.X << "," << s.Y << " scale " << scale;
+        const bool visible = s.X >= 0 && s.Y >= 0 && s.X + reachX <= W && s.Y + reachY <= H &&
+                             s.Alpha == 255 && (img.At(0, 0) >> 24) >= 128;
+        if (visible) {
+            EXPECT_NE(fast.BackBuffer().Pixels, background.Pixels);
+        }
+    }
+}
+
+TEST(SoftwareSpriteRows, RotatedSpritesCoverThePixelsWhoseCentresMapInside) {
+    // Each row's span is found once from the inverse mapping; a pixel centre that maps inside
+    // the source rectangle must be drawn and one that maps outside must not, near every edge of
+    // the sprite and of the frame.
+    constexpr int W = 41, H = 31;
+    SoftwareDevice d(W, H);
+    auto tex = d.CreateTexture(Image32(9, 5, 0xFFFFFFFF));
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int inside = 0;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        d.Clear(0xFF000000);
+        SpriteDraw s;
+        s.Texture = tex.get();
+        s.X = static_cast<float>(unit(rng) * 60 - 15),
+        s.Y = static_cast<float>(unit(rng) * 50 - 15);
+        s.ScaleX = static_cast<float>(0.3 + unit(rng) * 3);
+        s.ScaleY = static_cast<float>(0.3 + unit(rng) * 3);
+        s.CenterX = static_cast<float>(unit(rng) * 10),
+        s.CenterY = static_cast<float>(unit(rng) * 6);
+        s.Rotation = static_cast<float>(unit(rng) * 13 - 6.5);
+        d.DrawSprite(s);
+        const double c = std::cos(double(s.Rotation)), sn = std::sin(double(s.Rotation));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const double dx = x + 0.5 - s.X - s.CenterX, dy = y + 0.5 - s.Y - s.CenterY;
+                const double tx = (dx * c - dy * sn + s.CenterX) / s.ScaleX;
+                const double ty = (dx * sn + dy * c + s.CenterY) / s.ScaleY;
+                const double margin = 0.01;
+                const bool in = tx > margin && tx < 9 - margin && ty > margin && ty < 5 - margin;
+                const bool out = tx < -margin || tx > 9 + margin || ty < -margin || ty > 5 + margin;
+                const uint32_t got = d.BackBuffer().At(x, y);
+                if (in) {
+                    ++inside;
+                    ASSERT_EQ(got, 0xFFFFFFFFu) << x << "," << y;
+                }
+                if (out) {
+                    ASSERT_EQ(got, 0xFF000000u) << x << "," << y;
+                }
+            }
+    }
+    EXPECT_GT(inside, 3000);
+}
+
+TEST(SoftwareSpriteRows, RotatedAndScaledRowsFilterBilinearlyInGroupsAndTails) {
+    // Rows are filtered four pixels at a time with a tail one by one; every pixel, wherever it
+    // falls, must be the bilinear mix of its four premultiplied texels (clamped to the source
+    // rectangle) blended over the frame, against a model in floating point.
+    constexpr int W = 37, H = 29;
+    SoftwareDevice d(W, H);
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int checked = 0;
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        const int w = 2 + static_cast<int>(rng() % 9), h = 2 + static_cast<int>(rng() % 7);
+        Image32 img(w, h);
+        for (uint32_t& p : img.Pixels) p = rng() % 2 ? (rng() | 0xFF000000u) : rng();
+        auto tex = d.CreateTexture(img);
+        RandomBackground(d, rng);
+        const Image32 before = d.BackBuffer();
+        SpriteDraw s;
+        s.Texture = tex.get();
+        s.X = static_cast<float>(unit(rng) * 40 - 8), s.Y = static_cast<float>(unit(rng) * 30 - 8);
+        s.ScaleX = static_cast<float>(0.5 + unit(rng) * 3);
+        s.ScaleY = static_cast<float>(0.5 + unit(rng) * 3);
+        s.Rotation = n % 4 == 0 ? 0.0f : static_cast<float>(unit(rng) * 13 - 6.5);
+        d.DrawSprite(s);
+        const double c = std::cos(double(s.Rotation)), sn = std::sin(double(s.Rotation));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const double dx = x + 0.5 - s.X, dy = y + 0.5 - s.Y;
+                const double tx = (dx * c - dy * sn) / s.ScaleX, ty = (dx * sn + dy * c) / s.ScaleY;
+                if (!(tx > 0.01 && tx < w - 0.01 && ty > 0.01 && ty < h - 0.01)) continue;
+                ++checked;
+                const double fx = tx - 0.5, fy = ty - 0.5;
+                const int xa = static_cast<int>(std::floor(fx)),
+                          ya = static_cast<int>(std::floor(fy));
+                const double wx = fx - xa, wy = fy - ya;
+                auto texel = [&](int i, int j, int shift) {
+                    const uint32_t t = img.At(std::clamp(i, 0, w - 1), std::clamp(j, 0, h - 1));
+                    const double a = (t >> 24) / 255.0;
+                    return shift == 24 ? a : ((t >> shift) & 0xFF) * a;
+                };
+                auto mixed = [&](int shift) {
+                    return (texel(xa, ya, shift) * (1 - wx) + texel(xa + 1, ya, shift) * wx) *
+                               (1 - wy) +
+                           (texel(xa, ya + 1, shift) * (1 - wx) +
+                            texel(xa + 1, ya + 1, shift) * wx) *
+                               wy;
+                };
+                const double a = mixed(24);
+                const uint32_t bg = before.At(x, y), got = d.BackBuffer().At(x, y);
+                for (int shift : {0, 8, 16}) {
+                    const double want = mixed(shift) + ((bg >> shift) & 0xFF) * (1 - a);
+                    ASSERT_NEAR(static_cast<double>((got >> shift) & 0xFF), want, 4.0)
+                        << x << "," << y << " channel " << shift;
+                }
+            }
+    }
+    EXPECT_GT(checked, 10000);
 }
 
 TEST(SoftwareDeviceRobustness, GeometryOutsideTheFrameTouchesNothing) {
