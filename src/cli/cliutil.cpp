@@ -1,5 +1,6 @@
 #include "cli/cliutil.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QString>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "document/ansitext.h"
+#include "document/safefile.h"
 
 namespace terramold::cli {
 
@@ -82,18 +84,20 @@ bool ParseRandomId(const ParsedArgs& a, std::optional<int32_t>& id, std::string&
 }
 
 GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0) {
-    if (a.Has("--game-dir")) return GameFolders::FromGameDir(a.Options.at("--game-dir")[0]);
+    if (a.Has("--game-dir"))
+        return GameFolders::FromGameDir(PathFromUtf8(a.Options.at("--game-dir")[0]));
+    // Qt finds the executable's own folder on every system; argv[0] is the fallback.
+    if (QCoreApplication::instance())
+        return GameFolders{PathFromUtf8(QCoreApplication::applicationDirPath().toStdString())};
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
-    return GameFolders{exe.parent_path()};
+    return GameFolders{fs::absolute(argv0, ec).parent_path()};
 }
 
 bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,
                                       int32_t& height) {
     auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
     if (!file) return false;
-    QImageReader reader(QString::fromStdString(file->string()));
+    QImageReader reader(QString::fromStdString(PathToUtf8(*file)));
     QSize size = reader.size();
     if (!size.isValid()) return false;
     width = size.width();

@@ -22,8 +22,8 @@ struct GameFolders {
     static GameFolders FromGameDir(const std::filesystem::path& gameDir);
 };
 
-// The entry of `folder` whose name equals `name` without regard to ASCII letter case; an exact
-// match wins. Names with a folder separator, "." and ".." find nothing.
+// The entry of `folder` whose name equals `name` (UTF-8) without regard to ASCII letter case; an
+// exact match wins. Names with a folder separator, "." and ".." find nothing.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
                                                     const std::string& name);
 

@@ -1,7 +1,6 @@
 #include "document/polymapfile.h"
 
 #include <cstring>
-#include <filesystem>
 
 #include "document/problems.h"
 #include "document/readsteps.h"
@@ -371,7 +370,7 @@ FileReport EncodePolymapFile(const Document& doc, std::vector<uint8_t>& b,
 FileReport WritePolymapFile(const Document& doc, const std::string& path,
                             const WriteOptions& options) {
     FileReport r;
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = PathToUtf8(PathFromUtf8(path).filename());
     if (Utf8Length(name) > static_cast<size_t>(LegacyFileNameLimit)) {
         r.Error = "Map filename too long. Map not saved";
         return r;

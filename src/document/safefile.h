@@ -2,10 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terramold {
+
+// Paths travel as UTF-8 in std::string. These convert without the system's narrow code page,
+// which is not UTF-8 on Windows.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+std::string PathToUtf8(const std::filesystem::path& path);
+
+// std::fopen for a path of any characters (the wide form on Windows).
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
 // Reads the whole file; on failure returns false and says why in `error` (with the path).
 // Files larger than `maxBytes` are refused without being read.
