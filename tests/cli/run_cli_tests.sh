@@ -86,6 +86,10 @@ expect "new-map jet" grep_out "Jet fuel: *Normal"
 check "info on pmp" 0 "$cli" info OLD.PMP --game-dir "$work/game"
 expect "legacy scenery catalogue" grep_out "Scenery list: *72"
 expect "missing catalogue images reported" grep_err "72 scenery images"
+# A game folder without the editor's own folder inside it still gives its scenery images.
+mkdir -p bare/Scenery-gfx && cp "$(dirname "$cli")/../Scenery-gfx/"* bare/Scenery-gfx/
+check "info with a bare game folder" 0 "$cli" info OLD.PMP --game-dir bare
+expect "its catalogue images are found" bash -c '! grep -q "could not be loaded" err.txt'
 check "convert keeps bytes pmk to pmk" 0 "$cli" convert empty.pmk copy.pmk --random-id 42
 expect "pmk round trip" cmp -s empty.pmk copy.pmk
 check "convert to an unknown format" 2 "$cli" convert empty.pmk out.txt

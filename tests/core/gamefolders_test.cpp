@@ -7,6 +7,18 @@
 using namespace terramold;
 using namespace terramold::test;
 
+// A game folder named on the command line need not hold the editor's own folder.
+TEST(GameFoldersTest, FoldersBesideAProgramFolderThatDoesNotExist) {
+    const auto game = TempDir("game");
+    std::filesystem::create_directories(game / "Scenery-gfx");
+    WriteBytes(game / "Scenery-gfx" / "Tree.BMP", {1});
+    const GameFolders folders = GameFolders::FromGameDir(game);
+    ASSERT_FALSE(std::filesystem::exists(folders.ProgramDir));
+    const auto found = FindFileNoCase(folders.SceneryDir(), "tree.bmp");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->filename(), "Tree.BMP");
+}
+
 TEST(GameFoldersTest, NamesAreLookedUpOnlyInsideTheirFolder) {
     const auto root = TempDir("names");
     std::filesystem::create_directories(root / "inner");
