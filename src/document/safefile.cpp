@@ -140,11 +140,19 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         error = path + ": the folder " + PathToUtf8(folder) + " does not exist";
         return false;
     }
+    // Renaming over a read-only file would succeed where writing into it is refused.
+    const fs::file_status old = fs::status(target, ec);
+    const bool replacing = !ec && fs::is_regular_file(old);
+    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        error = path + ": the file is read-only: " + Describe(EACCES) + "; it is unchanged";
+        return false;
+    }
     std::random_device rd;
     const fs::path temp = folder / PathFromUtf8("." + PathToUtf8(target.filename()) + ".saving-" +
                                                 std::to_string(rd()));
 
-    std::FILE* f = OpenFile(temp, "wb");
+    // "x": never truncate a file that happens to have the temporary name.
+    std::FILE* f = OpenFile(temp, "wbx");
     if (!f) {
         error = path + ": cannot write in " + (folder.empty() ? "." : PathToUtf8(folder)) + ": " +
                 Describe(errno);
@@ -166,6 +174,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         error = path + ": write failed: " + Describe(err) + "; the old file is unchanged";
         return false;
     }
+    if (replacing) fs::permissions(temp, old.permissions(), ec);
     fs::rename(temp, target, ec);
     if (ec) {
         fs::remove(temp, ec);

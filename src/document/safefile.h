@@ -24,7 +24,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
                    uint64_t maxBytes);
 
 // Writes to a temporary file beside `path`, flushes it to disk and renames it over `path`, so that
-// a failed write leaves the old file as it was.
+// a failed write leaves the old file as it was. The old file's permissions are kept; a read-only
+// file is refused, as writing into it would be.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& error);
 
