@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "document/ansitext.h"
+#include "document/mapformats.h"
+#include "document/polymapfile.h"
 #include "document/safefile.h"
 
 namespace terramold::cli {
@@ -109,6 +111,18 @@ std::optional<int32_t> GameFolderHost::SceneryFileDate(const std::string& name) 
     auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
     if (!file) return std::nullopt;
     return DosFileDate(*file);
+}
+
+FileReport WriteByExtension(const char* command, Document& doc, const std::string& out,
+                            DocumentHost* host, const WriteOptions& options) {
+    if (FormatOfPath(out) != MapFormat::Pmp) return WriteMapFile(doc, out, host, options);
+    for (const auto& loss : PolymapLosses(doc))
+        std::fprintf(stderr, "terramold-cli %s: warning: %s: not kept: %s\n", command, out.c_str(),
+                     loss.c_str());
+    FileReport r = WritePolymapFile(doc, out, options);
+    // The editor shows the file name refusal as it stands; here it must say which file.
+    if (!r.Ok && r.Error.rfind(out, 0) != 0) r.Error = out + ": " + r.Error;
+    return r;
 }
 
 bool PrintReport(const char* command, const FileReport& r) {

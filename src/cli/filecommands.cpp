@@ -96,19 +96,10 @@ int RunNew(const Args& args, const char*) {
     std::string error;
     if (!ParseRandomId(a, options.RandomId, error)) return UsageError("new", error, NewUsage);
     const std::string& out = a.Positional[0];
+    if (FormatOfPath(out) == MapFormat::Unknown)
+        return UsageError("new", out + ": the output must end in .pmk or .pmp", NewUsage);
     auto doc = std::make_unique<Document>();
-    FileReport r;
-    switch (FormatOfPath(out)) {
-        case MapFormat::Pmk:
-            r = WriteMapFile(*doc, out, nullptr, options);
-            break;
-        case MapFormat::Pmp:
-            r = WritePolymapFile(*doc, out, options);
-            break;
-        case MapFormat::Unknown:
-            return UsageError("new", out + ": the output must end in .pmk or .pmp", NewUsage);
-    }
-    return PrintReport("new", r) ? 0 : 1;
+    return PrintReport("new", WriteByExtension("new", *doc, out, nullptr, options)) ? 0 : 1;
 }
 
 int RunInfo(const Args& args, const char* argv0) {
@@ -240,23 +231,14 @@ int RunConvert(const Args& args, const char* argv0) {
     const std::string& out = a.Positional[1];
     if (FormatOfPath(in) == MapFormat::Unknown)
         return UsageError("convert", in + ": the input must end in .pmk or .pmp", ConvertUsage);
-    const MapFormat target = FormatOfPath(out);
-    if (target == MapFormat::Unknown)
+    if (FormatOfPath(out) == MapFormat::Unknown)
         return UsageError("convert", out + ": the output must end in .pmk or .pmp", ConvertUsage);
 
     GameFolderHost host(ResolveGameFolders(a, argv0));
     auto doc = std::make_unique<Document>();
     FileReport r = ReadAnyMapFile(*doc, in, &host);
     if (!PrintReport("convert", r)) return 1;
-    if (target == MapFormat::Pmp) {
-        for (const auto& loss : PolymapLosses(*doc))
-            std::fprintf(stderr, "terramold-cli convert: warning: %s: not kept: %s\n", out.c_str(),
-                         loss.c_str());
-        r = WritePolymapFile(*doc, out, options);
-    } else {
-        r = WriteMapFile(*doc, out, &host, options);
-    }
-    return PrintReport("convert", r) ? 0 : 1;
+    return PrintReport("convert", WriteByExtension("convert", *doc, out, &host, options)) ? 0 : 1;
 }
 
 }  // namespace terramold::cli

@@ -96,7 +96,9 @@ check "convert to an unknown format" 2 "$cli" convert empty.pmk out.txt
 check "convert a damaged file" 1 "$cli" convert short.pmk out.pmk
 expect "damaged file left nothing" test ! -e out.pmk
 check "convert to a long legacy name" 1 "$cli" convert empty.pmk ABCDEFGHIJKLMNOPQ.PMP
-expect "long legacy name message" grep_err "Map filename too long. Map not saved"
+expect "long legacy name message names the file" grep_err "ABCDEFGHIJKLMNOPQ.PMP: Map filename too long. Map not saved"
+check "new with a long legacy name" 1 "$cli" new ABCDEFGHIJKLMNOPQ.pmp
+expect "long legacy name from new names the file" grep_err "ABCDEFGHIJKLMNOPQ.pmp: Map filename too long"
 
 # Compile Map from the command line, on the demo maps the build lays out.
 game="$(cd "$(dirname "$cli")/.." && pwd)"
