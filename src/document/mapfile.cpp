@@ -78,19 +78,6 @@ bool CopyEntries(int16_t* __restrict dst, const uint8_t* __restrict src, int n, 
     return any != 0;
 }
 
-// Connections 1..count outside 1..limit; the fixed trip count lets the loop be unrolled.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
-#endif
-bool AnyConnectionOutside(const int32_t (&connections)[MaxConnections], int count, int32_t limit) {
-    int any = 0;
-    for (int c = 0; c < MaxConnections; ++c) {
-        const int32_t x = connections[c];
-        any |= (c < count) & ((x < 1) | (x > limit));
-    }
-    return any != 0;
-}
-
 std::string Ends(const std::string& where);
 
 // `count` records of the file's block straight into consecutive slots.
@@ -143,10 +130,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (header.Name.Length > MapNameCapacity)
         problems.Add("name", "the map name's length byte is " + std::to_string(header.Name.Length) +
                                  "; 38 characters are read");
-    if (header.Texture.Length > TextureNameCapacity)
-        problems.Add("texture", "the texture name's length byte is " +
-                                    std::to_string(header.Texture.Length) +
-                                    "; 24 characters are read");
+    CheckTextureName(problems, header.Texture.Length);
 
     MapSettings& s = out.Settings;
     s.MapName = header.Name.Get();
@@ -208,9 +192,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (half < 0 || half > SectorsNum)
         return Refuse("the sector table is " + std::to_string(half) +
                       " cells from the centre; a map holds 0 to 25");
-    if (division <= 0)
-        problems.Add("division", "the sector size is " + std::to_string(division) +
-                                     "; compile the map to make it sound");
+    CheckDivision(problems, division);
     map.SectorsDivision = division;
     for (int i = -half; i <= half; ++i) {
         for (int j = -half; j <= half; ++j) {
@@ -226,13 +208,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
             const uint8_t* src = in.Skip(count * sizeof(int16_t));
             if (!src) return Refuse(Ends(where()));
             cell.Count = static_cast<uint8_t>(count);
-            const int16_t* polys = cell.Polys;
-            const bool bad = CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount));
-            for (int e = 0; bad && e < count; ++e) {
-                if (polys[e] < 1 || polys[e] > polyCount)
-                    problems.Add("cell", where() + " lists polygon " + std::to_string(polys[e]) +
-                                             ", which the map does not have");
-            }
+            if (CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount)))
+                ReportCellEntries(problems, i, j, cell, polyCount);
         }
     }
 
@@ -288,32 +265,14 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
         if (!in.Take(sp))
             return Refuse(
                 Ends("spawn point " + std::to_string(k) + " of " + std::to_string(spawnCount)));
-        if (sp.Team < 0 || sp.Team >= SpawnTypeCount)
-            problems.Add("team", "spawn point " + std::to_string(k) + " has type " +
-                                     std::to_string(sp.Team) + ", which names no spawn type");
+        CheckSpawnPoint(problems, k, sp);
     }
 
     int32_t waypointCount = 0;
     if (!in.Take(waypointCount)) return Refuse(Ends("the waypoint count"));
     if (!CountInRange(waypointCount, MaxWaypoints, "waypoints", error)) return Refuse(error);
     if (!TakeRecords(in, &map.Waypoints[1], waypointCount, "waypoint", error)) return Refuse(error);
-    for (int k = 1; k <= waypointCount; ++k) {
-        const TMapWaypoint& w = map.Waypoints[k];
-        if (!w.Active) continue;
-        if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
-            problems.Add("connnum", "waypoint " + std::to_string(k) + " says it has " +
-                                        std::to_string(w.ConnectionsNum) +
-                                        " connections; none of them is followed");
-            continue;
-        }
-        const bool bad = AnyConnectionOutside(w.Connections, w.ConnectionsNum, MaxWaypoints);
-        for (int c = 0; bad && c < w.ConnectionsNum; ++c) {
-            if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
-                problems.Add("connection", "waypoint " + std::to_string(k) + " leads to " +
-                                               std::to_string(w.Connections[c]) +
-                                               ", which names no waypoint slot");
-        }
-    }
+    for (int k = 1; k <= waypointCount; ++k) CheckWaypoint(problems, k, map.Waypoints[k]);
 
     if (in.Remaining() > 0)
         problems.Add("trailing", std::to_string(in.Remaining()) +
