@@ -54,6 +54,15 @@ class ByteWriter {
     std::vector<uint8_t>& out_;
 };
 
+// The count of active slots, then their records in slot order: the packed blocks.
+template <class T, int N>
+void PutActive(ByteWriter& out, const SlotTable<T, N>& table) {
+    out.Put(ActiveCount(table));
+    for (int k = 1; k <= N; ++k) {
+        if (table[k].Active) out.Put(table[k]);
+    }
+}
+
 FileReport Refuse(std::string what) {
     FileReport r;
     r.Error = std::move(what);
@@ -349,10 +358,7 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
         }
     }
 
-    out.Put(doc.PropCount());
-    for (int k = 1; k <= MaxProps; ++k) {
-        if (doc.Props[k].Active) out.Put(doc.Props[k]);
-    }
+    PutActive(out, doc.Props);
 
     out.Put(int32_t{doc.SceneryCount()});
     for (int e = 1; e <= doc.SceneryCount(); ++e) {
@@ -365,19 +371,8 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
         out.Put(entry);
     }
 
-    int32_t colliders = 0;
-    for (int k = 1; k <= MaxColliders; ++k) colliders += doc.Colliders[k].Active != 0;
-    out.Put(colliders);
-    for (int k = 1; k <= MaxColliders; ++k) {
-        if (doc.Colliders[k].Active) out.Put(doc.Colliders[k]);
-    }
-
-    int32_t spawns = 0;
-    for (int k = 1; k <= MaxSpawns; ++k) spawns += doc.Spawns[k].Active != 0;
-    out.Put(spawns);
-    for (int k = 1; k <= MaxSpawns; ++k) {
-        if (doc.Spawns[k].Active) out.Put(doc.Spawns[k]);
-    }
+    PutActive(out, doc.Colliders);
+    PutActive(out, doc.Spawns);
 
     // Waypoints slot by slot, empty ones included, so that connections keep their meaning. The
     // game reads at most 4999; an active waypoint in the last slot is not written, and said so.

@@ -227,8 +227,8 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
     if (doc.Map.PolyCount > LegacyMaxPolygons)
         lines.push_back("the map has " + std::to_string(doc.Map.PolyCount) +
                         " polygons; an old polymap file holds 400");
-    int waypoints = 0, spawns = 0, props = 0, styles = 0, looks = 0, types = 0;
-    for (int s = 1; s <= MaxWaypoints; ++s) waypoints += doc.Map.Waypoints[s].Active != 0;
+    const int waypoints = ActiveCount(doc.Map.Waypoints);
+    int spawns = 0, props = 0, styles = 0, looks = 0, types = 0;
     for (int s = LegacyMaxSpawns + 1; s <= MaxSpawns; ++s) spawns += doc.Spawns[s].Active != 0;
     for (int s = 1; s <= MaxProps; ++s) {
         const TMapProp& p = doc.Props[s];
