@@ -106,6 +106,15 @@ std::string Ends(const std::string& where) {
     return "the file ends inside " + where;
 }
 
+// The packed blocks hold only objects in use: a record marked unused is read into an empty slot,
+// and the next save leaves it out.
+bool InUse(Problems& problems, uint8_t active, const char* what, int k) {
+    if (!active)
+        problems.Add(std::string("unused ") + what, std::string(what) + " " + std::to_string(k) +
+                                                        " is marked unused; a save leaves it out");
+    return active != 0;
+}
+
 bool CountInRange(int32_t count, int32_t max, const char* what, std::string& error) {
     if (count < 0 || count > max) {
         error = std::string("the file holds ") + std::to_string(count) + " " + what +
@@ -248,6 +257,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     }
     for (int k = 1; k <= propCount; ++k) {
         const TMapProp& p = out.Props[k];
+        if (!InUse(problems, p.Active, "placed scenery", k)) continue;
         if (p.Style < 1 || p.Style > sceneryCount)
             problems.Add("style", "placed scenery " + std::to_string(k) + " uses scenery " +
                                       std::to_string(p.Style) + " of a list of " +
@@ -264,6 +274,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
         if (!in.Take(out.Colliders[k]))
             return Refuse(
                 Ends("collider " + std::to_string(k) + " of " + std::to_string(colliderCount)));
+        InUse(problems, out.Colliders[k].Active, "collider", k);
     }
 
     int32_t spawnCount = 0;
@@ -274,7 +285,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
         if (!in.Take(sp))
             return Refuse(
                 Ends("spawn point " + std::to_string(k) + " of " + std::to_string(spawnCount)));
-        CheckSpawnPoint(problems, k, sp);
+        if (InUse(problems, sp.Active, "spawn point", k)) CheckSpawnPoint(problems, k, sp);
     }
 
     int32_t waypointCount = 0;

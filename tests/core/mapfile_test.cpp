@@ -382,6 +382,29 @@ TEST(MapFile, KeepsButReportsUnsoundReferences) {
     EXPECT_NE(r.Warnings[0].find("1 bytes follow"), std::string::npos);
 }
 
+// A save leaves out what is not in use, so such a record in a packed block is reported.
+TEST(MapFile, PackedRecordsMarkedUnusedAreReported) {
+    auto rich = RichDocument();
+    const auto good = Encode(*rich);
+    const Layout l = Locate(good);
+    const struct {
+        size_t Offset;
+        const char* Says;
+    } cases[] = {
+        {l.Props + 4 + 44, "placed scenery 2 is marked unused"},
+        {l.Colliders + 4, "collider 1 is marked unused"},
+        {l.Spawns + 4 + 2 * 16, "spawn point 3 is marked unused"},
+    };
+    for (const auto& c : cases) {
+        auto b = good;
+        b[c.Offset] = 0;
+        FileReport r;
+        Parse(b, &r);
+        ASSERT_EQ(r.Warnings.size(), 1u) << c.Says;
+        EXPECT_NE(r.Warnings[0].find(c.Says), std::string::npos) << r.Warnings[0];
+    }
+}
+
 TEST(MapFile, RepeatedProblemsMakeOneLine) {
     Document doc;
     for (int s = 1; s <= 40; ++s) {
