@@ -1,6 +1,7 @@
 // new, info, validate, convert: the commands that read and write map files.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/cliutil.h"
@@ -73,7 +74,10 @@ std::string JsonString(const std::string& s) {
     return out + "\"";
 }
 
-std::string ItemCaption(int item, const char* const* captions, int count) {
+// The caption of a list item; a stored number that names no item is shown as it is kept.
+std::string ItemCaption(int item, const std::optional<uint8_t>& kept, const char* const* captions,
+                        int count) {
+    if (kept) return "unlisted (" + std::to_string(*kept) + ")";
     return item >= 0 && item < count ? captions[item] : "(none)";
 }
 
@@ -124,7 +128,7 @@ int RunInfo(const Args& args, const char* argv0) {
     const bool legacy = FormatOfPath(path) == MapFormat::Pmp;
     const MapSettings& s = doc->Settings;
     const int32_t jet = JetAmountToWrite(s);
-    const std::string jetName = ItemCaption(s.JetItem, JetCaptions, JetItemCount);
+    const std::string jetName = ItemCaption(s.JetItem, std::nullopt, JetCaptions, JetItemCount);
     int filled = 0;
     for (int i = -SectorsNum; i <= SectorsNum; ++i)
         for (int j = -SectorsNum; j <= SectorsNum; ++j)
@@ -146,8 +150,9 @@ int RunInfo(const Args& args, const char* argv0) {
         {"jetAmount", std::to_string(jet), true},
         {"grenades", s.GrenadeText, true},
         {"medikits", s.MedicText, true},
-        {"weather", ItemCaption(s.WeatherItem, WeatherCaptions, WeatherItemCount), false},
-        {"steps", ItemCaption(s.StepItem, StepCaptions, StepItemCount), false},
+        {"weather", ItemCaption(s.WeatherItem, s.KeptWeather, WeatherCaptions, WeatherItemCount),
+         false},
+        {"steps", ItemCaption(s.StepItem, s.KeptSteps, StepCaptions, StepItemCount), false},
         {"polygons", std::to_string(doc->Map.PolyCount), true},
         {"sceneries", std::to_string(doc->PlacedPropCount), true},
         {"sceneryList", std::to_string(doc->SceneryCount()), true},

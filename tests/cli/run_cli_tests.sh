@@ -69,6 +69,9 @@ check "info on a missing file" 1 "$cli" info missing.pmk
 expect "missing file named" grep_err "missing.pmk"
 check "info on a text file" 2 "$cli" info notes.txt
 
+cp empty.pmk weather.pmk && printf '\x09' | dd of=weather.pmk bs=1 seek=82 conv=notrunc 2>/dev/null
+check "info on an unlisted weather" 0 "$cli" info weather.pmk --json
+expect "the kept weather number is shown" grep_out '"weather": "unlisted (9)"'
 check "validate clean" 0 "$cli" validate empty.pmk
 head -c 300 empty.pmk > short.pmk
 check "validate truncated" 1 "$cli" validate short.pmk
