@@ -325,7 +325,11 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     if (!ParseWholeNumber(s.MedicText, medikits))
         return Refuse("Medikits: '" + s.MedicText + "' is not a valid integer value");
     if (doc.Map.PolyCount < 0 || doc.Map.PolyCount > MaxPolygons)
-        return Refuse("the map has " + std::to_string(doc.Map.PolyCount) + " polygons");
+        return Refuse("the map has " + std::to_string(doc.Map.PolyCount) +
+                      " polygons; a map file holds 0 to 10000. Map not saved");
+    if (doc.SceneryCount() > MaxSceneries)
+        return Refuse("the scenery list has " + std::to_string(doc.SceneryCount()) +
+                      " entries; a map file holds 1000. Map not saved");
 
     FileReport r;
     bytes.clear();
@@ -377,8 +381,12 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
         const std::string& name = doc.Scenery.Names[static_cast<size_t>(e)];
         entry.Name.Set(name);
         std::optional<int32_t> date = host ? host->SceneryFileDate(name) : std::nullopt;
-        // An image that is not at hand keeps the date the map file had for it.
-        entry.FileDate = date ? *date : doc.Scenery.FileDates[static_cast<size_t>(e)];
+        // An image that is not at hand keeps the date the map file had for it, if any.
+        const auto& dates = doc.Scenery.FileDates;
+        if (date)
+            entry.FileDate = *date;
+        else if (static_cast<size_t>(e) < dates.size())
+            entry.FileDate = dates[static_cast<size_t>(e)];
         out.Put(entry);
     }
 

@@ -91,7 +91,8 @@ void ReportCellEntries(Problems& problems, int i, int j, const TSectorCell& cell
 std::vector<std::string> LoadSceneryImages(Document& doc, DocumentHost* host) {
     std::vector<std::string> missing;
     if (!host) return missing;
-    for (int e = 1; e <= doc.SceneryCount(); ++e) {
+    const int count = doc.SceneryCount() < MaxSceneries ? doc.SceneryCount() : MaxSceneries;
+    for (int e = 1; e <= count; ++e) {
         int32_t w = 0, h = 0;
         const std::string& name = doc.Scenery.Names[static_cast<size_t>(e)];
         if (host->LoadSceneryImage(e, name, w, h)) {

@@ -442,6 +442,20 @@ TEST(MapFile, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
+// The scenery names are a plain list that editing code changes directly.
+TEST(MapFile, SceneryListOutOfStepOrPastItsCapacity) {
+    Document doc;
+    doc.Scenery.Names.push_back("late.bmp");  // no date beside it
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(EncodeMapFile(doc, b, nullptr, {1}).Ok);
+    EXPECT_EQ(At<int32_t>(b, Locate(b).Scenery + 4 + 51), 0);
+
+    doc.Scenery.Names.resize(MaxSceneries + 2);
+    FileReport r = EncodeMapFile(doc, b, nullptr, {1});
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find("1001 entries"), std::string::npos) << r.Error;
+}
+
 TEST(MapFile, SceneryDatesComeFromTheImagesOrStayAsRead) {
     class DatedHost : public DocumentHost {
       public:
