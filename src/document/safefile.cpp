@@ -148,8 +148,12 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         return false;
     }
     std::random_device rd;
-    const fs::path temp = folder / PathFromUtf8("." + PathToUtf8(target.filename()) + ".saving-" +
-                                                std::to_string(rd()));
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about "." + std::string.
+    std::string tempName = ".";
+    tempName += PathToUtf8(target.filename());
+    tempName += ".saving-";
+    tempName += std::to_string(rd());
+    const fs::path temp = folder / PathFromUtf8(tempName);
 
     // "x": never truncate a file that happens to have the temporary name.
     std::FILE* f = OpenFile(temp, "wbx");
