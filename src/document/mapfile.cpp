@@ -108,11 +108,16 @@ std::string Ends(const std::string& where) {
 
 // The packed blocks hold only objects in use: a record marked unused is read into an empty slot,
 // and the next save leaves it out.
-bool InUse(Problems& problems, uint8_t active, const char* what, int k) {
-    if (!active)
-        problems.Add(std::string("unused ") + what, std::string(what) + " " + std::to_string(k) +
-                                                        " is marked unused; a save leaves it out");
-    return active != 0;
+void ReportUnused(Problems& problems, const char* what, int k) {
+    problems.Add(std::string("unused ") + what, std::string(what) + " " + std::to_string(k) +
+                                                    " is marked unused; a save leaves it out");
+}
+
+// Inline: called for every record of the packed blocks.
+inline bool InUse(Problems& problems, uint8_t active, const char* what, int k) {
+    if (active) return true;
+    ReportUnused(problems, what, k);
+    return false;
 }
 
 bool CountInRange(int32_t count, int32_t max, const char* what, std::string& error) {

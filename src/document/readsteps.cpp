@@ -26,23 +26,6 @@ FileReport ReadAndAdopt(Document& doc, const std::string& path, MapParser parse)
     return r;
 }
 
-namespace {
-
-// Connections 1..count outside 1..limit; the fixed trip count lets the loop be unrolled.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
-#endif
-bool AnyConnectionOutside(const int32_t (&connections)[MaxConnections], int count, int32_t limit) {
-    int any = 0;
-    for (int c = 0; c < MaxConnections; ++c) {
-        const int32_t x = connections[c];
-        any |= (c < count) & ((x < 1) | (x > limit));
-    }
-    return any != 0;
-}
-
-}  // namespace
-
 void CheckTextureName(Problems& problems, uint8_t lengthByte) {
     if (lengthByte > TextureNameCapacity)
         problems.Add("texture", "the texture name's length byte is " + std::to_string(lengthByte) +
@@ -61,15 +44,13 @@ void CheckSpawnPoint(Problems& problems, int slot, const TMapSpawnPoint& spawn) 
                                  std::to_string(spawn.Team) + ", which names no spawn type");
 }
 
-void CheckWaypoint(Problems& problems, int slot, const TMapWaypoint& w) {
-    if (!w.Active) return;
+void ReportWaypoint(Problems& problems, int slot, const TMapWaypoint& w) {
     if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
         problems.Add("connnum", "waypoint " + std::to_string(slot) + " says it has " +
                                     std::to_string(w.ConnectionsNum) +
                                     " connections; none of them is followed");
         return;
     }
-    if (!AnyConnectionOutside(w.Connections, w.ConnectionsNum, MaxWaypoints)) return;
     for (int c = 0; c < w.ConnectionsNum; ++c) {
         if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
             problems.Add("connection", "waypoint " + std::to_string(slot) + " leads to " +

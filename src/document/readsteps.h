@@ -20,7 +20,28 @@ FileReport ReadAndAdopt(Document& doc, const std::string& path, MapParser parse)
 void CheckTextureName(Problems& problems, uint8_t lengthByte);
 void CheckDivision(Problems& problems, int32_t division);
 void CheckSpawnPoint(Problems& problems, int slot, const TMapSpawnPoint& spawn);
-void CheckWaypoint(Problems& problems, int slot, const TMapWaypoint& waypoint);
+// Says what is wrong with a waypoint's connections.
+void ReportWaypoint(Problems& problems, int slot, const TMapWaypoint& waypoint);
+
+// A count within 0..20 and connections 1..count that name waypoint slots. Hot, and inline for
+// that: a full map has 4999 waypoints, and the fixed trip count lets the loop be vectorised.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+inline bool
+ConnectionsSound(const TMapWaypoint& w) {
+    if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) return false;
+    int any = 0;
+    for (int c = 0; c < MaxConnections; ++c) {
+        const int32_t x = w.Connections[c];
+        any |= (c < w.ConnectionsNum) & ((x < 1) | (x > MaxWaypoints));
+    }
+    return any == 0;
+}
+
+inline void CheckWaypoint(Problems& problems, int slot, const TMapWaypoint& w) {
+    if (w.Active && !ConnectionsSound(w)) ReportWaypoint(problems, slot, w);
+}
 // Cell entries are checked by the caller, which copies them as it goes.
 void ReportCellEntries(Problems& problems, int i, int j, const TSectorCell& cell,
                        int32_t polyCount);
