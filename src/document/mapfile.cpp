@@ -162,8 +162,6 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     out.Map.BackgroundColorBottom = header.BackgroundColorBottom;
     s.UpperColor = ARGBToWinColor(header.BackgroundColorTop);
     s.LowerColor = ARGBToWinColor(header.BackgroundColorBottom);
-    s.JetBarEnabled = true;
-    s.JetBarMax = JetBarDefaultMax;
     SpreadJetAmount(s, header.JetAmount);
     if (s.KeptJetAmount)
         problems.Add("jet", "the jet amount " + std::to_string(header.JetAmount) +
