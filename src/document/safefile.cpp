@@ -126,10 +126,15 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& error) {
     std::error_code ec;
-    const fs::path target = PathFromUtf8(path);
+    fs::path target = PathFromUtf8(path);
     if (target.filename().empty()) {
         error = path + ": no file name given";
         return false;
+    }
+    // Saving through a link replaces the file it names, not the link.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path real = fs::canonical(target, ec);
+        if (!ec) target = std::move(real);
     }
     if (fs::is_directory(target, ec)) {
         error = path + ": is a folder, not a file";

@@ -43,3 +43,16 @@ TEST(SafeFile, PathsOfAnyCharactersRoundTrip) {
     EXPECT_FALSE(ReadWholeFile(path, back, error, 2));
     EXPECT_NE(error.find("larger than any map"), std::string::npos) << error;
 }
+
+TEST(SafeFile, SavingThroughALinkReplacesTheFileItNames) {
+    const auto dir = TempDir("link");
+    fs::create_directories(dir / "real");
+    WriteBytes(dir / "real" / "map.pmk", {1});
+    std::error_code ec;
+    fs::create_symlink(dir / "real" / "map.pmk", dir / "link.pmk", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(dir / "link.pmk"), {2, 3}, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.pmk"));
+    EXPECT_EQ(ReadBytes(dir / "real" / "map.pmk"), (std::vector<uint8_t>{2, 3}));
+}
