@@ -284,6 +284,31 @@ TEST(MapFile, SmallerSectorTableReadsItsOwnLists) {
     EXPECT_EQ(Encode(*back).size(), EmptyMapSize + 2);
 }
 
+// The limits themselves are sound: a full cell, and every table at its capacity but waypoints.
+TEST(MapFile, TablesAtCapacityAreRead) {
+    Document doc;
+    doc.Map.PolyCount = MaxPolygons;
+    TSectorCell& cell = doc.Map.SectorGrid.Cell(25, 25);
+    for (int e = 0; e < MaxCellEntries; ++e) cell.Polys[e] = static_cast<int16_t>(e + 1);
+    cell.Count = MaxCellEntries;
+    for (int e = 1; e <= MaxSceneries; ++e) AddCustomScenery(doc, "s.bmp", nullptr);
+    for (int s = 1; s <= MaxProps; ++s) doc.Props[s] = TMapProp{1, 0, 1};
+    for (int s = 1; s <= MaxColliders; ++s) doc.Colliders[s].Active = 1;
+    for (int s = 1; s <= MaxSpawns; ++s) doc.Spawns[s].Active = 1;
+    doc.Map.Waypoints[MaxWaypoints - 1].Active = 1;
+    const auto b = Encode(doc);
+    FileReport r;
+    auto back = Parse(b, &r);
+    EXPECT_TRUE(r.Warnings.empty());
+    EXPECT_EQ(back->Map.SectorGrid.Cell(25, 25).Count, MaxCellEntries);
+    EXPECT_EQ(back->Map.SectorGrid.Cell(25, 25).Polys[254], 255);
+    back->Recount();
+    EXPECT_EQ(back->PlacedPropCount, MaxProps);
+    EXPECT_EQ(back->SceneryCount(), MaxSceneries);
+    EXPECT_EQ(back->WayTop, MaxWaypoints - 1);
+    EXPECT_EQ(Encode(*back), b);
+}
+
 // Files the reader must refuse, leaving the open document as it was.
 TEST(MapFile, RefusesDamagedFiles) {
     auto rich = RichDocument();
