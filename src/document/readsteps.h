@@ -23,8 +23,8 @@ void CheckSpawnPoint(Problems& problems, int slot, const TMapSpawnPoint& spawn);
 // Says what is wrong with a waypoint's connections.
 void ReportWaypoint(Problems& problems, int slot, const TMapWaypoint& waypoint);
 
-// A count within 0..20 and connections 1..count that name waypoint slots. Hot, and inline for
-// that: a full map has 4999 waypoints, and the fixed trip count lets the loop be vectorised.
+// A count within 0..20 and connections 1..count that name waypoint slots. Hot: a full map has
+// 4999 waypoints, and the fixed trip count lets the loop be vectorised.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
 #endif
