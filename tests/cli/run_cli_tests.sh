@@ -59,6 +59,10 @@ check "new without a file" 2 "$cli" new
 check "new to a missing folder" 1 "$cli" new nowhere/x.pmk
 expect "the error names the file" grep_err "nowhere/x.pmk"
 
+cp empty.pmk locked.pmk && chmod 444 locked.pmk
+check "new over a read-only map" 1 "$cli" new locked.pmk --random-id 7
+expect "the read-only map is named and kept" bash -c 'grep -q "locked.pmk: the file is read-only" err.txt && cmp -s empty.pmk locked.pmk'
+chmod 644 locked.pmk
 check "info" 0 "$cli" info empty.pmk
 expect "info shows the name" grep_out "New Korvan Map"
 expect "info shows the division" grep_out "SectorsDivision: *300"
