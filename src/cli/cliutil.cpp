@@ -1,5 +1,6 @@
 #include "cli/cliutil.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QString>
 #include <cerrno>
@@ -9,6 +10,9 @@
 #include <filesystem>
 
 #include "document/ansitext.h"
+#include "document/mapformats.h"
+#include "document/polymapfile.h"
+#include "document/safefile.h"
 
 namespace terramold::cli {
 
@@ -82,18 +86,20 @@ bool ParseRandomId(const ParsedArgs& a, std::optional<int32_t>& id, std::string&
 }
 
 GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0) {
-    if (a.Has("--game-dir")) return GameFolders::FromGameDir(a.Options.at("--game-dir")[0]);
+    if (a.Has("--game-dir"))
+        return GameFolders::FromGameDir(PathFromUtf8(a.Options.at("--game-dir")[0]));
+    // Qt finds the executable's own folder on every system; argv[0] is the fallback.
+    if (QCoreApplication::instance())
+        return GameFolders{PathFromUtf8(QCoreApplication::applicationDirPath().toStdString())};
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
-    return GameFolders{exe.parent_path()};
+    return GameFolders{fs::absolute(argv0, ec).parent_path()};
 }
 
 bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,
                                       int32_t& height) {
     auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
     if (!file) return false;
-    QImageReader reader(QString::fromStdString(file->string()));
+    QImageReader reader(QString::fromStdString(PathToUtf8(*file)));
     QSize size = reader.size();
     if (!size.isValid()) return false;
     width = size.width();
@@ -105,6 +111,18 @@ std::optional<int32_t> GameFolderHost::SceneryFileDate(const std::string& name) 
     auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
     if (!file) return std::nullopt;
     return DosFileDate(*file);
+}
+
+FileReport WriteByExtension(const char* command, Document& doc, const std::string& out,
+                            DocumentHost* host, const WriteOptions& options) {
+    if (FormatOfPath(out) != MapFormat::Pmp) return WriteMapFile(doc, out, host, options);
+    for (const auto& loss : PolymapLosses(doc))
+        std::fprintf(stderr, "terramold-cli %s: warning: %s: not kept: %s\n", command, out.c_str(),
+                     loss.c_str());
+    FileReport r = WritePolymapFile(doc, out, options);
+    // The editor shows the file name refusal as it stands; here it must say which file.
+    if (!r.Ok && r.Error.rfind(out, 0) != 0) r.Error = out + ": " + r.Error;
+    return r;
 }
 
 bool PrintReport(const char* command, const FileReport& r) {

@@ -50,6 +50,12 @@ class GameFolderHost : public DocumentHost {
     GameFolders folders_;
 };
 
+// Writes `doc` in the format that OUT's extension names (the caller has checked that it names
+// one). Before an old-format write, what that format cannot hold is printed as warnings. Every
+// message names OUT.
+FileReport WriteByExtension(const char* command, Document& doc, const std::string& out,
+                            DocumentHost* host, const WriteOptions& options);
+
 // Prints the report's warnings to stderr, prefixed with the command; returns whether it was ok.
 bool PrintReport(const char* command, const FileReport& r);
 

@@ -1,6 +1,7 @@
 // new, info, validate, convert: the commands that read and write map files.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/cliutil.h"
@@ -73,7 +74,10 @@ std::string JsonString(const std::string& s) {
     return out + "\"";
 }
 
-std::string ItemCaption(int item, const char* const* captions, int count) {
+// The caption of a list item; a stored number that names no item is shown as it is kept.
+std::string ItemCaption(int item, const std::optional<uint8_t>& kept, const char* const* captions,
+                        int count) {
+    if (kept) return "unlisted (" + std::to_string(*kept) + ")";
     return item >= 0 && item < count ? captions[item] : "(none)";
 }
 
@@ -96,19 +100,10 @@ int RunNew(const Args& args, const char*) {
     std::string error;
     if (!ParseRandomId(a, options.RandomId, error)) return UsageError("new", error, NewUsage);
     const std::string& out = a.Positional[0];
+    if (FormatOfPath(out) == MapFormat::Unknown)
+        return UsageError("new", out + ": the output must end in .pmk or .pmp", NewUsage);
     auto doc = std::make_unique<Document>();
-    FileReport r;
-    switch (FormatOfPath(out)) {
-        case MapFormat::Pmk:
-            r = WriteMapFile(*doc, out, nullptr, options);
-            break;
-        case MapFormat::Pmp:
-            r = WritePolymapFile(*doc, out, options);
-            break;
-        case MapFormat::Unknown:
-            return UsageError("new", out + ": the output must end in .pmk or .pmp", NewUsage);
-    }
-    return PrintReport("new", r) ? 0 : 1;
+    return PrintReport("new", WriteByExtension("new", *doc, out, nullptr, options)) ? 0 : 1;
 }
 
 int RunInfo(const Args& args, const char* argv0) {
@@ -133,7 +128,7 @@ int RunInfo(const Args& args, const char* argv0) {
     const bool legacy = FormatOfPath(path) == MapFormat::Pmp;
     const MapSettings& s = doc->Settings;
     const int32_t jet = JetAmountToWrite(s);
-    const std::string jetName = ItemCaption(s.JetItem, JetCaptions, JetItemCount);
+    const std::string jetName = ItemCaption(s.JetItem, std::nullopt, JetCaptions, JetItemCount);
     int filled = 0;
     for (int i = -SectorsNum; i <= SectorsNum; ++i)
         for (int j = -SectorsNum; j <= SectorsNum; ++j)
@@ -155,8 +150,9 @@ int RunInfo(const Args& args, const char* argv0) {
         {"jetAmount", std::to_string(jet), true},
         {"grenades", s.GrenadeText, true},
         {"medikits", s.MedicText, true},
-        {"weather", ItemCaption(s.WeatherItem, WeatherCaptions, WeatherItemCount), false},
-        {"steps", ItemCaption(s.StepItem, StepCaptions, StepItemCount), false},
+        {"weather", ItemCaption(s.WeatherItem, s.KeptWeather, WeatherCaptions, WeatherItemCount),
+         false},
+        {"steps", ItemCaption(s.StepItem, s.KeptSteps, StepCaptions, StepItemCount), false},
         {"polygons", std::to_string(doc->Map.PolyCount), true},
         {"sceneries", std::to_string(doc->PlacedPropCount), true},
         {"sceneryList", std::to_string(doc->SceneryCount()), true},
@@ -240,23 +236,14 @@ int RunConvert(const Args& args, const char* argv0) {
     const std::string& out = a.Positional[1];
     if (FormatOfPath(in) == MapFormat::Unknown)
         return UsageError("convert", in + ": the input must end in .pmk or .pmp", ConvertUsage);
-    const MapFormat target = FormatOfPath(out);
-    if (target == MapFormat::Unknown)
+    if (FormatOfPath(out) == MapFormat::Unknown)
         return UsageError("convert", out + ": the output must end in .pmk or .pmp", ConvertUsage);
 
     GameFolderHost host(ResolveGameFolders(a, argv0));
     auto doc = std::make_unique<Document>();
     FileReport r = ReadAnyMapFile(*doc, in, &host);
     if (!PrintReport("convert", r)) return 1;
-    if (target == MapFormat::Pmp) {
-        for (const auto& loss : PolymapLosses(*doc))
-            std::fprintf(stderr, "terramold-cli convert: warning: %s: not kept: %s\n", out.c_str(),
-                         loss.c_str());
-        r = WritePolymapFile(*doc, out, options);
-    } else {
-        r = WriteMapFile(*doc, out, &host, options);
-    }
-    return PrintReport("convert", r) ? 0 : 1;
+    return PrintReport("convert", WriteByExtension("convert", *doc, out, &host, options)) ? 0 : 1;
 }
 
 }  // namespace terramold::cli

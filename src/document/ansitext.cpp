@@ -42,44 +42,45 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 std::string Utf8ToCp1252(std::string_view s, bool* lossy) {
     std::string out;
     out.reserve(s.size());
-    size_t i = 0;
     auto bad = [&] {
         out += '?';
         if (lossy) *lossy = true;
     };
+    size_t i = 0;
     while (i < s.size()) {
         auto b = static_cast<uint8_t>(s[i]);
         uint32_t cp;
-        int extra;
+        size_t extra;
+        uint32_t least;  // the smallest code point of this length: shorter forms are invalid
         if (b < 0x80) {
-            cp = b;
-            extra = 0;
+            out += static_cast<char>(b);
+            ++i;
+            continue;
         } else if ((b & 0xE0) == 0xC0) {
             cp = b & 0x1F;
             extra = 1;
+            least = 0x80;
         } else if ((b & 0xF0) == 0xE0) {
             cp = b & 0x0F;
             extra = 2;
+            least = 0x800;
         } else if ((b & 0xF8) == 0xF0) {
             cp = b & 0x07;
             extra = 3;
+            least = 0x10000;
         } else {
             bad();
             ++i;
             continue;
         }
-        if (i + static_cast<size_t>(extra) >= s.size()) {
-            bad();
-            break;
+        // A broken sequence costs one '?', and whatever follows it is read afresh.
+        size_t k = 1;
+        while (k <= extra && i + k < s.size() && (static_cast<uint8_t>(s[i + k]) & 0xC0) == 0x80) {
+            cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+            ++k;
         }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto c = static_cast<uint8_t>(s[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        i += static_cast<size_t>(extra) + 1;
-        if (!ok) {
+        i += k;
+        if (k <= extra || cp < least) {
             bad();
             continue;
         }
@@ -88,9 +89,9 @@ std::string Utf8ToCp1252(std::string_view s, bool* lossy) {
             continue;
         }
         bool found = false;
-        for (int k = 0; k < 32; ++k) {
-            if (High[k] == cp) {
-                out += static_cast<char>(0x80 + k);
+        for (int h = 0; h < 32; ++h) {
+            if (High[h] == cp) {
+                out += static_cast<char>(0x80 + h);
                 found = true;
                 break;
             }

@@ -20,27 +20,19 @@ TMapVertex FillVertex(uint32_t color, float x, float y, float z, float rhw, floa
 }
 
 int32_t Document::PropCount() const {
-    int32_t n = 0;
-    for (int s = 1; s <= MaxProps; ++s) n += Props[s].Active != 0;
-    return n;
+    return ActiveCount(Props);
 }
 
 int32_t Document::WayCount() const {
-    int32_t n = 0;
-    for (int s = 1; s <= MaxWaypoints; ++s) n += Map.Waypoints[s].Active != 0;
-    return n;
+    return ActiveCount(Map.Waypoints);
 }
 
 void Document::SpawnCount() {
-    uint16_t n = 0;
-    for (int s = 1; s <= MaxSpawns; ++s) n += Spawns[s].Active != 0;
-    SpawnTotal = n;
+    SpawnTotal = static_cast<uint16_t>(ActiveCount(Spawns));
 }
 
 void Document::ColliderCount() {
-    uint16_t n = 0;
-    for (int s = 1; s <= MaxColliders; ++s) n += Colliders[s].Active != 0;
-    ColliderTotal = n;
+    ColliderTotal = static_cast<uint16_t>(ActiveCount(Colliders));
 }
 
 void Document::SetRenderProp() {

@@ -37,6 +37,14 @@ class SlotTable {
     std::vector<T> slots_;
 };
 
+// Slots 1..N whose Active byte is set.
+template <class T, int N>
+int32_t ActiveCount(const SlotTable<T, N>& table) {
+    int32_t n = 0;
+    for (int s = 1; s <= N; ++s) n += table[s].Active != 0;
+    return n;
+}
+
 // Cells (i, j) for i, j in -25..25; i is the x cell number.
 class TSectorGrid {
   public:

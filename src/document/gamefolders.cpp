@@ -4,6 +4,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "document/safefile.h"
+
 namespace terramold {
 
 namespace fs = std::filesystem;
@@ -33,11 +35,11 @@ std::optional<fs::path> FindFileNoCase(const fs::path& folder, const std::string
         name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos)
         return std::nullopt;
     std::error_code ec;
-    fs::path exact = folder / name;
+    const fs::path exact = folder / PathFromUtf8(name);
     if (fs::is_regular_file(exact, ec)) return exact;
     std::optional<fs::path> found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
+        const std::string entry = PathToUtf8(it->path().filename());
         if (SameNoCase(entry, name) && it->is_regular_file(ec)) {
             found = it->path();
             break;

@@ -13,17 +13,24 @@ namespace terramold {
 struct GameFolders {
     std::filesystem::path ProgramDir;  // the folder of the program's executable
 
-    std::filesystem::path TexturesDir() const { return ProgramDir / ".." / "Textures"; }
-    std::filesystem::path SceneryDir() const { return ProgramDir / ".." / "Scenery-gfx"; }
-    std::filesystem::path MapsDir() const { return ProgramDir / ".." / "Maps"; }
+    // Resolved by name, as Windows resolves "..": the program's folder need not exist for the
+    // game's folders beside it to be found (a game folder given on the command line).
+    std::filesystem::path TexturesDir() const { return Beside("Textures"); }
+    std::filesystem::path SceneryDir() const { return Beside("Scenery-gfx"); }
+    std::filesystem::path MapsDir() const { return Beside("Maps"); }
     std::filesystem::path GfxDir() const { return ProgramDir / "GFX"; }
 
     // The game's folders for a game folder DIR (the one holding Textures/, Scenery-gfx/, Maps/).
     static GameFolders FromGameDir(const std::filesystem::path& gameDir);
+
+  private:
+    std::filesystem::path Beside(const char* folder) const {
+        return (ProgramDir / ".." / folder).lexically_normal();
+    }
 };
 
-// The entry of `folder` whose name equals `name` without regard to ASCII letter case; an exact
-// match wins. Names with a folder separator, "." and ".." find nothing.
+// The entry of `folder` whose name equals `name` (UTF-8) without regard to ASCII letter case; an
+// exact match wins. Names with a folder separator, "." and ".." find nothing.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
                                                     const std::string& name);
 

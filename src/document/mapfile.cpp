@@ -54,6 +54,15 @@ class ByteWriter {
     std::vector<uint8_t>& out_;
 };
 
+// The count of active slots, then their records in slot order: the packed blocks.
+template <class T, int N>
+void PutActive(ByteWriter& out, const SlotTable<T, N>& table) {
+    out.Put(ActiveCount(table));
+    for (int k = 1; k <= N; ++k) {
+        if (table[k].Active) out.Put(table[k]);
+    }
+}
+
 FileReport Refuse(std::string what) {
     FileReport r;
     r.Error = std::move(what);
@@ -78,19 +87,6 @@ bool CopyEntries(int16_t* __restrict dst, const uint8_t* __restrict src, int n, 
     return any != 0;
 }
 
-// Connections 1..count outside 1..limit; the fixed trip count lets the loop be unrolled.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
-#endif
-bool AnyConnectionOutside(const int32_t (&connections)[MaxConnections], int count, int32_t limit) {
-    int any = 0;
-    for (int c = 0; c < MaxConnections; ++c) {
-        const int32_t x = connections[c];
-        any |= (c < count) & ((x < 1) | (x > limit));
-    }
-    return any != 0;
-}
-
 std::string Ends(const std::string& where);
 
 // `count` records of the file's block straight into consecutive slots.
@@ -108,6 +104,20 @@ bool TakeRecords(ByteReader& in, T* first, int32_t count, const char* what, std:
 
 std::string Ends(const std::string& where) {
     return "the file ends inside " + where;
+}
+
+// The packed blocks hold only objects in use: a record marked unused is read into an empty slot,
+// and the next save leaves it out.
+void ReportUnused(Problems& problems, const char* what, int k) {
+    problems.Add(std::string("unused ") + what, std::string(what) + " " + std::to_string(k) +
+                                                    " is marked unused; a save leaves it out");
+}
+
+// Inline: called for every record of the packed blocks.
+inline bool InUse(Problems& problems, uint8_t active, const char* what, int k) {
+    if (active) return true;
+    ReportUnused(problems, what, k);
+    return false;
 }
 
 bool CountInRange(int32_t count, int32_t max, const char* what, std::string& error) {
@@ -143,10 +153,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (header.Name.Length > MapNameCapacity)
         problems.Add("name", "the map name's length byte is " + std::to_string(header.Name.Length) +
                                  "; 38 characters are read");
-    if (header.Texture.Length > TextureNameCapacity)
-        problems.Add("texture", "the texture name's length byte is " +
-                                    std::to_string(header.Texture.Length) +
-                                    "; 24 characters are read");
+    CheckTextureName(problems, header.Texture.Length);
 
     MapSettings& s = out.Settings;
     s.MapName = header.Name.Get();
@@ -155,8 +162,6 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     out.Map.BackgroundColorBottom = header.BackgroundColorBottom;
     s.UpperColor = ARGBToWinColor(header.BackgroundColorTop);
     s.LowerColor = ARGBToWinColor(header.BackgroundColorBottom);
-    s.JetBarEnabled = true;
-    s.JetBarMax = JetBarDefaultMax;
     SpreadJetAmount(s, header.JetAmount);
     if (s.KeptJetAmount)
         problems.Add("jet", "the jet amount " + std::to_string(header.JetAmount) +
@@ -208,9 +213,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (half < 0 || half > SectorsNum)
         return Refuse("the sector table is " + std::to_string(half) +
                       " cells from the centre; a map holds 0 to 25");
-    if (division <= 0)
-        problems.Add("division", "the sector size is " + std::to_string(division) +
-                                     "; compile the map to make it sound");
+    CheckDivision(problems, division);
     map.SectorsDivision = division;
     for (int i = -half; i <= half; ++i) {
         for (int j = -half; j <= half; ++j) {
@@ -226,13 +229,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
             const uint8_t* src = in.Skip(count * sizeof(int16_t));
             if (!src) return Refuse(Ends(where()));
             cell.Count = static_cast<uint8_t>(count);
-            const int16_t* polys = cell.Polys;
-            const bool bad = CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount));
-            for (int e = 0; bad && e < count; ++e) {
-                if (polys[e] < 1 || polys[e] > polyCount)
-                    problems.Add("cell", where() + " lists polygon " + std::to_string(polys[e]) +
-                                             ", which the map does not have");
-            }
+            if (CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount)))
+                ReportCellEntries(problems, i, j, cell, polyCount);
         }
     }
 
@@ -262,6 +260,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     }
     for (int k = 1; k <= propCount; ++k) {
         const TMapProp& p = out.Props[k];
+        if (!InUse(problems, p.Active, "placed scenery", k)) continue;
         if (p.Style < 1 || p.Style > sceneryCount)
             problems.Add("style", "placed scenery " + std::to_string(k) + " uses scenery " +
                                       std::to_string(p.Style) + " of a list of " +
@@ -278,6 +277,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
         if (!in.Take(out.Colliders[k]))
             return Refuse(
                 Ends("collider " + std::to_string(k) + " of " + std::to_string(colliderCount)));
+        InUse(problems, out.Colliders[k].Active, "collider", k);
     }
 
     int32_t spawnCount = 0;
@@ -288,32 +288,14 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
         if (!in.Take(sp))
             return Refuse(
                 Ends("spawn point " + std::to_string(k) + " of " + std::to_string(spawnCount)));
-        if (sp.Team < 0 || sp.Team >= SpawnTypeCount)
-            problems.Add("team", "spawn point " + std::to_string(k) + " has type " +
-                                     std::to_string(sp.Team) + ", which names no spawn type");
+        if (InUse(problems, sp.Active, "spawn point", k)) CheckSpawnPoint(problems, k, sp);
     }
 
     int32_t waypointCount = 0;
     if (!in.Take(waypointCount)) return Refuse(Ends("the waypoint count"));
     if (!CountInRange(waypointCount, MaxWaypoints, "waypoints", error)) return Refuse(error);
     if (!TakeRecords(in, &map.Waypoints[1], waypointCount, "waypoint", error)) return Refuse(error);
-    for (int k = 1; k <= waypointCount; ++k) {
-        const TMapWaypoint& w = map.Waypoints[k];
-        if (!w.Active) continue;
-        if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
-            problems.Add("connnum", "waypoint " + std::to_string(k) + " says it has " +
-                                        std::to_string(w.ConnectionsNum) +
-                                        " connections; none of them is followed");
-            continue;
-        }
-        const bool bad = AnyConnectionOutside(w.Connections, w.ConnectionsNum, MaxWaypoints);
-        for (int c = 0; bad && c < w.ConnectionsNum; ++c) {
-            if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
-                problems.Add("connection", "waypoint " + std::to_string(k) + " leads to " +
-                                               std::to_string(w.Connections[c]) +
-                                               ", which names no waypoint slot");
-        }
-    }
+    for (int k = 1; k <= waypointCount; ++k) CheckWaypoint(problems, k, map.Waypoints[k]);
 
     if (in.Remaining() > 0)
         problems.Add("trailing", std::to_string(in.Remaining()) +
@@ -346,7 +328,11 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     if (!ParseWholeNumber(s.MedicText, medikits))
         return Refuse("Medikits: '" + s.MedicText + "' is not a valid integer value");
     if (doc.Map.PolyCount < 0 || doc.Map.PolyCount > MaxPolygons)
-        return Refuse("the map has " + std::to_string(doc.Map.PolyCount) + " polygons");
+        return Refuse("the map has " + std::to_string(doc.Map.PolyCount) +
+                      " polygons; a map file holds 0 to 10000. Map not saved");
+    if (doc.SceneryCount() > MaxSceneries)
+        return Refuse("the scenery list has " + std::to_string(doc.SceneryCount()) +
+                      " entries; a map file holds 1000. Map not saved");
 
     FileReport r;
     bytes.clear();
@@ -390,10 +376,7 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
         }
     }
 
-    out.Put(doc.PropCount());
-    for (int k = 1; k <= MaxProps; ++k) {
-        if (doc.Props[k].Active) out.Put(doc.Props[k]);
-    }
+    PutActive(out, doc.Props);
 
     out.Put(int32_t{doc.SceneryCount()});
     for (int e = 1; e <= doc.SceneryCount(); ++e) {
@@ -401,24 +384,17 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
         const std::string& name = doc.Scenery.Names[static_cast<size_t>(e)];
         entry.Name.Set(name);
         std::optional<int32_t> date = host ? host->SceneryFileDate(name) : std::nullopt;
-        // An image that is not at hand keeps the date the map file had for it.
-        entry.FileDate = date ? *date : doc.Scenery.FileDates[static_cast<size_t>(e)];
+        // An image that is not at hand keeps the date the map file had for it, if any.
+        const auto& dates = doc.Scenery.FileDates;
+        if (date)
+            entry.FileDate = *date;
+        else if (static_cast<size_t>(e) < dates.size())
+            entry.FileDate = dates[static_cast<size_t>(e)];
         out.Put(entry);
     }
 
-    int32_t colliders = 0;
-    for (int k = 1; k <= MaxColliders; ++k) colliders += doc.Colliders[k].Active != 0;
-    out.Put(colliders);
-    for (int k = 1; k <= MaxColliders; ++k) {
-        if (doc.Colliders[k].Active) out.Put(doc.Colliders[k]);
-    }
-
-    int32_t spawns = 0;
-    for (int k = 1; k <= MaxSpawns; ++k) spawns += doc.Spawns[k].Active != 0;
-    out.Put(spawns);
-    for (int k = 1; k <= MaxSpawns; ++k) {
-        if (doc.Spawns[k].Active) out.Put(doc.Spawns[k]);
-    }
+    PutActive(out, doc.Colliders);
+    PutActive(out, doc.Spawns);
 
     // Waypoints slot by slot, empty ones included, so that connections keep their meaning. The
     // game reads at most 4999; an active waypoint in the last slot is not written, and said so.

@@ -1,13 +1,12 @@
 #include "document/mapformats.h"
 
-#include <filesystem>
-
 #include "document/polymapfile.h"
+#include "document/safefile.h"
 
 namespace terramold {
 
 MapFormat FormatOfPath(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
+    std::string ext = PathToUtf8(PathFromUtf8(path).extension());
     for (char& c : ext) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }

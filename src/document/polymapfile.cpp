@@ -1,7 +1,6 @@
 #include "document/polymapfile.h"
 
 #include <cstring>
-#include <filesystem>
 
 #include "document/problems.h"
 #include "document/readsteps.h"
@@ -120,17 +119,13 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
     }
 
     const auto texture = Get<ShortString<TextureNameCapacity>>(b, OffTexture);
-    if (texture.Length > TextureNameCapacity)
-        problems.Add("texture", "the texture name's length byte is " +
-                                    std::to_string(texture.Length) + "; 24 characters are read");
+    CheckTextureName(problems, texture.Length);
     out.TextureName = texture.Get();
 
     for (int s = 1; s <= LegacyMaxSpawns; ++s) {
         TMapSpawnPoint& sp = out.Spawns[s];
         sp = Get<TMapSpawnPoint>(b, OffSpawns + static_cast<size_t>(s - 1) * 16);
-        if (sp.Active && (sp.Team < 0 || sp.Team >= SpawnTypeCount))
-            problems.Add("team", "spawn point " + std::to_string(s) + " has type " +
-                                     std::to_string(sp.Team) + ", which names no spawn type");
+        CheckSpawnPoint(problems, s, sp);
     }
 
     for (int s = 1; s <= LegacyMaxProps; ++s) {
@@ -168,12 +163,7 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
             TSectorCell& cell = map.SectorGrid.Cell(i, j);
             std::memcpy(cell.Polys, b.data() + o, LegacyCellEntries * sizeof(int16_t));
             cell.Count = b[o + 400];
-            for (int e = 0; e < cell.Count; ++e) {
-                if (cell.Polys[e] < 1 || cell.Polys[e] > polyCount)
-                    problems.Add("cell", "sector (" + std::to_string(i) + ", " + std::to_string(j) +
-                                             ") lists polygon " + std::to_string(cell.Polys[e]) +
-                                             ", which the map does not have");
-            }
+            ReportCellEntries(problems, i, j, cell, polyCount);
         }
     }
 
@@ -193,25 +183,11 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
         w.Path = b[o + 24];
         w.ConnectionsNum = Get<int32_t>(b, o + 28);
         std::memcpy(w.Connections, b.data() + o + 32, sizeof w.Connections);
-        if (!w.Active) continue;
-        if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
-            problems.Add("connnum", "waypoint " + std::to_string(s) + " says it has " +
-                                        std::to_string(w.ConnectionsNum) +
-                                        " connections; none of them is followed");
-            continue;
-        }
-        for (int c = 0; c < w.ConnectionsNum; ++c) {
-            if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
-                problems.Add("connection", "waypoint " + std::to_string(s) + " leads to " +
-                                               std::to_string(w.Connections[c]) +
-                                               ", which names no waypoint slot");
-        }
+        CheckWaypoint(problems, s, w);
     }
 
     map.SectorsDivision = Get<int32_t>(b, OffDivision);
-    if (map.SectorsDivision <= 0)
-        problems.Add("division", "the sector size is " + std::to_string(map.SectorsDivision) +
-                                     "; compile the map to make it sound");
+    CheckDivision(problems, map.SectorsDivision);
     map.BackgroundColorTop = Get<uint32_t>(b, OffColorTop);
     map.BackgroundColorBottom = Get<uint32_t>(b, OffColorBottom);
     out.Settings.UpperColor = ARGBToWinColor(map.BackgroundColorTop);
@@ -251,8 +227,8 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
     if (doc.Map.PolyCount > LegacyMaxPolygons)
         lines.push_back("the map has " + std::to_string(doc.Map.PolyCount) +
                         " polygons; an old polymap file holds 400");
-    int waypoints = 0, spawns = 0, props = 0, styles = 0, looks = 0, types = 0;
-    for (int s = 1; s <= MaxWaypoints; ++s) waypoints += doc.Map.Waypoints[s].Active != 0;
+    const int waypoints = ActiveCount(doc.Map.Waypoints);
+    int spawns = 0, props = 0, styles = 0, looks = 0, types = 0;
     for (int s = LegacyMaxSpawns + 1; s <= MaxSpawns; ++s) spawns += doc.Spawns[s].Active != 0;
     for (int s = 1; s <= MaxProps; ++s) {
         const TMapProp& p = doc.Props[s];
@@ -371,7 +347,7 @@ FileReport EncodePolymapFile(const Document& doc, std::vector<uint8_t>& b,
 FileReport WritePolymapFile(const Document& doc, const std::string& path,
                             const WriteOptions& options) {
     FileReport r;
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = PathToUtf8(PathFromUtf8(path).filename());
     if (Utf8Length(name) > static_cast<size_t>(LegacyFileNameLimit)) {
         r.Error = "Map filename too long. Map not saved";
         return r;

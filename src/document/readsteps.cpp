@@ -26,10 +26,54 @@ FileReport ReadAndAdopt(Document& doc, const std::string& path, MapParser parse)
     return r;
 }
 
+void CheckTextureName(Problems& problems, uint8_t lengthByte) {
+    if (lengthByte > TextureNameCapacity)
+        problems.Add("texture", "the texture name's length byte is " + std::to_string(lengthByte) +
+                                    "; 24 characters are read");
+}
+
+void CheckDivision(Problems& problems, int32_t division) {
+    if (division <= 0)
+        problems.Add("division", "the sector size is " + std::to_string(division) +
+                                     "; compile the map to make it sound");
+}
+
+void CheckSpawnPoint(Problems& problems, int slot, const TMapSpawnPoint& spawn) {
+    if (spawn.Active && (spawn.Team < 0 || spawn.Team >= SpawnTypeCount))
+        problems.Add("team", "spawn point " + std::to_string(slot) + " has type " +
+                                 std::to_string(spawn.Team) + ", which names no spawn type");
+}
+
+void ReportWaypoint(Problems& problems, int slot, const TMapWaypoint& w) {
+    if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
+        problems.Add("connnum", "waypoint " + std::to_string(slot) + " says it has " +
+                                    std::to_string(w.ConnectionsNum) +
+                                    " connections; none of them is followed");
+        return;
+    }
+    for (int c = 0; c < w.ConnectionsNum; ++c) {
+        if (w.Connections[c] < 1 || w.Connections[c] > MaxWaypoints)
+            problems.Add("connection", "waypoint " + std::to_string(slot) + " leads to " +
+                                           std::to_string(w.Connections[c]) +
+                                           ", which names no waypoint slot");
+    }
+}
+
+void ReportCellEntries(Problems& problems, int i, int j, const TSectorCell& cell,
+                       int32_t polyCount) {
+    for (int e = 0; e < cell.Count; ++e) {
+        if (cell.Polys[e] < 1 || cell.Polys[e] > polyCount)
+            problems.Add("cell", "sector (" + std::to_string(i) + ", " + std::to_string(j) +
+                                     ") lists polygon " + std::to_string(cell.Polys[e]) +
+                                     ", which the map does not have");
+    }
+}
+
 std::vector<std::string> LoadSceneryImages(Document& doc, DocumentHost* host) {
     std::vector<std::string> missing;
     if (!host) return missing;
-    for (int e = 1; e <= doc.SceneryCount(); ++e) {
+    const int count = doc.SceneryCount() < MaxSceneries ? doc.SceneryCount() : MaxSceneries;
+    for (int e = 1; e <= count; ++e) {
         int32_t w = 0, h = 0;
         const std::string& name = doc.Scenery.Names[static_cast<size_t>(e)];
         if (host->LoadSceneryImage(e, name, w, h)) {

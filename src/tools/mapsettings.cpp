@@ -20,6 +20,10 @@ int32_t JetAmountToWrite(const MapSettings& s) {
 
 void SpreadJetAmount(MapSettings& s, int32_t amount) {
     s.KeptJetAmount.reset();
+    // Whatever the bar showed before (it may be left at "Infinite"), it starts from its usual
+    // range.
+    s.JetBarEnabled = true;
+    s.JetBarMax = JetBarDefaultMax;
     s.JetItem = JetItemCustom;
     for (int i = 0; i < 8; ++i) {
         if (JetAmounts[i] == amount) s.JetItem = i;

@@ -49,7 +49,8 @@ struct MapSettings {
 int32_t JetAmountToWrite(const MapSettings& s);
 
 // What the reader does with a stored jet amount: select the matching item (or "Custom") and put
-// the bar at the amount.
+// the bar at the amount, in its usual range unless the amount is "Infinite"'s. An amount the bar
+// cannot show is kept to be written back.
 void SpreadJetAmount(MapSettings& s, int32_t amount);
 
 // A whole number as the settings boxes accept it: optional surrounding blanks, an optional sign,

@@ -59,6 +59,10 @@ check "new without a file" 2 "$cli" new
 check "new to a missing folder" 1 "$cli" new nowhere/x.pmk
 expect "the error names the file" grep_err "nowhere/x.pmk"
 
+cp empty.pmk locked.pmk && chmod 444 locked.pmk
+check "new over a read-only map" 1 "$cli" new locked.pmk --random-id 7
+expect "the read-only map is named and kept" bash -c 'grep -q "locked.pmk: the file is read-only" err.txt && cmp -s empty.pmk locked.pmk'
+chmod 644 locked.pmk
 check "info" 0 "$cli" info empty.pmk
 expect "info shows the name" grep_out "New Korvan Map"
 expect "info shows the division" grep_out "SectorsDivision: *300"
@@ -69,6 +73,9 @@ check "info on a missing file" 1 "$cli" info missing.pmk
 expect "missing file named" grep_err "missing.pmk"
 check "info on a text file" 2 "$cli" info notes.txt
 
+cp empty.pmk weather.pmk && printf '\x09' | dd of=weather.pmk bs=1 seek=82 conv=notrunc 2>/dev/null
+check "info on an unlisted weather" 0 "$cli" info weather.pmk --json
+expect "the kept weather number is shown" grep_out '"weather": "unlisted (9)"'
 check "validate clean" 0 "$cli" validate empty.pmk
 head -c 300 empty.pmk > short.pmk
 check "validate truncated" 1 "$cli" validate short.pmk
@@ -86,13 +93,19 @@ expect "new-map jet" grep_out "Jet fuel: *Normal"
 check "info on pmp" 0 "$cli" info OLD.PMP --game-dir "$work/game"
 expect "legacy scenery catalogue" grep_out "Scenery list: *72"
 expect "missing catalogue images reported" grep_err "72 scenery images"
+# A game folder without the editor's own folder inside it still gives its scenery images.
+mkdir -p bare/Scenery-gfx && cp "$(dirname "$cli")/../Scenery-gfx/"* bare/Scenery-gfx/
+check "info with a bare game folder" 0 "$cli" info OLD.PMP --game-dir bare
+expect "its catalogue images are found" bash -c '! grep -q "could not be loaded" err.txt'
 check "convert keeps bytes pmk to pmk" 0 "$cli" convert empty.pmk copy.pmk --random-id 42
 expect "pmk round trip" cmp -s empty.pmk copy.pmk
 check "convert to an unknown format" 2 "$cli" convert empty.pmk out.txt
 check "convert a damaged file" 1 "$cli" convert short.pmk out.pmk
 expect "damaged file left nothing" test ! -e out.pmk
 check "convert to a long legacy name" 1 "$cli" convert empty.pmk ABCDEFGHIJKLMNOPQ.PMP
-expect "long legacy name message" grep_err "Map filename too long. Map not saved"
+expect "long legacy name message names the file" grep_err "ABCDEFGHIJKLMNOPQ.PMP: Map filename too long. Map not saved"
+check "new with a long legacy name" 1 "$cli" new ABCDEFGHIJKLMNOPQ.pmp
+expect "long legacy name from new names the file" grep_err "ABCDEFGHIJKLMNOPQ.pmp: Map filename too long"
 
 # Compile Map from the command line, on the demo maps the build lays out.
 game="$(cd "$(dirname "$cli")/.." && pwd)"

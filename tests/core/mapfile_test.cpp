@@ -284,6 +284,31 @@ TEST(MapFile, SmallerSectorTableReadsItsOwnLists) {
     EXPECT_EQ(Encode(*back).size(), EmptyMapSize + 2);
 }
 
+// The limits themselves are sound: a full cell, and every table at its capacity but waypoints.
+TEST(MapFile, TablesAtCapacityAreRead) {
+    Document doc;
+    doc.Map.PolyCount = MaxPolygons;
+    TSectorCell& cell = doc.Map.SectorGrid.Cell(25, 25);
+    for (int e = 0; e < MaxCellEntries; ++e) cell.Polys[e] = static_cast<int16_t>(e + 1);
+    cell.Count = MaxCellEntries;
+    for (int e = 1; e <= MaxSceneries; ++e) AddCustomScenery(doc, "s.bmp", nullptr);
+    for (int s = 1; s <= MaxProps; ++s) doc.Props[s] = TMapProp{1, 0, 1};
+    for (int s = 1; s <= MaxColliders; ++s) doc.Colliders[s].Active = 1;
+    for (int s = 1; s <= MaxSpawns; ++s) doc.Spawns[s].Active = 1;
+    doc.Map.Waypoints[MaxWaypoints - 1].Active = 1;
+    const auto b = Encode(doc);
+    FileReport r;
+    auto back = Parse(b, &r);
+    EXPECT_TRUE(r.Warnings.empty());
+    EXPECT_EQ(back->Map.SectorGrid.Cell(25, 25).Count, MaxCellEntries);
+    EXPECT_EQ(back->Map.SectorGrid.Cell(25, 25).Polys[254], 255);
+    back->Recount();
+    EXPECT_EQ(back->PlacedPropCount, MaxProps);
+    EXPECT_EQ(back->SceneryCount(), MaxSceneries);
+    EXPECT_EQ(back->WayTop, MaxWaypoints - 1);
+    EXPECT_EQ(Encode(*back), b);
+}
+
 // Files the reader must refuse, leaving the open document as it was.
 TEST(MapFile, RefusesDamagedFiles) {
     auto rich = RichDocument();
@@ -382,6 +407,29 @@ TEST(MapFile, KeepsButReportsUnsoundReferences) {
     EXPECT_NE(r.Warnings[0].find("1 bytes follow"), std::string::npos);
 }
 
+// A save leaves out what is not in use, so such a record in a packed block is reported.
+TEST(MapFile, PackedRecordsMarkedUnusedAreReported) {
+    auto rich = RichDocument();
+    const auto good = Encode(*rich);
+    const Layout l = Locate(good);
+    const struct {
+        size_t Offset;
+        const char* Says;
+    } cases[] = {
+        {l.Props + 4 + 44, "placed scenery 2 is marked unused"},
+        {l.Colliders + 4, "collider 1 is marked unused"},
+        {l.Spawns + 4 + 2 * 16, "spawn point 3 is marked unused"},
+    };
+    for (const auto& c : cases) {
+        auto b = good;
+        b[c.Offset] = 0;
+        FileReport r;
+        Parse(b, &r);
+        ASSERT_EQ(r.Warnings.size(), 1u) << c.Says;
+        EXPECT_NE(r.Warnings[0].find(c.Says), std::string::npos) << r.Warnings[0];
+    }
+}
+
 TEST(MapFile, RepeatedProblemsMakeOneLine) {
     Document doc;
     for (int s = 1; s <= 40; ++s) {
@@ -417,6 +465,20 @@ TEST(MapFile, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(At<TMapOptions>(ReadBytes(path), HeaderAt).Grenades, 44);
     // Nothing but the map is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// The scenery names are a plain list that editing code changes directly.
+TEST(MapFile, SceneryListOutOfStepOrPastItsCapacity) {
+    Document doc;
+    doc.Scenery.Names.push_back("late.bmp");  // no date beside it
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(EncodeMapFile(doc, b, nullptr, {1}).Ok);
+    EXPECT_EQ(At<int32_t>(b, Locate(b).Scenery + 4 + 51), 0);
+
+    doc.Scenery.Names.resize(MaxSceneries + 2);
+    FileReport r = EncodeMapFile(doc, b, nullptr, {1});
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find("1001 entries"), std::string::npos) << r.Error;
 }
 
 TEST(MapFile, SceneryDatesComeFromTheImagesOrStayAsRead) {

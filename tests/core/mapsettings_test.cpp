@@ -55,3 +55,19 @@ TEST(MapSettingsTest, BarAt800ReadsAsCustomAfterCustomWasChosen) {
     EXPECT_EQ(s.JetItem, JetItemCustom);
     EXPECT_EQ(JetAmountToWrite(s), 800);
 }
+
+TEST(MapSettingsTest, SpreadingAnAmountLeavesTheInfiniteBarBehind) {
+    MapSettings s;
+    SpreadJetAmount(s, JetAmountInfinite);
+    EXPECT_EQ(s.JetItem, JetItemInfinite);
+    EXPECT_FALSE(s.JetBarEnabled);
+    SpreadJetAmount(s, 500);
+    EXPECT_EQ(s.JetItem, JetItemCustom);
+    EXPECT_TRUE(s.JetBarEnabled);
+    EXPECT_EQ(s.JetBarMax, JetBarDefaultMax);
+    EXPECT_EQ(s.JetBarPosition, 500);
+    SpreadJetAmount(s, JetAmountInfinite);
+    SpreadJetAmount(s, 1000);  // beyond the bar once it is back at 800: kept
+    EXPECT_EQ(JetAmountToWrite(s), 1000);
+    EXPECT_EQ(s.JetBarPosition, JetBarDefaultMax);
+}

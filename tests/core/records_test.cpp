@@ -158,4 +158,10 @@ TEST(AnsiText, RoundTripsEveryByte) {
     EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");       // euro sign
     EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD", &lossy), "?");  // no Windows-1252 form
     EXPECT_TRUE(lossy);
+    // A broken or overlong sequence becomes one '?' and the text after it is kept.
+    EXPECT_EQ(Utf8ToCp1252("\xC3"
+                           "A\xE2\x82"
+                           "B\xC1\x81"
+                           "C\xE2"),
+              "?A?B?C?");
 }
