@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     previousHandler = qInstallMessageHandler(FilterQtMessages);
     if (name == "render") {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(qtArgc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
