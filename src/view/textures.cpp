@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "document/gamefolders.h"
+#include "document/safefile.h"
 
 namespace terramold {
 
@@ -25,7 +26,7 @@ Image32 ImageFromQImage(const QImage& image) {
 std::optional<Image32> DecodeImageFile(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    QImageReader reader(QFile::decodeName(file.c_str()));
+    QImageReader reader(QString::fromStdString(PathToUtf8(file)));
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) return std::nullopt;
@@ -41,7 +42,7 @@ void ApplyColorKey(Image32& image, uint32_t key) {
 fs::path ResolveNoCase(const fs::path& file) {
     std::error_code ec;
     if (fs::exists(file, ec)) return file;
-    auto found = FindFileNoCase(file.parent_path(), file.filename().string());
+    auto found = FindFileNoCase(file.parent_path(), PathToUtf8(file.filename()));
     return found ? *found : file;
 }
 

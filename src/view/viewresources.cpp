@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/ansitext.h"
+#include "document/safefile.h"
 #include "view/d3dfont.h"
 #include "view/textures.h"
 
@@ -166,7 +167,8 @@ void ViewResources::LoadMapTextureFile(const fs::path& file) {
 
 void ViewResources::ReportMapTexture(const fs::path& file) {
     if (dialogs_)
-        dialogs_->MessageBox("Cannot load texture " + file.string(), "Error", MessageIcon::Error);
+        dialogs_->MessageBox("Cannot load texture " + PathToUtf8(file), "Error",
+                             MessageIcon::Error);
 }
 
 void ViewResources::LoadMapTexture(const std::string& textureName) {
@@ -177,7 +179,7 @@ void ViewResources::LoadMapTexture(const std::string& textureName) {
     }
     // Not in the folder (or naming another one): nothing is opened, the path it meant is shown.
     MapTexture.reset();
-    ReportMapTexture(folders_.TexturesDir() / name);
+    ReportMapTexture(folders_.TexturesDir() / PathFromUtf8(name));
 }
 
 bool ViewResources::LoadSceneryImage(int entry, const std::string& name, int32_t& width,
