@@ -192,15 +192,19 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (!in.Take(polyCount)) return Refuse(Ends("the polygon count"));
     if (!CountInRange(polyCount, MaxPolygons, "polygons", error)) return Refuse(error);
     TPolyMap& map = out.Map;
-    for (int k = 1; k <= polyCount; ++k) {
+    static_assert(sizeof(PolygonVertices) + sizeof(PolygonNormals) + 1 == sizeof(TMapPolygon));
+    const size_t polyBytes = static_cast<size_t>(polyCount) * sizeof(TMapPolygon);
+    if (in.Remaining() < polyBytes)
+        return Refuse(Ends("polygon " + std::to_string(in.Remaining() / sizeof(TMapPolygon) + 1) +
+                           " of " + std::to_string(polyCount)));
+    const uint8_t* src = in.Skip(polyBytes);
+    for (int k = 1; k <= polyCount; ++k, src += sizeof(TMapPolygon)) {
         // Straight into the tables: the record is the three vertices, the three normals, the type.
-        auto& v = map.Vertices[static_cast<size_t>(k)];
-        auto& n = map.Normals[static_cast<size_t>(k)];
-        uint8_t& type = map.PolyTypes[static_cast<size_t>(k)];
-        static_assert(sizeof(PolygonVertices) + sizeof(PolygonNormals) + 1 == sizeof(TMapPolygon));
-        if (!in.Take(v.data(), sizeof v) || !in.Take(n.data(), sizeof n) || !in.Take(type))
-            return Refuse(
-                Ends("polygon " + std::to_string(k) + " of " + std::to_string(polyCount)));
+        const auto i = static_cast<size_t>(k);
+        std::memcpy(map.Vertices[i].data(), src, sizeof(PolygonVertices));
+        std::memcpy(map.Normals[i].data(), src + sizeof(PolygonVertices), sizeof(PolygonNormals));
+        const uint8_t type = src[sizeof(TMapPolygon) - 1];
+        map.PolyTypes[i] = type;
         if (type >= PolygonTypeCount)
             problems.Add("polytype", "polygon " + std::to_string(k) + " has type " +
                                          std::to_string(type) + ", which names no type");
@@ -336,7 +340,12 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
 
     FileReport r;
     bytes.clear();
-    bytes.reserve(8192 + static_cast<size_t>(doc.Map.PolyCount) * sizeof(TMapPolygon));
+    // At most this much, so that the buffer never moves while it fills.
+    bytes.reserve(1024 + static_cast<size_t>(doc.Map.PolyCount) * sizeof(TMapPolygon) +
+                  SectorGridSide * SectorGridSide * (2 + 2 * MaxCellEntries) +
+                  MaxProps * sizeof(TMapProp) + MaxSceneries * sizeof(TSceneryEntry) +
+                  MaxColliders * sizeof(TMapCollider) + MaxSpawns * sizeof(TMapSpawnPoint) +
+                  MaxWaypoints * sizeof(TMapWaypoint));
     ByteWriter out(bytes);
     out.Put(int32_t{MapVersion});
 
@@ -356,14 +365,19 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
 
     const TPolyMap& map = doc.Map;
     out.Put(map.PolyCount);
-    for (int k = 1; k <= map.PolyCount; ++k) {
-        TMapPolygon p;
-        for (int i = 0; i < 3; ++i) {
-            SetPolygonVertex(p, i, map.Vertices[static_cast<size_t>(k)][static_cast<size_t>(i)]);
-            SetPolygonNormal(p, i, map.Normals[static_cast<size_t>(k)][static_cast<size_t>(i)]);
+    {
+        // Each record is the polygon's three vertices, three normals and type, copied in place.
+        const size_t at = bytes.size();
+        bytes.resize(at + static_cast<size_t>(map.PolyCount) * sizeof(TMapPolygon));
+        uint8_t* dst = bytes.data() + at;
+        for (int k = 1; k <= map.PolyCount; ++k) {
+            const auto i = static_cast<size_t>(k);
+            std::memcpy(dst, map.Vertices[i].data(), sizeof(PolygonVertices));
+            std::memcpy(dst + sizeof(PolygonVertices), map.Normals[i].data(),
+                        sizeof(PolygonNormals));
+            dst[sizeof(TMapPolygon) - 1] = map.PolyTypes[i];
+            dst += sizeof(TMapPolygon);
         }
-        p.PolyType = map.PolyTypes[static_cast<size_t>(k)];
-        out.Put(p);
     }
 
     out.Put(map.SectorsDivision);
@@ -406,7 +420,7 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
         }
     }
     out.Put(top);
-    for (int k = 1; k <= top; ++k) out.Put(map.Waypoints[k]);
+    if (top > 0) out.Put(&map.Waypoints[1], static_cast<size_t>(top) * sizeof(TMapWaypoint));
     if (map.Waypoints[MaxWaypoints].Active)
         r.Warnings.push_back("the waypoint in slot 5000 was not written: a map file holds 4999");
 
