@@ -101,6 +101,32 @@ TEST(GLDevice, ExactPixelsForAxisAlignedDraws) {
     EXPECT_NE(f.At(3, 9), 0xFF000000u);
 }
 
+TEST(GLDevice, TextureCoordinatesBeyondAnIntWrapAsInTheSoftwareDevice) {
+    REQUIRE_GL(gl, 16, 16);
+    // A damaged file may hold any coordinates; both devices must take the same texel.
+    Image32 img(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            img.At(x, y) = 0xFF000000u | static_cast<uint32_t>(x * 0x40) << 16 |
+                           static_cast<uint32_t>(y * 0x40);
+    SoftwareDevice sw(16, 16);
+    auto glTex = gl->CreateTexture(img);
+    auto swTex = sw.CreateTexture(img);
+    ASSERT_TRUE(glTex && swTex);
+    for (float uv : {3.0e9f, -3.0e9f, 1.0e20f}) {
+        std::array<TMapVertex, 3> tri = {testing::V(0, 0), testing::V(16, 0), testing::V(0, 16)};
+        for (auto& v : tri) v.Tu = v.Tv = uv;
+        for (GraphicsDevice* d :
+             {static_cast<GraphicsDevice*>(gl.get()), static_cast<GraphicsDevice*>(&sw)}) {
+            auto vb = testing::BufferOf(*d, tri);
+            d->Clear(0xFF000000);
+            d->DrawTriangleList(*vb, 1, d == &sw ? swTex.get() : glTex.get());
+            d->Present();
+        }
+        EXPECT_EQ(gl->ReadFrame().At(2, 2), sw.ReadFrame().At(2, 2)) << uv;
+    }
+}
+
 TEST(GLDevice, SpritesOfManyTexturesKeepTheirOrder) {
     REQUIRE_GL(gl, 64, 64);
     auto draw = [](GraphicsDevice& d) {

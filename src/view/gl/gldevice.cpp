@@ -44,8 +44,9 @@ void main() {
     vec4 c = vColour;
     if (textured) {
         ivec2 size = textureSize(tex, 0);
-        ivec2 t = ivec2(floor(vUv * vec2(size)));
-        t = ((t % size) + size) % size;
+        // Wrapped while still a float: coordinates from a damaged file can exceed what an int holds.
+        ivec2 t = ivec2(mod(floor(vUv * vec2(size)), vec2(size)));
+        t = clamp(t, ivec2(0), size - 1);
         c *= texelFetch(tex, t, 0);
     }
     if (alphaTest && c.a < 8.0 / 255.0) discard;
