@@ -9,8 +9,10 @@
 #include "document/geometry.h"
 #include "document/mapfile.h"
 #include "document/polymapfile.h"
+#include "freshdocument.h"
 
 using namespace terramold;
+using terramold::fuzz::Fresh;
 
 namespace {
 
@@ -27,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Utf8ToCp1252(std::string(reinterpret_cast<const char*>(data), size)).size() > size)
         std::abort();
 
-    auto doc = std::make_unique<Document>();
+    Document* doc = &Fresh(0);
     FileReport r = ParseMapBytes(std::span<const uint8_t>(data, size), *doc);
     if (!r.Ok) return 0;
     std::vector<uint8_t> first, second;
     if (!EncodeMapFile(*doc, first, nullptr, WriteOptions{1}).Ok) std::abort();
-    auto back = std::make_unique<Document>();
+    Document* back = &Fresh(1);
     if (!ParseMapBytes(first, *back).Ok) std::abort();
     if (!EncodeMapFile(*back, second, nullptr, WriteOptions{1}).Ok) std::abort();
     if (first != second) std::abort();
@@ -59,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> record;
     const bool fits = map.PolyCount <= LegacyMaxPolygons;
     if (EncodePolymapFile(*doc, record, WriteOptions{1}).Ok != fits) std::abort();
-    if (fits && !ParsePolymapBytes(record, *std::make_unique<Document>()).Ok) std::abort();
+    if (fits && !ParsePolymapBytes(record, Fresh(2)).Ok) std::abort();
     return 0;
 }

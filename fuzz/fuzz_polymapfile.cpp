@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "document/polymapfile.h"
+#include "freshdocument.h"
 
 using namespace terramold;
+using terramold::fuzz::Fresh;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Most of the record is zeros; spread the input over its interesting fields so that the
@@ -25,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (used >= size) break;
         }
     }
-    auto doc = std::make_unique<Document>();
+    Document* doc = &Fresh(0);
     FileReport r = ParsePolymapBytes(record, *doc);
     if (!r.Ok) return 0;
     (void)PolymapLosses(*doc);
     std::vector<uint8_t> first, second;
     if (!EncodePolymapFile(*doc, first, WriteOptions{1}).Ok) std::abort();
-    auto back = std::make_unique<Document>();
+    Document* back = &Fresh(1);
     if (!ParsePolymapBytes(first, *back).Ok) std::abort();
     if (!EncodePolymapFile(*back, second, WriteOptions{1}).Ok) std::abort();
     if (first != second) std::abort();
