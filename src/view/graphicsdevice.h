@@ -5,6 +5,8 @@
 // both follow (pixel centres, fill rule, sampling, blending) are written in softwaredevice.h.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -66,6 +68,25 @@ struct SpriteDraw {
     uint32_t Rgb = 0xFFFFFF;
     uint8_t Alpha = 255;
 };
+
+// What both devices draw of a sprite: its source rectangle clipped to the texture, or nothing
+// when the sprite draws nothing (an empty source, no opacity, a zero scale, or a value that is not
+// finite, which a damaged file can produce).
+inline std::optional<SpriteRect> SpriteSourceOf(const SpriteDraw& s, int texWidth, int texHeight) {
+    if (s.Alpha == 0) return std::nullopt;
+    SpriteRect r{0, 0, texWidth, texHeight};
+    if (s.Source) {
+        r.Left = std::clamp(s.Source->Left, 0, texWidth);
+        r.Right = std::clamp(s.Source->Right, 0, texWidth);
+        r.Top = std::clamp(s.Source->Top, 0, texHeight);
+        r.Bottom = std::clamp(s.Source->Bottom, 0, texHeight);
+    }
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return std::nullopt;
+    for (float f : {s.X, s.Y, s.ScaleX, s.ScaleY, s.CenterX, s.CenterY, s.Rotation})
+        if (!std::isfinite(f)) return std::nullopt;
+    if (s.ScaleX == 0.0f || s.ScaleY == 0.0f) return std::nullopt;
+    return r;
+}
 
 class GraphicsDevice {
   public:

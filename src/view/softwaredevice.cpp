@@ -576,20 +576,12 @@ void SoftwareDevice::DrawEdge(const TMapVertex& va, const TMapVertex& vb,
 
 void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     auto* tex = dynamic_cast<const SoftwareTexture*>(s.Texture);
-    if (!tex || s.Alpha == 0) return;
+    if (!tex) return;
     const int W = Back.Width, H = Back.Height;
-    int left = 0, top = 0, right = tex->Width(), bottom = tex->Height();
-    if (s.Source) {
-        left = std::clamp(s.Source->Left, 0, tex->Width());
-        right = std::clamp(s.Source->Right, 0, tex->Width());
-        top = std::clamp(s.Source->Top, 0, tex->Height());
-        bottom = std::clamp(s.Source->Bottom, 0, tex->Height());
-    }
-    const int sw = right - left, sh = bottom - top;
-    if (sw <= 0 || sh <= 0 || W == 0 || H == 0) return;
-    for (float f : {s.X, s.Y, s.ScaleX, s.ScaleY, s.CenterX, s.CenterY, s.Rotation})
-        if (!std::isfinite(f)) return;
-    if (s.ScaleX == 0.0f || s.ScaleY == 0.0f) return;
+    const auto source = SpriteSourceOf(s, tex->Width(), tex->Height());
+    if (!source || W == 0 || H == 0) return;
+    const int left = source->Left, top = source->Top;
+    const int sw = source->Right - left, sh = source->Bottom - top;
 
     const uint32_t sa = s.Alpha, sr = Channel(s.Rgb, 16), sg = Channel(s.Rgb, 8),
                    sb = Channel(s.Rgb, 0);

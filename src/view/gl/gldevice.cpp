@@ -547,19 +547,11 @@ void GLDevice::SpriteBegin() {}
 
 void GLDevice::DrawSprite(const SpriteDraw& s) {
     auto* tex = dynamic_cast<const GLTexture*>(s.Texture);
-    if (!tex || !tex->OwnedBy(State) || s.Alpha == 0 || !Current()) return;
-    int left = 0, top = 0, right = tex->Width(), bottom = tex->Height();
-    if (s.Source) {
-        left = std::clamp(s.Source->Left, 0, tex->Width());
-        right = std::clamp(s.Source->Right, 0, tex->Width());
-        top = std::clamp(s.Source->Top, 0, tex->Height());
-        bottom = std::clamp(s.Source->Bottom, 0, tex->Height());
-    }
-    const int sw = right - left, sh = bottom - top;
-    if (sw <= 0 || sh <= 0) return;
-    for (float f : {s.X, s.Y, s.ScaleX, s.ScaleY, s.CenterX, s.CenterY, s.Rotation})
-        if (!std::isfinite(f)) return;
-    if (s.ScaleX == 0.0f || s.ScaleY == 0.0f) return;
+    if (!tex || !tex->OwnedBy(State) || !Current()) return;
+    const auto source = SpriteSourceOf(s, tex->Width(), tex->Height());
+    if (!source) return;
+    const int left = source->Left, top = source->Top;
+    const int sw = source->Right - left, sh = source->Bottom - top;
     const int slot = State->SpriteSlot(tex->Id);
     const float c = std::cos(s.Rotation), sn = std::sin(s.Rotation);
     // Unscaled and unrotated: one for one at the nearest whole pixel, as the software device.
