@@ -70,26 +70,26 @@ int MapBuilder::Prop(const std::string& name, float x, float y, uint8_t level,
                      const PropLook& look) {
     const int style = Style(name);
     if (!style) return 0;
-    for (int s = 1; s <= MaxProps; ++s) {
-        TMapProp& p = doc_.Props[s];
-        if (p.Active) continue;
-        p = TMapProp{};
-        p.Active = 1;
-        p.Style = static_cast<uint16_t>(style);
-        p.Width = doc_.Scenery.Widths[static_cast<size_t>(style)];
-        p.Height = doc_.Scenery.Heights[static_cast<size_t>(style)];
-        p.X = x;
-        p.Y = y;
-        p.Rotation = look.Rotation;
-        p.ScaleX = look.ScaleX;
-        p.ScaleY = look.ScaleY;
-        p.Alpha = look.Alpha;
-        p.Color = look.Color;
-        p.Level = level;
-        return s;
+    const int s = FreeSlot(doc_.Props);
+    if (!s) {
+        Fail("too many props");
+        return 0;
     }
-    Fail("too many props");
-    return 0;
+    TMapProp& p = doc_.Props[s];
+    p = TMapProp{};
+    p.Active = 1;
+    p.Style = static_cast<uint16_t>(style);
+    p.Width = doc_.Scenery.Widths[static_cast<size_t>(style)];
+    p.Height = doc_.Scenery.Heights[static_cast<size_t>(style)];
+    p.X = x;
+    p.Y = y;
+    p.Rotation = look.Rotation;
+    p.ScaleX = look.ScaleX;
+    p.ScaleY = look.ScaleY;
+    p.Alpha = look.Alpha;
+    p.Color = look.Color;
+    p.Level = level;
+    return s;
 }
 
 int MapBuilder::Stand(const std::string& name, float cx, float footY, uint8_t level,
@@ -130,53 +130,38 @@ int MapBuilder::Span(const std::string& name, float fx, float fy, float tx, floa
 }
 
 void MapBuilder::Spawn(int team, int x, int y) {
-    for (int s = 1; s <= MaxSpawns; ++s) {
-        TMapSpawnPoint& p = doc_.Spawns[s];
-        if (p.Active) continue;
-        p = TMapSpawnPoint{};
-        p.Active = 1;
-        p.X = x;
-        p.Y = y;
-        p.Team = team;
-        return;
-    }
-    Fail("too many spawn points");
+    const int s = FreeSlot(doc_.Spawns);
+    if (!s) return Fail("too many spawn points");
+    doc_.Spawns[s] = TMapSpawnPoint{1, {}, x, y, team};
 }
 
 void MapBuilder::Collider(float x, float y, float size) {
-    for (int s = 1; s <= MaxColliders; ++s) {
-        TMapCollider& c = doc_.Colliders[s];
-        if (c.Active) continue;
-        c = TMapCollider{};
-        c.Active = 1;
-        c.X = x;
-        c.Y = y;
-        c.Radius = size;
-        return;
-    }
-    Fail("too many colliders");
+    const int s = FreeSlot(doc_.Colliders);
+    if (!s) return Fail("too many colliders");
+    doc_.Colliders[s] = TMapCollider{1, {}, x, y, size};
 }
 
 int MapBuilder::Waypoint(int x, int y, uint8_t path, unsigned moves, uint8_t special) {
-    for (int s = 1; s < MaxWaypoints; ++s) {
-        TMapWaypoint& w = doc_.Map.Waypoints[s];
-        if (w.Active) continue;
-        w = TMapWaypoint{};
-        w.Active = 1;
-        w.Id = s;
-        w.X = x;
-        w.Y = y;
-        w.Path = path;
-        w.Left = (moves & MoveLeft) != 0;
-        w.Right = (moves & MoveRight) != 0;
-        w.Up = (moves & MoveUp) != 0;
-        w.Down = (moves & MoveDown) != 0;
-        w.Fly = (moves & MoveFly) != 0;
-        w.Special = special;
-        return s;
+    // The last slot is never written to a map file.
+    const int s = FreeSlot(doc_.Map.Waypoints, MaxWaypoints - 1);
+    if (!s) {
+        Fail("too many waypoints");
+        return 0;
     }
-    Fail("too many waypoints");
-    return 0;
+    TMapWaypoint& w = doc_.Map.Waypoints[s];
+    w = TMapWaypoint{};
+    w.Active = 1;
+    w.Id = s;
+    w.X = x;
+    w.Y = y;
+    w.Path = path;
+    w.Left = (moves & MoveLeft) != 0;
+    w.Right = (moves & MoveRight) != 0;
+    w.Up = (moves & MoveUp) != 0;
+    w.Down = (moves & MoveDown) != 0;
+    w.Fly = (moves & MoveFly) != 0;
+    w.Special = special;
+    return s;
 }
 
 void MapBuilder::Link(int from, int to) {

@@ -45,6 +45,14 @@ int32_t ActiveCount(const SlotTable<T, N>& table) {
     return n;
 }
 
+// The first empty slot of 1..last, where a new object goes; 0 when they are all in use.
+template <class T, int N>
+int FreeSlot(const SlotTable<T, N>& table, int last = N) {
+    for (int s = 1; s <= last && s <= N; ++s)
+        if (!table[s].Active) return s;
+    return 0;
+}
+
 // Cells (i, j) for i, j in -25..25; i is the x cell number.
 class TSectorGrid {
   public:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document/ansitext.h"
+#include "document/document.h"
 #include "document/maptypes.h"
 #include "testmaps.h"
 
@@ -164,4 +165,17 @@ TEST(AnsiText, RoundTripsEveryByte) {
                            "B\xC1\x81"
                            "C\xE2"),
               "?A?B?C?");
+}
+
+TEST(SlotTables, NewObjectsTakeTheFirstFreeSlot) {
+    Document doc;
+    EXPECT_EQ(FreeSlot(doc.Colliders), 1);
+    for (int s : {1, 2, 4}) doc.Colliders[s].Active = 1;
+    EXPECT_EQ(FreeSlot(doc.Colliders), 3);
+    for (int s = 1; s <= MaxColliders; ++s) doc.Colliders[s].Active = 1;
+    EXPECT_EQ(FreeSlot(doc.Colliders), 0);
+    doc.Map.Waypoints[MaxWaypoints].Active = 0;
+    for (int s = 1; s < MaxWaypoints; ++s) doc.Map.Waypoints[s].Active = 1;
+    EXPECT_EQ(FreeSlot(doc.Map.Waypoints, MaxWaypoints - 1), 0);  // the last slot is left out
+    EXPECT_EQ(FreeSlot(doc.Map.Waypoints), MaxWaypoints);
 }
