@@ -22,18 +22,6 @@ std::vector<uint8_t> Encode(Document& doc, int32_t id = 4242) {
     return bytes;
 }
 
-template <class T>
-T At(const std::vector<uint8_t>& b, size_t offset) {
-    T v;
-    std::memcpy(&v, b.data() + offset, sizeof(T));
-    return v;
-}
-
-template <class T>
-void Patch(std::vector<uint8_t>& b, size_t offset, T v) {
-    std::memcpy(b.data() + offset, &v, sizeof(T));
-}
-
 // Where each block of an encoded file starts.
 struct Layout {
     size_t Sectors, Props, Scenery, Colliders, Spawns, Waypoints;

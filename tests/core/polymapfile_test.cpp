@@ -9,18 +9,6 @@ using namespace terramold::test;
 
 namespace {
 
-template <class T>
-void Patch(std::vector<uint8_t>& b, size_t offset, T v) {
-    std::memcpy(b.data() + offset, &v, sizeof(T));
-}
-
-template <class T>
-T At(const std::vector<uint8_t>& b, size_t offset) {
-    T v;
-    std::memcpy(&v, b.data() + offset, sizeof(T));
-    return v;
-}
-
 constexpr size_t PropsAt = 434880;
 constexpr size_t WaypointsAt = 444064;
 

@@ -11,12 +11,11 @@ using terramold::test::Bytes;
 
 namespace {
 
+// The whole of `b` as one record.
 template <class T>
 T FromBytes(const std::vector<uint8_t>& b) {
     EXPECT_EQ(b.size(), sizeof(T));
-    T v;
-    std::memcpy(&v, b.data(), sizeof(T));
-    return v;
+    return terramold::test::At<T>(b, 0);
 }
 
 }  // namespace

@@ -35,6 +35,19 @@ class Bytes {
     std::vector<uint8_t> data;
 };
 
+// A value of type T read from, or written into, the bytes at `offset`.
+template <class T>
+T At(const std::vector<uint8_t>& b, size_t offset) {
+    T v;
+    std::memcpy(&v, b.data() + offset, sizeof(T));
+    return v;
+}
+
+template <class T>
+void Patch(std::vector<uint8_t>& b, size_t offset, T v) {
+    std::memcpy(b.data() + offset, &v, sizeof(T));
+}
+
 // A document with every kind of object, in slots with gaps where the format allows them.
 std::unique_ptr<Document> RichDocument();
 
