@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,17 @@ bool ContactSheet(const std::vector<std::pair<std::string, std::vector<NamedImag
 
 }  // namespace
 
+namespace {
+
+// A finite number and nothing else.
+bool ParseCoordinate(const char* text, float& out) {
+    char* end = nullptr;
+    out = std::strtof(text, &end);
+    return end != text && *end == '\0' && std::isfinite(out);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string gameDir, sheet;
     std::vector<std::pair<std::string, std::string>> previews;
@@ -131,10 +143,13 @@ int main(int argc, char** argv) {
             previews.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
         } else if (!std::strcmp(argv[i], "--view") && i + 4 < argc) {
-            views.push_back(
-                {argv[i + 1],
-                 argv[i + 4],
-                 {std::strtof(argv[i + 2], nullptr), std::strtof(argv[i + 3], nullptr)}});
+            float x = 0, y = 0;
+            if (!ParseCoordinate(argv[i + 2], x) || !ParseCoordinate(argv[i + 3], y)) {
+                std::fprintf(stderr, "%s: --view takes a map, two numbers X Y and a picture\n",
+                             argv[0]);
+                return 2;
+            }
+            views.push_back({argv[i + 1], argv[i + 4], {x, y}});
             i += 4;
         } else {
             std::fprintf(stderr,

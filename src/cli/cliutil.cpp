@@ -13,6 +13,7 @@
 #include "document/mapformats.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
+#include "tools/mapsettings.h"
 
 namespace terramold::cli {
 
@@ -55,12 +56,10 @@ int UsageError(const char* command, const std::string& message, const char* usag
 }
 
 bool ParseInt(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
+    // The same whole numbers the map settings accept.
+    int32_t v = 0;
+    if (!ParseWholeNumber(text, v)) return false;
+    out = v;
     return true;
 }
 
