@@ -13,7 +13,7 @@
 #include "document/mapformats.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
-#include "tools/mapsettings.h"
+#include "document/mapsettings.h"
 
 namespace terramold::cli {
 

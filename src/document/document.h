@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/maptypes.h"
-#include "tools/mapsettings.h"
+#include "document/mapsettings.h"
 
 namespace terramold {
 

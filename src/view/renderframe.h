@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "document/document.h"
-#include "view/camera.h"
+#include "editing/camera.h"
 #include "view/viewresources.h"
 
 namespace terramold {

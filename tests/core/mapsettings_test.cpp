@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tools/mapsettings.h"
+#include "document/mapsettings.h"
 
 using namespace terramold;
 

@@ -1,4 +1,4 @@
-#include "view/camera.h"
+#include "editing/camera.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,18 +34,6 @@ void SetCamera(ViewCamera& c, CameraPoint p) {
 }
 
 }  // namespace
-
-int32_t RoundToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double lo = std::numeric_limits<int32_t>::min();
-    constexpr double hi = std::numeric_limits<int32_t>::max();
-    double f = std::floor(value);
-    const double frac = value - f;
-    if (frac > 0.5 || (frac == 0.5 && std::fmod(f, 2.0) != 0.0)) f += 1.0;
-    if (f <= lo) return std::numeric_limits<int32_t>::min();
-    if (f >= hi) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(f);
-}
 
 ScreenPoint UnzoomedScreen(const ViewCamera& c, float x, float y) {
     const float ox = static_cast<float>(int64_t{ViewCenterX} - c.CameraX);

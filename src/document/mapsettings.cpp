@@ -1,4 +1,4 @@
-#include "tools/mapsettings.h"
+#include "document/mapsettings.h"
 
 #include <cctype>
 #include <limits>

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "document/rounding.h"
+
 namespace terramold {
 
 // The view's reference pixel: unzoomed, the camera is the map point drawn here.
@@ -78,9 +80,6 @@ struct MapRect {
 ViewCamera FitCamera(const MapRect& r, int width, int height, int margin);
 // The camera that draws map point (x, y) at the middle of a width x height view.
 void CenterCamera(ViewCamera& c, float x, float y, int width, int height);
-
-// Rounds to the nearest integer, halves to the even one, saturating at the int32 range.
-int32_t RoundToInt32(double value);
 
 // Map to screen. The camera is converted to floating point before it is added.
 ScreenPoint UnzoomedScreen(const ViewCamera& c, float x, float y);

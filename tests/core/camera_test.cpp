@@ -1,4 +1,4 @@
-#include "view/camera.h"
+#include "editing/camera.h"
 
 #include <gtest/gtest.h>
 
