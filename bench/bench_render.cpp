@@ -125,7 +125,6 @@ struct Scene {
         Document empty;
         resources.ResetMapBuffers(empty);
         doc = FullMap();
-        resources.AttachDocument(doc.get());
         resources.CreateSelectionOverlayBuffer();
         GiveTextures(resources);
         resources.RefreshVertexBuffers(*doc);

@@ -38,7 +38,7 @@ bool ParseInt(const std::string& text, int& out);
 GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0);
 
 // Scenery image sizes and file dates from the game folder; textures are not loaded.
-class GameFolderHost : public DocumentHost {
+class GameFolderHost : public NullDocumentHost {
   public:
     explicit GameFolderHost(GameFolders folders) : folders_(std::move(folders)) {}
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
