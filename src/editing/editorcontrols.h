@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editing/camera.h"
 
@@ -80,7 +81,11 @@ struct EditorControls {
 
     // "Scenery" tab.
     int PropBox = -1;  // the selected scenery list entry, -1 for none
+    // The files of the scenery folder the list box shows (UTF-8 names) and the selected one.
+    std::vector<std::string> SceneryFiles;
+    int SceneryFilesIndex = -1;
     int AlphaBar = 255;
+    std::string Label31 = "255";  // the transparency in figures
     ColorBoxValue ColorBox6;
     bool ScaleXBox = false;
     bool ScaleYBox = false;

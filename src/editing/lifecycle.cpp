@@ -100,6 +100,8 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat) {
         return false;
     }
     ShowWarnings(e, r, "The map was opened, but:");
+    // The list is rebuilt entry by entry, each selected as it is added: the last stays selected.
+    e.Controls.PropBox = d.SceneryCount() >= 1 ? d.SceneryCount() : -1;
     return true;
 }
 
@@ -273,9 +275,14 @@ void ToolButton6Click(Editor& e) {
         e.UpdateInfoText();
         return;
     }
-    if (e.UndoState == -1) return;
+    RestoreUndoSnapshot(e);
+}
+
+bool RestoreUndoSnapshot(Editor& e) {
+    Document& d = e.Doc();
+    if (e.UndoState == -1) return false;
     const std::string path = PathToUtf8(e.Paths().UndoFile());
-    if (!ReadInto(e, path, false)) return;
+    if (!ReadInto(e, path, false)) return false;
     ClearSelections(e);
     e.Controls.SpecialList = 0;
     e.RebuildSelectionOverlay();
@@ -285,6 +292,7 @@ void ToolButton6Click(Editor& e) {
     e.UpdateInfo();
     e.SetSpawn();
     e.SetCollider();
+    return true;
 }
 
 bool FormCloseQuery(Editor& e) {

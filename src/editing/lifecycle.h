@@ -26,6 +26,9 @@ void ToolButton3Click(Editor& e);
 void CleanMap(Editor& e);
 // "  Undo  ": abandons the polygon being drawn, or reads the undo snapshot back.
 void ToolButton6Click(Editor& e);
+// Reads the undo snapshot back into the document, with every count taken afresh. False when
+// there is none or it could not be read (the reason is shown).
+bool RestoreUndoSnapshot(Editor& e);
 // Whether the window may close now. While Compile Map runs, a Yes asks it to stop.
 bool FormCloseQuery(Editor& e);
 
