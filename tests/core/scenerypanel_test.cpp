@@ -218,6 +218,24 @@ TEST_F(SceneryTab, CleanRemovesUnusedEntriesAndRenumbersTheProps) {
     EXPECT_EQ(back.Scenery.Names, d.Scenery.Names);
 }
 
+TEST_F(SceneryTab, CleanWithoutASnapshotStillLoadsTheRenumberedImages) {
+    for (const char* n : {"a.bmp", "b.bmp"}) AddSceneryEntry(e, n);
+    Place(1, 2);
+    fs::remove_all(e.Paths().TempDir);
+    { std::ofstream(e.Paths().TempDir) << "x"; }  // a file where the folder should be
+    f.View.Images.clear();
+    f.Dialogs.Answers = {true};
+    Button12Click(e);
+    EXPECT_EQ(d.Scenery.Names, (std::vector<std::string>{"", "b.bmp"}));
+    EXPECT_EQ(d.Props[1].Style, 1);
+    EXPECT_EQ(f.View.Images, std::vector<std::string>{"b.bmp"});
+    EXPECT_EQ(e.Controls.PropBox, 1);
+    const auto texts = f.Dialogs.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[1].find("undo snapshot could not be written"), std::string::npos);
+    EXPECT_EQ(texts[2], CleanComplete);
+}
+
 TEST_F(SceneryTab, CleanAsksWithFiveNamesALineAndNoChangesNothing) {
     for (const char* n : {"a", "b", "c", "d", "used", "e", "f", "g"}) AddSceneryEntry(e, n);
     Place(1, 5);
