@@ -42,6 +42,7 @@ void ClearSelections(Editor& e) {
 // the new one.
 void ForgetDrawing(Editor& e) {
     e.Edit.DrawnVertexCount = 0;
+    if (e.Edit.PlacingScenery) e.Controls.Button2Enabled = true;
     e.Edit.PlacingScenery = false;
     e.Edit.SceneryClicks = 0;
     e.Edit.DraggingWaypoint = false;

@@ -5,6 +5,7 @@
 
 #include "document/geometry.h"
 #include "document/scenerylist.h"
+#include "editing/dispatch.h"
 #include "editing/placing.h"
 #include "editing/scenerypanel.h"
 #include "support/fakeview.h"
@@ -350,6 +351,40 @@ TEST_F(Placing, NothingIsPlacedWhenTheSnapshotCannotBeWritten) {
     EXPECT_TRUE(e.Edit.PlacingCollider);  // still armed: the user may try again
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     EXPECT_NE(f.Dialogs.Texts()[0].find("undo snapshot could not be written"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Placing, ThroughTheMouseHandlersTheSceneryFollowsTheMoves) {
+    ArmScenery();
+    auto view = [](int32_t x, int32_t y) { return MouseEvent{MouseButton::Left, {}, x, y}; };
+    // Unzoomed with the camera at the origin, view pixel (320, 240) is map point (0, 0).
+    FormMouseMove(e, view(420, 240));
+    FormMouseDown(e, view(420, 240));
+    FormMouseUp(e, view(420, 240));
+    ASSERT_TRUE(d.Props[1].Active);
+    EXPECT_EQ(d.Props[1].X, 100.0f);
+    EXPECT_EQ(e.Controls.Label1, "- Making Scenery");
+    FormMouseMove(e, view(420, 140));  // straight up from the point
+    EXPECT_FLOAT_EQ(d.Props[1].Rotation, -PointAngle({100, 0}, {100, -100}));
+    FormMouseDown(e, view(420, 140));
+    FormMouseUp(e, view(420, 140));
+    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_EQ(e.Controls.Label1, "- Making Polygons");
+    EXPECT_EQ(d.Props[1].X, 100.0f);  // the second click places nothing
+    EXPECT_FALSE(d.Props[2].Active);
+}
+
+TEST_F(Placing, LeavingTheTabEndsPlacingAndFreesDelete) {
+    ArmScenery();
+    LeftAt(0, 0);
+    ASSERT_FALSE(e.Controls.Button2Enabled);
+    PageControlChange(e, 0);
+    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Controls.Button2Enabled);
+    EXPECT_TRUE(d.Props[1].Active);  // the prop stays as it was turned
 }
 
 }  // namespace

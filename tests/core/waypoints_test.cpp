@@ -339,3 +339,35 @@ TEST_F(Waypoints, OutsideWaypointModeOnlyTheDragEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Waypoints, ThroughTheMouseHandlers) {
+    auto ev = [](MouseButton b, bool shift, bool ctrl, int32_t x, int32_t y) {
+        MouseEvent m{b, {}, x, y};
+        m.Keys.Shift = shift;
+        m.Keys.Ctrl = ctrl;
+        return m;
+    };
+    // Ctrl + left at map (10, 0): created, then selected by the select rule; the release ends
+    // there, before the status text.
+    c.Label1 = "unchanged";
+    FormMouseMove(e, ev(MouseButton::Left, false, true, 330, 240));
+    FormMouseUp(e, ev(MouseButton::Left, false, true, 330, 240));
+    EXPECT_EQ(e.Edit.SelectedWaypoint, 1);
+    EXPECT_EQ(c.Label1, "unchanged");
+
+    // Shift + left press grabs it; the frames drag it; the release lets it go.
+    FormMouseDown(e, ev(MouseButton::Left, true, false, 330, 240));
+    EXPECT_TRUE(e.Edit.DraggingWaypoint);
+    EXPECT_FALSE(e.Edit.LeftDown);  // the press ended with the grab
+    FormMouseMove(e, ev(MouseButton::Left, true, false, 350, 260));
+    FrameSteps(e);
+    EXPECT_EQ(m.Waypoints[1].X, 30);
+    EXPECT_EQ(m.Waypoints[1].Y, 20);
+    FormMouseUp(e, ev(MouseButton::Left, true, false, 350, 260));
+    EXPECT_FALSE(e.Edit.DraggingWaypoint);
+    EXPECT_EQ(c.Label1, "- Making Waypoints");
+}
+
+}  // namespace
