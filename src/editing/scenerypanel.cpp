@@ -267,4 +267,13 @@ void AlphaBarChange(Editor& e, int position) {
     e.Controls.Label31 = std::to_string(position);
 }
 
+void ColorBox6Change(Editor& e, int item) {
+    ColorBoxValue& box = e.Controls.ColorBox6;
+    if (item < 0 || item >= ColorBoxItemCount) return;
+    box.Item = item;
+    if (item != ColorBoxCustom) return;
+    if (auto chosen = e.Dialogs().ColorDialog(box.Color(), e.Controls.CustomColors))
+        box.SetColor(*chosen);
+}
+
 }  // namespace terramold

@@ -51,5 +51,7 @@ void Button12Click(Editor& e);
 
 // The transparency bar moved.
 void AlphaBarChange(Editor& e, int position);
+// The scenery colour box changed to `item`; "Custom" asks for the colour.
+void ColorBox6Change(Editor& e, int item);
 
 }  // namespace terramold

@@ -20,6 +20,7 @@
 #include "editing/compilecommand.h"
 #include "editing/dispatch.h"
 #include "editing/lifecycle.h"
+#include "editing/placing.h"
 #include "editing/startup.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
@@ -319,8 +320,9 @@ void TForm1::BuildStatusBar() {
     connect(ZoomButton, &QPushButton::clicked, this, [this] { ZoomButtonClick(); });
     SpawnButton = MakeButton(Panel4, "SpawnButton", "Spawn Point 0/255", 68, 26, 120);
     ColliderButton = MakeButton(Panel4, "ColliderButton", "Colliders 0/128", 192, 26, 110);
-    SpawnButton->setEnabled(false);  // the placing commands connect them
-    ColliderButton->setEnabled(false);
+    // A press of any button opens their menus.
+    SpawnButton->installEventFilter(this);
+    ColliderButton->installEventFilter(this);
     GridButton = MakeButton(Panel4, "GridButton", "Grid", 306, 26, 50);
     GridButton->installEventFilter(this);
     CheckBox1 = MakeCheck(Panel4, "CheckBox1", "No Poly Selected", 362, 28, 170);
@@ -676,6 +678,16 @@ void TForm1::GridButtonMouseDown() {
     ShowControls();
 }
 
+void TForm1::SpawnButtonMouseDown() {
+    terramold::SpawnButtonMouseDown(Ed());
+    ShowControls();
+}
+
+void TForm1::ColliderButtonMouseDown() {
+    terramold::ColliderButtonMouseDown(Ed());
+    ShowControls();
+}
+
 void TForm1::Button14Click() {
     const auto path = PrepareScreenshot(Ed());
     if (!path || !Panel1->Device()) return;
@@ -740,6 +752,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == GridButton && event->type() == QEvent::MouseButtonPress) {
         GridButtonMouseDown();
+        return true;
+    }
+    if (watched == SpawnButton && event->type() == QEvent::MouseButtonPress) {
+        SpawnButtonMouseDown();
+        return true;
+    }
+    if (watched == ColliderButton && event->type() == QEvent::MouseButtonPress) {
+        ColliderButtonMouseDown();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -72,6 +72,9 @@ class TForm1 : public QWidget {
     void SpeedButton1Click();  // wireframe
     void ZoomButtonClick();
     void GridButtonMouseDown();
+    // The spawn-point and collider buttons: their pop-up menus.
+    void SpawnButtonMouseDown();
+    void ColliderButtonMouseDown();
     // "Take SS": the view as shown, into Screens/ScreenShotN.bmp.
     void Button14Click();
     // Maximise (true) or restore (false): the view re-initialised at its new size.

@@ -1,9 +1,26 @@
 #include "shell/scenerytab.h"
 
+#include <QDesktopServices>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QUrl>
+
+#include "document/ansitext.h"
+#include "document/safefile.h"
 #include "editing/editor.h"
+#include "editing/placing.h"
+#include "editing/scenerypanel.h"
 #include "shell/form1.h"
 
 namespace terramold {
+
+namespace {
+
+constexpr int PreviewWidth = 73;
+constexpr int PreviewHeight = 57;
+
+}  // namespace
 
 SceneryTab::SceneryTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName(QStringLiteral("TabSheet2"));
@@ -17,9 +34,12 @@ SceneryTab::SceneryTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     QFont bold = SceneryFiles->font();
     bold.setBold(true);
     SceneryFiles->setFont(bold);
-    SceneryImage = Place<QLabel>(GroupBox1, "SceneryImage", 6, 194, 73, 57);
+    // The picture is shown as it is, from its top-left corner, cut to the preview's size.
+    SceneryImage = Place<QLabel>(GroupBox1, "SceneryImage", 6, 194, PreviewWidth, PreviewHeight);
     SceneryImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SceneryImage->setFrameShape(QFrame::Box);
+    SceneryImage->setFrameShape(QFrame::NoFrame);
+    SceneryImage->setCursor(Qt::PointingHandCursor);
+    SceneryImage->installEventFilter(this);
     Button1 = MakeButton(GroupBox1, "Button1", "Create", 84, 194, 74);
     Button12 = MakeButton(GroupBox1, "Button12", "Clean", 84, 222, 74);
 
@@ -47,21 +67,105 @@ SceneryTab::SceneryTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     Button2 = MakeButton(this, "Button2", "Delete", 6, 434, 74);
     Button3 = MakeButton(this, "Button3", "Delete Last", 84, 434, 80);
 
-    // The scenery commands connect these when they are built.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             PropBox, AddCustomSceneryButton, SceneryFiles, Button1, Button12, AlphaBar, ColorBox6,
-             ScaleXBox, ScaleYBox, Level1, Level2, Level3, Button2, Button3})
-        w->setEnabled(false);
+    connect(PropBox, &QComboBox::activated, this,
+            [this](int item) { Handle([item](Editor& e) { PropBoxChange(e, item); }); });
+    connect(SceneryFiles, &QListWidget::currentRowChanged, this,
+            [this](int row) { Handle([row](Editor& e) { SceneryFilesChange(e, row); }); });
+    connect(AddCustomSceneryButton, &QPushButton::clicked, this,
+            [this] { Handle(AddCustomSceneryButtonClick); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Handle(Make1Click); });
+    connect(Button12, &QPushButton::clicked, this, [this] { Handle(Button12Click); });
+    connect(AlphaBar, &QSlider::valueChanged, this, [this](int position) {
+        Handle([position](Editor& e) { AlphaBarChange(e, position); });
+    });
+    connect(ColorBox6, &QComboBox::activated, this,
+            [this](int item) { Handle([item](Editor& e) { ColorBox6Change(e, item); }); });
+    connect(ScaleXBox, &QCheckBox::toggled, this,
+            [this](bool on) { Handle([on](Editor& e) { e.Controls.ScaleXBox = on; }); });
+    connect(ScaleYBox, &QCheckBox::toggled, this,
+            [this](bool on) { Handle([on](Editor& e) { e.Controls.ScaleYBox = on; }); });
+    QRadioButton* levels[] = {Level1, Level2, Level3};
+    for (int level = 0; level < 3; ++level) {
+        connect(levels[level], &QRadioButton::toggled, this, [this, level](bool on) {
+            if (on) Handle([level](Editor& e) { e.Controls.Level = level; });
+        });
+    }
+    connect(Button2, &QPushButton::clicked, this, [this] { Handle(Delete2Click); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Handle(Undo2Click); });
+}
+
+template <class F>
+void SceneryTab::Handle(F rule) {
+    rule(form_.Ed());
+    form_.ShowControls();
+}
+
+void SceneryTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RefreshSceneryFiles(form_.Ed());
+    form_.ShowControls();
+}
+
+bool SceneryTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SceneryImage && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The desktop's own viewer for the file; with nothing selected nothing happens.
+        if (auto file = SceneryImageClick(form_.Ed()))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(Q(PathToUtf8(*file))));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SceneryTab::ShowPreview(const Editor& e) {
+    const auto file = SceneryImageClick(e);
+    const std::string path = file ? PathToUtf8(*file) : std::string();
+    if (path == previewFile_) return;
+    previewFile_ = path;
+    QImage picture;
+    if (!path.empty()) picture.load(Q(path));
+    if (picture.isNull()) {
+        SceneryImage->clear();
+        return;
+    }
+    SceneryImage->setPixmap(QPixmap::fromImage(picture.copy(
+        0, 0, std::min(picture.width(), PreviewWidth), std::min(picture.height(), PreviewHeight))));
 }
 
 void SceneryTab::Show(const Editor& e) {
     const EditorControls& c = e.Controls;
-    ShowText(Label31, std::to_string(c.AlphaBar));
+    const std::vector<std::string>& names = e.Doc().Scenery.Names;
+    if (names != shownEntries_) {
+        const QSignalBlocker block(PropBox);
+        PropBox->clear();
+        for (const std::string& n : names) PropBox->addItem(Q(Cp1252ToUtf8(n)));
+        shownEntries_ = names;
+    }
+    ShowIndex(PropBox, c.PropBox);
+    if (c.SceneryFiles != shownFiles_) {
+        const QSignalBlocker block(SceneryFiles);
+        SceneryFiles->clear();
+        for (const std::string& f : c.SceneryFiles) SceneryFiles->addItem(Q(f));
+        shownFiles_ = c.SceneryFiles;
+    }
+    if (SceneryFiles->currentRow() != c.SceneryFilesIndex) {
+        const QSignalBlocker block(SceneryFiles);
+        SceneryFiles->setCurrentRow(c.SceneryFilesIndex);
+    }
+    ShowPreview(e);
+    if (AlphaBar->value() != c.AlphaBar) {
+        const QSignalBlocker block(AlphaBar);
+        AlphaBar->setValue(c.AlphaBar);
+    }
+    ShowText(Label31, c.Label31);
+    ShowIndex(ColorBox6, c.ColorBox6.Item);
     ShowChecked(ScaleXBox, c.ScaleXBox);
     ShowChecked(ScaleYBox, c.ScaleYBox);
     ShowChecked(Level1, c.Level == 0);
     ShowChecked(Level2, c.Level == 1);
     ShowChecked(Level3, c.Level == 2);
+    Button1->setEnabled(c.Button1Enabled);
+    Button2->setEnabled(c.Button2Enabled);
 }
 
 }  // namespace terramold

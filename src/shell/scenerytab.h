@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "shell/widgets.h"
 
@@ -33,8 +35,21 @@ class SceneryTab : public QWidget {
     QRadioButton *Level1, *Level2, *Level3;
     QPushButton *Button2, *Button3;
 
+  protected:
+    // The folder listing is read afresh whenever the tab comes into view.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Runs a rule of the tab, then shows what it left.
+    template <class F>
+    void Handle(F rule);
+    void ShowPreview(const Editor& e);
+
     TForm1& form_;
+    std::vector<std::string> shownEntries_;  // PropBox's items as last shown
+    std::vector<std::string> shownFiles_;    // SceneryFiles' items as last shown
+    std::string previewFile_;                // the file the preview shows, "" for none
 };
 
 }  // namespace terramold

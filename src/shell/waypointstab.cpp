@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 
 #include "editing/editor.h"
+#include "editing/waypoints.h"
 #include "shell/form1.h"
 
 namespace terramold {
@@ -41,11 +42,67 @@ WaypointsTab::WaypointsTab(TForm1& form, QWidget* parent) : QWidget(parent), for
     shown->addButton(Path2C);
     AllC->setChecked(true);
 
-    // The waypoint commands connect these when they are built.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{SpeedButton3, SpeedButton4, leftc, upc, downc, rightc,
-                                         flyc, Path1, path2, SpecialList, AllC, Path1C, Path2C})
-        w->setEnabled(false);
+    auto handle = [this](auto rule) {
+        rule(form_.Ed());
+        form_.ShowControls();
+    };
+    connect(SpeedButton3, &QToolButton::clicked, this, [handle] { handle(SpeedButton3Click); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [handle] { handle(SpeedButton4Click); });
+    struct Flag {
+        QCheckBox* Box;
+        bool EditorControls::*Value;
+        void (*Click)(Editor&);
+    };
+    for (const Flag& f : {Flag{leftc, &EditorControls::leftc, leftcClick},
+                          Flag{upc, &EditorControls::upc, upcClick},
+                          Flag{downc, &EditorControls::downc, downcClick},
+                          Flag{rightc, &EditorControls::rightc, rightcClick},
+                          Flag{flyc, &EditorControls::flyc, flycClick}}) {
+        connect(f.Box, &QCheckBox::clicked, this, [handle, f](bool checked) {
+            handle([f, checked](Editor& e) {
+                e.Controls.*f.Value = checked;
+                f.Click(e);
+            });
+        });
+    }
+    connect(Path1, &QRadioButton::clicked, this, [handle] {
+        handle([](Editor& e) {
+            e.Controls.WaypointPath = 1;
+            Path1Click(e);
+        });
+    });
+    connect(path2, &QRadioButton::clicked, this, [handle] {
+        handle([](Editor& e) {
+            e.Controls.WaypointPath = 2;
+            path2Click(e);
+        });
+    });
+    connect(SpecialList, &QListWidget::currentRowChanged, this, [handle](int row) {
+        handle([row](Editor& e) {
+            e.Controls.SpecialList = row;
+            SpecialListChange(e);
+        });
+    });
+    // The show filter: exactly one of the three is checked.
+    auto filter = [](Editor& e, int which) {
+        e.Controls.AllC = which == 0;
+        e.Controls.Path1C = which == 1;
+        e.Controls.Path2C = which == 2;
+    };
+    connect(AllC, &QRadioButton::clicked, this,
+            [handle, filter] { handle([filter](Editor& e) { filter(e, 0); }); });
+    connect(Path1C, &QRadioButton::clicked, this, [handle, filter] {
+        handle([filter](Editor& e) {
+            filter(e, 1);
+            Path1CClick(e);
+        });
+    });
+    connect(Path2C, &QRadioButton::clicked, this, [handle, filter] {
+        handle([filter](Editor& e) {
+            filter(e, 2);
+            Path2CClick(e);
+        });
+    });
 }
 
 void WaypointsTab::Show(const Editor& e) {
