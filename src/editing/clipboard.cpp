@@ -153,8 +153,7 @@ void Button13Click(Editor& e) {
     const auto text = e.Dialogs().InputBox(ApplicationTitle, SelectByNumberPrompt, "");
     if (!text) return;
     const int32_t n = NumberOfText(*text);
-    if (n == 0)
-        e.Dialogs().MessageBox(SelectByNumberEmpty, ApplicationTitle, MessageIcon::None);
+    if (n == 0) e.Dialogs().MessageBox(SelectByNumberEmpty, ApplicationTitle, MessageIcon::None);
     TPolyMap& m = e.Doc().Map;
     if (!IsPolygon(m, n)) return;
     EditingState& s = e.Edit;

@@ -31,8 +31,7 @@ bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
     // 2: each brush tool acts for one press.
     if (left) c.Stretch = c.Darken = c.Lighten = false;
     // 3: Alt toggles the multi-selection; over empty space the click goes on.
-    if (left && k.Alt && !s.WaypointMode && polyCount >= 1 && ToggleMultiSelection(e))
-        return true;
+    if (left && k.Alt && !s.WaypointMode && polyCount >= 1 && ToggleMultiSelection(e)) return true;
     // 4, 5: not blocked by the one-shot modes.
     if (right && k.Ctrl && !s.WaypointMode) DeleteSelectedPolygons(e);
     if (right && k.Shift && !s.WaypointMode && s.SelectedPolygon >= 1 &&
