@@ -17,6 +17,7 @@
 #include "document/ansitext.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/clipboard.h"
 #include "editing/compilecommand.h"
 #include "editing/dispatch.h"
 #include "editing/lifecycle.h"
@@ -326,7 +327,10 @@ void TForm1::BuildStatusBar() {
     CheckBox1 = MakeCheck(Panel4, "CheckBox1", "No Poly Selected", 362, 28, 170);
     CheckBox1->setEnabled(false);
     Button13 = MakeButton(Panel4, "Button13", "Select by num", 536, 26, 104);
-    Button13->setEnabled(false);  // the clipboard commands connect it
+    connect(Button13, &QPushButton::clicked, this, [this] {
+        terramold::Button13Click(Ed());
+        ShowControls();
+    });
 }
 
 void TForm1::BuildSidePanel() {
