@@ -138,7 +138,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     // The device is chosen before any OpenGL widget exists: where no context can be made, making
     // one would fail inside Qt.
     const bool hardware = !options_.SoftwareOnly && CanCreateOpenGLContext();
-    fallbackWarning_ = !hardware;
+    fallbackWarning_ = !hardware && !options_.SoftwareOnly;
     Panel1 = new MapView(hardware ? MapView::Kind::Hardware : MapView::Kind::Software, this);
 
     BuildToolBar();
