@@ -691,8 +691,10 @@ void TForm1::Button14Click() {
 
 void TForm1::WMSysCommand(bool maximise) {
     if (!started_ || maximise == maximised_) return;
+    // The document survives the new device only through the snapshot.
     Ed().SaveUndo();
     maximised_ = maximise;
+    loop_->SetFullscreen(maximise);
     if (maximise) {
         setMinimumSize(ClientWidth, ClientHeight);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -701,9 +703,20 @@ void TForm1::WMSysCommand(bool maximise) {
         showNormal();
         setFixedSize(ClientWidth, ClientHeight);
     }
+    // The window system may take its time: the view follows in resizeEvent, and at once when the
+    // size is already right.
     LayoutAreas();
-    ReinitView();
-    loop_->SetFullscreen(maximise);
+    if (Panel1->Device() && (Panel1->Device()->Width() != Panel1->width() ||
+                             Panel1->Device()->Height() != Panel1->height()))
+        ReinitView();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!started_) return;
+    LayoutAreas();
+    GraphicsDevice* d = Panel1->Device();
+    if (d && (d->Width() != Panel1->width() || d->Height() != Panel1->height())) ReinitView();
 }
 
 void TForm1::ReinitView() {

@@ -294,3 +294,28 @@ TEST(StartUp, WithOpenGLTheHardwareDeviceDrawsTheMap) {
 
 }  // namespace
 }  // namespace terramold::test
+
+namespace terramold::test {
+namespace {
+
+TEST(Window, MaximisingEnlargesTheViewAndKeepsTheMap) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system that maximises windows";
+    FormFixture f(FormFixture::Device::Software, FormFixture::DemoMap("fortress.pmk"));
+    TForm1& w = *f.Form;
+    const int polygons = w.Ed().Doc().Map.PolyCount;
+    w.WMSysCommand(true);
+    ASSERT_TRUE(f.WaitFor([&] { return w.Panel1->width() > 640; }));
+    EXPECT_EQ(w.Panel1->Device()->Width(), w.Panel1->width());
+    EXPECT_EQ(w.Ed().Doc().Map.PolyCount, polygons);
+    EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  = Fullscreen =  - (FPS: ");
+    f.Frame();
+    w.WMSysCommand(false);
+    ASSERT_TRUE(f.WaitFor([&] { return w.Panel1->width() == 640; }));
+    EXPECT_EQ(w.Panel1->Device()->Width(), 640);
+    EXPECT_EQ(w.Ed().Doc().Map.PolyCount, polygons);
+    EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  - (FPS: ");
+}
+
+}  // namespace
+}  // namespace terramold::test
