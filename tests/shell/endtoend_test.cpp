@@ -6,7 +6,7 @@
 
 #include "document/geometry.h"
 #include "document/mapfile.h"
-#include "formfixture.h"
+#include "mousefixture.h"
 #include "shell/polygonstab.h"
 
 using namespace terramold;
@@ -14,7 +14,7 @@ using namespace terramold::test;
 
 namespace {
 
-class EndToEnd : public FormFixture {};
+class EndToEnd : public MouseFixture {};
 
 TEST_F(EndToEnd, ABuiltMapSurvivesCompileSaveAndRead) {
     const TPolyMap& m = Ed().Doc().Map;
@@ -61,7 +61,7 @@ TEST_F(EndToEnd, ABuiltMapSurvivesCompileSaveAndRead) {
             ++k;
         }
 
-    const std::filesystem::path file = Root / "built.pmk";
+    const std::filesystem::path file = F.Dir / "built.pmk";
     Dialogs.Files = {file.string()};
     QTest::mouseClick(Form->ToolButton2, Qt::LeftButton);
     ASSERT_TRUE(std::filesystem::exists(file));

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "document/geometry.h"
-#include "formfixture.h"
+#include "mousefixture.h"
 #include "shell/polygonstab.h"
 
 using namespace terramold;
@@ -13,7 +13,7 @@ using namespace terramold::test;
 
 namespace {
 
-class MouseEditing : public FormFixture {};
+class MouseEditing : public MouseFixture {};
 
 TEST_F(MouseEditing, DrawSelectDragMultiSelectDeleteDivideAndUndo) {
     const TPolyMap& m = Ed().Doc().Map;
