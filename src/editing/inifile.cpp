@@ -249,6 +249,36 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
     WriteString(section, key, value ? "1" : "0");
 }
 
+void IniFile::RemoveKey(std::string_view section, std::string_view key) {
+    const auto header = FindSection(section);
+    if (!header) return;
+    const auto line = FindKey(*header, key);
+    if (!line) return;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+    size_t end = *header + 1;
+    while (end < lines_.size() && !HeaderName(lines_[end].Text)) {
+        if (!Trim(lines_[end].Text).empty()) return;
+        ++end;
+    }
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+bool IniFile::Blank() const {
+    for (const Line& l : lines_)
+        if (!Trim(l.Text).empty()) return false;
+    return true;
+}
+
+std::vector<std::string> IniFile::Keys(std::string_view section) const {
+    std::vector<std::string> keys;
+    const auto header = FindSection(section);
+    if (!header) return keys;
+    for (size_t i = *header + 1; i < lines_.size() && !HeaderName(lines_[i].Text); ++i)
+        if (const auto k = KeyName(lines_[i].Text)) keys.emplace_back(*k);
+    return keys;
+}
+
 std::string IniFile::Text() const {
     std::string out;
     if (bom_) out += Utf8Bom;

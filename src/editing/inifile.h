@@ -54,6 +54,13 @@ class IniFile {
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
+    // Removes the key's line; a section left with no key loses its header too.
+    void RemoveKey(std::string_view section, std::string_view key);
+    // No line but blank ones.
+    bool Blank() const;
+    // The section's keys in file order.
+    std::vector<std::string> Keys(std::string_view section) const;
+
     std::string Text() const;
     // Writes the file atomically; false with the reason in `error`.
     bool Save(const std::filesystem::path& path, std::string& error) const;

@@ -452,3 +452,13 @@ TEST(EditorPathsTest, TheGameFolderFromTheCommandLineTheSettingOrAboveTheProgram
     EXPECT_EQ(p.Folders.SceneryDir(), root / "other" / "Scenery-gfx");
     EXPECT_EQ(p.Folders.ProgramDir, root / "prefix" / "Terramold");
 }
+
+TEST(IniFileTest, RemovingTheLastKeyOfASectionRemovesItsHeader) {
+    IniFile ini = IniFile::FromText("[A]\nk=1\nj=2\n\n[B]\nk=1\n");
+    ini.RemoveKey("A", "K");
+    EXPECT_EQ(ini.Keys("A"), (std::vector<std::string>{"j"}));
+    ini.RemoveKey("A", "j");
+    EXPECT_EQ(ini.Text(), "[B]\nk=1\n");
+    ini.RemoveKey("B", "k");
+    EXPECT_TRUE(ini.Blank());
+}
