@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace terramold {
@@ -159,9 +160,15 @@ void TWndOption::Button4Click() {
 }
 
 void TWndOption::PlaceAt(const QWidget* mapView) {
+    anchor_ = mapView;
     adjustSize();
     const QPoint topRight = mapView->mapToGlobal(QPoint(mapView->width(), 0));
     move(topRight.x() - frameGeometry().width(), topRight.y());
+}
+
+void TWndOption::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (anchor_) PlaceAt(anchor_);
 }
 
 }  // namespace terramold

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "document/dialogs.h"
@@ -21,9 +22,14 @@ class TWndOption : public QDialog {
   public:
     TWndOption(Editor& editor, FileAssociationService& association, QWidget* parent = nullptr);
 
-    // Top right corner on the map view's top right corner, in screen coordinates.
+    // Top right corner on the map view's top right corner, in screen coordinates; kept there
+    // when the dialog is shown at its final size.
     void PlaceAt(const QWidget* mapView);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  public:
     QGroupBox* GroupBox1;  // "Start up:"
     QGroupBox* GroupBox2;  // "Options:"
     QGroupBox* GroupBox3;  // "Relate the Map file:"
@@ -56,6 +62,7 @@ class TWndOption : public QDialog {
 
     Editor& e_;
     FileAssociationService& association_;
+    const QWidget* anchor_ = nullptr;
 };
 
 }  // namespace terramold
