@@ -195,11 +195,11 @@ bool ToolButton2Click(Editor& e) {
                 if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
                     return false;
             }
-            r = WritePolymapFile(d, path);
+            r = WritePolymapFile(d, path, e.SaveOptions);
             break;
         }
         case MapFormat::Pmk:
-            r = WriteMapFile(d, path, &e);
+            r = WriteMapFile(d, path, &e, e.SaveOptions);
             break;
     }
     if (!r.Ok) {

@@ -146,7 +146,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     // The device is chosen before any OpenGL widget exists: where no context can be made, making
     // one would fail inside Qt.
     const bool hardware = !options_.SoftwareOnly && CanCreateOpenGLContext();
-    fallbackWarning_ = !hardware;
+    fallbackWarning_ = !hardware && !options_.SoftwareOnly;
     Panel1 = new MapView(hardware ? MapView::Kind::Hardware : MapView::Kind::Software, this);
 
     BuildToolBar();
@@ -728,8 +728,10 @@ void TForm1::Button14Click() {
 
 void TForm1::WMSysCommand(bool maximise) {
     if (!started_ || maximise == maximised_) return;
+    // The document survives the new device only through the snapshot.
     Ed().SaveUndo();
     maximised_ = maximise;
+    loop_->SetFullscreen(maximise);
     if (maximise) {
         setMinimumSize(ClientWidth, ClientHeight);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -738,9 +740,20 @@ void TForm1::WMSysCommand(bool maximise) {
         showNormal();
         setFixedSize(ClientWidth, ClientHeight);
     }
+    // The window system may take its time: the view follows in resizeEvent, and at once when the
+    // size is already right.
     LayoutAreas();
-    ReinitView();
-    loop_->SetFullscreen(maximise);
+    if (Panel1->Device() && (Panel1->Device()->Width() != Panel1->width() ||
+                             Panel1->Device()->Height() != Panel1->height()))
+        ReinitView();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!started_) return;
+    LayoutAreas();
+    GraphicsDevice* d = Panel1->Device();
+    if (d && (d->Width() != Panel1->width() || d->Height() != Panel1->height())) ReinitView();
 }
 
 void TForm1::ReinitView() {
