@@ -29,7 +29,8 @@ void ToolButton6Click(Editor& e);
 // Reads the undo snapshot back into the document, with every count taken afresh. False when
 // there is none or it could not be read (the reason is shown).
 bool RestoreUndoSnapshot(Editor& e);
-// Whether the window may close now. While Compile Map runs, a Yes asks it to stop.
+// Whether the window may close now. While Compile Map runs, a Yes asks it to stop. When it may,
+// the settings and the recent files are saved.
 bool FormCloseQuery(Editor& e);
 
 // The file name without its folder and extension, as the "Name: " label shows it.

@@ -1,6 +1,7 @@
 #include "shell/polygonstab.h"
 
 #include "document/maptypes.h"
+#include "editing/clipboard.h"
 #include "editing/editor.h"
 #include "shell/form1.h"
 
@@ -84,9 +85,22 @@ PolygonsTab::PolygonsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_
     // Built by the tools and mouse-rule commands; disabled until they are connected.
     for (QWidget* w : std::initializer_list<QWidget*>{
              ColorBox1, ColorBox2, ColorBox3, Button6, Button5, PaintColor, Button8, Button7,
-             CopyButton, PasteButton, Button9, Button10, CheckBox2, ToolButton11, Stretch, Button11,
-             Darken, Lighten})
+             ToolButton11, Stretch, Button11, Darken, Lighten})
         w->setEnabled(false);
+
+    // The selection clipboard and the snapping switch.
+    auto command = [this](QPushButton* button, void (*rule)(Editor&)) {
+        connect(button, &QPushButton::clicked, this, [this, rule] {
+            rule(form_.Ed());
+            form_.ShowControls();
+        });
+    };
+    command(CopyButton, CopyButtonClick);
+    command(PasteButton, PasteButtonClick);
+    command(Button9, Button9Click);
+    command(Button10, Button10Click);
+    connect(CheckBox2, &QCheckBox::toggled, this,
+            [this](bool on) { form_.Ed().Controls.CheckBox2 = on; });
 
     connect(Button14, &QPushButton::clicked, this, [this] { form_.Button14Click(); });
     connect(PolyBox, &QComboBox::currentIndexChanged, this,
