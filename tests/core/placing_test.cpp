@@ -388,3 +388,31 @@ TEST_F(Placing, LeavingTheTabEndsPlacingAndFreesDelete) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Placing, EntriesAbove255CanBePlaced) {
+    for (int k = 1; k <= 300; ++k) AddSceneryEntry(e, "s" + std::to_string(k) + ".bmp");
+    d.Scenery.Widths[300] = 77;
+    e.Controls.PropBox = 300;
+    Make1Click(e);
+    ASSERT_EQ(e.Edit.SceneryStyle, 300);
+    LeftAt(5, 5);
+    EXPECT_EQ(d.Props[1].Style, 300);
+    EXPECT_EQ(d.Props[1].Width, 77);
+}
+
+TEST_F(Placing, TheColourBoxAsksForACustomColour) {
+    ColorBox6Change(e, 13);  // "Blue"
+    EXPECT_EQ(e.Controls.ColorBox6.Color(), 0xFF0000u);
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+    f.Dialogs.Colors = {0x123456u, std::nullopt};
+    ColorBox6Change(e, ColorBoxCustom);
+    EXPECT_EQ(e.Controls.ColorBox6.Color(), 0x123456u);
+    EXPECT_EQ(WinColorToARGB(e.Controls.ColorBox6.Color()), 0xFF563412u);
+    ColorBox6Change(e, ColorBoxCustom);  // cancelled: the colour stays
+    EXPECT_EQ(e.Controls.ColorBox6.Color(), 0x123456u);
+    EXPECT_EQ(f.Dialogs.Shown.size(), 2u);
+}
+
+}  // namespace
