@@ -1,5 +1,7 @@
 #include "editing/dispatch.h"
 
+#include "tools/vertexcolors.h"
+
 namespace terramold {
 
 void FormMouseDown(Editor& e, const MouseEvent& ev) {
@@ -31,6 +33,7 @@ void FormMouseUp(Editor& e, const MouseEvent& ev) {
 void FrameSteps(Editor& e) {
     EditingState& s = e.Edit;
     if (s.RightDown) ScrollCamera(s.Camera);
+    if (s.LeftDown && BrushActive(e.Controls)) VertexBrushStep(e);
     s.Camera.MouseDeltaX = s.Camera.MouseDeltaY = 0;
     RememberCamera(s.Camera);
 }

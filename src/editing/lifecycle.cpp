@@ -8,6 +8,7 @@
 #include "document/polymapfile.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
+#include "tools/mappanel.h"
 
 namespace terramold {
 
@@ -197,6 +198,11 @@ bool ToolButton2Click(Editor& e) {
             break;
         }
         case MapFormat::Pmk:
+            // The panel takes any text; the file keeps one byte.
+            if (auto problem = MapSettingsSaveProblem(d.Settings)) {
+                e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
+                return false;
+            }
             r = WriteMapFile(d, path, &e);
             break;
     }
