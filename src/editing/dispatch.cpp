@@ -41,7 +41,7 @@ void FrameSteps(Editor& e) {
 void PageControlChange(Editor& e, int tab) {
     EditingState& s = e.Edit;
     s.PlacingScenery = s.PlacingCollider = s.PlacingSpawn = false;
-    s.WaypointMode = tab == WaypointsTab;
+    s.WaypointMode = tab == WaypointsTabIndex;
     e.UpdateInfoText();
 }
 

@@ -37,7 +37,7 @@ void FrameSteps(Editor& e);
 
 // The side panel's tab changed to `tab` (0 Polygons, 1 Scenery, 2 Waypoints, 3 Map).
 void PageControlChange(Editor& e, int tab);
-inline constexpr int WaypointsTab = 2;
+inline constexpr int WaypointsTabIndex = 2;
 
 // "  Help  " toggled.
 void ToolButton13Click(Editor& e, bool down);

@@ -1,0 +1,110 @@
+#include "shell/polygonstab.h"
+
+#include "document/maptypes.h"
+#include "editing/editor.h"
+#include "shell/form1.h"
+
+namespace terramold {
+
+namespace {
+
+QComboBox* ColorPicker(QWidget* parent, const char* name, int x, int y, int w) {
+    auto* box = Place<QComboBox>(parent, name, x, y, w, 21);
+    for (const char* c : ColorBoxCaptions) box->addItem(QString::fromLatin1(c));
+    box->setCurrentIndex(ColorBoxWhite);
+    return box;
+}
+
+QLabel* ColouredLabel(QWidget* parent, const char* name, const char* caption, int y,
+                      const char* color) {
+    QLabel* l = MakeLabel(parent, name, caption, 6, y, 52, 17);
+    l->setStyleSheet(QStringLiteral("background-color: %1;").arg(QString::fromLatin1(color)));
+    return l;
+}
+
+const char* const PolygonTypeCaptions[PolygonTypeCount] = {"Normal",
+                                                           "Only bullets collide",
+                                                           "Only player collides",
+                                                           "Doesn't collide",
+                                                           "Ice",
+                                                           "Deadly",
+                                                           "Bloody deadly",
+                                                           "Hurts",
+                                                           "Regenerates",
+                                                           "Lava"};
+
+}  // namespace
+
+PolygonsTab::PolygonsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("TabSheet1"));
+
+    GroupBoxColors = MakeGroup(this, "GroupBox4", "Polygon Colors:", 2, 0, 163, 150);
+    Label3 = ColouredLabel(GroupBoxColors, "Label3", "Vertice 1:", 17, "lime");
+    Label4 = ColouredLabel(GroupBoxColors, "Label4", "Vertice 2:", 40, "yellow");
+    Label5 = ColouredLabel(GroupBoxColors, "Label5", "Vertice 3:", 63, "red");
+    ColorBox1 = ColorPicker(GroupBoxColors, "ColorBox1", 60, 16, 98);
+    ColorBox2 = ColorPicker(GroupBoxColors, "ColorBox2", 60, 39, 98);
+    ColorBox3 = ColorPicker(GroupBoxColors, "ColorBox3", 60, 62, 98);
+    Button6 = MakeButton(GroupBoxColors, "Button6", "Get Colors", 6, 86, 74);
+    Button5 = MakeButton(GroupBoxColors, "Button5", "Set Colors", 84, 86, 74);
+    PaintColor = MakeCheck(GroupBoxColors, "PaintColor", "PaintColor", 6, 111, 90);
+    Quick = MakeCheck(GroupBoxColors, "Quick", "Quick", 6, 129, 90);
+    Quick->setEnabled(false);
+    ColorVisble = MakeLabel(GroupBoxColors, "ColorVisble", "Color", 108, 112, 48, 31);
+    ColorVisble->setAlignment(Qt::AlignCenter);
+    ColorVisble->setFrameShape(QFrame::Panel);
+    ColorVisble->setStyleSheet(QStringLiteral("background-color: black; color: white;"));
+
+    GroupBoxType = MakeGroup(this, "GroupBox5", "Polygon Type:", 2, 152, 163, 68);
+    PolyBox = Place<QComboBox>(GroupBoxType, "PolyBox", 6, 16, 152, 21);
+    for (const char* t : PolygonTypeCaptions) PolyBox->addItem(QString::fromLatin1(t));
+    PolyBox->setMaxVisibleItems(7);
+    Button8 = MakeButton(GroupBoxType, "Button8", "Get", 6, 40, 74);
+    Button7 = MakeButton(GroupBoxType, "Button7", "Set", 84, 40, 74);
+
+    GroupBox2 = MakeGroup(this, "GroupBox2", "Selection:", 2, 222, 163, 68);
+    CopyButton = MakeButton(GroupBox2, "CopyButton", "Copy", 6, 16, 74);
+    PasteButton = MakeButton(GroupBox2, "PasteButton", "Paste", 84, 16, 74);
+    Button9 = MakeButton(GroupBox2, "Button9", "Mirror", 6, 40, 74);
+    Button10 = MakeButton(GroupBox2, "Button10", "Flip", 84, 40, 74);
+
+    GroupBoxOthers = MakeGroup(this, "GroupBox6", "Others:", 2, 292, 163, 160);
+    CheckBox2 = MakeCheck(GroupBoxOthers, "CheckBox2", "Don't Connect vertices.", 6, 16, 152);
+    ToolButton11 = MakeButton(GroupBoxOthers, "ToolButton11", "Fix Texture", 6, 36, 74);
+    Button11 = MakeButton(GroupBoxOthers, "Button11", "SendBack", 84, 36, 74);
+    Stretch = MakeSpeedButton(GroupBoxOthers, "Stretch", "Stretch Texture", 6, 60, 152, 22, true);
+    Darken = MakeSpeedButton(GroupBoxOthers, "Darken", "Darken Vertices", 6, 84, 152, 22, true);
+    Lighten = MakeSpeedButton(GroupBoxOthers, "Lighten", "Lighten Vertices", 6, 108, 152, 22, true);
+    Button14 = MakeButton(GroupBoxOthers, "Button14", "Take SS", 6, 132, 74);
+    SpeedButton2 = MakeButton(GroupBoxOthers, "SpeedButton2", "Delete Last Polygon", 84, 132, 74);
+    Button4 = MakeButton(GroupBoxOthers, "Button4", "Undo Smooth", 84, 132, 74);
+    SpeedButton2->hide();
+    Button4->hide();
+
+    // Built by the tools and mouse-rule commands; disabled until they are connected.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ColorBox1, ColorBox2, ColorBox3, Button6, Button5, PaintColor, Button8, Button7,
+             CopyButton, PasteButton, Button9, Button10, CheckBox2, ToolButton11, Stretch, Button11,
+             Darken, Lighten})
+        w->setEnabled(false);
+
+    connect(Button14, &QPushButton::clicked, this, [this] { form_.Button14Click(); });
+    connect(PolyBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { form_.Ed().Controls.PolyBox = index; });
+}
+
+void PolygonsTab::Show(const Editor& e) {
+    const EditorControls& c = e.Controls;
+    ShowIndex(ColorBox1, c.VertexColors[0].Item);
+    ShowIndex(ColorBox2, c.VertexColors[1].Item);
+    ShowIndex(ColorBox3, c.VertexColors[2].Item);
+    ShowIndex(PolyBox, c.PolyBox);
+    ShowChecked(PaintColor, c.PaintColor);
+    ShowChecked(Quick, c.Quick);
+    ShowChecked(CheckBox2, c.CheckBox2);
+    ShowChecked(Stretch, c.Stretch);
+    ShowChecked(Darken, c.Darken);
+    ShowChecked(Lighten, c.Lighten);
+}
+
+}  // namespace terramold
