@@ -7,7 +7,7 @@
 
 namespace terramold {
 
-const std::array<const char*, PolyTypeCount> PolyTypeCaptions = {"Normal",
+const std::array<const char*, PolygonTypeCount> PolyTypeCaptions = {"Normal",
                                                                  "Only bullets collide",
                                                                  "Only player collides",
                                                                  "Doesn't collide",
@@ -103,7 +103,7 @@ void Button8Click(Editor& e) {
     auto take = [&](int32_t n) {
         const uint8_t type = d.Map.PolyTypes[static_cast<size_t>(n)];
         // A type this editor has no name for leaves the box as it is.
-        if (type < PolyTypeCount) e.Controls.PolyBox = type;
+        if (type < PolygonTypeCount) e.Controls.PolyBox = type;
     };
     if (IsPolygon(d, s.SelectedPolygon)) take(s.SelectedPolygon);
     if (s.MultiSelectionCount > 0 && IsPolygon(d, s.MultiSelection[1])) take(s.MultiSelection[1]);
@@ -111,7 +111,7 @@ void Button8Click(Editor& e) {
 
 void Button7Click(Editor& e) {
     const int type = e.Controls.PolyBox;
-    if (type < 0 || type >= PolyTypeCount) return;
+    if (type < 0 || type >= PolygonTypeCount) return;
     Document& d = e.Doc();
     EditingState& s = e.Edit;
     if (IsPolygon(d, s.SelectedPolygon)) {

@@ -4,12 +4,13 @@
 
 #include <array>
 
+#include "document/maptypes.h"
 #include "editing/editor.h"
 
 namespace terramold {
 
-inline constexpr int PolyTypeCount = 10;
-extern const std::array<const char*, PolyTypeCount> PolyTypeCaptions;
+// PolyBox's items, by type.
+extern const std::array<const char*, PolygonTypeCount> PolyTypeCaptions;
 inline constexpr int PolyTypeLava = 9;
 
 inline constexpr const char* FixAllTexturesQuestion = "Fix all polygon's texture?";
