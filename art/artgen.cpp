@@ -1,5 +1,7 @@
 // Writes the game folder: the editor's icons, the textures, the scenery images and the demo
 // maps, all drawn by this program. Run by the build; the same input gives the same files.
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -33,7 +35,16 @@ bool Save(const NamedImage& img, const fs::path& dir) {
     return true;
 }
 
-bool SaveAll(const std::vector<NamedImage>& images, const fs::path& dir) {
+// The scenery images carry the date the demo maps record for them, so that opening a demo map
+// and saving it gives the same bytes.
+bool DateAsRecorded(const fs::path& file) {
+    QFile f(QString::fromStdString(file.string()));
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    return f.setFileTime(QDateTime(QDate(2026, 12, 24), QTime(12, 0)),
+                         QFileDevice::FileModificationTime);
+}
+
+bool SaveAll(const std::vector<NamedImage>& images, const fs::path& dir, bool dated = false) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -41,8 +52,13 @@ bool SaveAll(const std::vector<NamedImage>& images, const fs::path& dir) {
                      ec.message().c_str());
         return false;
     }
-    for (const auto& i : images)
+    for (const auto& i : images) {
         if (!Save(i, dir)) return false;
+        if (dated && !DateAsRecorded(dir / i.Name)) {
+            std::fprintf(stderr, "artgen: cannot date %s\n", (dir / i.Name).string().c_str());
+            return false;
+        }
+    }
     return true;
 }
 
@@ -172,7 +188,7 @@ int main(int argc, char** argv) {
     if (!gameDir.empty()) {
         const fs::path root(gameDir);
         if (!SaveAll(gfx, root / "Terramold" / "GFX") || !SaveAll(textures, root / "Textures") ||
-            !SaveAll(sceneries, root / "Scenery-gfx"))
+            !SaveAll(sceneries, root / "Scenery-gfx", true))
             return 1;
         std::string error;
         if (!WriteDemoMaps(root / "Maps", sceneries, error)) {

@@ -13,6 +13,7 @@
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
+#include "document/mapfile.h"
 #include "editing/config.h"
 #include "editing/editorcontrols.h"
 #include "editing/editstate.h"
@@ -55,6 +56,7 @@ class Editor final : public DocumentHost {
     bool Compiling = false;       // Compile Map runs and pumps events: the map must not change
     bool StopCompile = false;     // asks the running compile to stop
     bool FatalRaised = false;     // a fatal error was shown: the program ends
+    WriteOptions SaveOptions;     // a fixed header id, for comparable files in tests
 
     ViewServices& View() { return view_; }
     UserDialogs& Dialogs() { return dialogs_; }

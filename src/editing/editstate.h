@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "document/maptypes.h"
 #include "editing/camera.h"
@@ -11,6 +12,16 @@
 namespace terramold {
 
 inline constexpr int MaxMultiSelection = 500;
+inline constexpr int MaxClipPolygons = 500;
+
+// Copied polygons, positions relative to the camera of the copy. It belongs to the window, not
+// to the document: it outlives New, Open and Undo.
+struct SelectionClipboard {
+    std::vector<std::array<TMapVertex, 3>> ClipPolygons =
+        std::vector<std::array<TMapVertex, 3>>(MaxClipPolygons);
+    std::vector<uint8_t> ClipTypes = std::vector<uint8_t>(MaxClipPolygons);
+    int32_t ClipCount = 0;
+};
 
 struct EditingState {
     // The Waypoints tab is active.
@@ -54,6 +65,8 @@ struct EditingState {
 
     // Camera, zoom, grid, cursor and mouse motion.
     ViewCamera Camera;
+
+    SelectionClipboard Clipboard;
 
     bool AnyOneShotMode() const {
         return PlacingSpawn || DeletingSpawn || PlacingScenery || DeletingProp || PlacingCollider ||

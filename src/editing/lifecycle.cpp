@@ -194,7 +194,7 @@ bool ToolButton2Click(Editor& e) {
                 if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
                     return false;
             }
-            r = WritePolymapFile(d, path);
+            r = WritePolymapFile(d, path, e.SaveOptions);
             break;
         }
         case MapFormat::Pmk:
@@ -203,7 +203,7 @@ bool ToolButton2Click(Editor& e) {
                 e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
                 return false;
             }
-            r = WriteMapFile(d, path, &e);
+            r = WriteMapFile(d, path, &e, e.SaveOptions);
             break;
     }
     if (!r.Ok) {

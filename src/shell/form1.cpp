@@ -17,6 +17,7 @@
 #include "document/ansitext.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/clipboard.h"
 #include "editing/compilecommand.h"
 #include "editing/dispatch.h"
 #include "editing/lifecycle.h"
@@ -139,7 +140,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     // The device is chosen before any OpenGL widget exists: where no context can be made, making
     // one would fail inside Qt.
     const bool hardware = !options_.SoftwareOnly && CanCreateOpenGLContext();
-    fallbackWarning_ = !hardware;
+    fallbackWarning_ = !hardware && !options_.SoftwareOnly;
     Panel1 = new MapView(hardware ? MapView::Kind::Hardware : MapView::Kind::Software, this);
 
     BuildToolBar();
@@ -330,7 +331,10 @@ void TForm1::BuildStatusBar() {
     CheckBox1 = MakeCheck(Panel4, "CheckBox1", "No Poly Selected", 362, 28, 170);
     CheckBox1->setEnabled(false);
     Button13 = MakeButton(Panel4, "Button13", "Select by num", 536, 26, 104);
-    Button13->setEnabled(false);  // the clipboard commands connect it
+    connect(Button13, &QPushButton::clicked, this, [this] {
+        terramold::Button13Click(Ed());
+        ShowControls();
+    });
 }
 
 void TForm1::BuildSidePanel() {
@@ -695,8 +699,10 @@ void TForm1::Button14Click() {
 
 void TForm1::WMSysCommand(bool maximise) {
     if (!started_ || maximise == maximised_) return;
+    // The document survives the new device only through the snapshot.
     Ed().SaveUndo();
     maximised_ = maximise;
+    loop_->SetFullscreen(maximise);
     if (maximise) {
         setMinimumSize(ClientWidth, ClientHeight);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -705,9 +711,20 @@ void TForm1::WMSysCommand(bool maximise) {
         showNormal();
         setFixedSize(ClientWidth, ClientHeight);
     }
+    // The window system may take its time: the view follows in resizeEvent, and at once when the
+    // size is already right.
     LayoutAreas();
-    ReinitView();
-    loop_->SetFullscreen(maximise);
+    if (Panel1->Device() && (Panel1->Device()->Width() != Panel1->width() ||
+                             Panel1->Device()->Height() != Panel1->height()))
+        ReinitView();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!started_) return;
+    LayoutAreas();
+    GraphicsDevice* d = Panel1->Device();
+    if (d && (d->Width() != Panel1->width() || d->Height() != Panel1->height())) ReinitView();
 }
 
 void TForm1::ReinitView() {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "document/maptypes.h"
+#include "editing/clipboard.h"
 #include "editing/editor.h"
 #include "shell/form1.h"
 #include "tools/polygontools.h"
@@ -73,10 +74,19 @@ PolygonsTab::PolygonsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_
     SpeedButton2->hide();
     Button4->hide();
 
-    // Built by the mouse-rule commands; disabled until they are connected.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{CopyButton, PasteButton, Button9, Button10, CheckBox2})
-        w->setEnabled(false);
+    // The selection clipboard and the snapping switch.
+    auto command = [this](QPushButton* button, void (*rule)(Editor&)) {
+        connect(button, &QPushButton::clicked, this, [this, rule] {
+            rule(form_.Ed());
+            form_.ShowControls();
+        });
+    };
+    command(CopyButton, CopyButtonClick);
+    command(PasteButton, PasteButtonClick);
+    command(Button9, Button9Click);
+    command(Button10, Button10Click);
+    connect(CheckBox2, &QCheckBox::toggled, this,
+            [this](bool on) { form_.Ed().Controls.CheckBox2 = on; });
 
     // Vertex colours.
     TColorComboBox* boxes[3] = {ColorBox1, ColorBox2, ColorBox3};

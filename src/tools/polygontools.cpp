@@ -8,15 +8,15 @@
 namespace terramold {
 
 const std::array<const char*, PolygonTypeCount> PolyTypeCaptions = {"Normal",
-                                                                 "Only bullets collide",
-                                                                 "Only player collides",
-                                                                 "Doesn't collide",
-                                                                 "Ice",
-                                                                 "Deadly",
-                                                                 "Bloody deadly",
-                                                                 "Hurts",
-                                                                 "Regenerates",
-                                                                 "Lava"};
+                                                                    "Only bullets collide",
+                                                                    "Only player collides",
+                                                                    "Doesn't collide",
+                                                                    "Ice",
+                                                                    "Deadly",
+                                                                    "Bloody deadly",
+                                                                    "Hurts",
+                                                                    "Regenerates",
+                                                                    "Lava"};
 
 namespace {
 

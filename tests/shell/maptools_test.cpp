@@ -5,7 +5,7 @@
 #include <QSlider>
 
 #include "document/geometry.h"
-#include "formfixture.h"
+#include "mousefixture.h"
 #include "shell/maptab.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
@@ -15,7 +15,7 @@ namespace terramold::test {
 
 namespace {
 
-class MapToolsWindow : public FormFixture {
+class MapToolsWindow : public MouseFixture {
   protected:
     PolygonsTab& Polygons() { return *Form->TabSheet1; }
     MapTab& Map() { return *Form->TabSheet4; }
@@ -31,7 +31,7 @@ class MapToolsWindow : public FormFixture {
         Ed().RefreshBuffers();
         return n;
     }
-    void Click(QWidget* w) {
+    void ClickOn(QWidget* w) {
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(8, w->height() / 2));
         Frame();
     }
@@ -68,7 +68,7 @@ TEST_F(MapToolsWindow, ChoosingCustomInAColourBoxOpensTheColourDialog) {
     // Get Colors from a polygon shows its colours without a dialog.
     const int32_t p = AddPolygon(0, 0, 40, 0, 40, 40, 0xFF0000FF);
     Ed().Edit.SelectedPolygon = p;
-    Click(Polygons().Button6);
+    ClickOn(Polygons().Button6);
     EXPECT_EQ(box->currentIndex(), 13);  // "Blue"
     EXPECT_EQ(ColorDialogs(), 1);
 }
@@ -97,12 +97,12 @@ TEST_F(MapToolsWindow, BackgroundBoxesListTheSystemColours) {
 TEST_F(MapToolsWindow, PaintingWithTheMousePaintsTheVerticesItPasses) {
     const int32_t p = AddPolygon(0, 0, 30, 0, 30, 30, 0xFF000000);
     const int32_t far = AddPolygon(300, 0, 330, 0, 330, 30, 0xFF000000);
-    Click(Polygons().PaintColor);
+    ClickOn(Polygons().PaintColor);
     ASSERT_TRUE(Ed().Controls.PaintColor);
     ASSERT_TRUE(Polygons().Quick->isEnabled());
-    Click(Polygons().Quick);
+    ClickOn(Polygons().Quick);
     Dialogs.Colors = {0x00FF00u};
-    Click(Polygons().ColorVisble);
+    ClickOn(Polygons().ColorVisble);
     EXPECT_EQ(Ed().Controls.ColorVisble, 0x00FF00u);
     EXPECT_TRUE(Polygons().ColorVisble->styleSheet().contains(QStringLiteral("#00ff00")));
 
@@ -117,20 +117,23 @@ TEST_F(MapToolsWindow, DarkenToggleAndDrag) {
     const int32_t p = AddPolygon(0, 0, 30, 0, 30, 30, 0xFF808080);
     QToolButton* darken = Polygons().Darken;
     ASSERT_TRUE(darken->isEnabled());
-    Click(darken);
+    ClickOn(darken);
     EXPECT_TRUE(darken->isChecked());
     EXPECT_TRUE(Ed().Controls.Darken);
     EXPECT_EQ(Ed().UndoState, 0);
-    Click(Polygons().Lighten);
+    ClickOn(Polygons().Lighten);
     EXPECT_FALSE(darken->isChecked());
     EXPECT_TRUE(Polygons().Lighten->isChecked());
-    Click(darken);
+    ClickOn(darken);
     EXPECT_FALSE(Polygons().Lighten->isChecked());
 
     Drag(Qt::LeftButton, Qt::NoModifier, 10, 10, 20, 10);
+    // Good for one drag: the release put it up, and selected nothing.
+    EXPECT_FALSE(darken->isChecked());
+    EXPECT_EQ(Ed().Edit.SelectedPolygon, 0);
     for (int k = 0; k < 3; ++k) EXPECT_LT(V(p)[static_cast<size_t>(k)].Color & 0xFF, 0x80u) << k;
     // Undo returns to the colours before the drag.
-    Click(Form->ToolButton6);
+    ClickOn(Form->ToolButton6);
     EXPECT_EQ(V(p)[0].Color, 0xFF808080u);
 }
 
@@ -141,20 +144,20 @@ TEST_F(MapToolsWindow, TypeAndTextureTools) {
     QComboBox* type = Polygons().PolyBox;
     Key(type, Qt::Key_End);
     EXPECT_EQ(type->currentText().toStdString(), "Lava");
-    Click(Polygons().Button7);
+    ClickOn(Polygons().Button7);
     EXPECT_EQ(Ed().Doc().Map.PolyTypes[static_cast<size_t>(a)], PolyTypeLava);
     Key(type, Qt::Key_Home);
-    Click(Polygons().Button8);
+    ClickOn(Polygons().Button8);
     EXPECT_EQ(type->currentIndex(), PolyTypeLava);
 
     Ed().Doc().Map.Vertices[static_cast<size_t>(a)][0].Tu = 3;
-    Click(Polygons().ToolButton11);
+    ClickOn(Polygons().ToolButton11);
     EXPECT_EQ(V(a)[0].Tu, (0.0f - 320.0f) / 640.0f * 4.0f);
 
-    Click(Polygons().Button11);  // SendBack
+    ClickOn(Polygons().Button11);  // SendBack
     EXPECT_EQ(V(1)[0].X, 0);
     Ed().Edit.SelectedPolygon = b;
-    Click(Polygons().Button11);
+    ClickOn(Polygons().Button11);
     EXPECT_EQ(V(1)[0].X, 100);
     EXPECT_EQ(Ed().Doc().Map.PolyTypes[2], PolyTypeLava);
     EXPECT_EQ(Form->CheckBox1->text().toStdString(), "No Poly Selected");
@@ -188,23 +191,23 @@ TEST_F(MapToolsWindow, MapTabValuesComeBackFromTheSavedFile) {
     EXPECT_EQ(t.JetBox->currentText().toStdString(), "Custom");  // the steps re-applied it
 
     const std::string longName = "a-very-long-texture-file-name.bmp";
-    const auto texture = Root / longName;
+    const auto texture = F.Dir / longName;
     std::filesystem::copy_file(std::filesystem::path(TERRAMOLD_GAME_DIR) / "Textures" / "rock.bmp",
                                texture);
     Dialogs.Files = {texture.string()};
-    Click(Form->ToolButton7);
+    ClickOn(Form->ToolButton7);
     EXPECT_EQ(Form->ToolButton7->toolTip().toStdString(), "a-very-long-texture-file");
 
-    const auto saved = Root / "desert.pmk";
+    const auto saved = F.Dir / "desert.pmk";
     Dialogs.Answers = {true};  // not compiled: save all the same
     Dialogs.Files = {saved.string()};
-    Click(Form->ToolButton2);
+    ClickOn(Form->ToolButton2);
     ASSERT_TRUE(std::filesystem::exists(saved));
-    Click(Form->ToolButton3);
+    ClickOn(Form->ToolButton3);
     ASSERT_EQ(name->text().toStdString(), "New Korvan Map");
     ASSERT_EQ(t.JetBox->currentText().toStdString(), "Normal");
     Dialogs.Files = {saved.string()};
-    Click(Form->ToolButton1);
+    ClickOn(Form->ToolButton1);
 
     EXPECT_EQ(name->text().toStdString(), "Desert Storm of the South Oasis Tonigh");
     EXPECT_EQ(t.Label2->text().toStdString(), "38/38");
