@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "appicon.h"
 #include "demomaps.h"
 #include "icons.h"
 #include "preview.h"
@@ -143,7 +144,7 @@ bool ParseCoordinate(const char* text, float& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string gameDir, sheet;
+    std::string gameDir, sheet, appIcons;
     std::vector<std::pair<std::string, std::string>> previews;
     struct View {
         std::string Map, Out;
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
             gameDir = argv[++i];
         else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc)
             sheet = argv[++i];
+        else if (!std::strcmp(argv[i], "--app-icons") && i + 1 < argc)
+            appIcons = argv[++i];
         else if (!std::strcmp(argv[i], "--preview") && i + 2 < argc) {
             previews.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
@@ -169,16 +172,23 @@ int main(int argc, char** argv) {
             i += 4;
         } else {
             std::fprintf(stderr,
-                         "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP "
-                         "OUT.png] [--view MAP X Y OUT.png]\n",
+                         "usage: %s --game-dir DIR [--app-icons DIR] [--contact-sheet OUT.png] "
+                         "[--preview MAP OUT.png] [--view MAP X Y OUT.png]\n",
                          argv[0]);
             return 2;
         }
     }
-    if (gameDir.empty() && sheet.empty()) {
+    if (!appIcons.empty()) {
+        std::string error;
+        if (!SaveAppIcons(appIcons, error)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (gameDir.empty() && sheet.empty() && appIcons.empty()) {
         std::fprintf(stderr,
-                     "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png] "
-                     "[--view MAP X Y OUT.png]\n",
+                     "usage: %s --game-dir DIR [--app-icons DIR] [--contact-sheet OUT.png] "
+                     "[--preview MAP OUT.png] [--view MAP X Y OUT.png]\n",
                      argv[0]);
         return 2;
     }

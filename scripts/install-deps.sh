@@ -9,6 +9,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtest-dev libbenchmark-dev
   xvfb xauth fontconfig fonts-dejavu-core fonts-dejavu-extra
+  shared-mime-info desktop-file-utils xdg-utils
 )
 if [ "${1:-}" = "--with-fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -29,9 +29,11 @@ inline constexpr const char* VertexBufferUpdateError = "Error updating Vertex Bu
 
 // Where the editor keeps its files.
 struct EditorPaths {
-    GameFolders Folders;               // the program's folder and the game's folders beside it
-    std::filesystem::path TempDir;     // the undo snapshot
-    std::filesystem::path ScreensDir;  // screenshots
+    GameFolders Folders;                 // the program's folder and the game's folders beside it
+    std::filesystem::path TempDir;       // the undo snapshot
+    std::filesystem::path ScreensDir;    // screenshots
+    std::filesystem::path SettingsFile;  // the ini file
+    std::filesystem::path ColorFile;     // the colour dialog's custom colours
     std::filesystem::path UndoFile() const { return TempDir / UndoFileName; }
 };
 

@@ -93,6 +93,11 @@ struct EditorControls {
     bool SectorsEnabled = true;              // " Compile Map ", disabled while compiling
     bool HelpShown = false;                  // ToolButton13 down, HelpPanel visible
 
+    // Side panel (Panel2) and its page control, as the settings place them.
+    bool SidePanelLeft = false;  // docked at the left edge instead of the right
+    int32_t TabStyle = 0;        // 0 tabs, 1 buttons, 2 flat buttons
+    int32_t TabHeight = 0;       // pixels, 0 = automatic
+
     // Map Info.
     InfoLabel Label26{"Polygons: 0/10000"};
     InfoLabel Label27{"Sceneries: 0/500(255)"};

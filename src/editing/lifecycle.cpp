@@ -7,7 +7,9 @@
 #include "document/mapformats.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
+#include "editing/config.h"
 #include "editing/documentchange.h"
+#include "editing/recentfiles.h"
 #include "tools/mappanel.h"
 
 namespace terramold {
@@ -297,11 +299,12 @@ bool FormCloseQuery(Editor& e) {
     if (e.Compiling) {
         if (!e.Dialogs().ConfirmBox("Stop to compile and exit?")) return false;
         e.StopCompile = true;
-        return true;
-    }
-    if (e.Config.ConfirmationOfFile && !e.Doc().Saved &&
-        !e.Dialogs().ConfirmBox("You did'nt save. Close the form?"))
+    } else if (e.Config.ConfirmationOfFile && !e.Doc().Saved &&
+               !e.Dialogs().ConfirmBox("You did'nt save. Close the form?")) {
         return false;
+    }
+    SaveConfig(e);
+    SaveFileHistory(e);
     return true;
 }
 

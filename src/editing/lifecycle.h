@@ -26,7 +26,8 @@ void ToolButton3Click(Editor& e);
 void CleanMap(Editor& e);
 // "  Undo  ": abandons the polygon being drawn, or reads the undo snapshot back.
 void ToolButton6Click(Editor& e);
-// Whether the window may close now. While Compile Map runs, a Yes asks it to stop.
+// Whether the window may close now. While Compile Map runs, a Yes asks it to stop. When it may,
+// the settings and the recent files are saved.
 bool FormCloseQuery(Editor& e);
 
 // The file name without its folder and extension, as the "Name: " label shows it.

@@ -19,9 +19,13 @@
 #include "document/safefile.h"
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
+#include "editing/config.h"
 #include "editing/dispatch.h"
+#include "editing/editorpaths.h"
 #include "editing/lifecycle.h"
+#include "editing/recentfiles.h"
 #include "editing/startup.h"
+#include "shell/fileassociation.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
 #include "shell/pagecontrol.h"
@@ -30,6 +34,7 @@
 #include "shell/scenerytab.h"
 #include "shell/toolicons.h"
 #include "shell/waypointstab.h"
+#include "shell/wndoption.h"
 #include "tools/mappanel.h"
 #include "view/devicestartup.h"
 #include "view/renderframe.h"
@@ -66,11 +71,6 @@ MouseEvent ToMouseEvent(const QMouseEvent* ev, Qt::MouseButton button) {
     m.X = p.x();
     m.Y = p.y();
     return m;
-}
-
-bool Writable(const std::filesystem::path& dir) {
-    const QFileInfo info(QString::fromStdString(PathToUtf8(dir)));
-    return info.isDir() && info.isWritable();
 }
 
 }  // namespace
@@ -111,16 +111,24 @@ class TForm1::ViewLink : public ViewServices {
     TForm1& f_;
 };
 
-EditorPaths EditorPathsFor(const std::filesystem::path& programDir) {
-    EditorPaths p;
-    p.Folders.ProgramDir = programDir;
-    std::filesystem::path base = programDir;
-    if (!Writable(programDir)) {
-        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (!data.isEmpty()) base = PathFromUtf8(data.toStdString());
+EditorPaths EditorPathsFor(const std::filesystem::path& programDir,
+                           const std::optional<std::string>& gameDir) {
+    // The settings are named after the program as it was started.
+    QString name = QStringLiteral("terramold");
+    if (QCoreApplication::instance()) {
+        const QFileInfo exe(QCoreApplication::applicationFilePath());
+        if (!exe.fileName().isEmpty()) name = exe.fileName();
     }
-    p.TempDir = base / "Temp";
-    p.ScreensDir = base / "Screens";
+    auto user = [](QStandardPaths::StandardLocation where, const char* fallback) {
+        const QString dir = QStandardPaths::writableLocation(where);
+        return PathFromUtf8(
+            (dir.isEmpty() ? QDir::home().filePath(QString::fromLatin1(fallback)) : dir)
+                .toStdString());
+    };
+    const UserFolders folders{user(QStandardPaths::AppConfigLocation, ".config/terramold"),
+                              user(QStandardPaths::AppDataLocation, ".local/share/terramold")};
+    EditorPaths p = ChooseEditorPaths(programDir / PathFromUtf8(name.toStdString()), folders);
+    ChooseGameDir(p, gameDir);
     return p;
 }
 
@@ -151,6 +159,16 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     viewLink_ = std::make_unique<ViewLink>(*this);
     editor_ = std::make_unique<Editor>(*viewLink_, *dialogs_, options_.Paths);
     loop_ = std::make_unique<IdleLoop>(*editor_, options_.Clock, [this] { Render(); });
+    association_ = options_.Association;
+    if (!association_) {
+        ownAssociation_ = std::make_unique<DesktopFileAssociation>(
+            QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath());
+        association_ = ownAssociation_.get();
+    }
+    // FormCreate: the settings, applied to the layout, then the recent files.
+    LoadConfig(Ed());
+    ApplyConfig(Ed());
+    LoadFileHistory(Ed());
 
     setFixedSize(ClientWidth, ClientHeight);
     LayoutAreas();
@@ -263,7 +281,7 @@ void TForm1::BuildToolBar() {
     connect(ToolButton13, &QToolButton::toggled, this, [this](bool on) { ToolButton13Click(on); });
     separator();
     ToolButton9 = button("ToolButton9", "  Options...  ", ToolIcon::Options);
-    ToolButton9->setEnabled(false);  // the options dialog connects it
+    connect(ToolButton9, &QToolButton::clicked, this, [this] { ToolButton9Click(); });
 
     // Where the captions' padding makes the row longer than the bar, every button gives up an
     // equal share of it.
@@ -395,7 +413,8 @@ void TForm1::BuildHelpPanel() {
 void TForm1::LayoutAreas() {
     const int w = maximised_ ? width() : ClientWidth;
     const int h = maximised_ ? height() : ClientHeight;
-    const bool left = false;  // the settings may put the side panel at the left edge
+    const bool left = editor_ && Ed().Controls.SidePanelLeft;
+    laidOutLeft_ = left;
     const int sideX = left ? 0 : w - SideWidth;
     const int mainX = left ? SideWidth : 0;
     const int mainW = w - SideWidth;
@@ -525,8 +544,10 @@ void TForm1::ScheduleIdle(int delay) {
 }
 
 void TForm1::SetSuspended(bool suspended) {
-    suspended_ = suspended;
-    if (suspended) {
+    // Counted: a message box over the options dialog must not restart the loop when it closes.
+    suspended_ += suspended ? 1 : -1;
+    if (suspended_ < 0) suspended_ = 0;
+    if (suspended_ > 0) {
         idleTimer_.stop();
     } else if (started_) {
         ScheduleIdle(0);
@@ -575,10 +596,19 @@ void TForm1::ShowControls() {
     if (c.HelpShown) HelpPanel->raise();
     for (int slot = 1; slot <= RecentFileSlots; ++slot) {
         QAction* a = RecentFile->actions()[slot - 1];
-        const std::string text = Ed().Recent.Caption(slot);
-        a->setText(Q(text));
-        a->setVisible(!text.empty());
+        const std::string& path = Ed().Recent.Path(slot);
+        // Only the slot's digit is the access key: an "&" of the path is shown as it is.
+        QString text;
+        if (!path.empty())
+            text = QStringLiteral("&%1 ").arg(slot) + Q(path).replace(u'&', QStringLiteral("&&"));
+        if (a->text() != text) a->setText(text);
+        a->setVisible(!text.isEmpty());
     }
+    if (PageControl->tabStyle() != c.TabStyle) PageControl->setTabStyle(c.TabStyle);
+    // The stored height is kept as it is; the tabs cannot be taller than the page control.
+    const int tabHeight = std::min(c.TabHeight, PageControl->height());
+    if (PageControl->tabHeight() != std::max(0, tabHeight)) PageControl->setTabHeight(tabHeight);
+    if (laidOutLeft_ != c.SidePanelLeft) LayoutAreas();
 
     ShowLabel(Label26, c.Label26);
     ShowLabel(Label27, c.Label27);
@@ -639,13 +669,20 @@ void TForm1::ToolButton13Click(bool down) {
 }
 
 void TForm1::RecentFileMenuClick(int slot) {
-    const std::string path = Ed().Recent.Path(slot);
-    std::error_code ec;
-    // An entry whose file has gone is left alone.
-    if (path.empty() || !std::filesystem::exists(PathFromUtf8(path), ec)) return;
-    Ed().Controls.OpenDialogFileName = path;
-    Ed().Recent.RegistFileNameToHistory(path);
-    LoadFile(Ed(), path);
+    terramold::RecentFileMenuClick(Ed(), slot);
+    ShowControls();
+}
+
+void TForm1::ToolButton9Click() {
+    SetSuspended(true);
+    int result = QDialog::Rejected;
+    {
+        TWndOption dialog(Ed(), *association_, this);
+        dialog.PlaceAt(Panel1);
+        result = dialog.exec();
+    }
+    SetSuspended(false);
+    if (result == QDialog::Accepted) ApplyConfig(Ed());
     ShowControls();
 }
 

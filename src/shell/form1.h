@@ -12,6 +12,7 @@
 
 #include "editing/editor.h"
 #include "editing/idleloop.h"
+#include "editing/options.h"
 #include "shell/widgets.h"
 
 class QMenu;
@@ -38,6 +39,8 @@ struct FormOptions {
     bool SoftwareOnly = false;
     // The frame timer; the system's steady clock when empty.
     MillisecondClock Clock;
+    // What "Relate pmk" and "Release" change; the desktop's (or registry's) own when null.
+    FileAssociationService* Association = nullptr;
 };
 
 class TForm1 : public QWidget {
@@ -68,6 +71,7 @@ class TForm1 : public QWidget {
     void ToolButton6Click();  // Undo
     void ToolButton13Click(bool down);
     void RecentFileMenuClick(int slot);
+    void ToolButton9Click();  // Options
     // Status bar.
     void SpeedButton1Click();  // wireframe
     void ZoomButtonClick();
@@ -133,18 +137,23 @@ class TForm1 : public QWidget {
     std::unique_ptr<ViewResources> resources_;
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<IdleLoop> loop_;
+    std::unique_ptr<FileAssociationService> ownAssociation_;
+    FileAssociationService* association_ = nullptr;
     QTimer idleTimer_;
     bool activated_ = false;
     bool started_ = false;
     bool fallbackWarning_ = false;
-    bool suspended_ = false;
+    int suspended_ = 0;         // modal dialogs open
+    bool laidOutLeft_ = false;  // where LayoutAreas put the side panel
     bool maximised_ = false;
     bool closeAfterCompile_ = false;
     bool destroyed_ = false;
 };
 
-// The folders the editor keeps its files in for a program in `programDir`: Temp and Screens
-// beside it, or under the user's own folders when the program's folder cannot be written.
-EditorPaths EditorPathsFor(const std::filesystem::path& programDir);
+// The folders the editor keeps its files in for a program in `programDir`: the settings, Temp and
+// Screens beside it, or under the user's own folders when the program's folder cannot be
+// written; the game folder from `gameDir` (the command line), the settings, or above the program.
+EditorPaths EditorPathsFor(const std::filesystem::path& programDir,
+                           const std::optional<std::string>& gameDir = std::nullopt);
 
 }  // namespace terramold

@@ -4,6 +4,7 @@
 
 #include "document/geometry.h"
 #include "document/rounding.h"
+#include "editing/config.h"
 #include "editing/documentchange.h"
 
 namespace terramold {

@@ -19,6 +19,8 @@ EditorFixture::EditorFixture(const std::string& name) {
     paths.Folders.ProgramDir = Root / "Terramold";
     paths.TempDir = Root / "Terramold" / "Temp";
     paths.ScreensDir = Root / "Terramold" / "Screens";
+    paths.SettingsFile = Root / "Terramold" / "terramold.ini";
+    paths.ColorFile = Root / "Terramold" / "terramold_color.dat";
     E = std::make_unique<Editor>(View, Dialogs, paths);
 }
 
