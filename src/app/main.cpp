@@ -34,7 +34,6 @@ int main(int argc, char* argv[]) {
     else
         app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("terramold"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Korvan Terramold"));
     QApplication::setApplicationVersion(QStringLiteral("1.6"));
 
     QCommandLineParser parser;

@@ -3,6 +3,7 @@
 #include "editing/placing.h"
 #include "editing/polygons.h"
 #include "editing/waypoints.h"
+#include "tools/vertexcolors.h"
 
 namespace terramold {
 
@@ -95,8 +96,7 @@ void FrameSteps(Editor& e) {
     bool moved = false;
     if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode) moved = MoveSelectionStep(e);
     if (!moved && s.RightDown) ScrollCamera(s.Camera);
-    // Step 5, the vertex brush while the left button is held, goes here.
-
+    if (s.LeftDown && BrushArmed(e.Controls)) VertexBrushStep(e);
     s.Camera.MouseDeltaX = s.Camera.MouseDeltaY = 0;
     RememberCamera(s.Camera);
 }

@@ -22,14 +22,59 @@ extern const std::array<const char*, ColorBoxItemCount> ColorBoxCaptions;
 // The named colours as interface colours (red in the low byte); entry 0 is unused.
 extern const std::array<uint32_t, ColorBoxItemCount> ColorBoxColors;
 
+// The background boxes list the desktop's system colours after the named ones, as items
+// ColorBoxSystemFirst.. . What they look like is the desktop's business: the window resolves them
+// from its palette when one is chosen.
+inline constexpr int SystemColorCount = 25;
+inline constexpr int ColorBoxSystemFirst = ColorBoxItemCount;
+inline constexpr int ColorBoxWithSystemCount = ColorBoxItemCount + SystemColorCount;
+enum class SystemColor {
+    ScrollBar,
+    Background,
+    ActiveCaption,
+    InactiveCaption,
+    Menu,
+    Window,
+    WindowFrame,
+    MenuText,
+    WindowText,
+    CaptionText,
+    ActiveBorder,
+    InactiveBorder,
+    AppWorkSpace,
+    Highlight,
+    HighlightText,
+    BtnFace,
+    BtnShadow,
+    GrayText,
+    BtnText,
+    InactiveCaptionText,
+    BtnHighlight,
+    DkShadow3D,
+    Light3D,
+    InfoText,
+    InfoBk,
+};
+extern const std::array<const char*, SystemColorCount> SystemColorCaptions;
+
 struct ColorBoxValue {
     int Item = ColorBoxWhite;
     uint32_t Custom = 0xFFFFFF;  // the colour "Custom" stands for
+    uint32_t System = 0;         // the resolved colour of a system item, when one is selected
 
+    static bool IsSystemItem(int item) {
+        return item >= ColorBoxSystemFirst && item < ColorBoxWithSystemCount;
+    }
     // The selected colour as an interface colour.
     uint32_t Color() const;
-    // Selects the named colour equal to `color`, otherwise "Custom" with that colour.
+    // Selects the named colour equal to `color`, otherwise "Custom" with that colour. System
+    // colours are never chosen by their value: they stand for whatever the desktop shows.
     void SetColor(uint32_t color);
+    // Selects system colour `item`, which the desktop shows as `resolved`.
+    void SelectSystem(int item, uint32_t resolved);
+    // The box as it shows `color`: itself when it already does, otherwise with `color` set. The
+    // file reader and New Map give the background boxes new colours without knowing the boxes.
+    ColorBoxValue Showing(uint32_t color) const;
     bool operator==(const ColorBoxValue&) const = default;
 };
 
@@ -83,6 +128,11 @@ struct EditorControls {
     bool Stretch = false;    // the three brush toggles; at most one is down
     bool Darken = false;
     bool Lighten = false;
+
+    // "Map" tab: the background boxes. Their colours are the document's
+    // Settings.UpperColor/LowerColor; these keep which item shows them (see Showing).
+    ColorBoxValue ColorBox4;
+    ColorBoxValue ColorBox5;
 
     // "Scenery" tab.
     int PropBox = -1;  // the selected scenery list entry, -1 for none

@@ -10,6 +10,7 @@
 #include "editing/config.h"
 #include "editing/documentchange.h"
 #include "editing/recentfiles.h"
+#include "tools/mappanel.h"
 
 namespace terramold {
 
@@ -202,6 +203,11 @@ bool ToolButton2Click(Editor& e) {
             break;
         }
         case MapFormat::Pmk:
+            // The panel takes any text; the file keeps one byte.
+            if (auto problem = MapSettingsSaveProblem(d.Settings)) {
+                e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
+                return false;
+            }
             r = WriteMapFile(d, path, &e, e.SaveOptions);
             break;
     }

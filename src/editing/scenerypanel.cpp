@@ -7,6 +7,7 @@
 #include "document/safefile.h"
 #include "document/scenerylist.h"
 #include "editing/lifecycle.h"
+#include "tools/vertexcolors.h"
 
 namespace terramold {
 
@@ -268,12 +269,9 @@ void AlphaBarChange(Editor& e, int position) {
 }
 
 void ColorBox6Change(Editor& e, int item) {
-    ColorBoxValue& box = e.Controls.ColorBox6;
     if (item < 0 || item >= ColorBoxItemCount) return;
-    box.Item = item;
-    if (item != ColorBoxCustom) return;
-    if (auto chosen = e.Dialogs().ColorDialog(box.Color(), e.Controls.CustomColors))
-        box.SetColor(*chosen);
+    e.Controls.ColorBox6.Item = item;
+    ColorBox1Change(e, e.Controls.ColorBox6);
 }
 
 }  // namespace terramold

@@ -36,6 +36,7 @@
 #include "shell/toolicons.h"
 #include "shell/waypointstab.h"
 #include "shell/wndoption.h"
+#include "tools/mappanel.h"
 #include "view/devicestartup.h"
 #include "view/renderframe.h"
 #include "view/viewresources.h"
@@ -267,7 +268,10 @@ void TForm1::BuildToolBar() {
     separator();
     ToolButton7 = button("ToolButton7", "Load Texture", ToolIcon::Texture);
     ToolButton7->setToolTip(QStringLiteral("banana.bmp"));
-    ToolButton7->setEnabled(false);  // the map settings commands connect it
+    connect(ToolButton7, &QToolButton::clicked, this, [this] {
+        terramold::ToolButton7Click(Ed());
+        ShowControls();
+    });
     Sectors = button("Sectors", " Compile Map ", ToolIcon::Compile);
     connect(Sectors, &QToolButton::clicked, this, [this] { SectorsClick(); });
     separator();

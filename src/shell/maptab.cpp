@@ -4,6 +4,7 @@
 #include "document/mapsettings.h"
 #include "editing/editor.h"
 #include "shell/form1.h"
+#include "tools/mappanel.h"
 
 namespace terramold {
 
@@ -24,13 +25,11 @@ MapTab::MapTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
 
     Label6 = MakeLabel(this, "Label6", "Background Colors:", 8, 8, 150);
     Label7 = MakeLabel(this, "Label7", "Upper Color:", 8, 28, 70);
-    ColorBox4 = Place<QComboBox>(this, "ColorBox4", 76, 25, 88, 21);
+    ColorBox4 = new TColorComboBox(this, "ColorBox4", TColorComboBox::Style::WithSystemColors);
+    ColorBox4->setGeometry(76, 25, 88, 21);
     Label8 = MakeLabel(this, "Label8", "Lower Color:", 8, 52, 70);
-    ColorBox5 = Place<QComboBox>(this, "ColorBox5", 76, 49, 88, 21);
-    for (QComboBox* b : {ColorBox4, ColorBox5}) {
-        for (const char* c : ColorBoxCaptions) b->addItem(QString::fromLatin1(c));
-        b->setCurrentIndex(ColorBoxWhite);
-    }
+    ColorBox5 = new TColorComboBox(this, "ColorBox5", TColorComboBox::Style::WithSystemColors);
+    ColorBox5->setGeometry(76, 49, 88, 21);
 
     Label9 = MakeLabel(this, "Label9", "Jet Fuel Settings:", 8, 84, 150);
     JetBox = Place<QComboBox>(this, "JetBox", 8, 100, 156, 21);
@@ -59,32 +58,67 @@ MapTab::MapTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     StepBox = Place<QComboBox>(this, "StepBox", 8, 332, 156, 21);
     for (const char* c : StepCaptions) StepBox->addItem(QString::fromLatin1(c));
 
-    // The map settings commands connect these when they are built.
-    for (QWidget* w : std::initializer_list<QWidget*>{ColorBox4, ColorBox5, JetBox, JetBar, MapName,
-                                                      GrenadeBox, MedicBox, WeatherBox, StepBox})
-        w->setEnabled(false);
+    connect(ColorBox4, &TColorComboBox::Changed, this,
+            [this] { Run([this](Editor& e) { ColorBox4Change(e, ColorBox4->Value()); }); });
+    connect(ColorBox5, &TColorComboBox::Changed, this,
+            [this] { Run([this](Editor& e) { ColorBox5Change(e, ColorBox5->Value()); }); });
+    connect(JetBox, &QComboBox::activated, this,
+            [this](int item) { Run([item](Editor& e) { JetBoxChange(e, item); }); });
+    connect(JetBar, &QSlider::valueChanged, this,
+            [this](int position) { Run([position](Editor& e) { JetBarChange(e, position); }); });
+    connect(MapName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Run([name = Utf8ToCp1252(text.toStdString())](Editor& e) { MapNameChange(e, name); });
+    });
+    connect(GrenadeBox, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { GrenadeBoxChange(e, t); });
+    });
+    connect(MedicBox, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { MedicBoxChange(e, t); });
+    });
+    connect(WeatherBox, &QComboBox::activated, this,
+            [this](int item) { Run([item](Editor& e) { WeatherBoxChange(e, item); }); });
+    connect(StepBox, &QComboBox::activated, this,
+            [this](int item) { Run([item](Editor& e) { StepBoxChange(e, item); }); });
+}
+
+template <class Rule>
+void MapTab::Run(Rule rule) {
+    rule(form_.Ed());
+    form_.ShowControls();
 }
 
 void MapTab::Show(const Editor& e) {
     const MapSettings& s = e.Doc().Settings;
-    ColorBoxValue upper, lower;
-    upper.SetColor(s.UpperColor);
-    lower.SetColor(s.LowerColor);
-    ShowIndex(ColorBox4, upper.Item);
-    ShowIndex(ColorBox5, lower.Item);
+    ColorBox4->SetValue(ColorBox4Shown(e));
+    ColorBox5->SetValue(ColorBox5Shown(e));
     ShowIndex(JetBox, s.JetItem);
     if (JetBar->maximum() != s.JetBarMax || JetBar->value() != s.JetBarPosition) {
         const QSignalBlocker block(JetBar);
         JetBar->setMaximum(s.JetBarMax);
         JetBar->setValue(s.JetBarPosition);
     }
-    ShowText(Label29, std::to_string(s.JetBarPosition));
+    if (JetBar->isEnabled() != s.JetBarEnabled) {
+        JetBar->setEnabled(s.JetBarEnabled);
+        // "Infinite" hides the bar's thumb as well.
+        JetBar->setStyleSheet(s.JetBarEnabled ? QString()
+                                              : QStringLiteral("QSlider::handle:horizontal { "
+                                                               "background: transparent; "
+                                                               "border: none; }"));
+    }
+    ShowText(Label29, Label29Caption(s));
     const QString name = Q(Cp1252ToUtf8(s.MapName));
     if (MapName->text() != name) {
         const QSignalBlocker block(MapName);
         MapName->setText(name);
     }
-    ShowText(Label2, std::to_string(s.MapName.size()) + "/38");
+    ShowText(Label2, Label2Caption(s));
+    const QColor nameColor =
+        Label2Red(s) ? QColor(255, 0, 0) : palette().color(QPalette::WindowText);
+    if (Label2->palette().color(QPalette::WindowText) != nameColor) {
+        QPalette p = Label2->palette();
+        p.setColor(QPalette::WindowText, nameColor);
+        Label2->setPalette(p);
+    }
     for (auto [box, text] : {std::pair{GrenadeBox, &s.GrenadeText}, {MedicBox, &s.MedicText}}) {
         if (box->currentText() != Q(*text)) {
             const QSignalBlocker block(box);

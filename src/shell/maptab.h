@@ -5,6 +5,7 @@
 #include <QSlider>
 #include <QWidget>
 
+#include "shell/colorcombobox.h"
 #include "shell/widgets.h"
 
 namespace terramold {
@@ -18,7 +19,7 @@ class MapTab : public QWidget {
     void Show(const Editor& e);
 
     QLabel *Label6, *Label7, *Label8;
-    QComboBox *ColorBox4, *ColorBox5;
+    TColorComboBox *ColorBox4, *ColorBox5;
     QLabel* Label9;
     QComboBox* JetBox;
     QSlider* JetBar;
@@ -32,6 +33,9 @@ class MapTab : public QWidget {
     QComboBox* StepBox;
 
   private:
+    // Runs a rule of the editor, then shows what it left.
+    template <class Rule>
+    void Run(Rule rule);
     TForm1& form_;
 };
 

@@ -1,18 +1,21 @@
 #include "shell/polygonstab.h"
 
+#include <QMouseEvent>
+
 #include "document/maptypes.h"
 #include "editing/clipboard.h"
 #include "editing/editor.h"
 #include "shell/form1.h"
+#include "tools/polygontools.h"
+#include "tools/vertexcolors.h"
 
 namespace terramold {
 
 namespace {
 
-QComboBox* ColorPicker(QWidget* parent, const char* name, int x, int y, int w) {
-    auto* box = Place<QComboBox>(parent, name, x, y, w, 21);
-    for (const char* c : ColorBoxCaptions) box->addItem(QString::fromLatin1(c));
-    box->setCurrentIndex(ColorBoxWhite);
+TColorComboBox* ColorPicker(QWidget* parent, const char* name, int x, int y, int w) {
+    auto* box = new TColorComboBox(parent, name);
+    box->setGeometry(x, y, w, 21);
     return box;
 }
 
@@ -22,17 +25,6 @@ QLabel* ColouredLabel(QWidget* parent, const char* name, const char* caption, in
     l->setStyleSheet(QStringLiteral("background-color: %1;").arg(QString::fromLatin1(color)));
     return l;
 }
-
-const char* const PolygonTypeCaptions[PolygonTypeCount] = {"Normal",
-                                                           "Only bullets collide",
-                                                           "Only player collides",
-                                                           "Doesn't collide",
-                                                           "Ice",
-                                                           "Deadly",
-                                                           "Bloody deadly",
-                                                           "Hurts",
-                                                           "Regenerates",
-                                                           "Lava"};
 
 }  // namespace
 
@@ -58,7 +50,7 @@ PolygonsTab::PolygonsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_
 
     GroupBoxType = MakeGroup(this, "GroupBox5", "Polygon Type:", 2, 152, 163, 68);
     PolyBox = Place<QComboBox>(GroupBoxType, "PolyBox", 6, 16, 152, 21);
-    for (const char* t : PolygonTypeCaptions) PolyBox->addItem(QString::fromLatin1(t));
+    for (const char* t : PolyTypeCaptions) PolyBox->addItem(QString::fromLatin1(t));
     PolyBox->setMaxVisibleItems(7);
     Button8 = MakeButton(GroupBoxType, "Button8", "Get", 6, 40, 74);
     Button7 = MakeButton(GroupBoxType, "Button7", "Set", 84, 40, 74);
@@ -82,12 +74,6 @@ PolygonsTab::PolygonsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_
     SpeedButton2->hide();
     Button4->hide();
 
-    // Built by the tools and mouse-rule commands; disabled until they are connected.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ColorBox1, ColorBox2, ColorBox3, Button6, Button5, PaintColor, Button8, Button7,
-             ToolButton11, Stretch, Button11, Darken, Lighten})
-        w->setEnabled(false);
-
     // The selection clipboard and the snapping switch.
     auto command = [this](QPushButton* button, void (*rule)(Editor&)) {
         connect(button, &QPushButton::clicked, this, [this, rule] {
@@ -102,19 +88,71 @@ PolygonsTab::PolygonsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_
     connect(CheckBox2, &QCheckBox::toggled, this,
             [this](bool on) { form_.Ed().Controls.CheckBox2 = on; });
 
+    // Vertex colours.
+    TColorComboBox* boxes[3] = {ColorBox1, ColorBox2, ColorBox3};
+    for (size_t k = 0; k < 3; ++k) {
+        connect(boxes[k], &TColorComboBox::Changed, this, [this, k, box = boxes[k]] {
+            ColorBoxValue& value = form_.Ed().Controls.VertexColors[k];
+            value = box->Value();
+            ColorBox1Change(form_.Ed(), value);
+            form_.ShowControls();
+        });
+    }
+    connect(Button6, &QPushButton::clicked, this, [this] { Run(Button6Click); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Run(Button5Click); });
+    connect(PaintColor, &QCheckBox::clicked, this, [this](bool checked) {
+        form_.Ed().Controls.PaintColor = checked;
+        Run(PaintColorClick);
+    });
+    connect(Quick, &QCheckBox::clicked, this,
+            [this](bool checked) { form_.Ed().Controls.Quick = checked; });
+    ColorVisble->installEventFilter(this);
+    // The brush toggles: the editor decides which stays down.
+    connect(Stretch, &QToolButton::clicked, this, [this] { Run(StretchClick); });
+    connect(Darken, &QToolButton::clicked, this, [this] { Run(DarkenClick); });
+    connect(Lighten, &QToolButton::clicked, this, [this] { Run(SpeedButton6Click); });
+
+    // Texture and type tools.
+    connect(ToolButton11, &QPushButton::clicked, this, [this] { Run(ToolButton11Click); });
+    connect(Button11, &QPushButton::clicked, this, [this] { Run(Button11Click); });
+    connect(Button8, &QPushButton::clicked, this, [this] { Run(Button8Click); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Run(Button7Click); });
+
     connect(Button14, &QPushButton::clicked, this, [this] { form_.Button14Click(); });
     connect(PolyBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { form_.Ed().Controls.PolyBox = index; });
 }
 
+void PolygonsTab::Run(void (*rule)(Editor&)) {
+    rule(form_.Ed());
+    form_.ShowControls();
+}
+
+bool PolygonsTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ColorVisble && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Run(ColorVisbleClick);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PolygonsTab::Show(const Editor& e) {
     const EditorControls& c = e.Controls;
-    ShowIndex(ColorBox1, c.VertexColors[0].Item);
-    ShowIndex(ColorBox2, c.VertexColors[1].Item);
-    ShowIndex(ColorBox3, c.VertexColors[2].Item);
+    ColorBox1->SetValue(c.VertexColors[0]);
+    ColorBox2->SetValue(c.VertexColors[1]);
+    ColorBox3->SetValue(c.VertexColors[2]);
     ShowIndex(PolyBox, c.PolyBox);
     ShowChecked(PaintColor, c.PaintColor);
     ShowChecked(Quick, c.Quick);
+    Quick->setEnabled(c.QuickEnabled);
+    const QString swatch =
+        QStringLiteral("background-color: #%1%2%3; color: %4;")
+            .arg(c.ColorVisble & 0xFF, 2, 16, QLatin1Char('0'))
+            .arg((c.ColorVisble >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+            .arg((c.ColorVisble >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+            .arg(c.ColorVisbleTextWhite ? QStringLiteral("white") : QStringLiteral("black"));
+    if (ColorVisble->styleSheet() != swatch) ColorVisble->setStyleSheet(swatch);
     ShowChecked(CheckBox2, c.CheckBox2);
     ShowChecked(Stretch, c.Stretch);
     ShowChecked(Darken, c.Darken);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "shell/colorcombobox.h"
 #include "shell/widgets.h"
 
 namespace terramold {
@@ -19,7 +20,7 @@ class PolygonsTab : public QWidget {
 
     QGroupBox* GroupBoxColors;
     QLabel *Label3, *Label4, *Label5;
-    QComboBox *ColorBox1, *ColorBox2, *ColorBox3;
+    TColorComboBox *ColorBox1, *ColorBox2, *ColorBox3;
     QPushButton *Button6, *Button5;
     QCheckBox *PaintColor, *Quick;
     QLabel* ColorVisble;
@@ -40,7 +41,13 @@ class PolygonsTab : public QWidget {
     QPushButton* Button14;
     QPushButton *SpeedButton2, *Button4;
 
+  protected:
+    // A click on the swatch picks the paint colour.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Runs a rule of the editor, then shows what it left.
+    void Run(void (*rule)(Editor&));
     TForm1& form_;
 };
 
