@@ -36,7 +36,8 @@ void CopyPolygon(Editor& e, int polygon, int entry) {
 
 // Mirror (x) and flip (y): about the centre of the first polygon of the selection.
 void Reflect(Editor& e, bool mirror) {
-    DocumentChange change(e, Refresh);
+    // The reflected polygons have left their sectors, and the map has changed.
+    DocumentChange change(e, Refresh | Uncompile | Unsave);
     if (!change) return;
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
@@ -118,7 +119,8 @@ void PasteButtonClick(Editor& e) {
     const int32_t room = MaxPolygons - e.Doc().Map.PolyCount;
     const int32_t count = std::min(clip.ClipCount, std::max(room, 0));
     if (count > 0) {
-        DocumentChange change(e, Snapshot | Info | Refresh | Overlay);
+        // Pasted polygons are in no sector until the map is compiled again.
+        DocumentChange change(e, Snapshot | Info | Refresh | Overlay | Uncompile);
         if (!change) return;
         TPolyMap& m = e.Doc().Map;
         const float cx = static_cast<float>(s.Camera.CameraX);

@@ -159,6 +159,8 @@ void DeleteSelectedPolygons(Editor& e) {
         m.Normals[Slot(kept)] = m.Normals[Slot(p)];
         m.PolyTypes[Slot(kept)] = m.PolyTypes[Slot(p)];
     }
+    // The polygons after a deleted one moved down: the sector table no longer names them.
+    if (kept != m.PolyCount) change.Add(Uncompile);
     m.PolyCount = kept;
 
     if (s.SelectedPolygon > 0) {
@@ -280,7 +282,7 @@ bool MoveSelectionStep(Editor& e) {
 
     if (s.MultiSelectionCount > 0) {
         // Unlike a drag of the one selected polygon, this leaves the saved flag alone.
-        DocumentChange change(e, Uncompile | Overlay | Refresh);
+        DocumentChange change(e, Uncompile | Unsave | Overlay | Refresh);
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p) {
             if (!IsPolygon(m, *p)) continue;
             for (TMapVertex& v : m.Vertices[Slot(*p)]) {

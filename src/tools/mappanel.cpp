@@ -10,9 +10,9 @@ namespace terramold {
 
 namespace {
 
-// None of the panel's commands takes a snapshot or touches the compiled flag; they only must not
-// change the map while Compile Map runs.
-constexpr unsigned PanelEffects = 0;
+// None of the panel's commands takes a snapshot or touches the compiled flag; each changes what
+// the file holds, so the map is no longer saved, and none may run while Compile Map runs.
+constexpr unsigned PanelEffects = Unsave;
 
 // What the bar's position selects in the jet box, after "Custom" first.
 void JetBarFollow(MapSettings& s) {

@@ -83,18 +83,18 @@ void ToolButton11Click(Editor& e) {
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
             if (IsPolygon(d, *p)) FixTexture(d, *p);
         // The list stays, and stays highlighted.
-        change.Add(Refresh | Overlay);
+        change.Add(Refresh | Overlay | Unsave);
         return;
     }
     if (IsPolygon(d, s.SelectedPolygon)) {
         FixTexture(d, s.SelectedPolygon);
-        change.Add(Refresh);
+        change.Add(Refresh | Unsave);
         return;
     }
     // The snapshot is taken even when the answer is No.
     if (!e.Dialogs().ConfirmBox(FixAllTexturesQuestion)) return;
     for (int32_t p = 1; p <= d.Map.PolyCount; ++p) FixTexture(d, p);
-    change.Add(Refresh | Overlay);
+    change.Add(Refresh | Overlay | Unsave);
 }
 
 void Button8Click(Editor& e) {
@@ -115,12 +115,12 @@ void Button7Click(Editor& e) {
     Document& d = e.Doc();
     EditingState& s = e.Edit;
     if (IsPolygon(d, s.SelectedPolygon)) {
-        DocumentChange change(e, Snapshot);
+        DocumentChange change(e, Snapshot | Unsave);
         if (!change) return;
         d.Map.PolyTypes[static_cast<size_t>(s.SelectedPolygon)] = static_cast<uint8_t>(type);
     }
     if (s.MultiSelectionCount > 0) {
-        DocumentChange change(e, Snapshot | Refresh | Overlay);
+        DocumentChange change(e, Snapshot | Refresh | Overlay | Unsave);
         if (!change) return;
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
             if (IsPolygon(d, *p))
@@ -135,7 +135,7 @@ void Button11Click(Editor& e) {
     const auto n = static_cast<size_t>(d.Map.PolyCount);
     std::vector<int32_t> to(n + 1);
     if (s.MultiSelectionCount > 0) {
-        DocumentChange change(e, Snapshot | Refresh | Overlay);
+        DocumentChange change(e, Snapshot | Refresh | Overlay | Unsave);
         if (!change) return;
         const std::vector<int32_t> listed = ListedPolygons(e);
         const auto m = static_cast<int32_t>(listed.size());
@@ -165,7 +165,7 @@ void Button11Click(Editor& e) {
     Reorder(d, to, s.SelectedPolygon);
     s.SelectedPolygon = 0;
     e.ShowNoPolygonSelected();
-    change.Add(Refresh | Overlay);
+    change.Add(Refresh | Overlay | Unsave);
 }
 
 }  // namespace terramold

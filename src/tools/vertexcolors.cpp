@@ -123,12 +123,12 @@ void Button5Click(Editor& e) {
     EditingState& s = e.Edit;
     const auto& boxes = e.Controls.VertexColors;
     if (IsPolygon(d, s.SelectedPolygon)) {
-        DocumentChange change(e, Snapshot | Refresh);
+        DocumentChange change(e, Snapshot | Refresh | Unsave);
         if (!change) return;
         SetPolygonColors(d, s.SelectedPolygon, boxes);
     }
     if (s.MultiSelectionCount > 0) {
-        DocumentChange change(e, Snapshot | Refresh | Overlay);
+        DocumentChange change(e, Snapshot | Refresh | Overlay | Unsave);
         if (!change) return;
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
             if (IsPolygon(d, *p)) SetPolygonColors(d, *p, boxes);
@@ -180,8 +180,7 @@ bool BrushActive(const EditorControls& c) {
 void VertexBrushStep(Editor& e) {
     EditorControls& c = e.Controls;
     if (!BrushActive(c)) return;
-    // No snapshot of its own (the toggle's click took it), and the map stays saved and compiled
-    // as far as the flags go.
+    // No snapshot of its own (the toggle's click took it); the compiled flag stays.
     DocumentChange change(e, Refresh);
     if (!change) return;
     Document& d = e.Doc();
@@ -189,12 +188,21 @@ void VertexBrushStep(Editor& e) {
     const float px = static_cast<float>(s.Camera.CursorMapX);
     const float py = static_cast<float>(s.Camera.CursorMapY);
     const float dx = s.Camera.MouseDeltaX, dy = s.Camera.MouseDeltaY;
+    // Whatever the brush reached is a change of the map, which closing must ask about.
+    struct Touch {
+        DocumentChange& change;
+        bool any = false;
+        ~Touch() {
+            if (any) change.Add(Unsave);
+        }
+    } touch{change};
 
     if (s.SelectedPolygon == 0) {
         for (int32_t p = 1; p <= d.Map.PolyCount; ++p) {
             for (TMapVertex& v : VerticesOf(d, p)) {
                 const float dist = DistanceTo(v, px, py);
                 if (!(dist < BrushRadius)) continue;
+                touch.any = true;
                 if (c.PaintColor && dist < PaintRadius) Paint(v, c);
                 if (c.Darken || c.Lighten) Shade(e, v, dist);
                 if (c.Stretch) StretchTexture(v, dx, dy);
@@ -212,6 +220,7 @@ void VertexBrushStep(Editor& e) {
         if (!(DistanceTo(vs[static_cast<size_t>(k - 1)], px, py) < LatchRadius) && latched == 0)
             continue;
         if (latched == 0) latched = k;
+        touch.any = true;
         TMapVertex& v = vs[static_cast<size_t>(latched - 1)];
         if (c.Darken || c.Lighten) {
             const float dist = DistanceTo(v, px, py);

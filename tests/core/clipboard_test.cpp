@@ -45,7 +45,8 @@ TEST_F(Clipboard, APasteLandsWhereTheCopyWasInTheView) {
     EXPECT_EQ(Multi(), (std::vector<int32_t>{2}));
     EXPECT_EQ(F.View.Overlay, (std::vector<int32_t>{2}));
     EXPECT_EQ(S.SelectedPolygon, 1);  // left as it was
-    EXPECT_TRUE(E.Doc().MapCompiled);
+    // The pasted polygon is in no sector until the map is compiled again.
+    EXPECT_FALSE(E.Doc().MapCompiled);
     EXPECT_FALSE(E.Doc().Saved);
     EXPECT_TRUE(UndoWritten());
     EXPECT_EQ(E.Controls.Label26.Caption, "Polygons: 2/10000");
@@ -157,8 +158,9 @@ TEST_F(Clipboard, MirrorAndFlipReflectAboutTheFirstPolygonsCentre) {
     EXPECT_EQ(V(1)[0].Y, -40);
     EXPECT_TRUE(PointInPolygon(M, 1, 30, -10));
     EXPECT_EQ(F.View.Refreshes, refreshes + 1);
-    EXPECT_TRUE(E.Doc().Saved);
-    EXPECT_TRUE(E.Doc().MapCompiled);
+    // A changed map, whose polygons left their sectors: closing asks, saving warns.
+    EXPECT_FALSE(E.Doc().Saved);
+    EXPECT_FALSE(E.Doc().MapCompiled);
     EXPECT_FALSE(UndoWritten());
 
     // A multi-selection is reflected as a whole, about its first polygon.

@@ -302,7 +302,8 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
     EXPECT_EQ(F.View.RefreshedPolyCount, 3);
     EXPECT_EQ(E.Controls.CheckBox1Caption, "No Poly Selected");
     EXPECT_EQ(E.Controls.Label26.Caption, "Polygons: 3/10000");
-    EXPECT_TRUE(E.Doc().MapCompiled);  // deleting keeps it
+    // The sector table names polygons that moved down.
+    EXPECT_FALSE(E.Doc().MapCompiled);
     EXPECT_FALSE(E.Doc().Saved);
     EXPECT_TRUE(UndoWritten());
     ToolButton6Click(E);
@@ -461,7 +462,7 @@ TEST_F(PolygonRules, ShiftDragMovesTheSelectedPolygonOrItsGrabbedVertex) {
     EXPECT_EQ(S.GrabbedVertex, 0);
 }
 
-TEST_F(PolygonRules, ShiftDragMovesTheMultiSelectionAndLeavesSavedAlone) {
+TEST_F(PolygonRules, ShiftDragMovesTheMultiSelectionAndMarksTheMapChanged) {
     AddSmall(0, 0);
     AddSmall(100, 0);
     AddSmall(200, 0);
@@ -477,7 +478,7 @@ TEST_F(PolygonRules, ShiftDragMovesTheMultiSelectionAndLeavesSavedAlone) {
     ExpectAt(V(3)[0], 207, -3, "third");
     ExpectAt(V(2)[0], 100, 0, "not selected");
     EXPECT_GT(F.View.Overlays, overlays);
-    EXPECT_TRUE(E.Doc().Saved);
+    EXPECT_FALSE(E.Doc().Saved);  // a moved map is a changed one: closing asks
     EXPECT_FALSE(E.Doc().MapCompiled);
     // The right button held as well scrolls nothing while the move applies.
     FormMouseDown(E, At(MouseButton::Right, 507, 497));

@@ -213,9 +213,10 @@ TEST(VertexBrush, SlowPaintTakesAStepPerFrameAndQuickOne) {
         EXPECT_EQ(f.V(1, 1).Color, 0xFFFFFFFFu) << quick;
         EXPECT_EQ(f.V(1, 2).Color, 0xFFFFFFFFu) << quick;  // 39 from the pointer
         EXPECT_EQ(f.V(1, 3).Color, 0xFF000000u) << quick;  // 40: outside the paint radius
-        // The brush takes no snapshot and leaves the document's flags alone.
+        // The brush takes no snapshot and leaves the compiled flag; what it painted is a change
+        // that closing must ask about.
         EXPECT_EQ(f.E->UndoState, -1);
-        EXPECT_TRUE(f.D().Saved);
+        EXPECT_FALSE(f.D().Saved);
         EXPECT_EQ(f.View.Refreshes, frames);
     }
 }
@@ -392,3 +393,23 @@ TEST(VertexBrush, StretchLandingOnZeroTakesTheAutomaticMapping) {
     EXPECT_EQ(f.V(1, 1).Tu, 1.0f);
     EXPECT_EQ(f.V(1, 1).Tv, 1.0f);
 }
+
+namespace terramold::test {
+namespace {
+
+// Holding a brush over empty space changes nothing, so the map stays saved.
+TEST(VertexBrush, ABrushThatReachesNoVertexLeavesTheMapSaved) {
+    ToolsFixture f;
+    f.AddPolygon({TPoint2{0, 0}, TPoint2{39, 0}, TPoint2{0, 40}}, 0xFF000000);
+    f.C().Darken = true;
+    f.D().Saved = true;
+    f.Cursor(500, 500);
+    f.HeldFrame();
+    EXPECT_TRUE(f.D().Saved);
+    f.Cursor(0, 0);
+    f.HeldFrame();
+    EXPECT_FALSE(f.D().Saved);
+}
+
+}  // namespace
+}  // namespace terramold::test
