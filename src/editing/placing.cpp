@@ -343,6 +343,7 @@ void ScenerySpinPreview(Editor& e) {
     Document& d = e.Doc();
     if (!d.Props.Valid(s.LastProp) || !d.Props[s.LastProp].Active) return;
     TMapProp& p = d.Props[s.LastProp];
+    const TMapProp before = p;
     const TPoint2 point{p.X, p.Y};
     const TPoint2 cursor{static_cast<float>(CursorX(e)), static_cast<float>(CursorY(e))};
     // On the point itself there is no direction: the prop keeps the one it has.
@@ -351,6 +352,8 @@ void ScenerySpinPreview(Editor& e) {
     // A prop whose image had no size cannot be stretched to a length.
     if (e.Controls.ScaleXBox && p.Width > 0) p.ScaleX = distance / static_cast<float>(p.Width);
     if (e.Controls.ScaleYBox && p.Height > 0) p.ScaleY = distance / static_cast<float>(p.Height);
+    if (p.Rotation != before.Rotation || p.ScaleX != before.ScaleX || p.ScaleY != before.ScaleY)
+        d.Saved = false;
 }
 
 }  // namespace terramold

@@ -94,6 +94,7 @@ bool AddSceneryEntry(Editor& e, const std::string& name) {
     switch (AddCustomScenery(d, name, &e)) {
         case AddSceneryResult::Added:
             e.Controls.PropBox = d.SceneryCount();
+            d.Saved = false;  // the list is part of the map
             return true;
         case AddSceneryResult::ListFull:
             e.Dialogs().MessageBox("The scenery list is full: a map holds " +

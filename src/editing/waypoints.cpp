@@ -43,6 +43,7 @@ bool Join(Editor& e) {
         return true;
     }
     from->Connections[from->ConnectionsNum++] = target;
+    change.Add(Unsave);
     s.SelectedWaypoint = target;
     ShowWaypoint(e, target);
     return true;
@@ -107,9 +108,12 @@ void DeleteWaypoint(Editor& e, int slot) {
     if (slot == d.WayTop) d.SetRenderWay();
 }
 
-template <uint8_t TMapWaypoint::*Field>
-void SetFlag(Editor& e, bool checked) {
-    if (TMapWaypoint* w = Selected(e)) w->*Field = checked ? 1 : 0;
+// Sets a byte of the selected waypoint; a change is one the map must be saved for.
+void SetField(Editor& e, uint8_t TMapWaypoint::*field, uint8_t value) {
+    TMapWaypoint* w = Selected(e);
+    if (!w || w->*field == value) return;
+    w->*field = value;
+    e.Doc().Saved = false;
 }
 
 }  // namespace
@@ -169,9 +173,10 @@ void WaypointDragStep(Editor& e) {
     EditingState& s = e.Edit;
     if (!s.DraggingWaypoint || e.Compiling) return;
     TMapWaypoint* w = Selected(e);
-    if (!w) return;
+    if (!w || (w->X == s.Camera.CursorMapX && w->Y == s.Camera.CursorMapY)) return;
     w->X = s.Camera.CursorMapX;
     w->Y = s.Camera.CursorMapY;
+    e.Doc().Saved = false;
 }
 
 bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
@@ -213,25 +218,25 @@ void SpeedButton4Click(Editor& e) {
 }
 
 void leftcClick(Editor& e) {
-    SetFlag<&TMapWaypoint::Left>(e, e.Controls.leftc);
+    SetField(e, &TMapWaypoint::Left, e.Controls.leftc ? 1 : 0);
 }
 void rightcClick(Editor& e) {
-    SetFlag<&TMapWaypoint::Right>(e, e.Controls.rightc);
+    SetField(e, &TMapWaypoint::Right, e.Controls.rightc ? 1 : 0);
 }
 void upcClick(Editor& e) {
-    SetFlag<&TMapWaypoint::Up>(e, e.Controls.upc);
+    SetField(e, &TMapWaypoint::Up, e.Controls.upc ? 1 : 0);
 }
 void downcClick(Editor& e) {
-    SetFlag<&TMapWaypoint::Down>(e, e.Controls.downc);
+    SetField(e, &TMapWaypoint::Down, e.Controls.downc ? 1 : 0);
 }
 void flycClick(Editor& e) {
-    SetFlag<&TMapWaypoint::Fly>(e, e.Controls.flyc);
+    SetField(e, &TMapWaypoint::Fly, e.Controls.flyc ? 1 : 0);
 }
 
 void SpecialListChange(Editor& e) {
     const int item = e.Controls.SpecialList;
     if (item < 0 || item >= SpecialActionCount) return;
-    if (TMapWaypoint* w = Selected(e)) w->Special = static_cast<uint8_t>(item);
+    SetField(e, &TMapWaypoint::Special, static_cast<uint8_t>(item));
 }
 
 void Path1Click(Editor& e) {
@@ -241,7 +246,7 @@ void Path1Click(Editor& e) {
         c.Path1C = true;
         c.Path2C = false;
     }
-    if (TMapWaypoint* w = Selected(e)) w->Path = static_cast<uint8_t>(c.WaypointPath == 2 ? 2 : 1);
+    SetField(e, &TMapWaypoint::Path, c.WaypointPath == 2 ? 2 : 1);
 }
 
 void path2Click(Editor& e) {
@@ -250,7 +255,7 @@ void path2Click(Editor& e) {
         c.Path2C = true;
         c.Path1C = false;
     }
-    if (TMapWaypoint* w = Selected(e)) w->Path = static_cast<uint8_t>(c.WaypointPath == 2 ? 2 : 1);
+    SetField(e, &TMapWaypoint::Path, c.WaypointPath == 2 ? 2 : 1);
 }
 
 void Path1CClick(Editor& e) {

@@ -251,8 +251,10 @@ TEST_F(Placing, ThePreviewTurnsThePropTowardTheCursorAndStretchesOnlyWhatIsCheck
     ArmScenery();
     LeftAt(100, 100);
     e.Controls.ScaleYBox = true;
-    At(100, 160);  // straight down, 60 away
+    d.Saved = true;  // saved between the clicks: the turn is a change again
+    At(100, 160);    // straight down, 60 away
     ScenerySpinPreview(e);
+    EXPECT_FALSE(d.Saved);
     const TMapProp& p = d.Props[1];
     EXPECT_FLOAT_EQ(p.Rotation, -PointAngle({100, 100}, {100, 160}));
     EXPECT_FLOAT_EQ(p.ScaleY, 2.0f);  // 60 / 30

@@ -71,6 +71,7 @@ TEST_F(SceneryTab, AddToListRefusesADuplicateAndCreateReusesIt) {
     EXPECT_EQ(d.Scenery.Names[1], "rock.bmp");
     EXPECT_EQ(e.Controls.PropBox, 1);
     EXPECT_EQ(d.Scenery.Widths[1], 40);  // the image's size, as the view loaded it
+    EXPECT_FALSE(d.Saved);               // the list is stored in the map
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 
     AddCustomSceneryButtonClick(e);

@@ -164,8 +164,10 @@ TEST_F(Waypoints, SelectingShowsTheWaypointAndMissingClearsThePanel) {
 
 TEST_F(Waypoints, PanelEditsChangeOnlyTheSelectedWaypoint) {
     const int a = Make(0, 0);
+    d.Saved = true;
     c.leftc = true;
     leftcClick(e);
+    EXPECT_FALSE(d.Saved);  // a change closing must ask about
     c.rightc = true;
     rightcClick(e);
     c.downc = true;
@@ -196,7 +198,9 @@ TEST_F(Waypoints, PanelEditsChangeOnlyTheSelectedWaypoint) {
 TEST_F(Waypoints, ShiftRightJoinsAndTheTargetBecomesTheSelection) {
     const int a = Make(0, 0), b = Make(100, 0), cc = Make(200, 0);
     ASSERT_TRUE(Up(0, 0, MouseButton::Left));
+    d.Saved = true;
     EXPECT_TRUE(Up(100, 0, MouseButton::Right, true));
+    EXPECT_FALSE(d.Saved);
     EXPECT_EQ(e.Edit.SelectedWaypoint, b);
     EXPECT_TRUE(Up(200, 0, MouseButton::Right, true));
     EXPECT_EQ(e.Edit.SelectedWaypoint, cc);
@@ -302,8 +306,16 @@ TEST_F(Waypoints, ShiftDragMovesTheGrabbedWaypointUntilAnyRelease) {
     EXPECT_TRUE(WaypointPressRule(e, press));
     EXPECT_EQ(e.Edit.SelectedWaypoint, a);
     EXPECT_TRUE(e.Edit.DraggingWaypoint);
+    d.Saved = true;
+    WaypointDragStep(e);  // onto the cursor
+    EXPECT_EQ(m.Waypoints[a].X, 3);
+    EXPECT_FALSE(d.Saved);
+    d.Saved = true;
+    WaypointDragStep(e);  // the cursor stayed: nothing changes
+    EXPECT_TRUE(d.Saved);
     At(40, 50);
     WaypointDragStep(e);
+    EXPECT_FALSE(d.Saved);
     EXPECT_EQ(m.Waypoints[a].X, 40);
     EXPECT_EQ(m.Waypoints[a].Y, 50);
     Up(40, 50, MouseButton::Right);
