@@ -54,9 +54,9 @@ void PageControl::Restyle() {
             sheet = QStringLiteral(
                 "QToolButton { border: 1px solid palette(mid); border-bottom: none;"
                 " border-top-left-radius: 3px; border-top-right-radius: 3px; padding: 1px 0px;"
-                " background: palette(button); }"
-                "QToolButton:checked { background: palette(window); border-color: palette(dark);"
-                " }");
+                " margin-top: 2px; background: palette(button); color: palette(dark); }"
+                "QToolButton:checked { margin-top: 0px; background: palette(light);"
+                " border-color: palette(dark); color: palette(window-text); }");
             break;
         case Buttons:
             sheet = QStringLiteral(
