@@ -105,25 +105,11 @@ void QtDialogs::MessageBox(const std::string& text, const std::string& caption, 
     box.exec();
 }
 
-std::optional<std::string> QtDialogs::OpenFileDialog(const FileDialogRequest& r) {
+std::optional<std::string> QtDialogs::FileDialog(const FileDialogRequest& r, bool save) {
     Modal m(*this);
     QFileDialog dialog(parent_);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QtNameFilters(r.Filters));
-    dialog.setDefaultSuffix(Q(r.DefaultExtension));
-    if (!r.InitialDir.empty()) dialog.setDirectory(Q(r.InitialDir));
-    if (!r.FileName.empty()) dialog.selectFile(Q(r.FileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front().toStdString();
-}
-
-std::optional<std::string> QtDialogs::SaveFileDialog(const FileDialogRequest& r) {
-    Modal m(*this);
-    QFileDialog dialog(parent_);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(QtNameFilters(r.Filters));
     // A name typed without an extension gets the default one.
@@ -132,6 +118,14 @@ std::optional<std::string> QtDialogs::SaveFileDialog(const FileDialogRequest& r)
     if (!r.FileName.empty()) dialog.selectFile(Q(r.FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtDialogs::OpenFileDialog(const FileDialogRequest& r) {
+    return FileDialog(r, false);
+}
+
+std::optional<std::string> QtDialogs::SaveFileDialog(const FileDialogRequest& r) {
+    return FileDialog(r, true);
 }
 
 std::optional<uint32_t> QtDialogs::ColorDialog(uint32_t initial, CustomColors& custom) {

@@ -34,6 +34,7 @@ class QtDialogs : public UserDialogs {
 
   private:
     class Modal;
+    std::optional<std::string> FileDialog(const FileDialogRequest& request, bool save);
     QWidget* parent_;
     std::function<void()> opening_, closed_;
 };
