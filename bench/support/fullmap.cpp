@@ -1,0 +1,52 @@
+#include "support/fullmap.h"
+
+#include "document/geometry.h"
+#include "document/scenerylist.h"
+
+namespace terramold::bench {
+
+std::unique_ptr<Document> FullDocument() {
+    auto doc = std::make_unique<Document>();
+    TPolyMap& m = doc->Map;
+    for (int k = 1; k <= MaxPolygons; ++k) {
+        const float x = static_cast<float>((k % 100) * 40 - 2000);
+        const float y = static_cast<float>((k / 100) * 40 - 2000);
+        m.Vertices[static_cast<size_t>(k)] = {FillVertex(0xFFFFFFFF, x, y, 1, 1, 0, 0),
+                                              FillVertex(0xFFFF8000, x + 30, y, 1, 1, 0, 0),
+                                              FillVertex(0xFF0080FF, x, y + 30, 1, 1, 0, 0)};
+        ComputePolygonNormals(m, k);
+    }
+    m.PolyCount = MaxPolygons;
+    int next = 1;
+    for (int i = -SectorsNum; i <= SectorsNum; ++i) {
+        for (int j = -SectorsNum; j <= SectorsNum; ++j) {
+            TSectorCell& c = m.SectorGrid.Cell(i, j);
+            for (int e = 0; e < MaxCellEntries; ++e) {
+                c.Polys[e] = static_cast<int16_t>(next);
+                next = next % MaxPolygons + 1;
+            }
+            c.Count = MaxCellEntries;
+        }
+    }
+    for (int e = 1; e <= MaxSceneries; ++e)
+        AddCustomScenery(*doc, "scenery" + std::to_string(e) + ".bmp", nullptr);
+    for (int s = 1; s <= MaxProps; ++s)
+        doc->Props[s] = TMapProp{1,          0,    static_cast<uint16_t>(s % MaxSceneries + 1),
+                                 64,         64,   1.0f * s,
+                                 2.0f,       0.5f, 1,
+                                 1,          255,  {},
+                                 0xFFFFFFFF, 1,    {}};
+    for (int s = 1; s <= MaxColliders; ++s) doc->Colliders[s] = TMapCollider{1, {}, 1, 2, 16};
+    for (int s = 1; s <= MaxSpawns; ++s) doc->Spawns[s] = TMapSpawnPoint{1, {}, s, s, s % 17};
+    for (int s = 1; s <= MaxWaypoints - 1; ++s) {
+        TMapWaypoint& w = m.Waypoints[s];
+        w.Active = 1;
+        w.Id = s;
+        w.Path = 1;
+        w.ConnectionsNum = MaxConnections;
+        for (int c = 0; c < MaxConnections; ++c) w.Connections[c] = (s + c) % 4999 + 1;
+    }
+    return doc;
+}
+
+}  // namespace terramold::bench
