@@ -16,22 +16,6 @@ using namespace terramold;
 
 namespace {
 
-class NoDialogs : public UserDialogs {
-  public:
-    void InfoBox(const std::string&) override {}
-    bool ConfirmBox(const std::string&) override { return false; }
-    bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
-    void MessageBox(const std::string&, const std::string&, MessageIcon) override {}
-    std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<uint32_t> ColorDialog(uint32_t, CustomColors&) override { return {}; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return {};
-    }
-    int PopupMenu(const std::vector<std::string>&) override { return -1; }
-};
-
 // 10000 polygons: a grid of small triangles, with a stack of `stack` at the origin.
 struct FullMapEditor {
     explicit FullMapEditor(int stack)
@@ -55,7 +39,7 @@ struct FullMapEditor {
     }
     SoftwareDevice device;
     ViewResources resources;
-    NoDialogs dialogs;
+    NullDialogs dialogs;
     std::unique_ptr<Editor> editor;
 };
 

@@ -18,22 +18,6 @@ using namespace terramold;
 
 namespace {
 
-class NoDialogs : public UserDialogs {
-  public:
-    void InfoBox(const std::string&) override {}
-    bool ConfirmBox(const std::string&) override { return false; }
-    bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
-    void MessageBox(const std::string&, const std::string&, MessageIcon) override {}
-    std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<uint32_t> ColorDialog(uint32_t, CustomColors&) override { return {}; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return {};
-    }
-    int PopupMenu(const std::vector<std::string>&) override { return -1; }
-};
-
 // A grid of small triangles and a sector table whose every cell is full.
 struct FullMapEditor {
     FullMapEditor() : device(640, 480), resources(device, GameFolders{}, nullptr) {
@@ -67,7 +51,7 @@ struct FullMapEditor {
     }
     SoftwareDevice device;
     ViewResources resources;
-    NoDialogs dialogs;
+    NullDialogs dialogs;
     std::unique_ptr<Editor> editor;
 };
 

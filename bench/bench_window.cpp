@@ -24,23 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every question answered No, nothing shown.
-class QuietDialogs : public UserDialogs {
-  public:
-    void InfoBox(const std::string&) override {}
-    bool ConfirmBox(const std::string&) override { return false; }
-    bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
-    void MessageBox(const std::string&, const std::string&, MessageIcon) override {}
-    std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<uint32_t> ColorDialog(uint32_t, CustomColors&) override { return {}; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return {};
-    }
-    int PopupMenu(const std::vector<std::string>&) override { return -1; }
-};
-
 fs::path GameDir() {
     return fs::path(TERRAMOLD_GAME_DIR);
 }
@@ -51,7 +34,7 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-std::unique_ptr<TForm1> MakeWindow(QuietDialogs& dialogs, bool hardware,
+std::unique_ptr<TForm1> MakeWindow(NullDialogs& dialogs, bool hardware,
                                    std::optional<std::string> map = std::nullopt) {
     FormOptions o;
     o.Paths.Folders.ProgramDir = GameDir() / "Terramold";
@@ -78,7 +61,7 @@ void StartUpToFirstFrame(benchmark::State& state) {
     bool skip = false;
     const bool hardware = HardwareArg(state, skip);
     if (skip) return state.SkipWithError("no OpenGL context can be made");
-    QuietDialogs dialogs;
+    NullDialogs dialogs;
     const std::string map = PathToUtf8(GameDir() / "Maps" / "jungle.pmk");
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -99,7 +82,7 @@ void OpenLargestMap(benchmark::State& state) {
         if (!WriteMapFile(*doc, PathToUtf8(p), nullptr, {1}).Ok) std::abort();
         return PathToUtf8(p);
     }();
-    QuietDialogs dialogs;
+    NullDialogs dialogs;
     auto w = MakeWindow(dialogs, false);
     for (auto _ : state) {
         if (!LoadFile(w->Ed(), path)) state.SkipWithError("the full map did not open");
@@ -113,7 +96,7 @@ void IdlePass(benchmark::State& state) {
     const bool hardware = HardwareArg(state, skip);
     if (skip) return state.SkipWithError("no OpenGL context can be made");
     static const char* const maps[] = {"jungle.pmk", "fortress.pmk", "caves.pmk"};
-    QuietDialogs dialogs;
+    NullDialogs dialogs;
     auto w = MakeWindow(dialogs, hardware, PathToUtf8(GameDir() / "Maps" / maps[state.range(1)]));
     w->Ed().Config.FRAMEAT = 0;
     w->Ed().Config.AutoFPS = false;

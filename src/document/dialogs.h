@@ -59,6 +59,24 @@ class UserDialogs {
     virtual int PopupMenu(const std::vector<std::string>& items) = 0;
 };
 
+// For programs with nobody to ask (tools, benchmarks): shows nothing, and every question is
+// answered No, Cancel or nothing chosen.
+class NullDialogs : public UserDialogs {
+  public:
+    void InfoBox(const std::string&) override {}
+    bool ConfirmBox(const std::string&) override { return false; }
+    bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
+    void MessageBox(const std::string&, const std::string&, MessageIcon) override {}
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<uint32_t> ColorDialog(uint32_t, CustomColors&) override { return {}; }
+    std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                        const std::string&) override {
+        return {};
+    }
+    int PopupMenu(const std::vector<std::string>&) override { return -1; }
+};
+
 inline constexpr const char* ApplicationTitle = "Korvan Terramold";
 
 }  // namespace terramold
