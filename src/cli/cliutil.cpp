@@ -11,9 +11,9 @@
 
 #include "document/ansitext.h"
 #include "document/mapformats.h"
+#include "document/mapsettings.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
-#include "document/mapsettings.h"
 
 namespace terramold::cli {
 
@@ -21,8 +21,18 @@ namespace fs = std::filesystem;
 
 ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionValues) {
     ParsedArgs a;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& w = args[i];
+        if (optionsEnded) {
+            a.Positional.push_back(w);
+            continue;
+        }
+        // Everything after "--" is a file name, even one that starts with dashes.
+        if (w == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (w == "--help" || w == "-h") {
             a.Help = true;
             continue;
@@ -48,6 +58,11 @@ ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionV
         a.Positional.push_back(w);
     }
     return a;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec) && !ec;
 }
 
 int UsageError(const char* command, const std::string& message, const char* usage) {

@@ -15,7 +15,8 @@
 
 namespace terramold::cli {
 
-// Options with values are declared with their value count; everything else is positional.
+// Options with values are declared with their value count; everything else, and every word after
+// "--", is positional.
 struct ParsedArgs {
     std::vector<std::string> Positional;
     std::map<std::string, std::vector<std::string>> Options;
@@ -26,6 +27,9 @@ struct ParsedArgs {
 };
 
 ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionValues);
+
+// True when both names lead to one existing file (the same name, a link, a hard link).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 // Reports a usage error for `command` and returns 2.
 int UsageError(const char* command, const std::string& message, const char* usage);

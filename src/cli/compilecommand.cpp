@@ -85,6 +85,9 @@ int RunCompile(const Args& args, const char* argv0) {
                               ": the output must end in .pmk (the .pmp format has no room for "
                               "the 51 x 51 sector table)",
                           CompileUsage);
+    if (IsSameFile(in, out))
+        return UsageError("compile", out + ": is the input file; give another output",
+                          CompileUsage);
 
     GameFolderHost host(ResolveGameFolders(a, argv0));
     auto doc = std::make_unique<Document>();
