@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "document/geometry.h"
+#include "document/rounding.h"
 #include "tools/compilereference.h"
 
 namespace terramold {
@@ -310,9 +311,9 @@ bool FitsInt32(float v) {
 
 // Round(v + first), then Round(that - centre), each kept as a 32-bit whole number.
 bool MoveWhole(float v, float first, float centre, float& shifted, float& moved) {
-    shifted = RoundHalfEven(v + first);
+    shifted = RoundToWhole(v + first);
     if (!FitsInt32(shifted)) return false;
-    moved = RoundHalfEven(static_cast<float>(static_cast<int32_t>(shifted)) - centre);
+    moved = RoundToWhole(static_cast<float>(static_cast<int32_t>(shifted)) - centre);
     return FitsInt32(moved);
 }
 
@@ -369,7 +370,7 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
         return extent;
     };
     const float extent = extentAfterMove();
-    const float division = RoundHalfEven((extent + 100.0f) / 25.0f);
+    const float division = RoundToWhole((extent + 100.0f) / 25.0f);
     if (!(division <= static_cast<float>(MaxSectorsDivision)))
         return refuse("The map cannot be compiled: its polygons reach " + Number(extent) +
                       " units from the centre, and the sector table covers at most " +
@@ -410,10 +411,9 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
             p.Y = p.Y + firstY;
         }
     }
-    const auto moveInt = [](int32_t& v, float by) {
-        v = static_cast<int32_t>(RoundHalfEven(static_cast<float>(v) + by));
-    };
-    const auto moveFloat = [](float& v, float by) { v = RoundHalfEven(v + by); };
+    const auto moveInt = [](int32_t& v, float by) { v = RoundToInt32(static_cast<float>(v) + by); };
+    // A float field gets the whole number itself: +0.0 where the sum rounds to zero.
+    const auto moveFloat = [](float& v, float by) { v = RoundToWhole(v + by); };
     const auto moveObjects = [&](float byX, float byY) {
         for (int s = 1; s <= MaxSpawns; ++s)
             if (TMapSpawnPoint& p = doc.Spawns[s]; p.Active) moveInt(p.X, byX), moveInt(p.Y, byY);
@@ -441,7 +441,7 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
     for (int j = 1; j <= count; ++j)
         for (const TMapVertex& p : vertices(j))
             farthest = std::max({farthest, std::fabs(p.X), std::fabs(p.Y)});
-    const int32_t n = static_cast<int32_t>(RoundHalfEven((farthest + 100.0f) / 25.0f));
+    const int32_t n = RoundToInt32((farthest + 100.0f) / 25.0f);
     map.SectorsDivision = n;
     result.SectorsDivision = n;
     result.ShiftX = firstX - cx;

@@ -7,7 +7,6 @@
 // and orders every sector by first discovery, as the reference does.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,12 +83,6 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY,
 
 // The information box text for the full sectors of a result; empty when there were none.
 std::string FullSectorsMessage(const CompileResult& result);
-
-// Rounding as everywhere in this tool: to nearest, halves to even, in single precision (under
-// the default rounding mode, which nothing in the program changes).
-inline float RoundHalfEven(float v) {
-    return std::nearbyint(v);
-}
 
 // "Progress... 37%".
 std::string ProgressCaption(int percent);

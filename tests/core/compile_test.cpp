@@ -249,6 +249,30 @@ TEST(CompileMap, MovesEveryKindOfObject) {
     EXPECT_EQ(d.Map.Vertices[1][0].X, -100.5f);
 }
 
+// The centre lies on (50.3, 50.4): a collider, a prop and the camera at 50 end up 0.3 or 0.4 short
+// of 0, and a float field gets the whole number 0, which is +0.0 in the file, never -0.0.
+TEST(CompileMap, AValueThatRoundsToZeroIsStoredAsPlusZero) {
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(method == CompileMethod::Fast ? "fast" : "reference");
+        auto d = std::make_unique<Document>();
+        SetPolygon(*d, 1, {0, 0, 100.6f, 0, 0, 100.8f});
+        d->Colliders[1] = TMapCollider{1, {}, 50, 50, 10};
+        d->Props[1].Active = 1, d->Props[1].X = 50, d->Props[1].Y = 50;
+        float camX = 50, camY = 50;
+        ASSERT_TRUE(CompileMap(*d, camX, camY, nullptr, nullptr, nullptr, method).Compiled);
+        const float moved[] = {
+            d->Colliders[1].X, d->Colliders[1].Y, d->Props[1].X, d->Props[1].Y, camX, camY};
+        for (float v : moved) {
+            EXPECT_EQ(v, 0.0f);
+            EXPECT_FALSE(std::signbit(v));
+        }
+        auto plain = std::make_unique<Document>(*d);
+        plain->Colliders[1].X = plain->Colliders[1].Y = plain->Props[1].X = plain->Props[1].Y =
+            0.0f;
+        EXPECT_EQ(Encode(*d), Encode(*plain));
+    }
+}
+
 // Two triangles share the edge x + y = 0; a sliver between the sample columns 0 and 5.
 TEST(CompileMap, SharedEdgesAndSlivers) {
     Document d;
