@@ -111,7 +111,7 @@ GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0) {
 
 bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,
                                       int32_t& height) {
-    auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
+    auto file = scenery_.Find(Cp1252ToUtf8(name));
     if (!file) return false;
     QImageReader reader(QString::fromStdString(PathToUtf8(*file)));
     QSize size = reader.size();
@@ -122,7 +122,7 @@ bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& wid
 }
 
 std::optional<int32_t> GameFolderHost::SceneryFileDate(const std::string& name) {
-    auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
+    auto file = scenery_.Find(Cp1252ToUtf8(name));
     if (!file) return std::nullopt;
     return DosFileDate(*file);
 }

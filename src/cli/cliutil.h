@@ -44,14 +44,18 @@ GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0);
 // Scenery image sizes and file dates from the game folder; textures are not loaded.
 class GameFolderHost : public DocumentHost {
   public:
-    explicit GameFolderHost(GameFolders folders) : folders_(std::move(folders)) {}
+    explicit GameFolderHost(GameFolders folders)
+        : folders_(std::move(folders)), scenery_(folders_.SceneryDir()) {}
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                           int32_t& height) override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
+    void BeginLookups() override { scenery_.BeginRun(); }
+    void EndLookups() override { scenery_.EndRun(); }
     const GameFolders& Folders() const { return folders_; }
 
   private:
     GameFolders folders_;
+    FolderLookup scenery_;
 };
 
 // Writes `doc` in the format that OUT's extension names (the caller has checked that it names

@@ -30,6 +30,26 @@ class DocumentHost {
         (void)name;
         return std::nullopt;
     }
+    // A run of lookups begins (every image of a scenery list loaded, or dated for a save) and
+    // ends: the host may list its folders once for the run instead of once for each name.
+    virtual void BeginLookups() {}
+    virtual void EndLookups() {}
+};
+
+// Holds a host's run of lookups open for a scope.
+class LookupRun {
+  public:
+    explicit LookupRun(DocumentHost* host) : host_(host) {
+        if (host_) host_->BeginLookups();
+    }
+    ~LookupRun() {
+        if (host_) host_->EndLookups();
+    }
+    LookupRun(const LookupRun&) = delete;
+    LookupRun& operator=(const LookupRun&) = delete;
+
+  private:
+    DocumentHost* host_;
 };
 
 }  // namespace terramold

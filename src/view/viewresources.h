@@ -104,6 +104,8 @@ class ViewResources : public DocumentHost {
                           int32_t& height) override;
     bool RefreshVertexBuffers() override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
+    void BeginLookups() override { scenery_.BeginRun(); }
+    void EndLookups() override { scenery_.EndRun(); }
 
     // The scenery texture of list entry `style`, or nullptr when there is none to draw.
     const DeviceTexture* SceneryTexture(int style) const;
@@ -133,6 +135,7 @@ class ViewResources : public DocumentHost {
 
     GraphicsDevice& device_;
     GameFolders folders_;
+    FolderLookup scenery_{folders_.SceneryDir()};
     UserDialogs* dialogs_;
     Document* doc_ = nullptr;
     ImageLoader loader_;
