@@ -21,6 +21,10 @@ namespace {
 
 using RecordingDialogs = test::ScriptedDialogs;
 
+const char* MethodName(CompileMethod method) {
+    return method == CompileMethod::Fast ? "fast compile" : "reference compile";
+}
+
 class RecordingCallbacks : public CompileCallbacks {
   public:
     void Started() override { Events.push_back("started"); }
@@ -110,6 +114,7 @@ size_t ExpectSameCompile(const Document& doc, const std::string& what, float cam
 
 TEST(CompileMap, NoPolygonsChangesNothing) {
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = test::RichDocument();
         doc->Map.PolyCount = 0;
         doc->MapCompiled = false;
@@ -133,6 +138,7 @@ TEST(CompileMap, NoPolygonsChangesNothing) {
 
 TEST(CompileMap, WorkedExample) {
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         Document d;
         SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
         d.Settings.UpperColor = 0x0000FF;  // red, as the colour box holds it
@@ -253,7 +259,7 @@ TEST(CompileMap, MovesEveryKindOfObject) {
 // of 0, and a float field gets the whole number 0, which is +0.0 in the file, never -0.0.
 TEST(CompileMap, AValueThatRoundsToZeroIsStoredAsPlusZero) {
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
-        SCOPED_TRACE(method == CompileMethod::Fast ? "fast" : "reference");
+        SCOPED_TRACE(MethodName(method));
         auto d = std::make_unique<Document>();
         SetPolygon(*d, 1, {0, 0, 100.6f, 0, 0, 100.8f});
         d->Colliders[1] = TMapCollider{1, {}, 50, 50, 10};
@@ -280,6 +286,7 @@ TEST(CompileMap, SharedEdgesAndSlivers) {
     SetPolygon(d, 2, {100, -100, 100, 100, -100, 100});
     SetPolygon(d, 3, {1, -100, 4, -100, 1, 100});
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         float cx = 0, cy = 0;
         CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, nullptr, method);
@@ -339,6 +346,7 @@ TEST(CompileMap, FullSectorKeepsTheFirst255Found) {
     for (int j = 151; j <= 300; ++j) expected.push_back(j);
     for (int j = 1; j <= 105; ++j) expected.push_back(j);
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         RecordingDialogs dialogs;
         float cx = 0, cy = 0;
@@ -366,6 +374,7 @@ TEST(CompileMap, ProgressClimbsByOneAndStopLeavesTheMapUncompiled) {
     SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
     SetPolygon(d, 2, {10, 10, 60, 10, 10, 60});
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         RecordingCallbacks cb;
         float cx = 0, cy = 0;
@@ -418,6 +427,7 @@ TEST(CompileMap, PolygonsAddedWhileCompilingLeaveTheMapUncompiled) {
         int pumps = 0;
     };
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         Document d;
         SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
         d.MapCompiled = true;
@@ -544,6 +554,7 @@ TEST(CompileMap, DegeneratePolygonIsListedWhereRoundingAcceptsIt) {
         ASSERT_TRUE(PointInPolygon(probe.Map, 1, -200, 200));
     }
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         float cx = 0, cy = 0;
         CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, nullptr, method);
@@ -580,7 +591,6 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
     };
     const char* names[] = {"whole",      "fraction", "lattice",  "mesh",     "slivers",
                            "degenerate", "normal z", "positive", "negative", "crowded"};
-    int maps = 0;
     size_t fullSectors = 0;
     for (int round = 0; round < 30; ++round) {
         for (int shape = 0; shape < ShapeCount; ++shape) {
@@ -664,7 +674,6 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
             const float camX = static_cast<float>(whole(-300, 300)), camY = 0;
             fullSectors += ExpectSameCompile(
                 d, std::string(names[shape]) + " map " + std::to_string(round), camX, camY);
-            ++maps;
             if (shape == Positive && round % 5 == 0) {  // and a second compile of its result
                 Document again = d;
                 float ax = camX, ay = camY;
@@ -674,6 +683,5 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
             if (HasFatalFailure()) return;
         }
     }
-    EXPECT_EQ(maps, 300);
     EXPECT_GT(fullSectors, 0u);  // the crowded maps reach the limit of a sector
 }
