@@ -164,27 +164,41 @@ BENCHMARK(BM_FrameSoftware640x480)
     ->Args({1, 1})
     ->Args({0, 1})
     ->Args({1, 0})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// The frames a maximised editor shows: the same full map spread over the whole view.
+// The frames a maximised editor shows: the same full map spread over the whole view, drawn on
+// one thread and in bands on the default threads. Every banded frame is checked against the
+// one-thread frame, byte for byte.
 void BM_FrameSoftwareLarge(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     SoftwareDevice device(w, h);
+    const int threads = state.range(2) ? device.Threads() : 1;
     Scene scene(device, w, h);
     CenterCamera(scene.camera, 0, 0, w, h);
     scene.camera.GridOn = true;
     scene.camera.GridLevel = 4;
+    device.SetThreads(1);
+    RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
+    const Image32 oneThread = device.ReadFrame();
+    device.SetThreads(threads);
     for (auto _ : state) {
         RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
         benchmark::ClobberMemory();
     }
+    if (device.ReadFrame().Pixels != oneThread.Pixels)
+        state.SkipWithError("the banded frame differs from the one-thread frame");
+    state.counters["threads"] = threads;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameSoftwareLarge)
-    ->ArgNames({"w", "h"})
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
+    ->ArgNames({"w", "h", "banded"})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2160, 0})
+    ->Args({3840, 2160, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // A device that takes every call and draws nothing: what is left is the renderer's own work
