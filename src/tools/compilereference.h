@@ -50,8 +50,9 @@ bool ReferenceSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
                          std::vector<FullSector>& full, int32_t fromX = INT32_MIN,
                          int32_t toX = INT32_MAX);
 
-// The same table, found column by column from each polygon's own inside sample points.
+// The same table, found column by column from each polygon's own inside sample points, the
+// sector columns shared among `threads` threads (0: as many as the work and the machine merit).
 bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
-                    std::vector<FullSector>& full);
+                    std::vector<FullSector>& full, int threads = 0);
 
 }  // namespace terramold::compiling

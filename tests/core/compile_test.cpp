@@ -14,6 +14,7 @@
 #include "document/mapfile.h"
 #include "support/scripteddialogs.h"
 #include "testmaps.h"
+#include "tools/compilereference.h"
 
 using namespace terramold;
 
@@ -567,6 +568,44 @@ TEST(CompileMap, DegeneratePolygonIsListedWhereRoundingAcceptsIt) {
         EXPECT_EQ(List(*doc, -12, 12), (std::vector<int>{2, 1}));
     }
     ExpectSameCompile(d, "degenerate polygon");
+}
+
+// The sector columns shared among any number of threads give the reference's table: big and
+// small triangles, slivers and a crowd that fills sectors.
+TEST(CompileMap, FastOnAnyNumberOfThreadsGivesTheReferenceTable) {
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<float> place(-600, 600), turn(0, 6.2831853f);
+    auto d = std::make_unique<Document>();
+    for (int j = 1; j <= 600; ++j) {
+        const float cx = j <= 300 ? place(rng) : place(rng) / 40;
+        const float cy = j <= 300 ? place(rng) : place(rng) / 40;
+        const float r = j % 50 == 0 ? 500.0f : (j <= 300 ? 30.0f : 25.0f);
+        const float a = turn(rng), thin = j % 7 == 0 ? 0.002f : 2.0f;
+        SetPolygon(
+            *d, j,
+            {cx + r * std::cos(a), cy + r * std::sin(a), cx - r * std::cos(a), cy - r * std::sin(a),
+             cx + thin * r * std::cos(a + 1.5f), cy + thin * r * std::sin(a + 1.5f)});
+    }
+    float cx = 0, cy = 0;
+    const CompileResult ref =
+        CompileMap(*d, cx, cy, nullptr, nullptr, nullptr, CompileMethod::Reference);
+    ASSERT_TRUE(ref.Compiled);
+    ASSERT_FALSE(ref.FullSectors.empty());
+    for (int threads : {1, 2, 5, 51}) {
+        SCOPED_TRACE(threads);
+        auto fast = std::make_unique<Document>(*d);
+        fast->Map.SectorGrid.ClearCounts();
+        std::vector<FullSector> full;
+        ASSERT_TRUE(
+            compiling::FastSampleLoop(fast->Map, ref.SectorsDivision, nullptr, full, threads));
+        EXPECT_EQ(Encode(*fast), Encode(*d));
+        ASSERT_EQ(full.size(), ref.FullSectors.size());
+        for (size_t k = 0; k < full.size(); ++k) {
+            EXPECT_EQ(full[k].X, ref.FullSectors[k].X);
+            EXPECT_EQ(full[k].Y, ref.FullSectors[k].Y);
+            EXPECT_EQ(full[k].Candidates, ref.FullSectors[k].Candidates);
+        }
+    }
 }
 
 // Random maps of every shape that could tell the two loops apart.
