@@ -9,6 +9,7 @@
 
 #include "cli/cliutil.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 #include "document/mapformats.h"
 #include "document/safefile.h"
 #include "view/renderframe.h"
@@ -141,6 +142,9 @@ int RunRender(const Args& args, const char* argv0) {
     if (a.Has("--fit") && (a.Has("--zoom") || a.Has("--camera")))
         return UsageError(Cmd, "--fit chooses the zoom and camera itself", RenderUsage);
 
+    const InterruptibleRun run(Cmd);
+    TerminalProgress line(Cmd);
+    line.Set("reading " + mapPath);
     StderrDialogs dialogs;
     SoftwareDevice device(width, height);
     ViewResources resources(device, ResolveGameFolders(a, argv0), &dialogs);
@@ -151,6 +155,7 @@ int RunRender(const Args& args, const char* argv0) {
         return 1;
     }
     FileReport r = ReadAnyMapFile(*doc, mapPath, &resources);
+    line.Finish();
     if (!PrintReport(Cmd, r)) return 1;
     std::string missingIcon;
     if (!resources.LoadGfxTextures(&missingIcon))
@@ -177,16 +182,25 @@ int RunRender(const Args& args, const char* argv0) {
     if (grid) GridMenuClick(camera, static_cast<GridMenuItem>(grid));
     if (a.Has("--wireframe")) SpeedButton1Click(device, edit);
 
+    line.Set("drawing " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     RenderFrame(resources, *doc, camera, edit);
 
+    line.Set("encoding the picture");
     std::vector<uint8_t> png;
     std::string error;
-    if (!EncodePng(device.ReadFrame(), png)) {
+    const bool encoded = EncodePng(device.ReadFrame(), png);
+    line.Finish();
+    if (!encoded) {
         std::fprintf(stderr, "terramold-cli %s: %s: the picture could not be encoded\n", Cmd,
                      outPath.c_str());
         return 1;
     }
-    if (!WriteFileAtomically(outPath, png, error)) {
+    bool written;
+    {
+        const InterruptibleRun::Commit commit(outPath);
+        written = WriteFileAtomically(outPath, png, error);
+    }
+    if (!written) {
         std::fprintf(stderr, "terramold-cli %s: %s\n", Cmd, error.c_str());
         return 1;
     }

@@ -187,5 +187,25 @@ check "a map named like an option" 0 "$cli" new --random-id 42 -- --help.pmk
 expect "it is written" cmp -s empty.pmk ./--help.pmk
 check "info on it" 0 "$cli" info -- --help.pmk
 
+# Long commands: progress on a terminal only, and Ctrl+C leaves no output behind.
+big=(render "$game/Maps/fortress.pmk" big.png --size 8192x8192 --fit --wireframe --game-dir "$game")
+check "a long render into a file" 0 "$cli" "${big[@]}"
+expect "no progress when stderr is not a terminal" bash -c '! grep -q "drawing" err.txt'
+rm -f big.png
+if command -v script >/dev/null; then
+  script -qec "$(printf '%q ' "$cli" "${big[@]}")" /dev/null >tty.txt 2>&1
+  expect "progress on a terminal" grep -q "terramold-cli render: .* ([0-9]* s)" tty.txt
+  rm -f big.png
+fi
+"$cli" "${big[@]}" >out.txt 2>err.txt &
+pid=$!
+sleep 0.5
+kill -INT "$pid"
+wait "$pid"
+status=$?
+expect "Ctrl+C ends a render with status 130" test "$status" = 130
+expect "and says nothing was written" grep_err "interrupted; nothing was written"
+expect "and leaves no picture or temporary" bash -c '! ls -a | grep -q "big.png"'
+
 echo "${passed} passed, ${failed} failed"
 [ "$failed" = 0 ]
