@@ -154,10 +154,13 @@ inline uint32_t FixedByte(int64_t v) {
     return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
 }
 
-// One row of a filled triangle. Flat: a triangle of one colour (the usual case), whose colour
-// was converted once for all its rows; only the texture coordinates of `at` are read.
+// One row of a filled triangle: `count` pixels from `row` on, which lie `skip` pixels into the
+// span whose first pixel has the attributes `at`. Every pixel's value is the span's start stepped
+// in whole numbers, so a part of a span gets exactly the pixels the whole span would. Flat: a
+// triangle of one colour (the usual case), whose colour was converted once for all its rows; only
+// the texture coordinates of `at` are read.
 template <bool Textured, bool Blended, bool Flat>
-void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k) {
+void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k, int skip) {
     int64_t a = 0, r = 0, g = 0, b = 0;
     if constexpr (!Flat) a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
     auto byte = FixedByte;
@@ -168,6 +171,13 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     }
     const int64_t limitU = k.LimitU, limitV = k.LimitV, du = k.DU, dv = k.DV;
     const int64_t da = k.DA, dr = k.DR, dg = k.DG, db = k.DB;
+    if (skip > 0) {
+        if constexpr (!Flat) a += skip * da, r += skip * dr, g += skip * dg, b += skip * db;
+        if constexpr (Textured) {
+            u = ((u + skip * du) % limitU + limitU) % limitU;
+            v = ((v + skip * dv) % limitV + limitV) % limitV;
+        }
+    }
     const uint32_t* texels = k.Texels;
     const size_t pitch = k.Pitch;
     // The texel under the current position, wrapped, and one step on.
@@ -428,9 +438,67 @@ TMapVertex* SoftwareVertexBuffer::Lock(size_t offset, size_t bytes) {
     return Vertices.data() + offset / sizeof(TMapVertex);
 }
 
+// The pixels of each row of a band that an opaque list drawn from its last triangle back has
+// drawn already: sorted, disjoint [from, to) runs.
+class SoftwareDevice::Coverage {
+  public:
+    void Reset(int rowLo, int rowHi, int width) {
+        rowLo_ = rowLo;
+        const size_t rows = static_cast<size_t>(std::max(rowHi - rowLo, 0));
+        if (runs_.size() < rows) runs_.resize(rows);
+        for (size_t r = 0; r < rows; ++r) runs_[r].clear();
+        open_.assign(rows, width);
+        openRows_ = width > 0 ? static_cast<int>(rows) : 0;
+    }
+    bool Full(int row) const { return open_[static_cast<size_t>(row - rowLo_)] == 0; }
+    bool AllFull() const { return openRows_ == 0; }
+
+    // Calls draw(from, to) for each part of [a, b) of `row` not drawn yet, then marks [a, b).
+    template <class Draw>
+    void Take(int row, int a, int b, const Draw& draw) {
+        auto& runs = runs_[static_cast<size_t>(row - rowLo_)];
+        // The first run that ends at or after a: it may touch [a, b).
+        auto it =
+            std::lower_bound(runs.begin(), runs.end(), a,
+                             [](const std::pair<int, int>& r, int x) { return r.second < x; });
+        int cursor = a, drawn = 0, from = a, to = b;
+        auto last = it;
+        for (; last != runs.end() && last->first <= b; ++last) {
+            if (last->first > cursor) {
+                draw(cursor, last->first);
+                drawn += last->first - cursor;
+            }
+            cursor = std::max(cursor, last->second);
+            from = std::min(from, last->first);
+            to = std::max(to, last->second);
+        }
+        if (cursor < b) {
+            draw(cursor, b);
+            drawn += b - cursor;
+        }
+        // The runs from it to last merge with [a, b) into one.
+        if (it == last) {
+            runs.insert(it, {from, to});
+        } else {
+            *it = {from, to};
+            runs.erase(it + 1, last);
+        }
+        int& open = open_[static_cast<size_t>(row - rowLo_)];
+        open -= drawn;
+        if (open == 0) --openRows_;
+    }
+
+  private:
+    int rowLo_ = 0;
+    std::vector<std::vector<std::pair<int, int>>> runs_;
+    std::vector<int> open_;
+    int openRows_ = 0;
+};
+
 // Per-column texel taps of an unrotated sprite and one filtered row of a scaled or rotated one,
 // kept for each band to spare an allocation per sprite.
 struct SoftwareDevice::Scratch {
+    Coverage Cover;
     struct ColumnTap {
         int Left, Right;
         uint32_t Weight;
@@ -575,6 +643,24 @@ Image32 SoftwareDevice::ReadFrame() {
     return out;
 }
 
+double SoftwareDevice::Overdraw(const TMapVertex* v, int triangleCount) const {
+    const double W = Back.Width, H = Back.Height;
+    if (W == 0 || H == 0) return 0;
+    double area = 0;
+    for (int t = 0; t < triangleCount; ++t) {
+        const TMapVertex* p = v + 3 * t;
+        const auto clip = [](double lo, double hi, double size) {
+            return std::max(0.0, std::min(hi, size) - std::max(lo, 0.0));
+        };
+        const double w =
+            clip(std::min({p[0].X, p[1].X, p[2].X}), std::max({p[0].X, p[1].X, p[2].X}), W);
+        const double h =
+            clip(std::min({p[0].Y, p[1].Y, p[2].Y}), std::max({p[0].Y, p[1].Y, p[2].Y}), H);
+        if (w > 0 && h > 0) area += w * h / 2;  // a triangle fills half its box
+    }
+    return area / (W * H);
+}
+
 void SoftwareDevice::DrawTriangleList(const VertexBuffer& buffer, int triangleCount,
                                       const DeviceTexture* texture) {
     auto* vb = dynamic_cast<const SoftwareVertexBuffer*>(&buffer);
@@ -593,6 +679,23 @@ void SoftwareDevice::DrawTrianglesBlended(const TMapVertex* vertices, int triang
 void SoftwareDevice::DrawTriangles(const TMapVertex* v, int triangleCount,
                                    const SoftwareTexture* texture, bool blended) {
     FlushSprites();
+    // An opaque list writes every pixel it covers without reading it, so a pixel ends with the
+    // value of the last triangle over it. Where the triangles lie many deep, they are drawn from
+    // the last back, each only where none after it has drawn yet: the same frame, shaded once.
+    if (!blended && Fill == FillMode::Solid && Overdraw(v, triangleCount) >= 4) {
+        InBands(static_cast<size_t>(triangleCount), [&](int rowLo, int rowHi, Scratch& scratch) {
+            Coverage& cover = scratch.Cover;
+            cover.Reset(rowLo, rowHi, Back.Width);
+            for (int t = triangleCount - 1; t >= 0 && !cover.AllFull(); --t) {
+                const TMapVertex& a = v[3 * t];
+                const TMapVertex& b = v[3 * t + 1];
+                const TMapVertex& c = v[3 * t + 2];
+                if (Finite(a) && Finite(b) && Finite(c))
+                    FillTriangle(a, b, c, texture, false, rowLo, rowHi, &cover);
+            }
+        });
+        return;
+    }
     InBands(static_cast<size_t>(triangleCount), [&](int rowLo, int rowHi, Scratch&) {
         for (int t = 0; t < triangleCount; ++t) {
             const TMapVertex& a = v[3 * t];
@@ -604,7 +707,7 @@ void SoftwareDevice::DrawTriangles(const TMapVertex* v, int triangleCount,
                 DrawEdge(b, c, texture, blended, rowLo, rowHi);
                 DrawEdge(c, a, texture, blended, rowLo, rowHi);
             } else {
-                FillTriangle(a, b, c, texture, blended, rowLo, rowHi);
+                FillTriangle(a, b, c, texture, blended, rowLo, rowHi, nullptr);
             }
         }
     });
@@ -612,7 +715,7 @@ void SoftwareDevice::DrawTriangles(const TMapVertex* v, int triangleCount,
 
 void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, const TMapVertex& vc,
                                   const SoftwareTexture* texture, bool blended, int rowLo,
-                                  int rowHi) {
+                                  int rowHi, Coverage* cover) {
     const int W = Back.Width, H = Back.Height;
     if (W == 0 || H == 0) return;
     // Wrapping is periodic, so a whole-number shift keeps the texture coordinates small.
@@ -647,13 +750,14 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
         setup.FlatA = FixedByte(Fixed(a0.A)), setup.FlatR = FixedByte(Fixed(a0.R));
         setup.FlatG = FixedByte(Fixed(a0.G)), setup.FlatB = FixedByte(Fixed(a0.B));
     }
-    using Span = void (*)(uint32_t*, int, const Attributes&, const SpanSetup&);
+    using Span = void (*)(uint32_t*, int, const Attributes&, const SpanSetup&, int);
     static constexpr Span spans[8] = {ShadeSpan<false, false, false>, ShadeSpan<false, false, true>,
                                       ShadeSpan<false, true, false>,  ShadeSpan<false, true, true>,
                                       ShadeSpan<true, false, false>,  ShadeSpan<true, false, true>,
                                       ShadeSpan<true, true, false>,   ShadeSpan<true, true, true>};
     const Span span = spans[(texture ? 4 : 0) + (blended ? 2 : 0) + (flat ? 1 : 0)];
     for (int j = jStart; j < jEnd; ++j) {
+        if (cover && cover->Full(j)) continue;
         const float fy = static_cast<float>(j);
         float xa = x0 + (fy - y0) * longSlope;
         float xb = fy < y1 ? x0 + (fy - y0) * slope01 : x1 + (fy - y1) * slope12;
@@ -668,7 +772,14 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
         } else {
             at = Add(Add(a0, ddx, kx), ddy, ky);
         }
-        span(&Back.Pixels[static_cast<size_t>(j) * W + iStart], iEnd - iStart, at, setup);
+        uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W];
+        if (cover) {
+            cover->Take(j, iStart, iEnd, [&](int from, int to) {
+                span(row + from, to - from, at, setup, from - iStart);
+            });
+        } else {
+            span(row + iStart, iEnd - iStart, at, setup, 0);
+        }
     }
 }
 

@@ -103,6 +103,7 @@ class SoftwareDevice : public GraphicsDevice {
   private:
     struct Scratch;
     class Workers;
+    class Coverage;
 
     // Runs draw(rowLo, rowHi, scratch) over the frame's rows, in bands when `work` is large.
     template <class Draw>
@@ -110,8 +111,12 @@ class SoftwareDevice : public GraphicsDevice {
     void FlushSprites();
     void DrawTriangles(const TMapVertex* vertices, int triangleCount,
                        const SoftwareTexture* texture, bool blended);
+    // How many times over the triangles' boxes (halved) would cover the frame.
+    double Overdraw(const TMapVertex* vertices, int triangleCount) const;
+    // `cover`: drawing an opaque list from its last triangle back, the pixels drawn already.
     void FillTriangle(const TMapVertex& a, const TMapVertex& b, const TMapVertex& c,
-                      const SoftwareTexture* texture, bool blended, int rowLo, int rowHi);
+                      const SoftwareTexture* texture, bool blended, int rowLo, int rowHi,
+                      Coverage* cover);
     void DrawEdge(const TMapVertex& a, const TMapVertex& b, const SoftwareTexture* texture,
                   bool blended, int rowLo, int rowHi);
     void DrawSpriteRows(const SpriteDraw& sprite, int rowLo, int rowHi, Scratch& scratch);

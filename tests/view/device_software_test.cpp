@@ -78,6 +78,39 @@ TEST(SoftwareDevice, BandsOnAnyNumberOfThreadsGiveTheOneThreadFrame) {
     }
 }
 
+// Big opaque triangles many deep, some of one colour, some shaded, textured or not: drawn as one
+// list (from the last back, each pixel shaded once) and one by one they give the same frame.
+TEST(SoftwareDevice, AnOpaqueListManyDeepGivesTheFrameOfItsTrianglesOneByOne) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> px(-150, 450), py(-150, 350), u(0, 1);
+    std::uniform_int_distribution<uint32_t> colour(0, 0xFFFFFFFF);
+    std::vector<TMapVertex> tris;
+    for (int t = 0; t < 300; ++t) {
+        const uint32_t c = colour(rng) | 0xFF000000u;
+        for (int k = 0; k < 3; ++k)
+            tris.push_back(V(px(rng), py(rng), t % 3 ? c : colour(rng), u(rng) * 4, u(rng) * 4));
+    }
+    for (int threads : {1, 8}) {
+        for (bool textured : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << threads << " threads, textured " << textured);
+            SoftwareDevice whole(301, 203), single(301, 203);
+            whole.SetThreads(threads), single.SetThreads(threads);
+            auto wholeTex = whole.CreateTexture(testing::PatternImage(16, 12));
+            auto singleTex = single.CreateTexture(testing::PatternImage(16, 12));
+            auto list = BufferOf(whole, tris);
+            whole.Clear(0xFF203040);
+            whole.DrawTriangleList(*list, 300, textured ? wholeTex.get() : nullptr);
+            single.Clear(0xFF203040);
+            for (int t = 0; t < 300; ++t) {
+                auto one = BufferOf(single, std::vector<TMapVertex>(tris.begin() + 3 * t,
+                                                                    tris.begin() + 3 * t + 3));
+                single.DrawTriangleList(*one, 1, textured ? singleTex.get() : nullptr);
+            }
+            EXPECT_TRUE(whole.BackBuffer().Pixels == single.BackBuffer().Pixels);
+        }
+    }
+}
+
 // Golden frames: at most 4 levels per channel, but for at most 8 pixels whose centres lie
 // within rounding of an edge; a change of rounding passes, a change of coverage or sampling
 // moves whole edges and does not.
