@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -337,7 +338,7 @@ bool CompileStrip(int sx, TPolyMap& map, const SharedStrips& w, StripScratch& k,
         if (narrow) return open ? first : Never;
         int32_t wake = Never;
         while (open && wake > soon) {
-            const int bit = __builtin_ctzll(open);
+            const int bit = std::countr_zero(open);
             open &= open - 1;
             wake = std::min(wake,
                             k.Wakes[static_cast<size_t>(k.WakeAt[js] + bit - k.FirstSector[js])]);

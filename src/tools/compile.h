@@ -4,7 +4,8 @@
 // Two sample loops give the same table. The reference tests every polygon at every sample point,
 // step by step as the table is defined; it is kept as the oracle for tests and benchmarks. The
 // fast one, which the editor uses, finds each polygon's inside sample points column by column
-// and orders every sector by first discovery, as the reference does.
+// and orders every sector by first discovery, as the reference does; it shares the sector
+// columns among threads and calls the callbacks on the calling thread only.
 #pragma once
 
 #include <cstdint>
