@@ -1,5 +1,7 @@
 // Writes the game folder: the editor's icons, the textures, the scenery images and the demo
 // maps, all drawn by this program. Run by the build; the same input gives the same files.
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "appicon.h"
 #include "demomaps.h"
 #include "icons.h"
 #include "preview.h"
@@ -33,7 +36,16 @@ bool Save(const NamedImage& img, const fs::path& dir) {
     return true;
 }
 
-bool SaveAll(const std::vector<NamedImage>& images, const fs::path& dir) {
+// The scenery images carry the date the demo maps record for them, so that opening a demo map
+// and saving it gives the same bytes.
+bool DateAsRecorded(const fs::path& file) {
+    QFile f(QString::fromStdString(file.string()));
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    return f.setFileTime(QDateTime(QDate(2026, 12, 24), QTime(12, 0)),
+                         QFileDevice::FileModificationTime);
+}
+
+bool SaveAll(const std::vector<NamedImage>& images, const fs::path& dir, bool dated = false) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -41,8 +53,13 @@ bool SaveAll(const std::vector<NamedImage>& images, const fs::path& dir) {
                      ec.message().c_str());
         return false;
     }
-    for (const auto& i : images)
+    for (const auto& i : images) {
         if (!Save(i, dir)) return false;
+        if (dated && !DateAsRecorded(dir / i.Name)) {
+            std::fprintf(stderr, "artgen: cannot date %s\n", (dir / i.Name).string().c_str());
+            return false;
+        }
+    }
     return true;
 }
 
@@ -127,7 +144,7 @@ bool ParseCoordinate(const char* text, float& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string gameDir, sheet;
+    std::string gameDir, sheet, appIcons;
     std::vector<std::pair<std::string, std::string>> previews;
     struct View {
         std::string Map, Out;
@@ -139,6 +156,8 @@ int main(int argc, char** argv) {
             gameDir = argv[++i];
         else if (!std::strcmp(argv[i], "--contact-sheet") && i + 1 < argc)
             sheet = argv[++i];
+        else if (!std::strcmp(argv[i], "--app-icons") && i + 1 < argc)
+            appIcons = argv[++i];
         else if (!std::strcmp(argv[i], "--preview") && i + 2 < argc) {
             previews.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
@@ -153,16 +172,23 @@ int main(int argc, char** argv) {
             i += 4;
         } else {
             std::fprintf(stderr,
-                         "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP "
-                         "OUT.png] [--view MAP X Y OUT.png]\n",
+                         "usage: %s --game-dir DIR [--app-icons DIR] [--contact-sheet OUT.png] "
+                         "[--preview MAP OUT.png] [--view MAP X Y OUT.png]\n",
                          argv[0]);
             return 2;
         }
     }
-    if (gameDir.empty() && sheet.empty()) {
+    if (!appIcons.empty()) {
+        std::string error;
+        if (!SaveAppIcons(appIcons, error)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (gameDir.empty() && sheet.empty() && appIcons.empty()) {
         std::fprintf(stderr,
-                     "usage: %s --game-dir DIR [--contact-sheet OUT.png] [--preview MAP OUT.png] "
-                     "[--view MAP X Y OUT.png]\n",
+                     "usage: %s --game-dir DIR [--app-icons DIR] [--contact-sheet OUT.png] "
+                     "[--preview MAP OUT.png] [--view MAP X Y OUT.png]\n",
                      argv[0]);
         return 2;
     }
@@ -172,7 +198,7 @@ int main(int argc, char** argv) {
     if (!gameDir.empty()) {
         const fs::path root(gameDir);
         if (!SaveAll(gfx, root / "Terramold" / "GFX") || !SaveAll(textures, root / "Textures") ||
-            !SaveAll(sceneries, root / "Scenery-gfx"))
+            !SaveAll(sceneries, root / "Scenery-gfx", true))
             return 1;
         std::string error;
         if (!WriteDemoMaps(root / "Maps", sceneries, error)) {

@@ -131,7 +131,6 @@ struct Scene {
         Document empty;
         resources.ResetMapBuffers(empty);
         doc = FullMap(w, h);
-        resources.AttachDocument(doc.get());
         resources.CreateSelectionOverlayBuffer();
         GiveTextures(resources);
         resources.RefreshVertexBuffers(*doc);

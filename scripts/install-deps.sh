@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtest-dev libbenchmark-dev
-  xvfb xauth fontconfig fonts-dejavu-core
+  xvfb xauth fontconfig fonts-dejavu-core fonts-dejavu-extra
+  shared-mime-info desktop-file-utils xdg-utils
 )
 if [ "${1:-}" = "--with-fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Builds Terramold and starts it on the demo game folder that the build lays out.
+# Builds Terramold and starts the editor on the demo game folder that the build lays out, with a
+# demo map open (or the map named on the command line).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 build="${TERRAMOLD_BUILD_DIR:-$root/build}"
-
-program="$build/game/Terramold"
-if [ -x "$program/terramold" ]; then
-  exec "$program/terramold" "$@"
+game="$build/game"
+if [ $# -eq 0 ]; then
+  set -- "$game/Maps/jungle.pmk"
 fi
-# The editor window is not built yet: the command-line tool stands in.
-exec "$program/terramold-cli" --help
+exec "$game/Terramold/terramold" "$@"

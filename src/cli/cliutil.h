@@ -42,7 +42,7 @@ bool ParseInt(const std::string& text, int& out);
 GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0);
 
 // Scenery image sizes and file dates from the game folder; textures are not loaded.
-class GameFolderHost : public DocumentHost {
+class GameFolderHost : public NullDocumentHost {
   public:
     explicit GameFolderHost(GameFolders folders)
         : folders_(std::move(folders)), scenery_(folders_.SceneryDir()) {}

@@ -56,6 +56,15 @@ class StderrDialogs : public UserDialogs {
     void MessageBox(const std::string& text, const std::string&, MessageIcon) override {
         Print(text);
     }
+    // Rendering asks for no files, colours, text or menu choices.
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<uint32_t> ColorDialog(uint32_t, CustomColors&) override { return {}; }
+    std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                        const std::string&) override {
+        return {};
+    }
+    int PopupMenu(const std::vector<std::string>&) override { return -1; }
 
   private:
     static void Print(const std::string& text) {
@@ -149,12 +158,12 @@ int RunRender(const Args& args, const char* argv0) {
     SoftwareDevice device(width, height);
     ViewResources resources(device, ResolveGameFolders(a, argv0), &dialogs);
     auto doc = std::make_unique<Document>();
-    resources.AttachDocument(doc.get());
     if (!resources.ResetMapBuffers(*doc)) {
         std::fprintf(stderr, "terramold-cli %s: Error initializing Vertex Buffer.\n", Cmd);
         return 1;
     }
-    FileReport r = ReadAnyMapFile(*doc, mapPath, &resources);
+    ViewDocumentHost host(resources, *doc);
+    FileReport r = ReadAnyMapFile(*doc, mapPath, &host);
     line.Finish();
     if (!PrintReport(Cmd, r)) return 1;
     std::string missingIcon;

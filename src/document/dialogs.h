@@ -2,18 +2,42 @@
 // editor answers with real dialogs, tests answer from a script and record what was shown.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace terramold {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
+
+// One entry of a file dialog's type list: "Korvan Map File (*.PMK)" with pattern "*.PMK".
+struct FileFilter {
+    std::string Name;
+    std::string Pattern;
+    bool operator==(const FileFilter&) const = default;
+};
+
+// "Name|Pattern|Name|Pattern", the way the dialogs' filters are written.
+std::vector<FileFilter> ParseFileFilters(const std::string& text);
+
+struct FileDialogRequest {
+    std::vector<FileFilter> Filters;
+    std::string DefaultExtension;  // without the dot; added when the user types none
+    std::string InitialDir;        // UTF-8
+    std::string FileName;          // preset name or path, UTF-8
+};
+
+inline constexpr int CustomColorCount = 16;
+using CustomColors = std::array<uint32_t, CustomColorCount>;  // interface colours, red low
 
 class UserDialogs {
   public:
     virtual ~UserDialogs() = default;
     // An information box captioned with the application title.
     virtual void InfoBox(const std::string& text) = 0;
-    // Yes/No, No the default; true for Yes.
+    // Yes/No, question icon, No the default; true for Yes.
     virtual bool ConfirmBox(const std::string& text) = 0;
     // OK/Cancel; true for OK.
     virtual bool OkCancelBox(const std::string& text, const std::string& caption,
@@ -21,6 +45,18 @@ class UserDialogs {
     // A message with one OK button.
     virtual void MessageBox(const std::string& text, const std::string& caption,
                             MessageIcon icon) = 0;
+    // The chosen file's path (UTF-8), or none when cancelled.
+    virtual std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) = 0;
+    // The full colour chooser preset to `initial` (an interface colour); the user may change the
+    // custom colours too. None when cancelled.
+    virtual std::optional<uint32_t> ColorDialog(uint32_t initial, CustomColors& custom) = 0;
+    // A one-line text question; none when cancelled.
+    virtual std::optional<std::string> InputBox(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& initial) = 0;
+    // A pop-up menu at the mouse pointer ("-" is a separator): the chosen item's index, or -1.
+    virtual int PopupMenu(const std::vector<std::string>& items) = 0;
 };
 
 inline constexpr const char* ApplicationTitle = "Korvan Terramold";

@@ -1,6 +1,7 @@
 // What the document's readers and writers ask of the rest of the program: the view loads
-// textures and images and refreshes its buffers, the lifecycle takes undo snapshots, the game
-// folder tells file dates. Every call has a harmless default, so the core runs without a view.
+// textures and images and refreshes its buffers, the editor takes undo snapshots, the game folder
+// tells file dates. Every method must be answered, so that no host can silently drop one (an
+// editor that forgot the snapshot would lose Undo); programs without a view use NullDocumentHost.
 #pragma once
 
 #include <cstdint>
@@ -14,22 +15,17 @@ class DocumentHost {
     virtual ~DocumentHost() = default;
     // Loads the map texture named `textureName` from the textures folder; a failure is shown by
     // the host itself and reading goes on.
-    virtual void LoadMapTexture(const std::string& textureName) { (void)textureName; }
+    virtual void LoadMapTexture(const std::string& textureName) = 0;
     // Loads scenery image `name` from the scenery folder as the texture of list entry `entry`.
     // Returns false when it cannot be loaded; otherwise gives the image's size.
     virtual bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
-                                  int32_t& height) {
-        (void)entry, (void)name, (void)width, (void)height;
-        return false;
-    }
+                                  int32_t& height) = 0;
     // Copies the document's vertices to the device; false if that failed.
-    virtual bool RefreshVertexBuffers() { return true; }
-    virtual void SaveUndo() {}
+    virtual bool RefreshVertexBuffers() = 0;
+    // Writes the undo snapshot of the document as it is now.
+    virtual void SaveUndo() = 0;
     // Last-modification time of the scenery image as an MS-DOS date and time, if it exists.
-    virtual std::optional<int32_t> SceneryFileDate(const std::string& name) {
-        (void)name;
-        return std::nullopt;
-    }
+    virtual std::optional<int32_t> SceneryFileDate(const std::string& name) = 0;
     // A run of lookups begins (every image of a scenery list loaded, or dated for a save) and
     // ends: the host may list its folders once for the run instead of once for each name.
     virtual void BeginLookups() {}
@@ -50,6 +46,16 @@ class LookupRun {
 
   private:
     DocumentHost* host_;
+};
+
+// For programs and tests with no view and no undo: nothing is loaded, no snapshot is taken.
+class NullDocumentHost : public DocumentHost {
+  public:
+    void LoadMapTexture(const std::string&) override {}
+    bool LoadSceneryImage(int, const std::string&, int32_t&, int32_t&) override { return false; }
+    bool RefreshVertexBuffers() override { return true; }
+    void SaveUndo() override {}
+    std::optional<int32_t> SceneryFileDate(const std::string&) override { return std::nullopt; }
 };
 
 }  // namespace terramold

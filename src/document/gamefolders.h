@@ -13,6 +13,8 @@ namespace terramold {
 
 struct GameFolders {
     std::filesystem::path ProgramDir;  // the folder of the program's executable
+    // The game folder, when the user named one; otherwise it is the folder above the program.
+    std::filesystem::path GameDir = {};
 
     // Resolved by name, as Windows resolves "..": the program's folder need not exist for the
     // game's folders beside it to be found (a game folder given on the command line).
@@ -26,7 +28,7 @@ struct GameFolders {
 
   private:
     std::filesystem::path Beside(const char* folder) const {
-        return (ProgramDir / ".." / folder).lexically_normal();
+        return ((GameDir.empty() ? ProgramDir / ".." : GameDir) / folder).lexically_normal();
     }
 };
 

@@ -22,7 +22,10 @@ FileReport ReadAndAdopt(Document& doc, const std::string& path, MapParser parse)
     doc.Colliders = std::move(parsed.Colliders);
     doc.Settings = std::move(parsed.Settings);
     doc.TextureName = std::move(parsed.TextureName);
-    doc.Scenery = std::move(parsed.Scenery);
+    // Sizes belong to the list's slots: an entry whose image cannot be loaded keeps the size
+    // its slot held before, so a scenery placed from it still has one.
+    doc.Scenery.Names = std::move(parsed.Scenery.Names);
+    doc.Scenery.FileDates = std::move(parsed.Scenery.FileDates);
     return r;
 }
 

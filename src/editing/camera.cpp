@@ -76,19 +76,25 @@ ViewCamera FitCamera(const MapRect& r, int width, int height, int margin) {
     return c;
 }
 
+CameraPoint MapPositionOf(const ViewCamera& c, int32_t x, int32_t y) {
+    if (c.Zoomed)
+        return {RoundToInt32((double(c.CameraX) + x) / c.ZoomX),
+                RoundToInt32((double(c.CameraY) + y) / c.ZoomY)};
+    return {RoundToInt32(double(c.CameraX) + x - ViewCenterX),
+            RoundToInt32(double(c.CameraY) + y - ViewCenterY)};
+}
+
 void MouseMove(ViewCamera& c, int32_t x, int32_t y) {
     const double dx = double(x) - c.LastMouseX, dy = double(y) - c.LastMouseY;
     c.MouseDeltaX = static_cast<float>(dx);
     c.MouseDeltaY = static_cast<float>(dy);
     if (c.Zoomed) {
-        c.CursorMapX = RoundToInt32((double(c.CameraX) + x) / c.ZoomX);
-        c.CursorMapY = RoundToInt32((double(c.CameraY) + y) / c.ZoomY);
         c.MouseDeltaX = static_cast<float>(dx / c.ZoomX);
         c.MouseDeltaY = static_cast<float>(dy / c.ZoomY);
-    } else {
-        c.CursorMapX = RoundToInt32(double(c.CameraX) + x - ViewCenterX);
-        c.CursorMapY = RoundToInt32(double(c.CameraY) + y - ViewCenterY);
     }
+    const CameraPoint p = MapPositionOf(c, x, y);
+    c.CursorMapX = p.X;
+    c.CursorMapY = p.Y;
     c.LastMouseX = x;
     c.LastMouseY = y;
 }

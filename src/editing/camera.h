@@ -86,6 +86,8 @@ ScreenPoint UnzoomedScreen(const ViewCamera& c, float x, float y);
 ScreenPoint ZoomedScreen(const ViewCamera& c, float x, float y);
 ScreenPoint MapToScreen(const ViewCamera& c, float x, float y);  // the current view
 
+// The map point under panel pixel (x, y) in the current view, in whole map units.
+CameraPoint MapPositionOf(const ViewCamera& c, int32_t x, int32_t y);
 // The mouse moved to panel pixel (x, y): deltas, cursor in map units, then the last position.
 void MouseMove(ViewCamera& c, int32_t x, int32_t y);
 

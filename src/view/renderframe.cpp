@@ -410,6 +410,27 @@ std::optional<MapRect> MapContentBounds(const Document& doc) {
     return r;
 }
 
+RenderEditState RenderEditStateOf(const EditingState& edit, const EditorControls& controls,
+                                  const TConfig& config) {
+    RenderEditState r;
+    r.SelectedPolygon = edit.SelectedPolygon;
+    r.SelectedWaypoint = edit.SelectedWaypoint;
+    r.PlacingSpawn = edit.PlacingSpawn;
+    r.SpawnType = edit.SpawnType;
+    r.PlacingCollider = edit.PlacingCollider;
+    r.ColliderSize = edit.ColliderSize;
+    r.PlacingScenery = edit.PlacingScenery;
+    r.SceneryClicks = edit.SceneryClicks;
+    r.SceneryStyle = edit.SceneryStyle;
+    r.WaypointMode = edit.WaypointMode;
+    r.AllC = controls.AllC;
+    r.Path1C = controls.Path1C;
+    r.Path2C = controls.Path2C;
+    r.Wireframe = controls.Wireframe;
+    r.RenderNumber = config.RenderNumber;
+    return r;
+}
+
 void RenderFrame(ViewResources& resources, const Document& doc, const ViewCamera& camera,
                  const RenderEditState& edit) {
     FrameRenderer(resources, doc, camera, edit).Run();

@@ -8,11 +8,14 @@
 
 #include "document/document.h"
 #include "editing/camera.h"
+#include "editing/config.h"
+#include "editing/editorcontrols.h"
+#include "editing/editstate.h"
 #include "view/viewresources.h"
 
 namespace terramold {
 
-// The editing state the frame shows. The editor fills it from its modes and controls.
+// What the frame shows of the editing state, the controls and the settings.
 struct RenderEditState {
     int32_t SelectedPolygon = 0;  // 0: none
     int32_t SelectedWaypoint = 0;
@@ -31,6 +34,10 @@ struct RenderEditState {
     bool Wireframe = false;
     bool RenderNumber = true;  // the setting: numbers in wireframe
 };
+
+// The frame's view of the editor's one state.
+RenderEditState RenderEditStateOf(const EditingState& edit, const EditorControls& controls,
+                                  const TConfig& config);
 
 // Edge colours of the selected polygon by polygon type (RGB).
 extern const std::array<uint32_t, PolygonTypeCount> PolygonTypeColors;

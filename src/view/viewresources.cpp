@@ -55,7 +55,6 @@ TexturePtr ViewResources::LoadFile(const fs::path& file, bool colorKey) {
 }
 
 StartupResult ViewResources::StartUp(Document& doc) {
-    AttachDocument(&doc);
     if (!ResetMapBuffers(doc)) return StartupResult::BufferFailed;
     LoadMapTexture(DefaultMapTexture);
     for (int s = 1; s <= MaxSpawns; ++s) doc.Spawns[s].Active = 0;
@@ -82,9 +81,6 @@ bool ViewResources::RefreshVertexBuffers(const Document& doc) {
     return Upload(BackgroundBuffer.get(), doc.Map.BackgroundVertices.data(), BackgroundBufferBytes);
 }
 
-bool ViewResources::RefreshVertexBuffers() {
-    return doc_ ? RefreshVertexBuffers(*doc_) : false;
-}
 
 void ViewResources::ReleaseMapBuffers() {
     PolygonBuffer.reset();
@@ -163,6 +159,10 @@ void ViewResources::LoadMapTextureFile(const fs::path& file) {
     MapTexture.reset();
     MapTexture = LoadFile(file, false);
     if (!MapTexture) ReportMapTexture(file);
+}
+
+void ViewResources::LoadMapTextureFile(const std::string& path) {
+    LoadMapTextureFile(PathFromUtf8(path));
 }
 
 void ViewResources::ReportMapTexture(const fs::path& file) {

@@ -1,7 +1,6 @@
 // What the view keeps on the device for the whole run: the three vertex buffers, the map
 // texture, the editor's icons, the scenery textures, the selection overlay and the font. It is
-// also the host the map readers call to load the map texture and scenery images and to refresh
-// the buffers.
+// what the editor asks to load the map texture and scenery images and to refresh the buffers.
 #pragma once
 
 #include <array>
@@ -17,6 +16,7 @@
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
+#include "editing/viewservices.h"
 #include "view/graphicsdevice.h"
 
 namespace terramold {
@@ -55,7 +55,7 @@ enum class StartupResult {
     OverlayFailed,  // the overlay buffer or texture failed: start-up stops there
 };
 
-class ViewResources : public DocumentHost {
+class ViewResources : public ViewServices {
   public:
     // Decodes an image file into a texture, with or without the colour key; empty on failure.
     using ImageLoader =
@@ -68,8 +68,6 @@ class ViewResources : public DocumentHost {
 
     GraphicsDevice& Device() { return device_; }
     const GameFolders& Folders() const { return folders_; }
-    // The document the readers' calls refer to.
-    void AttachDocument(Document* doc) { doc_ = doc; }
     void SetImageLoader(ImageLoader loader) { loader_ = std::move(loader); }
 
     // The device part of start-up after the device exists: map buffers, default map texture,
@@ -78,8 +76,8 @@ class ViewResources : public DocumentHost {
 
     // Empties the polygon count and recreates the polygon and background buffers from the
     // document.
-    bool ResetMapBuffers(Document& doc);
-    bool RefreshVertexBuffers(const Document& doc);
+    bool ResetMapBuffers(Document& doc) override;
+    bool RefreshVertexBuffers(const Document& doc) override;
     void ReleaseMapBuffers();
     // Loads the icons in start-up order; false at the first file that fails, whose name goes to
     // `failed` when given.
@@ -90,19 +88,18 @@ class ViewResources : public DocumentHost {
     void CreateFont();
     // Copies the listed polygons (numbers outside 1..PolyCount are skipped, at most 500 are
     // taken) with their colours made 0x00FFFFFF, and uploads the whole overlay.
-    void RebuildSelectionOverlay(const Document& doc, std::span<const int32_t> polygons);
+    void RebuildSelectionOverlay(const Document& doc, std::span<const int32_t> polygons) override;
     // Scenery textures 1..1000 released, as shutdown and a fresh scenery list do.
     void ReleaseSceneryTextures();
 
-    // Loads `file` from the textures folder into the map texture slot; on failure the slot stays
-    // empty and "Cannot load texture " + the path is shown.
+    // Loads `file` into the map texture slot; on failure the slot stays empty and
+    // "Cannot load texture " + the path is shown.
     void LoadMapTextureFile(const std::filesystem::path& file);
+    void LoadMapTextureFile(const std::string& path) override;
 
-    // DocumentHost
     void LoadMapTexture(const std::string& textureName) override;
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                           int32_t& height) override;
-    bool RefreshVertexBuffers() override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
     void BeginLookups() override { scenery_.BeginRun(); }
     void EndLookups() override { scenery_.EndRun(); }
@@ -137,8 +134,33 @@ class ViewResources : public DocumentHost {
     GameFolders folders_;
     FolderLookup scenery_{folders_.SceneryDir()};
     UserDialogs* dialogs_;
-    Document* doc_ = nullptr;
     ImageLoader loader_;
+};
+
+// The host a map reader calls to load one document's texture and images into the view's
+// resources, for a program that keeps no undo (the command-line tool, tests).
+class ViewDocumentHost : public DocumentHost {
+  public:
+    ViewDocumentHost(ViewResources& resources, const Document& doc)
+        : resources_(resources), doc_(doc) {}
+    void LoadMapTexture(const std::string& textureName) override {
+        resources_.LoadMapTexture(textureName);
+    }
+    bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
+                          int32_t& height) override {
+        return resources_.LoadSceneryImage(entry, name, width, height);
+    }
+    bool RefreshVertexBuffers() override { return resources_.RefreshVertexBuffers(doc_); }
+    void SaveUndo() override {}
+    std::optional<int32_t> SceneryFileDate(const std::string& name) override {
+        return resources_.SceneryFileDate(name);
+    }
+    void BeginLookups() override { resources_.BeginLookups(); }
+    void EndLookups() override { resources_.EndLookups(); }
+
+  private:
+    ViewResources& resources_;
+    const Document& doc_;
 };
 
 }  // namespace terramold

@@ -470,7 +470,7 @@ TEST(MapFile, SceneryListOutOfStepOrPastItsCapacity) {
 }
 
 TEST(MapFile, SceneryDatesComeFromTheImagesOrStayAsRead) {
-    class DatedHost : public DocumentHost {
+    class DatedHost : public NullDocumentHost {
       public:
         std::optional<int32_t> SceneryFileDate(const std::string& name) override {
             if (name == "tree.bmp") return 0x11223344;

@@ -72,6 +72,7 @@ class RecordingHost : public DocumentHost {
         return !FailRefresh;
     }
     void SaveUndo() override { ++Snapshots; }
+    std::optional<int32_t> SceneryFileDate(const std::string&) override { return std::nullopt; }
 
     std::vector<std::string> Textures, Images, Missing;
     int Refreshes = 0, Snapshots = 0;

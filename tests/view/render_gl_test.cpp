@@ -34,7 +34,8 @@ Image32 Draw(GraphicsDevice& device, const MapFrame& f) {
     auto doc = std::make_unique<Document>();
     EXPECT_EQ(res.StartUp(*doc), StartupResult::Ready);
     const std::string path = std::string(TERRAMOLD_GAME_DIR) + "/Maps/" + f.Map;
-    EXPECT_TRUE(ReadAnyMapFile(*doc, path, &res).Ok);
+    ViewDocumentHost host(res, *doc);
+    EXPECT_TRUE(ReadAnyMapFile(*doc, path, &host).Ok);
     EXPECT_TRUE(dialogs.Shown.empty());
     ViewCamera cam;
     cam.Zoomed = f.Zoomed;

@@ -37,7 +37,6 @@ class RenderPixels : public ::testing::Test {
         res.SceneryTextures[0] = dev.CreateTexture(Image32(10, 3, 0xFFFFFFFF));
         res.GfxTextures[GfxLink] = dev.CreateTexture(Image32(5, 3, 0xFFFFFFFF));
         res.GfxTextures[GfxVertex] = dev.CreateTexture(Image32(6, 6, 0xFFFFFFFF));
-        res.AttachDocument(doc.get());
     }
     void AddScenery(int w, int h, uint32_t argb) {
         doc->Scenery.Names.push_back("s");

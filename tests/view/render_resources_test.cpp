@@ -125,8 +125,8 @@ TEST(ViewResources, RefreshCopiesTheWholeVertexTableAndTheBackground) {
     m.Vertices[MaxPolygons][2] = FillVertex(0xFF00FF00, 7, 8, 1, 1, 0.5f, 0.25f);
     m.BackgroundColorTop = 0xFFAA0000;
     f.doc->RebuildBackground();
-    f.res.AttachDocument(f.doc.get());
-    ASSERT_TRUE(f.res.RefreshVertexBuffers());  // as the readers call it, with PolyCount 0
+    ViewDocumentHost host(f.res, *f.doc);
+    ASSERT_TRUE(host.RefreshVertexBuffers());  // as the readers call it, with PolyCount 0
     auto* poly = static_cast<FakeBuffer*>(f.res.PolygonBuffer.get());
     auto* back = static_cast<FakeBuffer*>(f.res.BackgroundBuffer.get());
     ASSERT_EQ(poly->data.size(), 30000u);
@@ -137,7 +137,7 @@ TEST(ViewResources, RefreshCopiesTheWholeVertexTableAndTheBackground) {
     EXPECT_FALSE(back->locked);
 
     poly->failLocks = true;
-    EXPECT_FALSE(f.res.RefreshVertexBuffers());
+    EXPECT_FALSE(host.RefreshVertexBuffers());
 
     f.res.ReleaseMapBuffers();
     EXPECT_EQ(f.res.PolygonBuffer, nullptr);
@@ -171,7 +171,8 @@ TEST(ViewResources, SceneryImagesGoToTheirEntryAndOnlyInsideTheSceneryFolder) {
     Fixture f;
     ASSERT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
     f.folder.Touch("Scenery-gfx", "Rock.BMP");
-    ASSERT_EQ(AddCustomScenery(*f.doc, "rock.bmp", &f.res), AddSceneryResult::Added);
+    ViewDocumentHost host(f.res, *f.doc);
+    ASSERT_EQ(AddCustomScenery(*f.doc, "rock.bmp", &host), AddSceneryResult::Added);
     EXPECT_EQ(TextureName(f.res.SceneryTexture(1)), "Rock.BMP");
     EXPECT_EQ(f.doc->Scenery.Widths[1], 32);
     EXPECT_TRUE(f.res.SceneryFileDate("ROCK.bmp").has_value());

@@ -26,7 +26,8 @@ class RenderRules : public ::testing::Test {
         ASSERT_EQ(res.StartUp(*doc), StartupResult::Ready);
         for (const char* n : {"rock.bmp", "tree.bmp", "bush.bmp"}) {
             folder.Touch("Scenery-gfx", n);
-            ASSERT_EQ(AddCustomScenery(*doc, n, &res), AddSceneryResult::Added);
+            ViewDocumentHost host(res, *doc);
+            ASSERT_EQ(AddCustomScenery(*doc, n, &host), AddSceneryResult::Added);
         }
     }
 

@@ -1,0 +1,56 @@
+# `cmake --install`: a working editor. The program folder is laid out as in a game folder (the
+# executables with GFX beside them) and sits inside a small game folder of its own with the demo
+# maps, textures and sceneries, so that an installed editor starts on something; --game-dir or
+# the options' "Game folder:" points it at a real game. Commands on the PATH, a desktop entry and
+# an icon for the application menu come with it.
+include(GNUInstallDirs)
+
+if(WIN32)
+  set(TERRAMOLD_INSTALL_GAME .)
+else()
+  set(TERRAMOLD_INSTALL_GAME ${CMAKE_INSTALL_LIBDIR}/terramold)
+endif()
+set(TERRAMOLD_INSTALL_PROGRAM ${TERRAMOLD_INSTALL_GAME}/Terramold)
+
+install(TARGETS terramold terramold-cli RUNTIME DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
+install(DIRECTORY ${TERRAMOLD_PROGRAM_DIR}/GFX DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
+foreach(folder Maps Textures Scenery-gfx)
+  install(DIRECTORY ${TERRAMOLD_GAME_DIR}/${folder} DESTINATION ${TERRAMOLD_INSTALL_GAME})
+endforeach()
+
+if(NOT WIN32)
+  install(DIRECTORY ${TERRAMOLD_APP_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  file(RELATIVE_PATH TERRAMOLD_BIN_TO_PROGRAM /${CMAKE_INSTALL_BINDIR} /${TERRAMOLD_INSTALL_PROGRAM})
+  # At install time, so that --prefix and DESTDIR are the ones used.
+  install(CODE "
+    set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    file(MAKE_DIRECTORY \"\${root}/${CMAKE_INSTALL_BINDIR}\")
+    foreach(program terramold terramold-cli)
+      file(REMOVE \"\${root}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+      file(CREATE_LINK \"${TERRAMOLD_BIN_TO_PROGRAM}/\${program}\"
+           \"\${root}/${CMAKE_INSTALL_BINDIR}/\${program}\" SYMBOLIC)
+    endforeach()
+    # The desktop entry starts the program by its full path, quoted by the entry's rules:
+    # \\\" \\` \\$ and \\\\ escaped inside the quotes, every backslash doubled again for the value,
+    # and a percent sign doubled.
+    set(exec \"\${CMAKE_INSTALL_PREFIX}/${TERRAMOLD_INSTALL_PROGRAM}/terramold\")
+    string(REPLACE \"\\\\\" \"\\\\\\\\\" exec \"\${exec}\")
+    string(REPLACE \"\\\"\" \"\\\\\\\"\" exec \"\${exec}\")
+    string(REPLACE \"`\" \"\\\\`\" exec \"\${exec}\")
+    string(REPLACE \"\\$\" \"\\\\\\$\" exec \"\${exec}\")
+    string(REPLACE \"\\\\\" \"\\\\\\\\\" exec \"\${exec}\")
+    string(REPLACE \"%\" \"%%\" exec \"\${exec}\")
+    set(entry \"\${root}/${CMAKE_INSTALL_DATADIR}/applications/terramold.desktop\")
+    message(STATUS \"Installing: \${entry}\")
+    file(WRITE \"\${entry}\" \"[Desktop Entry]
+Type=Application
+Name=Korvan Terramold
+GenericName=Map editor
+Comment=Edit the maps of Korvan
+Exec=\\\"\${exec}\\\" %f
+Icon=terramold
+Terminal=false
+Categories=Game;
+\")
+  ")
+endif()

@@ -1,0 +1,78 @@
+// Terramold, the map editor of Korvan.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSurfaceFormat>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "document/safefile.h"
+#include "shell/form1.h"
+#include "view/devicestartup.h"
+
+namespace {
+
+// What only prints text is answered without a display, as a desktop program's --help is.
+bool PrintsOnly(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-?" || a == "-v" ||
+            a == "--version")
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::unique_ptr<QCoreApplication> app;
+    if (PrintsOnly(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("terramold"));
+    QApplication::setApplicationVersion(QStringLiteral("1.6"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Korvan Terramold: the map editor of Korvan.\n"
+        "Opens MAP (a .pmk map or an old .pmp polymap) when one is named. The game's folders "
+        "(Textures, Scenery-gfx, Maps) are looked for in the game folder: the one given with "
+        "--game-dir, else the one set in the options, else the folder above the program's own."));
+    const QCommandLineOption gameDir(
+        QStringLiteral("game-dir"),
+        QStringLiteral("The game folder holding Textures, Scenery-gfx and Maps."),
+        QStringLiteral("DIR"));
+    parser.addOption(gameDir);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("MAP"), QStringLiteral("The map file to open."),
+                                 QStringLiteral("[MAP]"));
+    parser.process(*app);
+
+    using namespace terramold;
+    QSurfaceFormat::setDefaultFormat(DeviceSurfaceFormat());
+    const std::filesystem::path programDir =
+        PathFromUtf8(QDir(QApplication::applicationDirPath()).absolutePath().toStdString());
+    FormOptions options;
+    std::optional<std::string> gameDirOption;
+    if (parser.isSet(gameDir)) {
+        const QString dir = QDir::current().absoluteFilePath(parser.value(gameDir));
+        if (!QFileInfo(dir).isDir()) {
+            std::fprintf(stderr, "terramold: the game folder %s does not exist\n",
+                         dir.toLocal8Bit().constData());
+            return 2;
+        }
+        gameDirOption = dir.toStdString();
+    }
+    options.Paths = EditorPathsFor(programDir, gameDirOption);
+    const QStringList args = parser.positionalArguments();
+    if (!args.isEmpty())
+        options.CommandLineFile = QDir::current().absoluteFilePath(args.front()).toStdString();
+    TForm1 form(std::move(options));
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,185 @@
+#include "editing/config.h"
+
+#include <cstdio>
+
+#include "document/safefile.h"
+#include "editing/editor.h"
+#include "editing/inifile.h"
+
+namespace terramold {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t RgbMask = 0xFFFFFF;
+
+fs::path WithSuffix(const fs::path& executable, const char* suffix) {
+    fs::path p = executable;
+    p.replace_extension();
+    p += suffix;
+    return p;
+}
+
+// 0..2; anything else reads as tabs.
+int32_t TabStyleOf(int32_t v) {
+    return v >= 0 && v <= 2 ? v : 0;
+}
+
+// 0..100; anything else reads as full speed.
+int32_t FrameDelayOf(int32_t v) {
+    return v >= 0 && v <= 100 ? v : 0;
+}
+
+bool ReadColorFile(const fs::path& path, CustomColorList& colors, std::string& error) {
+    std::string text;
+    switch (ReadSmallFile(path, text, error)) {
+        case FileState::Missing:
+            return true;
+        case FileState::Unreadable:
+            return false;
+        case FileState::Read:
+            ReadColorFileText(text, colors);
+            return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path SettingsFileOf(const fs::path& executable) {
+    return WithSuffix(executable, ".ini");
+}
+
+fs::path ColorFileOf(const fs::path& executable) {
+    return WithSuffix(executable, "_color.dat");
+}
+
+std::string ColorFileText(const CustomColorList& colors) {
+    std::string text;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "Color%c=%06X\r\n", static_cast<char>('A' + i),
+                      static_cast<unsigned>(colors[i] & RgbMask));
+        text += line;
+    }
+    return text;
+}
+
+void ReadColorFileText(std::string_view text, CustomColorList& colors) {
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        // "ColorA=..": the letter names the entry, either case as the dialog takes it.
+        if (line.size() < 8 || line[6] != '=') continue;
+        bool named = true;
+        for (size_t i = 0; i < 5; ++i) named = named && (line[i] | 0x20) == "color"[i];
+        if (!named) continue;
+        const char letter = static_cast<char>(line[5] & ~0x20);
+        if (letter < 'A' || letter > 'P') continue;
+        // The dialog's own "no colour" is FFFFFFFF, which it shows as white.
+        if (const auto v = ParseInt32("$" + std::string(line.substr(7))))
+            colors[static_cast<size_t>(letter - 'A')] = static_cast<uint32_t>(*v) & RgbMask;
+    }
+}
+
+bool SwatchTextWhite(uint32_t color) {
+    const uint32_t sum = (color & 0xFF) + ((color >> 8) & 0xFF) + ((color >> 16) & 0xFF);
+    return sum <= 381;
+}
+
+void ReportSettingsWriteFailure(Editor& e, const std::string& error) {
+    if (e.Config.WriteFailureShown) return;
+    e.Config.WriteFailureShown = true;
+    e.Dialogs().MessageBox(
+        "The settings could not be saved, so they last only until the editor "
+        "is closed:\n" +
+            error,
+        ApplicationTitle, MessageIcon::Warning);
+}
+
+void LoadConfig(Editor& e) {
+    const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
+    if (ini.From() == FileState::Unreadable)
+        e.Dialogs().MessageBox(
+            "The settings file could not be read, so the editor starts with "
+            "its default settings:\n" +
+                ini.Error(),
+            ApplicationTitle, MessageIcon::Warning);
+    TConfig& c = e.Config;
+    const char* s = OptionSection;
+    c.UseGetColor = ini.ReadBool(s, "UseGetColor", true);
+    c.ReadLastFile = ini.ReadBool(s, "ReadLastFile", false);
+    if (c.ReadLastFile) {
+        e.Camera().CameraX = ini.ReadInteger(s, "CameraX", 0);
+        e.Camera().CameraY = ini.ReadInteger(s, "CameraY", 0);
+    }
+    c.RenderNumber = ini.ReadBool(s, "RenderNumber", true);
+    c.SaveCustomColor = ini.ReadBool(s, "SaveCustomColor", true);
+    c.ConfirmationOfFile = ini.ReadBool(s, "ConfirmationOfFile", true);
+    if (c.SaveCustomColor) {
+        std::string error;
+        if (!ReadColorFile(e.Paths().ColorFile, e.Controls.CustomColors, error))
+            e.Dialogs().MessageBox("The custom colours could not be read:\n" + error,
+                                   ApplicationTitle, MessageIcon::Warning);
+        const int32_t color = ini.ReadInteger(s, "Color", 0);
+        // A value that is no colour (negative, or above white) leaves the swatch black.
+        e.Controls.ColorVisble = color >= 0 && static_cast<uint32_t>(color) <= RgbMask
+                                     ? static_cast<uint32_t>(color)
+                                     : 0;
+        e.Controls.ColorVisbleTextWhite = SwatchTextWhite(e.Controls.ColorVisble);
+    }
+    c.LeftSide = ini.ReadBool(s, "LeftSide", false);
+    c.TabStyle = TabStyleOf(ini.ReadInteger(s, "TabStyle", 0));
+    e.Controls.TabHeight = ini.ReadInteger(s, "TabHeight", 0);
+    c.AutoFPS = ini.ReadBool(s, "AutoFPS", true);
+    c.FRAMEAT = FrameDelayOf(ini.ReadInteger(s, "FRAMEAT", 0));
+    c.GameDir = ini.ReadString(s, "GameDir", "");
+}
+
+bool SaveConfig(Editor& e) {
+    IniFile ini = IniFile::Load(e.Paths().SettingsFile);
+    const TConfig& c = e.Config;
+    const char* s = OptionSection;
+    std::string problems;
+    ini.WriteBool(s, "UseGetColor", c.UseGetColor);
+    ini.WriteBool(s, "ReadLastFile", c.ReadLastFile);
+    if (c.ReadLastFile) {
+        ini.WriteInteger(s, "CameraX", e.Camera().CameraX);
+        ini.WriteInteger(s, "CameraY", e.Camera().CameraY);
+    }
+    ini.WriteBool(s, "RenderNumber", c.RenderNumber);
+    ini.WriteBool(s, "SaveCustomColor", c.SaveCustomColor);
+    ini.WriteBool(s, "ConfirmationOfFile", c.ConfirmationOfFile);
+    if (c.SaveCustomColor) {
+        const std::string text = ColorFileText(e.Controls.CustomColors);
+        std::string error;
+        if (!WriteFileAtomically(PathToUtf8(e.Paths().ColorFile),
+                                 std::vector<uint8_t>(text.begin(), text.end()), error))
+            problems += error + "\n";
+        ini.WriteInteger(s, "Color", static_cast<int32_t>(e.Controls.ColorVisble & RgbMask));
+    }
+    ini.WriteBool(s, "LeftSide", c.LeftSide);
+    ini.WriteInteger(s, "TabStyle", c.TabStyle);
+    ini.WriteInteger(s, "TabHeight", e.Controls.TabHeight);
+    ini.WriteBool(s, "AutoFPS", c.AutoFPS);
+    ini.WriteInteger(s, "FRAMEAT", c.FRAMEAT);
+    if (!ini.WriteString(s, "GameDir", c.GameDir))
+        problems += "The game folder " + c.GameDir +
+                    " cannot be kept in a settings file: its name holds a line break.\n";
+    std::string error;
+    if (!ini.Save(e.Paths().SettingsFile, error)) problems += error + "\n";
+    if (problems.empty()) return true;
+    problems.pop_back();
+    ReportSettingsWriteFailure(e, problems);
+    return false;
+}
+
+void ApplyConfig(Editor& e) {
+    e.Controls.SidePanelLeft = e.Config.LeftSide;
+    e.Controls.TabStyle = e.Config.TabStyle;
+}
+
+}  // namespace terramold

@@ -1,0 +1,62 @@
+// The user's settings: what the options dialog edits and the settings file keeps, in its
+// section "Option", with the colour dialog's custom colours in a file of their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace terramold {
+
+class Editor;
+
+inline constexpr const char* OptionSection = "Option";
+
+struct TConfig {
+    bool UseGetColor = true;  // a snapped new vertex takes the colour of the vertex it meets
+    bool ReadLastFile = false;
+    bool RenderNumber = true;  // polygon numbers in wireframe
+    bool SaveCustomColor = true;
+    bool ConfirmationOfFile = true;  // ask before New and before closing an unsaved map
+    bool LeftSide = false;
+    bool AutoFPS = true;
+    int32_t TabStyle = 0;  // 0 tabs, 1 buttons, 2 flat buttons
+    int32_t FRAMEAT = 0;   // milliseconds from one frame to the next, 0 = full speed
+    // The game folder (UTF-8); empty for the folder above the program. Read at start-up.
+    std::string GameDir;
+
+    // Not a setting: a file that cannot be written is reported once a run, not at every save.
+    bool WriteFailureShown = false;
+};
+
+// The settings file and the colour file are named after the executable: "terramold" (or
+// "terramold.exe") uses "terramold.ini" and "terramold_color.dat" beside it.
+std::filesystem::path SettingsFileOf(const std::filesystem::path& executable);
+std::filesystem::path ColorFileOf(const std::filesystem::path& executable);
+
+// Reads the settings file into the settings, the camera (while ReadLastFile) and the side
+// panel's tab height; the colours (while SaveCustomColor). A missing file, a missing key or a
+// value that is not a number leaves the default.
+void LoadConfig(Editor& e);
+// Writes them back; the file's other sections and keys stay as they were. False when a file
+// could not be written (the first such failure of a run is shown).
+bool SaveConfig(Editor& e);
+// Places the side panel and sets the page control's style from the settings.
+void ApplyConfig(Editor& e);
+
+// The colour file's form: "ColorA=FFFFFF" .. "ColorP=000000", lines ending in CR LF.
+using CustomColorList = std::array<uint32_t, 16>;
+std::string ColorFileText(const CustomColorList& colors);
+// Takes every readable "ColorX=hex" line of `text`; the other entries keep their colours.
+void ReadColorFileText(std::string_view text, CustomColorList& colors);
+
+// The swatch's caption is white on dark colours and black on light ones.
+bool SwatchTextWhite(uint32_t color);
+
+// Shows a settings file that could not be written, once a run.
+void ReportSettingsWriteFailure(Editor& e, const std::string& error);
+
+}  // namespace terramold

@@ -1,0 +1,117 @@
+#include "editing/dispatch.h"
+
+#include "editing/placing.h"
+#include "editing/polygons.h"
+#include "editing/waypoints.h"
+#include "tools/vertexcolors.h"
+
+namespace terramold {
+
+namespace {
+
+bool NoModifier(const KeyModifiers& k) {
+    return !k.Shift && !k.Ctrl && !k.Alt;
+}
+
+bool BrushArmed(const EditorControls& c) {
+    return c.Stretch || c.Darken || c.Lighten || c.PaintColor;
+}
+
+// Release rules 1 to 6: polygons. True when the handler stops.
+bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
+    EditingState& s = e.Edit;
+    EditorControls& c = e.Controls;
+    const KeyModifiers& k = ev.Keys;
+    const bool left = ev.Button == MouseButton::Left, right = ev.Button == MouseButton::Right;
+    const int32_t polyCount = e.Doc().Map.PolyCount;
+
+    // 1: a plain click selects.
+    if (left && NoModifier(k) && s.DrawnVertexCount == 0 && !s.AnyOneShotMode() &&
+        !s.WaypointMode && !BrushArmed(c)) {
+        SelectPolygonAtCursor(e);
+        return true;
+    }
+    // 2: each brush tool acts for one press.
+    if (left) c.Stretch = c.Darken = c.Lighten = false;
+    // 3: Alt toggles the multi-selection; over empty space the click goes on.
+    if (left && k.Alt && !s.WaypointMode && polyCount >= 1 && ToggleMultiSelection(e)) return true;
+    // 4, 5: not blocked by the one-shot modes.
+    if (right && k.Ctrl && !s.WaypointMode) DeleteSelectedPolygons(e);
+    if (right && k.Shift && !s.WaypointMode && s.SelectedPolygon >= 1 &&
+        s.SelectedPolygon <= e.Doc().Map.PolyCount && e.Doc().Map.PolyCount < MaxPolygons)
+        DividePolygon(e, click);
+    // 6: Ctrl starts a polygon; while one is being drawn every left click continues it.
+    if (left && (k.Ctrl || s.DrawnVertexCount > 0) && !k.Shift && !s.AnyOneShotMode() &&
+        !s.WaypointMode && !PlaceVertex(e, click))
+        return true;
+    return false;
+}
+
+}  // namespace
+
+void FormMouseDown(Editor& e, const MouseEvent& ev) {
+    EditingState& s = e.Edit;
+    // Press rule 1: a grabbing press ends the handler before the buttons are recorded.
+    if (WaypointPressRule(e, ev)) return;
+    if (ev.Button == MouseButton::Right) s.RightDown = true;
+    if (ev.Button == MouseButton::Left) {
+        if (ev.Keys.Shift) s.ShiftLeftDown = true;
+        s.LeftDown = true;
+    }
+    // The snapshot for the drag that follows. While Compile Map runs no drag moves anything.
+    if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode && !e.Compiling &&
+        (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0) && !e.WriteUndoSnapshot())
+        s.ShiftLeftDown = false;  // no way back, so no drag
+}
+
+void FormMouseMove(Editor& e, const MouseEvent& ev) {
+    MouseMove(e.Camera(), ev.X, ev.Y);
+    ScenerySpinPreview(e);
+}
+
+void FormMouseUp(Editor& e, const MouseEvent& ev) {
+    EditingState& s = e.Edit;
+    if (ev.Button == MouseButton::Right) s.RightDown = false;
+    if (ev.Button == MouseButton::Left) {
+        s.ShiftLeftDown = false;
+        s.LeftDown = false;
+    }
+    s.GrabbedVertex = 0;
+    s.BrushVertex = 0;
+    // New vertices and divide take the position of the event itself; the other rules take the
+    // cursor of the last move.
+    const CameraPoint at = MapPositionOf(s.Camera, ev.X, ev.Y);
+    const TPoint2 click{static_cast<float>(at.X), static_cast<float>(at.Y)};
+
+    if (PolygonReleaseRules(e, ev, click)) return;
+    if (PlacingReleaseRules(e, ev)) return;   // 7 to 12
+    if (WaypointReleaseRules(e, ev)) return;  // 13 to 17
+    e.UpdateInfoText();                       // 18
+}
+
+void FrameSteps(Editor& e) {
+    EditingState& s = e.Edit;
+    WaypointDragStep(e);
+    if (!PolygonPreviewStep(e)) return;
+    bool moved = false;
+    if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode) moved = MoveSelectionStep(e);
+    if (!moved && s.RightDown) ScrollCamera(s.Camera);
+    if (s.LeftDown && BrushArmed(e.Controls)) VertexBrushStep(e);
+    s.Camera.MouseDeltaX = s.Camera.MouseDeltaY = 0;
+    RememberCamera(s.Camera);
+}
+
+void PageControlChange(Editor& e, int tab) {
+    EditingState& s = e.Edit;
+    // Placing a scenery ends here, and with it the lock on the Scenery tab's "Delete".
+    if (s.PlacingScenery) e.Controls.Button2Enabled = true;
+    s.PlacingScenery = s.PlacingCollider = s.PlacingSpawn = false;
+    s.WaypointMode = tab == WaypointsTabIndex;
+    e.UpdateInfoText();
+}
+
+void ToolButton13Click(Editor& e, bool down) {
+    e.Controls.HelpShown = down;
+}
+
+}  // namespace terramold

@@ -1,0 +1,171 @@
+// The values the window's controls hold: the side panel, the status bar, the Map Info labels,
+// the tool bar's states and the caption. The widgets mirror this data; the rules read and write
+// it, so they can be tested without a window. The "Map" tab's values are the document's
+// MapSettings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editing/camera.h"
+
+namespace terramold {
+
+// A colour picker: item 0 "Custom" (the box's own colour), then the sixteen named colours.
+inline constexpr int ColorBoxItemCount = 17;
+inline constexpr int ColorBoxCustom = 0;
+inline constexpr int ColorBoxBlack = 1;
+inline constexpr int ColorBoxWhite = 16;
+extern const std::array<const char*, ColorBoxItemCount> ColorBoxCaptions;
+// The named colours as interface colours (red in the low byte); entry 0 is unused.
+extern const std::array<uint32_t, ColorBoxItemCount> ColorBoxColors;
+
+// The background boxes list the desktop's system colours after the named ones, as items
+// ColorBoxSystemFirst.. . What they look like is the desktop's business: the window resolves them
+// from its palette when one is chosen.
+inline constexpr int SystemColorCount = 25;
+inline constexpr int ColorBoxSystemFirst = ColorBoxItemCount;
+inline constexpr int ColorBoxWithSystemCount = ColorBoxItemCount + SystemColorCount;
+enum class SystemColor {
+    ScrollBar,
+    Background,
+    ActiveCaption,
+    InactiveCaption,
+    Menu,
+    Window,
+    WindowFrame,
+    MenuText,
+    WindowText,
+    CaptionText,
+    ActiveBorder,
+    InactiveBorder,
+    AppWorkSpace,
+    Highlight,
+    HighlightText,
+    BtnFace,
+    BtnShadow,
+    GrayText,
+    BtnText,
+    InactiveCaptionText,
+    BtnHighlight,
+    DkShadow3D,
+    Light3D,
+    InfoText,
+    InfoBk,
+};
+extern const std::array<const char*, SystemColorCount> SystemColorCaptions;
+
+struct ColorBoxValue {
+    int Item = ColorBoxWhite;
+    uint32_t Custom = 0xFFFFFF;  // the colour "Custom" stands for
+    uint32_t System = 0;         // the resolved colour of a system item, when one is selected
+
+    static bool IsSystemItem(int item) {
+        return item >= ColorBoxSystemFirst && item < ColorBoxWithSystemCount;
+    }
+    // The selected colour as an interface colour.
+    uint32_t Color() const;
+    // Selects the named colour equal to `color`, otherwise "Custom" with that colour. System
+    // colours are never chosen by their value: they stand for whatever the desktop shows.
+    void SetColor(uint32_t color);
+    // Selects system colour `item`, which the desktop shows as `resolved`.
+    void SelectSystem(int item, uint32_t resolved);
+    // The box as it shows `color`: itself when it already does, otherwise with `color` set. The
+    // file reader and New Map give the background boxes new colours without knowing the boxes.
+    ColorBoxValue Showing(uint32_t color) const;
+    bool operator==(const ColorBoxValue&) const = default;
+};
+
+// The colour a label's text is drawn in.
+enum class LabelColor { WindowText, Red, Blue };
+
+struct InfoLabel {
+    std::string Caption;
+    LabelColor Color = LabelColor::WindowText;
+    bool operator==(const InfoLabel&) const = default;
+};
+
+struct EditorControls {
+    // Window and tool bar.
+    std::string Caption = "Korvan Terramold - Now Loading ...";
+    std::string TextureHint = "banana.bmp";  // ToolButton7's hint: the map texture's name
+    bool SectorsEnabled = true;              // " Compile Map ", disabled while compiling
+    bool HelpShown = false;                  // ToolButton13 down, HelpPanel visible
+
+    // Side panel (Panel2) and its page control, as the settings place them.
+    bool SidePanelLeft = false;  // docked at the left edge instead of the right
+    int32_t TabStyle = 0;        // 0 tabs, 1 buttons, 2 flat buttons
+    int32_t TabHeight = 0;       // pixels, 0 = automatic
+
+    // Map Info.
+    InfoLabel Label26{"Polygons: 0/10000"};
+    InfoLabel Label27{"Sceneries: 0/500(255)"};
+    InfoLabel Label28{"Waypoints: 0/500"};
+    InfoLabel Label30{"Name: NewMap"};
+    std::string PolyLimitText = "/10000";
+    std::string SceneryLimitText = "/500(255)";
+
+    // Status bar.
+    std::string Label1 = "- Now Loading";  // the mode text
+    bool Wireframe = false;                // SpeedButton1 down
+    ZoomControls Zoom;
+    std::string SpawnButtonCaption = "Spawn Point 0/255";
+    std::string ColliderButtonCaption = "Colliders 0/128";
+    std::string CheckBox1Caption = "No Poly Selected";  // the selection status
+    bool CheckBox1Checked = false;
+
+    // "Polygons" tab.
+    std::array<ColorBoxValue, 3> VertexColors;  // ColorBox1..ColorBox3
+    bool PaintColor = false;
+    bool Quick = false;
+    bool QuickEnabled = false;
+    uint32_t ColorVisble = 0x000000;  // the paint swatch, an interface colour
+    bool ColorVisbleTextWhite = true;
+    int PolyBox = 0;         // polygon type of new polygons
+    bool CheckBox2 = false;  // "Don't Connect vertices."
+    bool Stretch = false;    // the three brush toggles; at most one is down
+    bool Darken = false;
+    bool Lighten = false;
+
+    // "Map" tab: the background boxes. Their colours are the document's
+    // Settings.UpperColor/LowerColor; these keep which item shows them (see Showing).
+    ColorBoxValue ColorBox4;
+    ColorBoxValue ColorBox5;
+
+    // "Scenery" tab.
+    int PropBox = -1;  // the selected scenery list entry, -1 for none
+    // The files of the scenery folder the list box shows (UTF-8 names) and the selected one.
+    std::vector<std::string> SceneryFiles;
+    int SceneryFilesIndex = -1;
+    int AlphaBar = 255;
+    std::string Label31 = "255";  // the transparency in figures
+    ColorBoxValue ColorBox6;
+    bool ScaleXBox = false;
+    bool ScaleYBox = false;
+    int Level = 1;               // Level1..Level3 as 0..2
+    bool Button1Enabled = true;  // "Create"
+    bool Button2Enabled = true;  // "Delete"
+
+    // "Waypoints" tab.
+    bool leftc = false, rightc = false, upc = false, downc = false, flyc = false;
+    int WaypointPath = 1;  // Path1 or path2 checked
+    int SpecialList = 0;
+    bool AllC = true;  // the show filter: exactly one of the three is checked
+    bool Path1C = false;
+    bool Path2C = false;
+
+    // The file dialogs remember their file names and folders.
+    std::string OpenDialogFileName;
+    std::string SaveDialogFileName;
+    std::string MapsDir;      // where the map dialogs start, UTF-8
+    std::string TexturesDir;  // where the texture dialog starts
+
+    // The colour dialog's custom colours.
+    std::array<uint32_t, 16> CustomColors{
+        0xFFFFFF, 0xDBDBDB, 0xBFBFBF, 0xA4A4A4, 0x929292, 0x838383, 0x747474, 0x696969,
+        0x626262, 0x5F5F5F, 0x575757, 0x494949, 0x333333, 0x1E1E1E, 0x111111, 0x000000};
+};
+
+}  // namespace terramold

@@ -1,0 +1,67 @@
+#include "editing/editorpaths.h"
+
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "document/safefile.h"
+#include "editing/config.h"
+#include "editing/inifile.h"
+
+namespace terramold {
+
+namespace fs = std::filesystem;
+
+bool FolderWritable(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    std::random_device random;
+    const fs::path probe = folder / (".terramold-probe-" + std::to_string(random()));
+    std::FILE* f = OpenFile(probe, "wbx");
+    if (!f) return false;
+    std::fclose(f);
+    fs::remove(probe, ec);
+    return true;
+}
+
+EditorPaths ChooseEditorPaths(const fs::path& executable, const UserFolders& user) {
+    EditorPaths p;
+    const fs::path programDir = executable.parent_path();
+    const fs::path name = executable.filename();
+    p.Folders.ProgramDir = programDir;
+    const bool beside = FolderWritable(programDir);
+    const fs::path settingsDir = beside ? programDir : user.ConfigDir;
+    const fs::path dataDir = beside ? programDir : user.DataDir;
+    if (!beside) {
+        std::error_code ec;
+        fs::create_directories(settingsDir, ec);
+    }
+    p.SettingsFile = SettingsFileOf(settingsDir / name);
+    p.ColorFile = ColorFileOf(settingsDir / name);
+    p.TempDir = dataDir / "Temp";
+    p.ScreensDir = dataDir / "Screens";
+    return p;
+}
+
+std::optional<fs::path> ChooseGameDir(EditorPaths& paths,
+                                      const std::optional<std::string>& option) {
+    fs::path dir;
+    if (option && !option->empty()) {
+        dir = PathFromUtf8(*option);
+    } else {
+        const std::string setting =
+            IniFile::Load(paths.SettingsFile).ReadString(OptionSection, "GameDir", "");
+        if (setting.empty()) {
+            paths.Folders.GameDir.clear();
+            return std::nullopt;
+        }
+        dir = PathFromUtf8(setting);
+        if (dir.is_relative()) dir = paths.Folders.ProgramDir / dir;
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(dir, ec);
+    paths.Folders.GameDir = (ec ? dir : absolute).lexically_normal();
+    return paths.Folders.GameDir;
+}
+
+}  // namespace terramold

@@ -1,0 +1,80 @@
+// The editing state that the mouse rules, the idle pass and the frame share: the modes, the
+// selections, the polygon being drawn, the buttons held, and the camera with the cursor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "document/maptypes.h"
+#include "editing/camera.h"
+
+namespace terramold {
+
+inline constexpr int MaxMultiSelection = 500;
+inline constexpr int MaxClipPolygons = 500;
+
+// Copied polygons, positions relative to the camera of the copy. It belongs to the window, not
+// to the document: it outlives New, Open and Undo.
+struct SelectionClipboard {
+    std::vector<std::array<TMapVertex, 3>> ClipPolygons =
+        std::vector<std::array<TMapVertex, 3>>(MaxClipPolygons);
+    std::vector<uint8_t> ClipTypes = std::vector<uint8_t>(MaxClipPolygons);
+    int32_t ClipCount = 0;
+};
+
+struct EditingState {
+    // The Waypoints tab is active.
+    bool WaypointMode = false;
+    // One-shot modes, each consumed by the next left release outside waypoint mode.
+    bool PlacingSpawn = false;
+    bool DeletingSpawn = false;
+    bool PlacingScenery = false;  // lasts two releases: place, then fix
+    bool DeletingProp = false;
+    bool PlacingCollider = false;
+    bool DeletingCollider = false;
+
+    // The polygon being drawn occupies the last slot while 1..2 of its vertices are placed.
+    int32_t DrawnVertexCount = 0;
+    std::array<float, 4> NewVertexX{};  // [1..3]
+    std::array<float, 4> NewVertexY{};
+
+    int32_t SelectedPolygon = 0;  // 0: none
+    // [1..MultiSelectionCount] in the order they were added.
+    std::array<int32_t, MaxMultiSelection + 1> MultiSelection{};
+    int32_t MultiSelectionCount = 0;
+    int32_t PickFirst = 0;
+    int32_t PickCycle = 1;
+
+    bool LeftDown = false;
+    bool RightDown = false;
+    bool ShiftLeftDown = false;  // the left button went down with Shift and is still held
+    int32_t GrabbedVertex = 0;   // 0..3, latched by a drag of the selected polygon
+    int32_t BrushVertex = 0;     // 0..3, latched by the brush on the selected polygon
+
+    bool DraggingWaypoint = false;
+    int32_t SelectedWaypoint = 0;
+
+    int32_t SpawnType = 0;
+    int32_t LastSpawn = 0;
+    int32_t SceneryClicks = 0;
+    int32_t LastProp = 0;
+    // A scenery list index; the list holds up to 1000 entries, more than a byte.
+    int32_t SceneryStyle = 1;
+    float ColliderSize = 12;
+
+    // Camera, zoom, grid, cursor and mouse motion.
+    ViewCamera Camera;
+
+    SelectionClipboard Clipboard;
+
+    bool AnyOneShotMode() const {
+        return PlacingSpawn || DeletingSpawn || PlacingScenery || DeletingProp || PlacingCollider ||
+               DeletingCollider;
+    }
+    // The multi-selected polygons, in order.
+    const int32_t* MultiBegin() const { return MultiSelection.data() + 1; }
+    const int32_t* MultiEnd() const { return MultiSelection.data() + 1 + MultiSelectionCount; }
+};
+
+}  // namespace terramold

@@ -1,0 +1,61 @@
+// The main loop of the editor: one pass after another while the application is active, each
+// applying what held buttons do, drawing a frame and pacing itself. The loop never sleeps: a
+// pass that must wait for the frame delay says how long, and the window's timer calls it again
+// then, so window events keep flowing while it waits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "editing/editor.h"
+
+namespace terramold {
+
+// Milliseconds of a free-running 32-bit timer; differences are taken unsigned.
+using MillisecondClock = std::function<uint32_t()>;
+
+class IdleLoop {
+  public:
+    IdleLoop(Editor& editor, MillisecondClock clock, std::function<void()> render);
+
+    bool Initialised = false;  // the device and the icons are ready
+    bool AppActive = false;    // the application has the focus and is not minimised
+    float FrameRate = 0;
+    std::string CaptionPrefix;
+
+    // The window was created: the caption prefix and the rate mark.
+    void FormCreate();
+    // The start-up sequence: the frame timer starts from now.
+    void StartTimer();
+    void AppOnActivate();
+    // The rate leaves the caption while the editor is in the background, unless a compile shows
+    // its progress there.
+    void AppOnDeactivate();
+    // The window was maximised (true) or restored (false).
+    void SetFullscreen(bool fullscreen);
+
+    // One pass. Returns the milliseconds to wait before the next (0: at once), or -1 when the
+    // loop is to stop until the application is activated again.
+    int Pass();
+
+    uint32_t LastFrameTime() const { return lastFrame_; }
+    uint32_t FramesSinceMeasure() const { return frameCounter_; }
+
+  private:
+    void EndFrame(uint32_t now);
+
+    Editor& e_;
+    MillisecondClock clock_;
+    std::function<void()> render_;
+    uint32_t lastFrame_ = 0;
+    uint32_t frameCounter_ = 0;
+    uint32_t rateMark_ = 0;
+    bool waiting_ = false;  // the frame is drawn; it ends when the delay has passed
+    uint32_t endAt_ = 0;
+};
+
+// "62": the rate as the caption shows it, fixed with no decimals.
+std::string FrameRateText(float rate);
+
+}  // namespace terramold

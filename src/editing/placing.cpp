@@ -1,0 +1,359 @@
+#include "editing/placing.h"
+
+#include "document/geometry.h"
+#include "document/rounding.h"
+#include "editing/documentchange.h"
+
+namespace terramold {
+
+namespace {
+
+constexpr SpawnMenuItem Arm(const char* caption, int32_t type) {
+    return {caption, SpawnMenuAction::Arm, type};
+}
+constexpr SpawnMenuItem SpawnSeparator{"-", SpawnMenuAction::Separator, 0};
+
+constexpr ColliderMenuItem Size(const char* caption, float size) {
+    return {caption, ColliderMenuAction::Arm, size};
+}
+
+int32_t CursorX(const Editor& e) {
+    return e.Edit.Camera.CursorMapX;
+}
+int32_t CursorY(const Editor& e) {
+    return e.Edit.Camera.CursorMapY;
+}
+
+// Rule 7.
+void PlaceSpawn(Editor& e) {
+    DocumentChange change(e, Snapshot);
+    if (!change) return;
+    const int slot = CreateSpawnPoint(e, CursorX(e), CursorY(e), e.Edit.SpawnType);
+    if (slot > 0) e.Edit.LastSpawn = slot;
+    e.Edit.PlacingSpawn = false;
+}
+
+// Rule 8: every spawn point whose 18 x 18 box holds the cursor.
+void DeleteSpawns(Editor& e) {
+    DocumentChange change(e, Snapshot);
+    if (!change) return;
+    Document& d = e.Doc();
+    const int32_t cx = CursorX(e), cy = CursorY(e);
+    for (int s = 1; s <= MaxSpawns; ++s) {
+        TMapSpawnPoint& sp = d.Spawns[s];
+        if (!sp.Active) continue;
+        // Widened: a spawn point read from a file may sit anywhere.
+        const int64_t x = sp.X, y = sp.Y;
+        if (x - SpawnHitHalf < cx && cx < x + SpawnHitHalf && y - SpawnHitHalf < cy &&
+            cy < y + SpawnHitHalf) {
+            sp.Active = 0;
+            if (d.SpawnTotal > 0) --d.SpawnTotal;
+        }
+    }
+    e.Edit.DeletingSpawn = false;
+    e.SetSpawn();
+}
+
+// Rule 9: every prop whose image, unscaled and measured to both sides of its point, holds the
+// cursor.
+void DeleteProps(Editor& e) {
+    DocumentChange change(e, Snapshot | Info);
+    if (!change) return;
+    Document& d = e.Doc();
+    const auto cx = static_cast<float>(CursorX(e)), cy = static_cast<float>(CursorY(e));
+    for (int s = 1; s <= MaxProps; ++s) {
+        TMapProp& p = d.Props[s];
+        if (!p.Active) continue;
+        const auto w = static_cast<float>(p.Width), h = static_cast<float>(p.Height);
+        if (p.X - w < cx && cx < p.X + w && p.Y - h < cy && cy < p.Y + h) {
+            p.Active = 0;
+            --d.PlacedPropCount;
+            if (s == d.PropTop) d.SetRenderProp();
+        }
+    }
+    e.Edit.DeletingProp = false;
+    e.Controls.Button1Enabled = true;
+}
+
+// Rule 10: every collider whose circle holds the cursor.
+void DeleteColliders(Editor& e) {
+    DocumentChange change(e, Snapshot);
+    if (!change) return;
+    Document& d = e.Doc();
+    const TPoint2 cursor{static_cast<float>(CursorX(e)), static_cast<float>(CursorY(e))};
+    for (int s = 1; s <= MaxColliders; ++s) {
+        TMapCollider& c = d.Colliders[s];
+        if (!c.Active) continue;
+        if (PointDistance(cursor, {c.X, c.Y}) < c.Radius) {
+            c.Active = 0;
+            if (d.ColliderTotal > 0) --d.ColliderTotal;
+        }
+    }
+    e.Edit.DeletingCollider = false;
+    e.SetCollider();
+}
+
+// Rule 11: the first click places the prop, the second fixes it as the preview left it.
+void PlaceScenery(Editor& e) {
+    EditingState& s = e.Edit;
+    if (s.SceneryClicks >= 1) {
+        s.SceneryClicks = 2;
+        s.PlacingScenery = false;
+        e.Controls.Button2Enabled = true;
+        e.UpdateInfoText();
+        return;
+    }
+    DocumentChange change(e, Snapshot);
+    if (!change) return;
+    s.SceneryClicks = 1;
+    Document& d = e.Doc();
+    s.LastProp = CreateProp(e, CursorX(e), CursorY(e), s.SceneryStyle);
+    if (s.LastProp < 1) return;
+    d.Props[s.LastProp].Alpha = static_cast<uint8_t>(e.Controls.AlphaBar);
+    ++d.PlacedPropCount;
+    if (s.LastProp > d.PropTop) d.PropTop = s.LastProp;
+    change.Add(Info);
+}
+
+// Rule 12.
+void PlaceCollider(Editor& e) {
+    DocumentChange change(e, Snapshot);
+    if (!change) return;
+    CreateCollider(e, CursorX(e), CursorY(e), RoundToInt32(e.Edit.ColliderSize));
+    e.Edit.PlacingCollider = false;
+}
+
+}  // namespace
+
+const std::array<SpawnMenuItem, 24> SpawnPointMenu = {
+    Arm("Player - Default", 0),
+    Arm("Team 1 (Red)", 1),
+    Arm("Team 2 (Blue)", 2),
+    Arm("Team 3 (Yellow)", 3),
+    Arm("Team 4 (Green)", 4),
+    SpawnSeparator,
+    Arm("Team 1 Flag (Red)", 5),
+    Arm("Team 2 Flag (Blue)", 6),
+    Arm("Yellow Flag", 14),
+    Arm("Rambo Bow", 15),
+    SpawnSeparator,
+    Arm("Grenades", 7),
+    Arm("Medikits", 8),
+    SpawnSeparator,
+    Arm("Cluster Grenades", 9),
+    Arm("Bulletproof Vest", 10),
+    Arm("Flamer Bonus", 11),
+    Arm("Berserker Bonus", 12),
+    Arm("Predator Bonus", 13),
+    SpawnSeparator,
+    Arm("Stationary gun", 16),
+    SpawnSeparator,
+    {"Undo", SpawnMenuAction::Undo, 0},
+    {"Delete", SpawnMenuAction::Delete, 0},
+};
+
+const std::array<ColliderMenuItem, 6> ColliderMenu = {
+    Size("Very Small", 12),
+    Size("Small", 16),
+    Size("Medium", 24),
+    Size("Big", 32),
+    {"-", ColliderMenuAction::Separator, 0},
+    {"Delete", ColliderMenuAction::Delete, 0},
+};
+
+int CreateProp(Editor& e, int32_t x, int32_t y, int32_t style) {
+    Document& d = e.Doc();
+    const int slot = FreeSlot(d.Props);
+    if (slot == 0) return -1;
+    TMapProp& p = d.Props[slot];
+    p = TMapProp{};
+    p.Active = 1;
+    p.X = static_cast<float>(x);
+    p.Y = static_cast<float>(y);
+    p.Style = static_cast<uint16_t>(style);
+    if (style >= 0 && style <= MaxSceneries) {
+        p.Width = d.Scenery.Widths[static_cast<size_t>(style)];
+        p.Height = d.Scenery.Heights[static_cast<size_t>(style)];
+    }
+    p.Alpha = 255;
+    p.ScaleX = p.ScaleY = 1;
+    p.Rotation = 0;
+    p.Level = static_cast<uint8_t>(e.Controls.Level);
+    p.Color = WinColorToARGB(e.Controls.ColorBox6.Color());
+    return slot;
+}
+
+int CreateSpawnPoint(Editor& e, int32_t x, int32_t y, int32_t type) {
+    Document& d = e.Doc();
+    const int slot = FreeSlot(d.Spawns);
+    if (slot == 0) {
+        e.Dialogs().InfoBox(MaxSpawnsReached);
+        return -1;
+    }
+    TMapSpawnPoint& sp = d.Spawns[slot];
+    sp = TMapSpawnPoint{};
+    sp.Active = 1;
+    sp.X = x;
+    sp.Y = y;
+    sp.Team = type;
+    ++d.SpawnTotal;
+    e.SetSpawn();
+    return slot;
+}
+
+int CreateCollider(Editor& e, int32_t x, int32_t y, int32_t radius) {
+    Document& d = e.Doc();
+    const int slot = FreeSlot(d.Colliders);
+    if (slot == 0) {
+        e.Dialogs().InfoBox(MaxCollidersReached);
+        return -1;
+    }
+    TMapCollider& c = d.Colliders[slot];
+    c = TMapCollider{};
+    c.Active = 1;
+    c.X = static_cast<float>(x);
+    c.Y = static_cast<float>(y);
+    c.Radius = static_cast<float>(radius);
+    ++d.ColliderTotal;
+    e.SetCollider();
+    return slot;
+}
+
+std::vector<std::string> SpawnPointMenuCaptions() {
+    std::vector<std::string> items;
+    for (const auto& item : SpawnPointMenu) items.emplace_back(item.Caption);
+    return items;
+}
+
+std::vector<std::string> ColliderMenuCaptions() {
+    std::vector<std::string> items;
+    for (const auto& item : ColliderMenu) items.emplace_back(item.Caption);
+    return items;
+}
+
+void SpawnButtonMouseDown(Editor& e) {
+    SpawnPointMenuClick(e, e.Dialogs().PopupMenu(SpawnPointMenuCaptions()));
+}
+
+void ColliderButtonMouseDown(Editor& e) {
+    ColliderMenuClick(e, e.Dialogs().PopupMenu(ColliderMenuCaptions()));
+}
+
+void SpawnPointMenuClick(Editor& e, int index) {
+    if (index < 0 || index >= static_cast<int>(SpawnPointMenu.size())) return;
+    const SpawnMenuItem& item = SpawnPointMenu[static_cast<size_t>(index)];
+    switch (item.Action) {
+        case SpawnMenuAction::Arm:
+            ArmSpawn(e, item.Type);
+            break;
+        case SpawnMenuAction::Undo:
+            Undo1Click(e);
+            break;
+        case SpawnMenuAction::Delete:
+            Delete1Click(e);
+            break;
+        case SpawnMenuAction::Separator:
+            break;
+    }
+}
+
+void ColliderMenuClick(Editor& e, int index) {
+    if (index < 0 || index >= static_cast<int>(ColliderMenu.size())) return;
+    const ColliderMenuItem& item = ColliderMenu[static_cast<size_t>(index)];
+    switch (item.Action) {
+        case ColliderMenuAction::Arm:
+            ArmCollider(e, item.Size);
+            break;
+        case ColliderMenuAction::Delete:
+            Delete2CClick(e);
+            break;
+        case ColliderMenuAction::Separator:
+            break;
+    }
+}
+
+void ArmSpawn(Editor& e, int32_t type) {
+    e.Edit.SpawnType = type;
+    e.Edit.PlacingSpawn = true;
+    e.UpdateInfoText();
+}
+
+void ArmCollider(Editor& e, float size) {
+    e.Edit.ColliderSize = size;
+    e.Edit.PlacingCollider = true;
+    e.UpdateInfoText();
+}
+
+void Delete1Click(Editor& e) {
+    e.Edit.DeletingSpawn = true;
+    e.UpdateInfoText();
+}
+
+void Delete2CClick(Editor& e) {
+    e.Edit.DeletingCollider = true;
+    e.UpdateInfoText();
+}
+
+void Delete2Click(Editor& e) {
+    e.Edit.DeletingProp = true;
+    e.Controls.Button1Enabled = false;
+}
+
+void Undo1Click(Editor& e) {
+    DocumentChange change(e, 0);
+    if (!change) return;
+    Document& d = e.Doc();
+    int32_t& last = e.Edit.LastSpawn;
+    if (d.Spawns.Valid(last) && d.Spawns[last].Active) {
+        d.Spawns[last].Active = 0;
+        // Counted afresh, so that the button shows what the map holds.
+        d.SpawnCount();
+        e.SetSpawn();
+    }
+    last = last <= 0 ? MaxSpawns : last - 1;
+}
+
+void Undo2Click(Editor& e) {
+    DocumentChange change(e, 0);
+    if (!change) return;
+    Document& d = e.Doc();
+    const int32_t last = e.Edit.LastProp;
+    if (!d.Props.Valid(last) || !d.Props[last].Active) return;
+    d.Props[last].Active = 0;
+    if (last == d.PropTop) d.SetRenderProp();
+    --d.PlacedPropCount;
+    change.Add(Info);
+}
+
+bool PlacingReleaseRules(Editor& e, const MouseEvent& ev) {
+    const EditingState& s = e.Edit;
+    if (ev.Button != MouseButton::Left || s.WaypointMode) return false;
+    if (s.PlacingSpawn) PlaceSpawn(e);
+    if (s.DeletingSpawn) DeleteSpawns(e);
+    if (s.DeletingProp) DeleteProps(e);
+    if (s.DeletingCollider) DeleteColliders(e);
+    if (s.PlacingScenery) PlaceScenery(e);
+    if (s.PlacingCollider) PlaceCollider(e);
+    return false;
+}
+
+void ScenerySpinPreview(Editor& e) {
+    const EditingState& s = e.Edit;
+    if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling) return;
+    Document& d = e.Doc();
+    if (!d.Props.Valid(s.LastProp) || !d.Props[s.LastProp].Active) return;
+    TMapProp& p = d.Props[s.LastProp];
+    const TMapProp before = p;
+    const TPoint2 point{p.X, p.Y};
+    const TPoint2 cursor{static_cast<float>(CursorX(e)), static_cast<float>(CursorY(e))};
+    // On the point itself there is no direction: the prop keeps the one it has.
+    if (point.X != cursor.X || point.Y != cursor.Y) p.Rotation = 0.0f - PointAngle(point, cursor);
+    const float distance = PointDistance(point, cursor);
+    // A prop whose image had no size cannot be stretched to a length.
+    if (e.Controls.ScaleXBox && p.Width > 0) p.ScaleX = distance / static_cast<float>(p.Width);
+    if (e.Controls.ScaleYBox && p.Height > 0) p.ScaleY = distance / static_cast<float>(p.Height);
+    if (p.Rotation != before.Rotation || p.ScaleX != before.ScaleX || p.ScaleY != before.ScaleY)
+        d.Saved = false;
+}
+
+}  // namespace terramold

@@ -1,0 +1,77 @@
+// Placing and deleting sceneries (props), spawn points and colliders with the mouse: the commands
+// that arm a one-shot mode, the release rules that carry it out, the operations that fill a
+// free slot, and the two undo commands of the spawn menu and the Scenery tab.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "editing/dispatch.h"
+#include "editing/editor.h"
+
+namespace terramold {
+
+inline constexpr const char* MaxSpawnsReached = "Max number of spawns reached.";
+inline constexpr const char* MaxCollidersReached = "Max number of colliders reached.";
+
+// Spawn points are deleted within this many units of the cursor in x and in y (exclusive).
+inline constexpr int SpawnHitHalf = 9;
+
+// Fill the lowest free slot; the slot, or -1 when every slot is in use (spawn points and
+// colliders then say so). A prop takes the size of its scenery list entry and the Scenery tab's
+// colour and level; a spawn point or collider is counted and shown on its button.
+int CreateProp(Editor& e, int32_t x, int32_t y, int32_t style);
+int CreateSpawnPoint(Editor& e, int32_t x, int32_t y, int32_t type);
+int CreateCollider(Editor& e, int32_t x, int32_t y, int32_t radius);
+
+// The spawn-point menu, top to bottom: each item's caption and what it does. The types do not
+// run in menu order.
+enum class SpawnMenuAction { Arm, Separator, Undo, Delete };
+struct SpawnMenuItem {
+    const char* Caption;
+    SpawnMenuAction Action;
+    int32_t Type;  // for Arm
+};
+extern const std::array<SpawnMenuItem, 24> SpawnPointMenu;
+
+enum class ColliderMenuAction { Arm, Separator, Delete };
+struct ColliderMenuItem {
+    const char* Caption;
+    ColliderMenuAction Action;
+    float Size;  // for Arm
+};
+extern const std::array<ColliderMenuItem, 6> ColliderMenu;
+
+// The menus' captions as the pop-up shows them ("-" for a separator).
+std::vector<std::string> SpawnPointMenuCaptions();
+std::vector<std::string> ColliderMenuCaptions();
+
+// A press on the status bar's buttons: the pop-up menu, and the chosen item run.
+void SpawnButtonMouseDown(Editor& e);
+void ColliderButtonMouseDown(Editor& e);
+// The item at `index` of each menu chosen.
+void SpawnPointMenuClick(Editor& e, int index);
+void ColliderMenuClick(Editor& e, int index);
+
+// A spawn type's item: the next left release places one.
+void ArmSpawn(Editor& e, int32_t type);
+// A collider size's item.
+void ArmCollider(Editor& e, float size);
+// "Delete" of the spawn menu, of the collider menu, and of the Scenery tab (Button2).
+void Delete1Click(Editor& e);
+void Delete2CClick(Editor& e);
+void Delete2Click(Editor& e);
+// "Undo" of the spawn menu: removes the last placed spawn point, then walks back a slot.
+void Undo1Click(Editor& e);
+// "Delete Last" of the Scenery tab.
+void Undo2Click(Editor& e);
+
+// Release rules 7 to 12: placing and deleting, for a left release outside waypoint mode. None
+// of them stops the release; the result is always false.
+bool PlacingReleaseRules(Editor& e, const MouseEvent& ev);
+// Between the two clicks of placing a scenery: the last placed prop turns its x axis toward
+// the cursor, and stretches to it when the scale boxes are checked. Called after every move.
+void ScenerySpinPreview(Editor& e);
+
+}  // namespace terramold

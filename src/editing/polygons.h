@@ -1,0 +1,53 @@
+// Polygon editing with the mouse: selecting through a stack of polygons, the multi-selection,
+// deleting, dividing, drawing a new polygon vertex by vertex, and the per-frame preview and
+// moves. The release rules decide when each applies; these do what it does to the map.
+#pragma once
+
+#include <cstdint>
+
+#include "document/geometry.h"
+#include "editing/editor.h"
+
+namespace terramold {
+
+inline constexpr const char* PolygonTooSmallText =
+    "New polygon you made is too small.\rIt is insignificant.\rSo, program delete it.";
+inline constexpr const char* MultiSelectionLimitText = "Selecting polygons limit is 500";
+
+// A new vertex within this distance (on both axes) of an existing one is placed on it.
+inline constexpr float SnapDistance = 5;
+// A drag that starts this close to a vertex of the selected polygon moves that vertex alone.
+inline constexpr float GrabDistance = 10;
+
+// False when the last polygon has two vertices with equal x and two with equal y.
+bool PolyAreaCheck(const Document& d);
+
+// The polygon under the cursor becomes the selection; repeated clicks on a stack of polygons
+// take them in turn.
+void SelectPolygonAtCursor(Editor& e);
+// Adds the first polygon under the cursor to the multi-selection, or takes it out. False when
+// there is none.
+bool ToggleMultiSelection(Editor& e);
+// Deletes the selected polygon and the multi-selected ones.
+void DeleteSelectedPolygons(Editor& e);
+// Cuts the selected polygon in two at `click` along its nearest edge.
+void DividePolygon(Editor& e, TPoint2 click);
+// Places the next vertex of the polygon being drawn at `click`. False when the release handler
+// must stop: nothing was placed, or the buffers could not take the finished polygon.
+bool PlaceVertex(Editor& e, TPoint2 click);
+
+// Per frame while a polygon is being drawn: its unplaced corners follow the cursor. False when
+// the buffers failed (fatal).
+bool PolygonPreviewStep(Editor& e);
+// Per frame while Shift + left is held: the multi-selection, or else the selected polygon or its
+// grabbed vertex, moves with the mouse. True when something moved.
+bool MoveSelectionStep(Editor& e);
+
+// A new, empty polygon slot after the existing polygons and ahead of one being drawn, which keeps
+// the last slot. The count grows by one; the caller checks the limit first.
+int InsertPolygonSlot(Editor& e);
+
+// The colour of a new polygon's vertex `k` (0..2) from its picker, alpha FF.
+uint32_t NewVertexColor(const Editor& e, int k);
+
+}  // namespace terramold

@@ -1,0 +1,80 @@
+#include "editing/recentfiles.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "document/safefile.h"
+#include "editing/editor.h"
+#include "editing/inifile.h"
+#include "editing/lifecycle.h"
+
+namespace terramold {
+
+namespace {
+
+std::string KeyOf(int slot) {
+    return "File" + std::to_string(slot);
+}
+
+}  // namespace
+
+std::string RecentFiles::Caption(int slot) const {
+    const std::string& p = Path(slot);
+    return p.empty() ? std::string() : "&" + std::to_string(slot) + " " + p;
+}
+
+void RecentFiles::RegistFileNameToHistory(const std::string& path) {
+    int k = RecentFileSlots;
+    for (int n = 1; n <= RecentFileSlots; ++n)
+        if (Path(n) == path) k = n;  // with several equal slots the last one counts
+    for (int m = k; m >= 2; --m) {
+        // An empty slot above leaves this one as it was.
+        if (!Path(m - 1).empty()) Paths[static_cast<size_t>(m - 1)] = Path(m - 1);
+    }
+    Paths[0] = path;
+}
+
+void RecentFiles::Read(const IniFile& ini) {
+    for (int n = 1; n <= RecentFileSlots; ++n) {
+        const std::string value = ini.ReadString(RecentFileSection, KeyOf(n), "");
+        if (!value.empty()) Paths[static_cast<size_t>(n - 1)] = value;
+    }
+}
+
+bool RecentFiles::Write(IniFile& ini) const {
+    bool all = true;
+    for (int n = 1; n <= RecentFileSlots; ++n)
+        if (!Path(n).empty() && !ini.WriteString(RecentFileSection, KeyOf(n), Path(n))) all = false;
+    return all;
+}
+
+void LoadFileHistory(Editor& e) {
+    // A settings file that cannot be read was reported by the settings themselves.
+    e.Recent.Read(IniFile::Load(e.Paths().SettingsFile));
+}
+
+bool SaveFileHistory(Editor& e) {
+    IniFile ini = IniFile::Load(e.Paths().SettingsFile);
+    std::string problems;
+    if (!e.Recent.Write(ini))
+        problems = "A recent file's name holds a line break and cannot be kept in the list.\n";
+    std::string error;
+    if (!ini.Save(e.Paths().SettingsFile, error)) problems += error + "\n";
+    if (problems.empty()) return true;
+    problems.pop_back();
+    ReportSettingsWriteFailure(e, problems);
+    return false;
+}
+
+void RecentFileMenuClick(Editor& e, int slot) {
+    if (slot < 1 || slot > RecentFileSlots) return;
+    if (e.RefuseWhileCompiling()) return;
+    const std::string path = e.Recent.Path(slot);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(PathFromUtf8(path), ec)) return;
+    e.Controls.OpenDialogFileName = path;
+    e.Recent.RegistFileNameToHistory(path);
+    LoadFile(e, path);
+}
+
+}  // namespace terramold

@@ -1,0 +1,41 @@
+// The five most recently opened or saved map files, slot 1 the most recent, shown as the menu
+// of "  Load Map " and kept in the settings file's section "RecentFile".
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace terramold {
+
+class Editor;
+class IniFile;
+
+inline constexpr int RecentFileSlots = 5;
+inline constexpr const char* RecentFileSection = "RecentFile";
+
+struct RecentFiles {
+    // Slot n is Paths[n - 1]; an empty path is an empty, hidden slot.
+    std::array<std::string, RecentFileSlots> Paths;
+
+    const std::string& Path(int slot) const { return Paths[static_cast<size_t>(slot - 1)]; }
+    // The menu item's caption: "&" + slot + " " + path, or empty for an empty slot.
+    std::string Caption(int slot) const;
+    // Puts `path` at the top. The entries above its old place (or all of them, when it was not in
+    // the list) move down one slot; equal means equal character for character.
+    void RegistFileNameToHistory(const std::string& path);
+
+    // Keys "File1".."File5": a key that is missing or empty leaves its slot empty.
+    void Read(const IniFile& ini);
+    // Writes the slots that are not empty; an empty slot leaves its key as it was. False when a
+    // path cannot be kept in the file (it holds a line break); the others are written.
+    bool Write(IniFile& ini) const;
+};
+
+// Fills the menu from the settings file.
+void LoadFileHistory(Editor& e);
+// Writes the menu to the settings file; false (shown once a run) when it could not.
+bool SaveFileHistory(Editor& e);
+// Opens the entry of `slot`; an entry whose file has gone is left alone.
+void RecentFileMenuClick(Editor& e, int slot);
+
+}  // namespace terramold

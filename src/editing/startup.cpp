@@ -1,0 +1,154 @@
+#include "editing/startup.h"
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "document/safefile.h"
+#include "editing/lifecycle.h"
+
+namespace terramold {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Folded(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A folder as the question shows it: absolute, normalised, with a trailing separator.
+std::string FolderText(const fs::path& folder) {
+    std::error_code ec;
+    fs::path p = fs::absolute(folder, ec);
+    if (ec) p = folder;
+    p = p.lexically_normal();
+    std::string s = PathToUtf8(p);
+    if (!s.empty() && s.back() != '/' &&
+        s.back() != static_cast<char>(fs::path::preferred_separator))
+        s += static_cast<char>(fs::path::preferred_separator);
+    return s;
+}
+
+// Moves `from` to `to`, replacing what is there; across file systems by copying.
+bool MoveReplacing(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec) return false;
+    fs::remove(from, ec);
+    return true;
+}
+
+}  // namespace
+
+void StartupDefaults(Editor& e) {
+    Document& d = e.Doc();
+    for (int s = 1; s <= MaxSpawns; ++s) d.Spawns[s].Active = 0;
+    for (int i = -SectorsNum; i <= SectorsNum; ++i)
+        for (int j = -SectorsNum; j <= SectorsNum; ++j) {
+            TSectorCell& c = d.Map.SectorGrid.Cell(i, j);
+            c.Count = 0;
+            for (int k = 0; k < 200; ++k) c.Polys[k] = 0;
+        }
+    for (int w = 1; w <= MaxWaypoints; ++w) d.Map.Waypoints[w].ConnectionsNum = 0;
+    d.Map.SectorsDivision = 300;
+    e.Edit.DrawnVertexCount = 0;
+    e.Edit.SceneryStyle = 1;
+
+    MapSettings& s = d.Settings;
+    s.JetItem = JetItemNormal;
+    s.JetBarPosition = JetAmounts[JetItemNormal];
+    s.WeatherItem = 0;
+    s.StepItem = 0;
+    e.Controls.PolyBox = 0;
+    e.Controls.SpecialList = 0;
+    e.Camera().SavedCameraUnzoomed = {};
+    e.Camera().SavedCameraZoomed = {};
+    const GameFolders& f = e.Paths().Folders;
+    e.Controls.MapsDir = PathToUtf8(f.MapsDir());
+    e.Controls.TexturesDir = PathToUtf8(f.TexturesDir());
+
+    d.MapCompiled = false;
+    e.UndoState = -1;
+    d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = 0x00FFFFFF;
+    e.ChangeMode();
+}
+
+std::string DirectoryIsWrongText(const std::string& mapFolder, const std::string& programFolder,
+                                 const std::string& mapsFolder) {
+    return "Directory is wrong.\r\rMap file:\r" + mapFolder + "\r" + "This program:" + "\r" +
+           programFolder + "\r" + "\r" + "Move to:" + mapsFolder + "\r" + "Is the file moved?";
+}
+
+void OpenStartupFile(Editor& e, const std::optional<std::string>& commandLine) {
+    const GameFolders& f = e.Paths().Folders;
+    const std::string maps = FolderText(f.MapsDir());
+    const std::string recent = e.Recent.Path(1);
+    if (!commandLine) {
+        if (e.Config.ReadLastFile && !recent.empty())
+            LoadFile(e, recent);
+        else
+            e.Camera().CameraX = e.Camera().CameraY = 0;
+        return;
+    }
+    const std::string& p = *commandLine;
+    const fs::path path = PathFromUtf8(p);
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) absolute = path;
+    const std::string folder = FolderText(absolute.parent_path());
+    if (Folded(folder) == Folded(maps)) {
+        if (Folded(p) != Folded(recent)) e.Camera().CameraX = e.Camera().CameraY = 0;
+        LoadFile(e, p);
+        return;
+    }
+    if (!e.Dialogs().ConfirmBox(DirectoryIsWrongText(folder, FolderText(f.ProgramDir), maps)))
+        return;
+    const fs::path target = PathFromUtf8(maps) / absolute.filename();
+    bool moved = false;
+    if (!fs::exists(target, ec)) {
+        fs::rename(absolute, target, ec);
+        moved = !ec;
+    }
+    if (!moved) {
+        if (!e.Dialogs().ConfirmBox(
+                "Same name file was there, or directory was'n there.\rIs the file overwrited?"))
+            return;
+        if (!MoveReplacing(absolute, target)) {
+            e.Dialogs().MessageBox("Could not move " + PathToUtf8(absolute) + " to " + maps + ".",
+                                   ApplicationTitle, MessageIcon::Error);
+            return;
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    e.Camera().CameraX = e.Camera().CameraY = 0;
+    LoadFile(e, PathToUtf8(target));
+}
+
+fs::path NextScreenshotPath(const fs::path& screensDir) {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        fs::path p = screensDir / ("ScreenShot" + std::to_string(n) + ".bmp");
+        if (!fs::exists(p, ec)) return p;
+    }
+}
+
+std::optional<fs::path> PrepareScreenshot(Editor& e) {
+    const fs::path& dir = e.Paths().ScreensDir;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        if (!e.Dialogs().ConfirmBox("Need 'Screens' Folder.\rCreate it?")) return std::nullopt;
+        fs::create_directories(dir, ec);
+        if (ec) {
+            e.Dialogs().MessageBox("Could not create " + PathToUtf8(dir) + ": " + ec.message(),
+                                   ApplicationTitle, MessageIcon::Error);
+            return std::nullopt;
+        }
+    }
+    return NextScreenshotPath(dir);
+}
+
+}  // namespace terramold

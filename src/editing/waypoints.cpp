@@ -1,0 +1,269 @@
+#include "editing/waypoints.h"
+
+#include "editing/documentchange.h"
+
+namespace terramold {
+
+namespace {
+
+bool UnderCursor(const TMapWaypoint& w, int32_t cx, int32_t cy) {
+    // Widened: a waypoint read from a file may sit anywhere.
+    const int64_t x = w.X, y = w.Y;
+    return x - WaypointHitHalf < cx && cx < x + WaypointHitHalf && y - WaypointHitHalf < cy &&
+           cy < y + WaypointHitHalf;
+}
+
+// The selected waypoint, when one is selected.
+TMapWaypoint* Selected(Editor& e) {
+    const int s = e.Edit.SelectedWaypoint;
+    if (!SlotTable<TMapWaypoint, MaxWaypoints>::Valid(s)) return nullptr;
+    return &e.Doc().Map.Waypoints[s];
+}
+
+void ClearPanel(EditorControls& c) {
+    c.leftc = c.rightc = c.upc = c.downc = c.flyc = false;
+    c.SpecialList = 0;
+}
+
+// Rule 14: Shift + right joins the selected waypoint to the one under the cursor, which then
+// becomes the selection, so that clicks chain. True when the release stops here.
+bool Join(Editor& e) {
+    DocumentChange change(e, Snapshot);
+    if (!change) return false;
+    EditingState& s = e.Edit;
+    TMapWaypoint* from = Selected(e);
+    if (!from) return false;
+    const int target = PickWaypoint(e, s.SelectedWaypoint);
+    if (target == 0) return false;
+    if (from->ConnectionsNum < 0 || from->ConnectionsNum >= MaxConnections) {
+        // The record has room for 20; the selection stays, so the refusal is plain to see.
+        e.Controls.Label1 = "- Waypoint " + std::to_string(s.SelectedWaypoint) +
+                            " already leads to " + std::to_string(MaxConnections) +
+                            " waypoints: not joined to " + std::to_string(target);
+        return true;
+    }
+    from->Connections[from->ConnectionsNum++] = target;
+    change.Add(Unsave);
+    s.SelectedWaypoint = target;
+    ShowWaypoint(e, target);
+    return true;
+}
+
+// Rule 15: Ctrl + left creates a waypoint at the cursor on the path the panel shows.
+void Create(Editor& e) {
+    DocumentChange change(e, Snapshot);
+    if (!change) return;
+    EditorControls& c = e.Controls;
+    // New waypoints go to the path being shown.
+    if (c.WaypointPath == 1 && c.Path2C) c.WaypointPath = 2;
+    if (c.WaypointPath == 2 && c.Path1C) c.WaypointPath = 1;
+    Document& d = e.Doc();
+    const int slot = CreateWaypoint(d, e.Edit.Camera.CursorMapX, e.Edit.Camera.CursorMapY);
+    if (slot < 1) return;
+    e.Edit.SelectedWaypoint = slot;
+    d.Map.Waypoints[slot].Path = static_cast<uint8_t>(c.WaypointPath == 2 ? 2 : 1);
+    ++d.WaypointCount;
+    if (slot > d.WayTop) d.WayTop = slot;
+    change.Add(Info);
+}
+
+// Rule 16: a left click selects the waypoint under the cursor. True when one was found.
+bool Select(Editor& e) {
+    e.Edit.SelectedWaypoint = 0;
+    const int slot = PickWaypoint(e);
+    if (slot == 0) {
+        ClearPanel(e.Controls);
+        return false;
+    }
+    e.Edit.SelectedWaypoint = slot;
+    ShowWaypoint(e, slot);
+    return true;
+}
+
+// Removes the waypoint in `slot` and every connection that leads to it.
+void DeleteWaypoint(Editor& e, int slot) {
+    Document& d = e.Doc();
+    auto& table = d.Map.Waypoints;
+    TMapWaypoint& gone = table[slot];
+    gone.Active = 0;
+    for (int32_t& c : gone.Connections) c = 0;
+    gone.ConnectionsNum = 0;
+    for (int k = 1; k <= MaxWaypoints; ++k) {
+        TMapWaypoint& w = table[k];
+        if (!w.Active) continue;
+        // A count a file gave outside 0..20 names no connection to follow or mend.
+        if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) continue;
+        for (int c = 0; c < w.ConnectionsNum;) {
+            if (w.Connections[c] == slot) {
+                // The last one fills the gap; the order of the rest is not kept.
+                w.Connections[c] = w.Connections[w.ConnectionsNum - 1];
+                w.Connections[w.ConnectionsNum - 1] = 0;
+                --w.ConnectionsNum;
+            } else {
+                ++c;
+            }
+        }
+    }
+    --d.WaypointCount;
+    if (slot == d.WayTop) d.SetRenderWay();
+}
+
+// Sets a byte of the selected waypoint; a change is one the map must be saved for.
+void SetField(Editor& e, uint8_t TMapWaypoint::*field, uint8_t value) {
+    TMapWaypoint* w = Selected(e);
+    if (!w || w->*field == value) return;
+    w->*field = value;
+    e.Doc().Saved = false;
+}
+
+}  // namespace
+
+bool WaypointVisible(const EditorControls& c, const TMapWaypoint& w) {
+    return c.AllC || (w.Path == 1 && c.Path1C) || (w.Path == 2 && c.Path2C);
+}
+
+int PickWaypoint(const Editor& e, int skip) {
+    const auto& table = e.Doc().Map.Waypoints;
+    const int32_t cx = e.Edit.Camera.CursorMapX, cy = e.Edit.Camera.CursorMapY;
+    for (int k = 1; k <= MaxWaypoints; ++k) {
+        const TMapWaypoint& w = table[k];
+        if (k != skip && w.Active && UnderCursor(w, cx, cy) && WaypointVisible(e.Controls, w))
+            return k;
+    }
+    return 0;
+}
+
+int CreateWaypoint(Document& d, int32_t x, int32_t y) {
+    const int slot = FreeSlot(d.Map.Waypoints);
+    if (slot == 0) return -1;
+    TMapWaypoint& w = d.Map.Waypoints[slot];
+    w = TMapWaypoint{};  // no flags, no special action, no connections; the caller sets the path
+    w.Active = 1;
+    w.Id = slot;
+    w.X = x;
+    w.Y = y;
+    return slot;
+}
+
+void ShowWaypoint(Editor& e, int slot) {
+    const TMapWaypoint& w = e.Doc().Map.Waypoints[slot];
+    EditorControls& c = e.Controls;
+    c.upc = w.Up != 0;
+    c.downc = w.Down != 0;
+    c.leftc = w.Left != 0;
+    c.rightc = w.Right != 0;
+    c.flyc = w.Fly != 0;
+    // A file may hold a special action the list does not have: the list then shows none.
+    c.SpecialList = w.Special < SpecialActionCount ? w.Special : -1;
+    if (w.Path == 1) c.WaypointPath = 1;
+    if (w.Path == 2) c.WaypointPath = 2;
+}
+
+bool WaypointPressRule(Editor& e, const MouseEvent& ev) {
+    EditingState& s = e.Edit;
+    if (ev.Button != MouseButton::Left || !ev.Keys.Shift || !s.WaypointMode) return false;
+    const int slot = PickWaypoint(e);
+    s.SelectedWaypoint = slot;
+    if (slot == 0) return false;
+    s.DraggingWaypoint = true;
+    return true;
+}
+
+void WaypointDragStep(Editor& e) {
+    EditingState& s = e.Edit;
+    if (!s.DraggingWaypoint || e.Compiling) return;
+    TMapWaypoint* w = Selected(e);
+    if (!w || (w->X == s.Camera.CursorMapX && w->Y == s.Camera.CursorMapY)) return;
+    w->X = s.Camera.CursorMapX;
+    w->Y = s.Camera.CursorMapY;
+    e.Doc().Saved = false;
+}
+
+bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
+    EditingState& s = e.Edit;
+    s.DraggingWaypoint = false;  // rule 13
+    if (!s.WaypointMode) return false;
+    const bool left = ev.Button == MouseButton::Left, right = ev.Button == MouseButton::Right;
+    if (right && ev.Keys.Shift && Join(e)) return true;
+    if (left && ev.Keys.Ctrl && !ev.Keys.Shift) Create(e);
+    if (left && !ev.Keys.Shift && Select(e)) return true;
+    if (right && ev.Keys.Ctrl) {
+        DocumentChange change(e, Snapshot);
+        if (change && s.SelectedWaypoint > 0) SpeedButton3Click(e);
+    }
+    return false;
+}
+
+void SpeedButton3Click(Editor& e) {
+    const int slot = e.Edit.SelectedWaypoint;
+    TMapWaypoint* w = Selected(e);
+    if (!w || !w->Active) return;
+    DocumentChange change(e, Info);
+    if (!change) return;
+    DeleteWaypoint(e, slot);
+}
+
+void SpeedButton4Click(Editor& e) {
+    DocumentChange change(e, Info);
+    if (!change) return;
+    Document& d = e.Doc();
+    for (int k = 1; k <= MaxWaypoints; ++k) {
+        d.Map.Waypoints[k].Active = 0;
+        d.Map.Waypoints[k].ConnectionsNum = 0;
+    }
+    d.WayTop = 0;
+    d.WaypointCount = 0;
+    e.Edit.SelectedWaypoint = 0;
+    e.Edit.DraggingWaypoint = false;
+}
+
+void leftcClick(Editor& e) {
+    SetField(e, &TMapWaypoint::Left, e.Controls.leftc ? 1 : 0);
+}
+void rightcClick(Editor& e) {
+    SetField(e, &TMapWaypoint::Right, e.Controls.rightc ? 1 : 0);
+}
+void upcClick(Editor& e) {
+    SetField(e, &TMapWaypoint::Up, e.Controls.upc ? 1 : 0);
+}
+void downcClick(Editor& e) {
+    SetField(e, &TMapWaypoint::Down, e.Controls.downc ? 1 : 0);
+}
+void flycClick(Editor& e) {
+    SetField(e, &TMapWaypoint::Fly, e.Controls.flyc ? 1 : 0);
+}
+
+void SpecialListChange(Editor& e) {
+    const int item = e.Controls.SpecialList;
+    if (item < 0 || item >= SpecialActionCount) return;
+    SetField(e, &TMapWaypoint::Special, static_cast<uint8_t>(item));
+}
+
+void Path1Click(Editor& e) {
+    EditorControls& c = e.Controls;
+    // The shown path follows, so the waypoint does not vanish from view.
+    if (!c.AllC) {
+        c.Path1C = true;
+        c.Path2C = false;
+    }
+    SetField(e, &TMapWaypoint::Path, c.WaypointPath == 2 ? 2 : 1);
+}
+
+void path2Click(Editor& e) {
+    EditorControls& c = e.Controls;
+    if (!c.AllC) {
+        c.Path2C = true;
+        c.Path1C = false;
+    }
+    SetField(e, &TMapWaypoint::Path, c.WaypointPath == 2 ? 2 : 1);
+}
+
+void Path1CClick(Editor& e) {
+    if (e.Edit.SelectedWaypoint == 0) e.Controls.WaypointPath = 1;
+}
+
+void Path2CClick(Editor& e) {
+    if (e.Edit.SelectedWaypoint == 0) e.Controls.WaypointPath = 2;
+}
+
+}  // namespace terramold

@@ -1,0 +1,54 @@
+// Bot waypoints on the "Waypoints" tab: creating, selecting, dragging, joining and deleting them
+// with the mouse, and the panel that edits the selected one. Slot numbers are a waypoint's
+// identity: connections name slots, so nothing here ever moves a waypoint to another slot.
+#pragma once
+
+#include "editing/dispatch.h"
+#include "editing/editor.h"
+
+namespace terramold {
+
+// A waypoint is under the cursor within this many units in x and in y (exclusive).
+inline constexpr int WaypointHitHalf = 7;
+
+// Whether the "Show" filter lets the waypoint be drawn and picked.
+bool WaypointVisible(const EditorControls& c, const TMapWaypoint& w);
+// The first waypoint in use, visible and under the cursor, scanning slots in order; `skip` is
+// passed over. 0 when none.
+int PickWaypoint(const Editor& e, int skip = 0);
+
+// Fills the lowest free slot: the slot, or -1 when all are in use. The caller sets the path.
+int CreateWaypoint(Document& d, int32_t x, int32_t y);
+// The panel shows waypoint `slot`'s flags, special action and path.
+void ShowWaypoint(Editor& e, int slot);
+
+// The press rule: a left press with Shift in waypoint mode grabs the waypoint under the cursor
+// for dragging. True when it took the press (nothing else of the press happens then).
+bool WaypointPressRule(Editor& e, const MouseEvent& ev);
+// Once per frame: the dragged waypoint takes the cursor's position.
+void WaypointDragStep(Editor& e);
+// Release rules 13 to 17: the drag ends; then join, create, select, delete. True when the
+// release handler stops.
+bool WaypointReleaseRules(Editor& e, const MouseEvent& ev);
+
+// "Delete": the selected waypoint goes, and every connection to it.
+void SpeedButton3Click(Editor& e);
+// "Clear All".
+void SpeedButton4Click(Editor& e);
+
+// The panel's boxes changed; each reads its value from `Controls` and sets the selected
+// waypoint's field.
+void leftcClick(Editor& e);
+void rightcClick(Editor& e);
+void upcClick(Editor& e);
+void downcClick(Editor& e);
+void flycClick(Editor& e);
+void SpecialListChange(Editor& e);
+// The path radio buttons were clicked (Controls.WaypointPath holds the checked one).
+void Path1Click(Editor& e);
+void path2Click(Editor& e);
+// The show filter's "Path 1" and "Path 2" were clicked (Controls.Path1C/Path2C hold it).
+void Path1CClick(Editor& e);
+void Path2CClick(Editor& e);
+
+}  // namespace terramold

@@ -1,0 +1,162 @@
+// The editor's main window. It owns the editor, the idle loop, the graphics device (inside the
+// map view) and the view's resources, lays out the tool bar, the map view, the status bar and the
+// side panel, turns its events into calls of the core's rules, and shows what they leave in the
+// editor's controls.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editing/editor.h"
+#include "editing/idleloop.h"
+#include "editing/options.h"
+#include "shell/widgets.h"
+
+class QMenu;
+class QSlider;
+
+namespace terramold {
+
+class MapView;
+class PageControl;
+class MapTab;
+class PolygonsTab;
+class QtDialogs;
+class SceneryTab;
+class ViewResources;
+class WaypointsTab;
+
+struct FormOptions {
+    EditorPaths Paths;
+    // The map named on the command line.
+    std::optional<std::string> CommandLineFile;
+    // Dialogs to answer the editor's questions; the window's own Qt dialogs when null.
+    UserDialogs* Dialogs = nullptr;
+    // The software device even when OpenGL could be had.
+    bool SoftwareOnly = false;
+    // The frame timer; the system's steady clock when empty.
+    MillisecondClock Clock;
+    // What "Relate pmk" and "Release" change; the desktop's (or registry's) own when null.
+    FileAssociationService* Association = nullptr;
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(FormOptions options);
+    ~TForm1() override;
+
+    Editor& Ed() { return *editor_; }
+    IdleLoop& Loop() { return *loop_; }
+    ViewResources* Resources() { return resources_.get(); }
+    UserDialogs& Dialogs() { return *dialogs_; }
+    // The start-up sequence has run and the view draws.
+    bool Started() const { return started_; }
+    bool ViewReady() const { return loop_ && loop_->Initialised; }
+
+    // Makes every control show what the editor holds.
+    void ShowControls();
+    // One idle pass now, as the timer runs it.
+    void RunIdlePass();
+
+    // Tool bar.
+    void ToolButton1Click();  // Load Map, and "Open" of the recent-files menu
+    void ToolButton2Click();  // Save Map
+    void ToolButton3Click();  // New Map
+    void SectorsClick();      // Compile Map
+    void ToolButton6Click();  // Undo
+    void ToolButton13Click(bool down);
+    void RecentFileMenuClick(int slot);
+    void ToolButton9Click();  // Options
+    // Status bar.
+    void SpeedButton1Click();  // wireframe
+    void ZoomButtonClick();
+    void GridButtonMouseDown();
+    // The spawn-point and collider buttons: their pop-up menus.
+    void SpawnButtonMouseDown();
+    void ColliderButtonMouseDown();
+    // "Take SS": the view as shown, into Screens/ScreenShotN.bmp.
+    void Button14Click();
+    // Maximise (true) or restore (false): the view re-initialised at its new size.
+    void WMSysCommand(bool maximise);
+
+    // The controls, by the names the layout gives them.
+    QWidget* ToolBar1;
+    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton7, *Sectors, *ToolButton6,
+        *ToolButton13, *ToolButton9;
+    QMenu* RecentFile;
+    MapView* Panel1;
+    QFrame* HelpPanel;
+    QWidget* Panel4;
+    QLabel* Label1;
+    QToolButton* SpeedButton1;
+    QLabel* ZoomLabel;
+    QSlider* ZoomBar;
+    QComboBox* ZoomBox;
+    QPushButton *ZoomButton, *SpawnButton, *ColliderButton, *GridButton, *Button13;
+    QCheckBox* CheckBox1;
+    QWidget* Panel2;
+    QGroupBox* GroupBox3;
+    QLabel *Label26, *Label27, *Label28, *Label30;
+    terramold::PageControl* PageControl;
+    PolygonsTab* TabSheet1;
+    SceneryTab* TabSheet2;
+    WaypointsTab* TabSheet3;
+    MapTab* TabSheet4;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildSidePanel();
+    void BuildHelpPanel();
+    void LayoutAreas();
+    void WireMapView();
+    void FormActivate();
+    void StartUpSequence();
+    bool StartDevicePart();
+    void ReinitView();
+    void FormDestroy();
+    void ScheduleIdle(int delay);
+    void SetSuspended(bool suspended);
+    void Render();
+    void ShowLabel(QLabel* label, const InfoLabel& info);
+
+    class ViewLink;
+    FormOptions options_;
+    std::unique_ptr<ViewLink> viewLink_;
+    std::unique_ptr<QtDialogs> qtDialogs_;
+    UserDialogs* dialogs_ = nullptr;
+    std::unique_ptr<ViewResources> resources_;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<IdleLoop> loop_;
+    std::unique_ptr<FileAssociationService> ownAssociation_;
+    FileAssociationService* association_ = nullptr;
+    QTimer idleTimer_;
+    bool activated_ = false;
+    bool started_ = false;
+    bool fallbackWarning_ = false;
+    int suspended_ = 0;         // modal dialogs open
+    bool laidOutLeft_ = false;  // where LayoutAreas put the side panel
+    bool maximised_ = false;
+    bool closeAfterCompile_ = false;
+    bool destroyed_ = false;
+};
+
+// The folders the editor keeps its files in for a program in `programDir`: the settings, Temp and
+// Screens beside it, or under the user's own folders when the program's folder cannot be
+// written; the game folder from `gameDir` (the command line), the settings, or above the program.
+EditorPaths EditorPathsFor(const std::filesystem::path& programDir,
+                           const std::optional<std::string>& gameDir = std::nullopt);
+
+}  // namespace terramold

@@ -1,0 +1,132 @@
+#include "shell/maptab.h"
+
+#include "document/ansitext.h"
+#include "document/mapsettings.h"
+#include "editing/editor.h"
+#include "shell/form1.h"
+#include "tools/mappanel.h"
+
+namespace terramold {
+
+namespace {
+
+QComboBox* NumberBox(QWidget* parent, const char* name, int x, int y) {
+    auto* box = Place<QComboBox>(parent, name, x, y, 60, 21);
+    box->setEditable(true);
+    for (int n = 0; n <= 12; ++n) box->addItem(QString::number(n));
+    box->setEditText(QStringLiteral("5"));
+    return box;
+}
+
+}  // namespace
+
+MapTab::MapTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("TabSheet4"));
+
+    Label6 = MakeLabel(this, "Label6", "Background Colors:", 8, 8, 150);
+    Label7 = MakeLabel(this, "Label7", "Upper Color:", 8, 28, 70);
+    ColorBox4 = new TColorComboBox(this, "ColorBox4", TColorComboBox::Style::WithSystemColors);
+    ColorBox4->setGeometry(76, 25, 88, 21);
+    Label8 = MakeLabel(this, "Label8", "Lower Color:", 8, 52, 70);
+    ColorBox5 = new TColorComboBox(this, "ColorBox5", TColorComboBox::Style::WithSystemColors);
+    ColorBox5->setGeometry(76, 49, 88, 21);
+
+    Label9 = MakeLabel(this, "Label9", "Jet Fuel Settings:", 8, 84, 150);
+    JetBox = Place<QComboBox>(this, "JetBox", 8, 100, 156, 21);
+    for (const char* c : JetCaptions) JetBox->addItem(QString::fromLatin1(c));
+    JetBox->setCurrentIndex(JetItemNormal);
+    JetBar = Place<QSlider>(this, "JetBar", 6, 124, 124, 22);
+    JetBar->setOrientation(Qt::Horizontal);
+    JetBar->setRange(0, JetBarDefaultMax);
+    JetBar->setValue(190);
+    Label29 = MakeLabel(this, "Label29", "190", 134, 128, 30);
+
+    Label11 = MakeLabel(this, "Label11", "Long Name or Description:", 8, 156, 156);
+    MapName = Place<QLineEdit>(this, "MapName", 8, 172, 156, 21);
+    MapName->setText(QStringLiteral("New Korvan Map"));
+    Label2 = MakeLabel(this, "Label2", "14/38", 8, 196, 60);
+
+    Label13 = MakeLabel(this, "Label13", "Grenades", 8, 222, 70);
+    GrenadeBox = NumberBox(this, "GrenadeBox", 8, 238);
+    Label14 = MakeLabel(this, "Label14", "Medikits", 88, 222, 70);
+    MedicBox = NumberBox(this, "MedicBox", 88, 238);
+
+    Label15 = MakeLabel(this, "Label15", "Weather Effects:", 8, 270, 150);
+    WeatherBox = Place<QComboBox>(this, "WeatherBox", 8, 286, 156, 21);
+    for (const char* c : WeatherCaptions) WeatherBox->addItem(QString::fromLatin1(c));
+    Label16 = MakeLabel(this, "Label16", "Steps sound:", 8, 316, 150);
+    StepBox = Place<QComboBox>(this, "StepBox", 8, 332, 156, 21);
+    for (const char* c : StepCaptions) StepBox->addItem(QString::fromLatin1(c));
+
+    connect(ColorBox4, &TColorComboBox::Changed, this,
+            [this] { Run([this](Editor& e) { ColorBox4Change(e, ColorBox4->Value()); }); });
+    connect(ColorBox5, &TColorComboBox::Changed, this,
+            [this] { Run([this](Editor& e) { ColorBox5Change(e, ColorBox5->Value()); }); });
+    connect(JetBox, &QComboBox::activated, this,
+            [this](int item) { Run([item](Editor& e) { JetBoxChange(e, item); }); });
+    connect(JetBar, &QSlider::valueChanged, this,
+            [this](int position) { Run([position](Editor& e) { JetBarChange(e, position); }); });
+    connect(MapName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Run([name = Utf8ToCp1252(text.toStdString())](Editor& e) { MapNameChange(e, name); });
+    });
+    connect(GrenadeBox, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { GrenadeBoxChange(e, t); });
+    });
+    connect(MedicBox, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { MedicBoxChange(e, t); });
+    });
+    connect(WeatherBox, &QComboBox::activated, this,
+            [this](int item) { Run([item](Editor& e) { WeatherBoxChange(e, item); }); });
+    connect(StepBox, &QComboBox::activated, this,
+            [this](int item) { Run([item](Editor& e) { StepBoxChange(e, item); }); });
+}
+
+template <class Rule>
+void MapTab::Run(Rule rule) {
+    rule(form_.Ed());
+    form_.ShowControls();
+}
+
+void MapTab::Show(const Editor& e) {
+    const MapSettings& s = e.Doc().Settings;
+    ColorBox4->SetValue(ColorBox4Shown(e));
+    ColorBox5->SetValue(ColorBox5Shown(e));
+    ShowIndex(JetBox, s.JetItem);
+    if (JetBar->maximum() != s.JetBarMax || JetBar->value() != s.JetBarPosition) {
+        const QSignalBlocker block(JetBar);
+        JetBar->setMaximum(s.JetBarMax);
+        JetBar->setValue(s.JetBarPosition);
+    }
+    if (JetBar->isEnabled() != s.JetBarEnabled) {
+        JetBar->setEnabled(s.JetBarEnabled);
+        // "Infinite" hides the bar's thumb as well.
+        JetBar->setStyleSheet(s.JetBarEnabled ? QString()
+                                              : QStringLiteral("QSlider::handle:horizontal { "
+                                                               "background: transparent; "
+                                                               "border: none; }"));
+    }
+    ShowText(Label29, Label29Caption(s));
+    const QString name = Q(Cp1252ToUtf8(s.MapName));
+    if (MapName->text() != name) {
+        const QSignalBlocker block(MapName);
+        MapName->setText(name);
+    }
+    ShowText(Label2, Label2Caption(s));
+    const QColor nameColor =
+        Label2Red(s) ? QColor(255, 0, 0) : palette().color(QPalette::WindowText);
+    if (Label2->palette().color(QPalette::WindowText) != nameColor) {
+        QPalette p = Label2->palette();
+        p.setColor(QPalette::WindowText, nameColor);
+        Label2->setPalette(p);
+    }
+    for (auto [box, text] : {std::pair{GrenadeBox, &s.GrenadeText}, {MedicBox, &s.MedicText}}) {
+        if (box->currentText() != Q(*text)) {
+            const QSignalBlocker block(box);
+            box->setEditText(Q(*text));
+        }
+    }
+    ShowIndex(WeatherBox, s.WeatherItem);
+    ShowIndex(StepBox, s.StepItem);
+}
+
+}  // namespace terramold

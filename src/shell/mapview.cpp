@@ -1,0 +1,138 @@
+#include "shell/mapview.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QPainter>
+
+#include "view/devicestartup.h"
+#include "view/gl/gldevice.h"
+#include "view/softwaredevice.h"
+
+namespace terramold {
+
+class MapView::GLView : public QOpenGLWidget {
+  public:
+    explicit GLView(MapView* owner) : QOpenGLWidget(owner), owner_(owner) {
+        setFormat(DeviceSurfaceFormat());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    GLDevice* Device() { return static_cast<GLDevice*>(owner_->device_.get()); }
+
+  protected:
+    void initializeGL() override { owner_->CreateHardwareDevice(); }
+    void paintGL() override {
+        if (owner_->kind_ == Kind::Hardware && owner_->device_)
+            Device()->BlitPresented(defaultFramebufferObject(), width(), height());
+    }
+
+  private:
+    MapView* owner_;
+};
+
+MapView::MapView(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    setObjectName(QStringLiteral("Panel1"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    setAutoFillBackground(false);
+    if (kind_ == Kind::Hardware) {
+        gl_ = new GLView(this);
+        gl_->setGeometry(rect());
+    } else {
+        device_ = std::make_unique<SoftwareDevice>(640, 480);
+    }
+}
+
+MapView::~MapView() {
+    // The hardware device's objects live in the widget's context.
+    if (gl_ && device_) {
+        gl_->makeCurrent();
+        device_.reset();
+        gl_->doneCurrent();
+    }
+}
+
+void MapView::CreateHardwareDevice() {
+    std::string why;
+    device_ = GLDevice::Create(std::make_shared<OpenGLWidgetHost>(gl_), std::max(1, width()),
+                               std::max(1, height()), &why);
+    if (device_)
+        emit DeviceReady();
+    else
+        emit DeviceFailed(QString::fromStdString(why));
+}
+
+void MapView::UseSoftwareDevice() {
+    if (gl_) {
+        gl_->makeCurrent();
+        device_.reset();
+        gl_->doneCurrent();
+        gl_->hide();
+        gl_->deleteLater();
+        gl_ = nullptr;
+    }
+    kind_ = Kind::Software;
+    device_ = std::make_unique<SoftwareDevice>(std::max(1, width()), std::max(1, height()));
+    update();
+}
+
+void MapView::RecreateDevice() {
+    if (kind_ == Kind::Software) {
+        device_ = std::make_unique<SoftwareDevice>(std::max(1, width()), std::max(1, height()));
+        return;
+    }
+    if (!gl_) return;
+    gl_->setGeometry(rect());
+    gl_->makeCurrent();
+    device_.reset();
+    std::string why;
+    device_ = GLDevice::Create(std::make_shared<OpenGLWidgetHost>(gl_), std::max(1, width()),
+                               std::max(1, height()), &why);
+    gl_->doneCurrent();
+}
+
+void MapView::FramePresented() {
+    if (kind_ == Kind::Software) update();
+}
+
+void MapView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    auto* sw = kind_ == Kind::Software ? dynamic_cast<SoftwareDevice*>(device_.get()) : nullptr;
+    if (!sw) {
+        if (kind_ == Kind::Software || !gl_) painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    Image32 frame = sw->ReadFrame();
+    if (frame.Width <= 0 || frame.Height <= 0) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(frame.Pixels.data()), frame.Width,
+                       frame.Height, frame.Width * 4, QImage::Format_RGB32);
+    painter.drawImage(QPoint(0, 0), image);
+    if (frame.Width < width())
+        painter.fillRect(frame.Width, 0, width() - frame.Width, height(), Qt::black);
+    if (frame.Height < height())
+        painter.fillRect(0, frame.Height, frame.Width, height() - frame.Height, Qt::black);
+}
+
+void MapView::resizeEvent(QResizeEvent*) {
+    if (gl_) gl_->setGeometry(rect());
+}
+
+void MapView::mousePressEvent(QMouseEvent* event) {
+    if (OnPress) OnPress(event);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event) {
+    if (OnMove) OnMove(event);
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (OnRelease) OnRelease(event);
+}
+
+}  // namespace terramold

@@ -1,0 +1,102 @@
+#include "shell/pagecontrol.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace terramold {
+
+PageControl::PageControl(QWidget* parent) : QWidget(parent), stack_(new QStackedWidget(this)) {
+    stack_->setFrameShape(QFrame::StyledPanel);
+}
+
+int PageControl::addTab(QWidget* page, const QString& caption) {
+    const int index = stack_->addWidget(page);
+    auto* tab = new QToolButton(this);
+    tab->setObjectName(QStringLiteral("Tab%1").arg(index));
+    tab->setText(caption);
+    tab->setCheckable(true);
+    tab->setFocusPolicy(Qt::TabFocus);
+    tabs_.push_back(tab);
+    connect(tab, &QToolButton::clicked, this, [this, index] { setCurrentIndex(index); });
+    if (index == 0) tab->setChecked(true);
+    Restyle();
+    Arrange();
+    return index;
+}
+
+void PageControl::setCurrentIndex(int index) {
+    if (index < 0 || index >= count()) return;
+    for (int i = 0; i < count(); ++i) tabs_[static_cast<size_t>(i)]->setChecked(i == index);
+    if (index == stack_->currentIndex()) return;
+    stack_->setCurrentIndex(index);
+    emit currentChanged(index);
+}
+
+void PageControl::setTabStyle(int style) {
+    style_ = (style >= Tabs && style <= FlatButtons) ? style : Tabs;
+    Restyle();
+    Arrange();
+}
+
+void PageControl::setTabHeight(int height) {
+    tabHeight_ = std::max(0, height);
+    Arrange();
+}
+
+void PageControl::resizeEvent(QResizeEvent*) {
+    Arrange();
+}
+
+void PageControl::Restyle() {
+    QString sheet;
+    switch (style_) {
+        case Tabs:
+            sheet = QStringLiteral(
+                "QToolButton { border: 1px solid palette(mid); border-bottom: none;"
+                " border-top-left-radius: 3px; border-top-right-radius: 3px; padding: 1px 0px;"
+                " margin-top: 2px; background: palette(button); color: palette(dark); }"
+                "QToolButton:checked { margin-top: 0px; background: palette(light);"
+                " border-color: palette(dark); color: palette(window-text); }");
+            break;
+        case Buttons:
+            sheet = QStringLiteral(
+                "QToolButton { border: 1px outset palette(mid); padding: 1px 0px;"
+                " background: palette(button); }"
+                "QToolButton:checked { border-style: inset; background: palette(midlight); }");
+            break;
+        case FlatButtons:
+            sheet = QStringLiteral(
+                "QToolButton { border: none; padding: 1px 0px; background: transparent; }"
+                "QToolButton:checked { background: palette(midlight); }"
+                "QToolButton:hover { border: 1px solid palette(mid); }");
+            break;
+    }
+    for (QToolButton* t : tabs_) t->setStyleSheet(sheet);
+}
+
+void PageControl::Arrange() {
+    if (tabs_.empty()) {
+        stack_->setGeometry(rect());
+        return;
+    }
+    const QFontMetrics m(font());
+    const int h = tabHeight_ > 0 ? tabHeight_ : m.height() + 8;
+    // Each tab gets its caption's width and an equal share of what is left.
+    std::vector<int> widths;
+    int text = 0;
+    for (QToolButton* t : tabs_) {
+        widths.push_back(QFontMetrics(t->font()).horizontalAdvance(t->text()));
+        text += widths.back();
+    }
+    const int spare = std::max(0, width() - text);
+    int x = 0;
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        int w = widths[i] + spare / static_cast<int>(tabs_.size());
+        if (i + 1 == tabs_.size()) w = width() - x;
+        tabs_[i]->setGeometry(x, 0, w, h);
+        x += w;
+    }
+    stack_->setGeometry(0, h, width(), height() - h);
+}
+
+}  // namespace terramold

@@ -1,0 +1,177 @@
+#include "shell/qtdialogs.h"
+
+#include <QColorDialog>
+#include <QCursor>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace terramold {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Both letter cases of a pattern's letters: "*.PMK" gives "*.[pP][mM][kK]".
+QString AnyCase(const QString& pattern) {
+    QString out;
+    for (QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QStringLiteral("[") + c.toLower() + c.toUpper() + QStringLiteral("]");
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Stops and restarts the idle loop around a modal dialog.
+class QtDialogs::Modal {
+  public:
+    explicit Modal(const QtDialogs& d) : d_(d) {
+        if (d_.opening_) d_.opening_();
+    }
+    ~Modal() {
+        if (d_.closed_) d_.closed_();
+    }
+
+  private:
+    const QtDialogs& d_;
+};
+
+QString MessageText(const std::string& text) {
+    QString t = Q(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QChar('\r'), QChar('\n'));
+    return t;
+}
+
+QString QtNameFilters(const std::vector<FileFilter>& filters) {
+    // The dialog hides the last parenthesised group, so the name shows as written.
+    QStringList list;
+    for (const FileFilter& f : filters) {
+        QStringList patterns;
+        for (const QString& p : Q(f.Pattern).split(';', Qt::SkipEmptyParts))
+            patterns << AnyCase(p.trimmed());
+        list << Q(f.Name) + QStringLiteral(" (") + patterns.join(' ') + QStringLiteral(")");
+    }
+    return list.join(QStringLiteral(";;"));
+}
+
+void QtDialogs::InfoBox(const std::string& text) {
+    MessageBox(text, ApplicationTitle, MessageIcon::Information);
+}
+
+bool QtDialogs::ConfirmBox(const std::string& text) {
+    Modal m(*this);
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, MessageText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtDialogs::OkCancelBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+    Modal m(*this);
+    QMessageBox box(IconOf(icon), Q(caption), MessageText(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void QtDialogs::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+    Modal m(*this);
+    QMessageBox box(IconOf(icon), Q(caption), MessageText(text), QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+std::optional<std::string> QtDialogs::FileDialog(const FileDialogRequest& r, bool save) {
+    Modal m(*this);
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QtNameFilters(r.Filters));
+    // A name typed without an extension gets the default one.
+    dialog.setDefaultSuffix(Q(r.DefaultExtension));
+    if (!r.InitialDir.empty()) dialog.setDirectory(Q(r.InitialDir));
+    if (!r.FileName.empty()) dialog.selectFile(Q(r.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtDialogs::OpenFileDialog(const FileDialogRequest& r) {
+    return FileDialog(r, false);
+}
+
+std::optional<std::string> QtDialogs::SaveFileDialog(const FileDialogRequest& r) {
+    return FileDialog(r, true);
+}
+
+std::optional<uint32_t> QtDialogs::ColorDialog(uint32_t initial, CustomColors& custom) {
+    Modal m(*this);
+    for (int i = 0; i < CustomColorCount; ++i) {
+        const uint32_t c = custom[static_cast<size_t>(i)];
+        QColorDialog::setCustomColor(i, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, parent_);
+    for (int i = 0; i < CustomColorCount; ++i) {
+        const QColor c = QColorDialog::customColor(i);
+        custom[static_cast<size_t>(i)] = static_cast<uint32_t>(c.red()) |
+                                         static_cast<uint32_t>(c.green()) << 8 |
+                                         static_cast<uint32_t>(c.blue()) << 16;
+    }
+    if (!chosen.isValid()) return {};
+    return static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
+           static_cast<uint32_t>(chosen.blue()) << 16;
+}
+
+std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
+                                               const std::string& prompt,
+                                               const std::string& initial) {
+    Modal m(*this);
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, Q(caption), MessageText(prompt),
+                                               QLineEdit::Normal, Q(initial), &ok);
+    if (!ok) return {};
+    return text.toStdString();
+}
+
+int QtDialogs::PopupMenu(const std::vector<std::string>& items) {
+    QMenu menu(parent_);
+    std::vector<QAction*> actions;
+    for (const std::string& item : items) {
+        if (item == "-") {
+            actions.push_back(menu.addSeparator());
+        } else {
+            actions.push_back(menu.addAction(Q(item)));
+        }
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (actions[i] == chosen && chosen && !chosen->isSeparator()) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace terramold

@@ -1,0 +1,171 @@
+#include "shell/scenerytab.h"
+
+#include <QDesktopServices>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QUrl>
+
+#include "document/ansitext.h"
+#include "document/safefile.h"
+#include "editing/editor.h"
+#include "editing/placing.h"
+#include "editing/scenerypanel.h"
+#include "shell/form1.h"
+
+namespace terramold {
+
+namespace {
+
+constexpr int PreviewWidth = 73;
+constexpr int PreviewHeight = 57;
+
+}  // namespace
+
+SceneryTab::SceneryTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("TabSheet2"));
+
+    GroupBox1 = MakeGroup(this, "GroupBox1", "Scenery:", 2, 2, 163, 262);
+    PropBox = Place<QComboBox>(GroupBox1, "PropBox", 6, 17, 152, 21);
+    PropBox->setMaxVisibleItems(25);
+    AddCustomSceneryButton =
+        MakeButton(GroupBox1, "AddCustomSceneryButton", "Add to List", 6, 42, 152);
+    SceneryFiles = Place<QListWidget>(GroupBox1, "SceneryFiles", 6, 68, 152, 120);
+    QFont bold = SceneryFiles->font();
+    bold.setBold(true);
+    SceneryFiles->setFont(bold);
+    // The picture is shown as it is, from its top-left corner, cut to the preview's size.
+    SceneryImage = Place<QLabel>(GroupBox1, "SceneryImage", 6, 194, PreviewWidth, PreviewHeight);
+    SceneryImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SceneryImage->setFrameShape(QFrame::NoFrame);
+    SceneryImage->setCursor(Qt::PointingHandCursor);
+    SceneryImage->installEventFilter(this);
+    Button1 = MakeButton(GroupBox1, "Button1", "Create", 84, 194, 74);
+    Button12 = MakeButton(GroupBox1, "Button12", "Clean", 84, 222, 74);
+
+    Label12 = MakeLabel(this, "Label12", "Transparency:", 8, 270, 80);
+    AlphaBar = Place<QSlider>(this, "AlphaBar", 6, 286, 125, 22);
+    AlphaBar->setOrientation(Qt::Horizontal);
+    AlphaBar->setRange(0, 255);
+    AlphaBar->setValue(255);
+    Label31 = MakeLabel(this, "Label31", "255", 136, 290, 28);
+
+    Label17 = MakeLabel(this, "Label17", "Colored:", 8, 314, 50);
+    ColorBox6 = Place<QComboBox>(this, "ColorBox6", 60, 311, 104, 21);
+    for (const char* c : ColorBoxCaptions) ColorBox6->addItem(QString::fromLatin1(c));
+    ColorBox6->setCurrentIndex(ColorBoxWhite);
+
+    ScaleXBox = MakeCheck(this, "ScaleXBox", "Scale Width", 8, 338, 80);
+    ScaleYBox = MakeCheck(this, "ScaleYBox", "Height", 92, 338, 70);
+
+    Label18 = MakeLabel(this, "Label18", "Level:", 8, 360, 50);
+    Level1 = MakeRadio(this, "Level1", "0 - Behind everything", 8, 376, 156);
+    Level2 = MakeRadio(this, "Level2", "1 - Behind map", 8, 394, 156);
+    Level3 = MakeRadio(this, "Level3", "2 - In front of everything", 8, 412, 156);
+    Level2->setChecked(true);
+
+    Button2 = MakeButton(this, "Button2", "Delete", 6, 434, 74);
+    Button3 = MakeButton(this, "Button3", "Delete Last", 84, 434, 80);
+
+    connect(PropBox, &QComboBox::activated, this,
+            [this](int item) { Handle([item](Editor& e) { PropBoxChange(e, item); }); });
+    connect(SceneryFiles, &QListWidget::currentRowChanged, this,
+            [this](int row) { Handle([row](Editor& e) { SceneryFilesChange(e, row); }); });
+    connect(AddCustomSceneryButton, &QPushButton::clicked, this,
+            [this] { Handle(AddCustomSceneryButtonClick); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Handle(Make1Click); });
+    connect(Button12, &QPushButton::clicked, this, [this] { Handle(Button12Click); });
+    connect(AlphaBar, &QSlider::valueChanged, this, [this](int position) {
+        Handle([position](Editor& e) { AlphaBarChange(e, position); });
+    });
+    connect(ColorBox6, &QComboBox::activated, this,
+            [this](int item) { Handle([item](Editor& e) { ColorBox6Change(e, item); }); });
+    connect(ScaleXBox, &QCheckBox::toggled, this,
+            [this](bool on) { Handle([on](Editor& e) { e.Controls.ScaleXBox = on; }); });
+    connect(ScaleYBox, &QCheckBox::toggled, this,
+            [this](bool on) { Handle([on](Editor& e) { e.Controls.ScaleYBox = on; }); });
+    QRadioButton* levels[] = {Level1, Level2, Level3};
+    for (int level = 0; level < 3; ++level) {
+        connect(levels[level], &QRadioButton::toggled, this, [this, level](bool on) {
+            if (on) Handle([level](Editor& e) { e.Controls.Level = level; });
+        });
+    }
+    connect(Button2, &QPushButton::clicked, this, [this] { Handle(Delete2Click); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Handle(Undo2Click); });
+}
+
+template <class F>
+void SceneryTab::Handle(F rule) {
+    rule(form_.Ed());
+    form_.ShowControls();
+}
+
+void SceneryTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RefreshSceneryFiles(form_.Ed());
+    form_.ShowControls();
+}
+
+bool SceneryTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SceneryImage && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The desktop's own viewer for the file; with nothing selected nothing happens.
+        if (auto file = SceneryImageClick(form_.Ed()))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(Q(PathToUtf8(*file))));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SceneryTab::ShowPreview(const Editor& e) {
+    const auto file = SceneryImageClick(e);
+    const std::string path = file ? PathToUtf8(*file) : std::string();
+    if (path == previewFile_) return;
+    previewFile_ = path;
+    QImage picture;
+    if (!path.empty()) picture.load(Q(path));
+    if (picture.isNull()) {
+        SceneryImage->clear();
+        return;
+    }
+    SceneryImage->setPixmap(QPixmap::fromImage(picture.copy(
+        0, 0, std::min(picture.width(), PreviewWidth), std::min(picture.height(), PreviewHeight))));
+}
+
+void SceneryTab::Show(const Editor& e) {
+    const EditorControls& c = e.Controls;
+    const std::vector<std::string>& names = e.Doc().Scenery.Names;
+    if (names != shownEntries_) {
+        const QSignalBlocker block(PropBox);
+        PropBox->clear();
+        for (const std::string& n : names) PropBox->addItem(Q(Cp1252ToUtf8(n)));
+        shownEntries_ = names;
+    }
+    ShowIndex(PropBox, c.PropBox);
+    if (c.SceneryFiles != shownFiles_) {
+        const QSignalBlocker block(SceneryFiles);
+        SceneryFiles->clear();
+        for (const std::string& f : c.SceneryFiles) SceneryFiles->addItem(Q(f));
+        shownFiles_ = c.SceneryFiles;
+    }
+    if (SceneryFiles->currentRow() != c.SceneryFilesIndex) {
+        const QSignalBlocker block(SceneryFiles);
+        SceneryFiles->setCurrentRow(c.SceneryFilesIndex);
+    }
+    ShowPreview(e);
+    if (AlphaBar->value() != c.AlphaBar) {
+        const QSignalBlocker block(AlphaBar);
+        AlphaBar->setValue(c.AlphaBar);
+    }
+    ShowText(Label31, c.Label31);
+    ShowIndex(ColorBox6, c.ColorBox6.Item);
+    ShowChecked(ScaleXBox, c.ScaleXBox);
+    ShowChecked(ScaleYBox, c.ScaleYBox);
+    ShowChecked(Level1, c.Level == 0);
+    ShowChecked(Level2, c.Level == 1);
+    ShowChecked(Level3, c.Level == 2);
+    Button1->setEnabled(c.Button1Enabled);
+    Button2->setEnabled(c.Button2Enabled);
+}
+
+}  // namespace terramold

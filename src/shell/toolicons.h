@@ -1,0 +1,12 @@
+// The tool bar's small pictures, drawn by our own code.
+#pragma once
+
+#include <QIcon>
+
+namespace terramold {
+
+enum class ToolIcon { Open, Save, New, Texture, Compile, Undo, Help, Options };
+
+QIcon MakeToolIcon(ToolIcon icon);
+
+}  // namespace terramold

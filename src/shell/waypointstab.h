@@ -1,0 +1,33 @@
+// The "Waypoints" tab sheet: the selected bot waypoint's flags, path and special action, and
+// which paths are shown.
+#pragma once
+
+#include <QListWidget>
+#include <QWidget>
+
+#include "shell/widgets.h"
+
+namespace terramold {
+
+class Editor;
+class TForm1;
+
+class WaypointsTab : public QWidget {
+  public:
+    WaypointsTab(TForm1& form, QWidget* parent);
+    void Show(const Editor& e);
+
+    QGroupBox* WaypointBox;
+    QToolButton *SpeedButton3, *SpeedButton4;
+    QLabel* Label19;
+    QCheckBox *leftc, *upc, *downc, *rightc, *flyc;
+    QRadioButton *Path1, *path2;
+    QListWidget* SpecialList;
+    QGroupBox* VisionBox;
+    QRadioButton *AllC, *Path1C, *Path2C;
+
+  private:
+    TForm1& form_;
+};
+
+}  // namespace terramold

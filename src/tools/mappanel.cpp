@@ -1,0 +1,202 @@
+#include "tools/mappanel.h"
+
+#include <algorithm>
+
+#include "document/ansitext.h"
+#include "document/safefile.h"
+#include "editing/documentchange.h"
+
+namespace terramold {
+
+namespace {
+
+// None of the panel's commands takes a snapshot or touches the compiled flag; each changes what
+// the file holds, so the map is no longer saved, and none may run while Compile Map runs.
+constexpr unsigned PanelEffects = Unsave;
+
+// What the bar's position selects in the jet box, after "Custom" first.
+void JetBarFollow(MapSettings& s) {
+    s.JetItem = JetItemCustom;
+    const int p = s.JetBarPosition;
+    for (int i = 0; i < JetItemCustom; ++i)
+        if (p == JetAmounts[i]) s.JetItem = i;
+    if (p == JetAmounts[6] && s.JetCustom) s.JetItem = JetItemCustom;
+}
+
+void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
+    DocumentChange change(e, Refresh);
+    if (!change) return;
+    ColorBoxValue box = selected;
+    if (!e.Quiet && box.Item == ColorBoxCustom) {
+        if (auto chosen = e.Dialogs().ColorDialog(box.Color(), e.Controls.CustomColors))
+            box.SetColor(*chosen);
+    }
+    Document& d = e.Doc();
+    if (upper) {
+        e.Controls.ColorBox4 = box;
+        d.Settings.UpperColor = box.Color();
+        d.Map.BackgroundColorTop = WinColorToARGB(box.Color());
+    } else {
+        e.Controls.ColorBox5 = box;
+        d.Settings.LowerColor = box.Color();
+        d.Map.BackgroundColorBottom = WinColorToARGB(box.Color());
+    }
+    d.RebuildBackground();
+}
+
+std::optional<std::string> ByteProblem(const char* what, const std::string& text) {
+    int32_t value = 0;
+    if (ParseWholeNumber(text, value) && value >= 0 && value <= 255) return std::nullopt;
+    return std::string(what) + " must be a whole number from 0 to 255, not \"" +
+           Cp1252ToUtf8(text) + "\": the map keeps one byte for it. The map was not saved.";
+}
+
+}  // namespace
+
+std::string Label2Caption(const MapSettings& s) {
+    return std::to_string(s.MapName.size()) + "/38";
+}
+
+bool Label2Red(const MapSettings& s) {
+    return s.MapName.size() > static_cast<size_t>(MapNameCapacity);
+}
+
+std::string Label29Caption(const MapSettings& s) {
+    return std::to_string(s.JetBarPosition);
+}
+
+void MapNameChange(Editor& e, const std::string& name) {
+    DocumentChange change(e, PanelEffects);
+    if (!change) return;
+    e.Doc().Settings.MapName = name;
+}
+
+ColorBoxValue ColorBox4Shown(const Editor& e) {
+    return e.Controls.ColorBox4.Showing(e.Doc().Settings.UpperColor);
+}
+
+ColorBoxValue ColorBox5Shown(const Editor& e) {
+    return e.Controls.ColorBox5.Showing(e.Doc().Settings.LowerColor);
+}
+
+void ColorBox4Change(Editor& e, const ColorBoxValue& selected) {
+    SetBackground(e, selected, true);
+}
+
+void ColorBox5Change(Editor& e, const ColorBoxValue& selected) {
+    SetBackground(e, selected, false);
+}
+
+void SetJetBarPosition(MapSettings& s, int position) {
+    position = std::clamp(position, 0, s.JetBarMax);
+    if (position == s.JetBarPosition) return;
+    s.JetBarPosition = position;
+    JetBarFollow(s);
+}
+
+void ApplyJetItem(MapSettings& s, int item) {
+    s.JetItem = item;
+    if (item == JetItemInfinite) {
+        s.JetBarEnabled = false;
+        s.JetBarMax = JetAmountInfinite;
+        SetJetBarPosition(s, JetAmountInfinite);
+        return;
+    }
+    if (!s.JetBarEnabled) {
+        // Leaving "Infinite": the bar comes back at 800, which may select another item for now.
+        s.JetCustom = item == JetItemCustom;
+        SetJetBarPosition(s, JetAmounts[6]);
+        s.JetBarMax = JetBarDefaultMax;
+        s.JetBarEnabled = true;
+    }
+    s.JetCustom = false;
+    // The item chosen, not what the bar selected on the way.
+    if (item >= 0 && item < JetItemInfinite)
+        SetJetBarPosition(s, JetAmounts[item]);
+    else if (item == JetItemCustom)
+        s.JetCustom = true;
+}
+
+void JetBoxChange(Editor& e, int item) {
+    if (item < 0 || item >= JetItemCount) return;
+    DocumentChange change(e, PanelEffects);
+    if (!change) return;
+    MapSettings& s = e.Doc().Settings;
+    s.KeptJetAmount.reset();
+    ApplyJetItem(s, item);
+}
+
+void JetBarChange(Editor& e, int position) {
+    MapSettings& s = e.Doc().Settings;
+    if (!s.JetBarEnabled) return;
+    DocumentChange change(e, PanelEffects);
+    if (!change) return;
+    s.KeptJetAmount.reset();
+    SetJetBarPosition(s, position);
+}
+
+void StepBoxChange(Editor& e, int item) {
+    if (item < 0 || item >= StepItemCount) return;
+    DocumentChange change(e, PanelEffects);
+    if (!change) return;
+    MapSettings& s = e.Doc().Settings;
+    s.StepItem = item;
+    s.KeptSteps.reset();
+    // A jet amount kept from the file stays: the user did not choose another.
+    if (s.JetItem >= 0 && s.JetItem < JetItemCount) ApplyJetItem(s, s.JetItem);
+}
+
+void WeatherBoxChange(Editor& e, int item) {
+    if (item < 0 || item >= WeatherItemCount) return;
+    DocumentChange change(e, PanelEffects);
+    if (!change) return;
+    e.Doc().Settings.WeatherItem = item;
+    e.Doc().Settings.KeptWeather.reset();
+}
+
+void GrenadeBoxChange(Editor& e, const std::string& text) {
+    DocumentChange change(e, PanelEffects);
+    if (!change) return;
+    e.Doc().Settings.GrenadeText = text;
+}
+
+void MedicBoxChange(Editor& e, const std::string& text) {
+    DocumentChange change(e, PanelEffects);
+    if (!change) return;
+    e.Doc().Settings.MedicText = text;
+}
+
+void ToolButton7Click(Editor& e) {
+    DocumentChange change(e, PanelEffects);
+    if (!change) return;
+    FileDialogRequest request;
+    request.Filters = ParseFileFilters(TextureFilter);
+    request.DefaultExtension = "BMP";
+    request.InitialDir = e.Controls.TexturesDir;
+    const auto path = e.Dialogs().OpenFileDialog(request);
+    if (!path) return;
+    // A texture that cannot be loaded is reported by the view; the name is taken all the same.
+    e.View().LoadMapTextureFile(*path);
+    const std::string fileName = PathToUtf8(PathFromUtf8(*path).filename());
+    bool lossy = false;
+    std::string name = Utf8ToCp1252(fileName, &lossy);
+    const bool cut = name.size() > static_cast<size_t>(TextureNameCapacity);
+    if (cut) name.resize(TextureNameCapacity);
+    Document& d = e.Doc();
+    d.TextureName = name;
+    e.Controls.TextureHint = name;
+    if (!cut && !lossy) return;
+    std::string text = "The texture file name \"" + fileName + "\" ";
+    text += cut ? "is longer than the 24 characters a map keeps"
+                : "has characters a map file cannot hold";
+    text += "; the map names its texture \"" + Cp1252ToUtf8(name) +
+            "\", and the game looks for a file of that name in the Textures folder.";
+    e.Dialogs().MessageBox(text, ApplicationTitle, MessageIcon::Warning);
+}
+
+std::optional<std::string> MapSettingsSaveProblem(const MapSettings& s) {
+    if (auto p = ByteProblem("Grenades", s.GrenadeText)) return p;
+    return ByteProblem("Medikits", s.MedicText);
+}
+
+}  // namespace terramold

@@ -1,0 +1,334 @@
+// Opening, saving, New, Undo and closing, on an editor over a recording view and scripted
+// dialogs.
+#include "editing/lifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/testmaps.h"
+#include "document/mapfile.h"
+#include "document/polymapfile.h"
+#include "document/safefile.h"
+#include "editing/documentchange.h"
+#include "support/fakeview.h"
+
+namespace terramold::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Lifecycle : public ::testing::Test {
+  protected:
+    Lifecycle() : f("lifecycle") {
+        f.StartUp();
+        f.E->SaveOptions.RandomId = 4242;
+    }
+    Editor& E() { return *f.E; }
+    Document& D() { return f.E->Doc(); }
+    // A map file written from the rich test document.
+    std::string RichFile(const std::string& name) {
+        auto doc = RichDocument();
+        const std::string path = PathToUtf8(f.MapsDir() / name);
+        EXPECT_TRUE(WriteMapFile(*doc, path, nullptr, {1}).Ok);
+        return path;
+    }
+    // An edit through the one path, as a command makes it.
+    void AddPolygonEdit() {
+        DocumentChange change(E(), Snapshot | Refresh | Info);
+        ASSERT_TRUE(change);
+        auto& m = D().Map;
+        const int i = ++m.PolyCount;
+        m.Vertices[static_cast<size_t>(i)] = {FillVertex(0xFFFFFFFF, 0, 0, 1, 1, 0, 0),
+                                              FillVertex(0xFFFFFFFF, 50, 0, 1, 1, 0, 0),
+                                              FillVertex(0xFFFFFFFF, 20, 40, 1, 1, 0, 0)};
+    }
+
+    EditorFixture f;
+};
+
+TEST_F(Lifecycle, OpeningAMapShowsItsCountsAndMarksItSavedAndCompiled) {
+    const std::string path = RichFile("rich.PMK");  // the extension in any case
+    ASSERT_TRUE(LoadFile(E(), path));
+    EXPECT_TRUE(D().Saved);
+    EXPECT_TRUE(D().MapCompiled);
+    EXPECT_FALSE(D().LegacyMode);
+    EXPECT_EQ(E().Controls.Label26.Caption, "Polygons: 3/10000");
+    EXPECT_EQ(E().Controls.Label27.Caption, "Sceneries: 2/500(255)");
+    // Waypoints in slots 1, 2, 4 and 5: four of them, drawn up to slot 5.
+    EXPECT_EQ(E().Controls.Label28.Caption, "Waypoints: 4/500");
+    EXPECT_EQ(D().WayTop, 5);
+    EXPECT_EQ(E().Controls.Label30.Caption, "Name: rich");
+    EXPECT_EQ(E().Controls.SpawnButtonCaption, "Spawn Point 3/255");
+    EXPECT_EQ(E().Controls.ColliderButtonCaption, "Colliders 2/128");
+    EXPECT_EQ(E().Controls.TextureHint, "rock.bmp");
+    EXPECT_EQ(E().Controls.SaveDialogFileName, path);
+    EXPECT_EQ(E().Recent.Path(1), path);
+    EXPECT_EQ(E().Controls.Caption, "Korvan Terramold - Now Opening ... rich");
+    // The reader took the first snapshot.
+    EXPECT_EQ(E().UndoState, 0);
+    EXPECT_TRUE(fs::exists(E().Paths().UndoFile()));
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+}
+
+TEST_F(Lifecycle, AnOldPolymapShowsTheSmallerLimits) {
+    auto doc = RichDocument();
+    const std::string path = PathToUtf8(f.MapsDir() / "old.pmp");
+    ASSERT_TRUE(WritePolymapFile(*doc, path).Ok);
+    ASSERT_TRUE(LoadFile(E(), path));
+    EXPECT_TRUE(D().LegacyMode);
+    EXPECT_EQ(E().Controls.Label26.Caption, "Polygons: 3/400");
+    EXPECT_EQ(E().Controls.Label27.Caption, "Sceneries: 2/255");
+    ToolButton3Click(E());
+    EXPECT_EQ(E().Controls.Label26.Caption, "Polygons: 0/10000");
+    EXPECT_EQ(E().Controls.Label27.Caption, "Sceneries: 0/500(255)");
+}
+
+// Files that are not read leave the open map, its name and the recent files as they were.
+TEST_F(Lifecycle, RefusedFilesChangeNothing) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    const auto recent = E().Recent;
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"notes.txt", {1, 2, 3}, "\".txt\" is not a map file's"},
+        {"noextension", {1, 2, 3}, "the name has no extension"},
+        {"short.pmk", {11, 0, 0}, "short.pmk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = f.MapsDir() / c.name;
+        WriteBytes(p, c.bytes);
+        f.Dialogs.Shown.clear();
+        EXPECT_FALSE(LoadFile(E(), PathToUtf8(p)));
+        ASSERT_EQ(f.Dialogs.Shown.size(), 1u);
+        EXPECT_NE(f.Dialogs.Shown[0].Text.find(PathToUtf8(p)), std::string::npos);
+        EXPECT_NE(f.Dialogs.Shown[0].Text.find(c.says), std::string::npos)
+            << f.Dialogs.Shown[0].Text;
+        EXPECT_EQ(D().Map.PolyCount, 3);
+        EXPECT_EQ(D().Settings.MapName, "Rich \xE9tude");
+        EXPECT_TRUE(D().Saved);
+        EXPECT_EQ(E().Controls.Label30.Caption, "Name: rich");
+        EXPECT_EQ(E().Recent.Paths, recent.Paths);
+    }
+    f.Dialogs.Shown.clear();
+    EXPECT_FALSE(LoadFile(E(), PathToUtf8(f.MapsDir() / "missing.pmk")));
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"File not found."});
+}
+
+TEST_F(Lifecycle, SavingAsksWhatTheTextAsksAndWritesTheFormatOfTheName) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    D().MapCompiled = false;
+    D().Settings.MapName = std::string(39, 'n');
+    // Cancel at the compile warning, then No at the long name: nothing is asked further.
+    f.Dialogs.Answers = {false, true, false};
+    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_EQ(f.Dialogs.Texts(),
+              (std::vector<std::string>{
+                  "You didn't click Compile Map before saving. Are you sure to save?",
+                  "You didn't click Compile Map before saving. Are you sure to save?",
+                  "This map's long name is too long. Are you sure to save?"}));
+    EXPECT_EQ(f.Dialogs.Shown[0].Caption, "Compile Map warning");
+    EXPECT_EQ(f.Dialogs.Shown[0].Icon, MessageIcon::Warning);
+    EXPECT_TRUE(f.Dialogs.FileRequests.empty());
+
+    // 38 characters are not asked about.
+    D().MapCompiled = true;
+    D().Settings.MapName = std::string(38, 'n');
+    D().Saved = false;
+    f.Dialogs.Shown.clear();
+    const std::string out = PathToUtf8(f.MapsDir() / "copy.pmk");
+    f.Dialogs.Files = {out};
+    ASSERT_TRUE(ToolButton2Click(E()));
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+    EXPECT_TRUE(D().Saved);
+    EXPECT_EQ(E().Recent.Path(1), out);
+    const FileDialogRequest& r = f.Dialogs.FileRequests.back();
+    EXPECT_EQ(r.Filters, (std::vector<FileFilter>{{"Korvan Map File (*.PMK)", "*.PMK"},
+                                                  {"Old Polymap File (*.PMP)", "*.PMP"}}));
+    EXPECT_EQ(r.DefaultExtension, "pmk");
+    EXPECT_EQ(r.FileName, PathToUtf8(f.MapsDir() / "rich.pmk"));
+    // The file is the document's bytes with the fixed id.
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(EncodeMapFile(D(), expected, &E(), {4242}).Ok);
+    EXPECT_EQ(ReadBytes(out), expected);
+}
+
+TEST_F(Lifecycle, AFailedOrRefusedSaveLeavesTheFileAndTheFlagsAlone) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    AddPolygonEdit();
+    ASSERT_FALSE(D().Saved);
+    const fs::path old = f.MapsDir() / "old.pmk";
+    WriteBytes(old, {9, 9, 9});
+    fs::permissions(old, fs::perms::owner_read, fs::perm_options::replace);
+    struct Case {
+        std::string path;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {PathToUtf8(f.MapsDir() / "out.txt"), "\".txt\" is not a map file's"},
+        {PathToUtf8(old), PathToUtf8(old)},
+        {PathToUtf8(f.Root / "no-such-folder" / "x.pmk"), "no-such-folder"},
+    };
+    const auto recent = E().Recent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        f.Dialogs.Shown.clear();
+        f.Dialogs.Files = {c.path};
+        f.Dialogs.Answers = {true};  // go on past the compile warning
+        EXPECT_FALSE(ToolButton2Click(E()));
+        ASSERT_FALSE(f.Dialogs.Shown.empty());
+        EXPECT_NE(f.Dialogs.Shown.back().Text.find(c.says), std::string::npos)
+            << f.Dialogs.Shown.back().Text;
+        EXPECT_FALSE(D().Saved);
+        EXPECT_EQ(E().Recent.Paths, recent.Paths);
+    }
+    EXPECT_FALSE(fs::exists(f.MapsDir() / "out.txt"));
+    EXPECT_EQ(ReadBytes(old), (std::vector<uint8_t>{9, 9, 9}));
+}
+
+TEST_F(Lifecycle, SavingAnOldPolymapListsWhatItCannotHoldFirst) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    const std::string out = PathToUtf8(f.MapsDir() / "old.pmp");
+    f.Dialogs.Files = {out, out};
+    f.Dialogs.Answers = {false, true};
+    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_FALSE(fs::exists(out));
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    EXPECT_NE(f.Dialogs.Texts()[0].find("The old polymap format cannot hold"), std::string::npos);
+    EXPECT_TRUE(ToolButton2Click(E()));
+    EXPECT_EQ(fs::file_size(out), PolymapRecordSize);
+}
+
+TEST_F(Lifecycle, NewMapAsksWhenUnsavedAndStartsOver) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    ZoomButtonClick(E().Camera(), E().Controls.Zoom);
+    AddPolygonEdit();
+    f.Dialogs.Answers = {false};
+    ToolButton3Click(E());
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"You did'nt save. Make new map?"});
+    EXPECT_EQ(D().Map.PolyCount, 4);
+
+    f.Dialogs.Answers = {true};
+    ToolButton3Click(E());
+    EXPECT_EQ(D().Map.PolyCount, 0);
+    EXPECT_EQ(D().SceneryCount(), 0);
+    EXPECT_EQ(D().PlacedPropCount + D().WaypointCount + D().SpawnTotal + D().ColliderTotal, 0);
+    EXPECT_EQ(D().Settings.MapName, "New Korvan Map");
+    EXPECT_EQ(D().Settings.GrenadeText, "7");  // kept, as the texture is
+    EXPECT_EQ(D().TextureName, "rock.bmp");
+    EXPECT_FALSE(E().Camera().Zoomed);
+    EXPECT_EQ(E().Controls.Zoom.ZoomButtonCaption, "Zoom");
+    EXPECT_EQ(E().Controls.Label30.Caption, "Name: NewMap");
+    EXPECT_EQ(E().Controls.SpawnButtonCaption, "Spawn Point 0/255");
+    EXPECT_TRUE(E().Controls.SaveDialogFileName.empty());
+    EXPECT_TRUE(D().Saved);
+    EXPECT_EQ(D().Map.BackgroundColorTop, 0xFFFFFFFFu);
+
+    // Saved: no question.
+    f.Dialogs.Shown.clear();
+    ToolButton3Click(E());
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+    // Unsaved with the confirmation setting off: no question either.
+    D().Saved = false;
+    E().Config.ConfirmationOfFile = false;
+    ToolButton3Click(E());
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+}
+
+TEST_F(Lifecycle, UndoReadsTheSnapshotBackAndRecountsEverything) {
+    // Before any snapshot Undo does nothing at all.
+    ToolButton6Click(E());
+    EXPECT_EQ(f.View.Refreshes, 0);
+
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    AddPolygonEdit();
+    // Counts changed by hand since the snapshot, as rules that forget would leave them.
+    D().Spawns[3].Active = 0;
+    D().SpawnCount();
+    D().Map.Waypoints[5].Active = 0;
+    D().WaypointCount = 3;
+    E().Edit.SelectedPolygon = 2;
+    ToolButton6Click(E());
+    EXPECT_EQ(D().Map.PolyCount, 3);
+    EXPECT_EQ(D().SpawnTotal, 3);
+    EXPECT_EQ(D().WaypointCount, 4);
+    EXPECT_EQ(D().WayTop, 5);
+    EXPECT_EQ(E().Controls.SpawnButtonCaption, "Spawn Point 3/255");
+    EXPECT_EQ(E().Controls.Label28.Caption, "Waypoints: 4/500");
+    EXPECT_EQ(E().Edit.SelectedPolygon, 0);
+    EXPECT_TRUE(D().MapCompiled);
+    // One level: a second Undo reads the same state again.
+    ToolButton6Click(E());
+    EXPECT_EQ(D().Map.PolyCount, 3);
+}
+
+TEST_F(Lifecycle, UndoWhileDrawingOnlyAbandonsThePolygon) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    AddPolygonEdit();  // the snapshot holds three polygons; the drawn one is the fourth
+    E().Edit.DrawnVertexCount = 1;
+    ToolButton6Click(E());
+    EXPECT_EQ(D().Map.PolyCount, 3);
+    EXPECT_EQ(E().Edit.DrawnVertexCount, 0);
+    EXPECT_EQ(E().Controls.Label1, "- Making Polygons");
+    EXPECT_EQ(E().Controls.Label26.Caption, "Polygons: 3/10000");
+}
+
+TEST_F(Lifecycle, ASnapshotThatCannotBeWrittenStopsTheEditBeforeItChangesAnything) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    // The Temp folder is made when missing.
+    fs::remove_all(E().Paths().TempDir);
+    AddPolygonEdit();
+    EXPECT_TRUE(fs::exists(E().Paths().UndoFile()));
+    // A grenade text the file cannot hold makes the snapshot fail: the edit is not made.
+    D().Settings.GrenadeText = "lots";
+    const int before = D().Map.PolyCount;
+    {
+        DocumentChange change(E(), Snapshot | Info);
+        EXPECT_FALSE(change);
+    }
+    EXPECT_EQ(D().Map.PolyCount, before);
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    EXPECT_NE(f.Dialogs.Texts()[0].find("the change was not made"), std::string::npos);
+}
+
+TEST_F(Lifecycle, NothingChangesTheMapWhileCompileMapRuns) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    E().Compiling = true;
+    {
+        DocumentChange change(E(), Snapshot | Info);
+        EXPECT_FALSE(change);
+    }
+    ToolButton3Click(E());
+    ToolButton6Click(E());
+    EXPECT_FALSE(LoadFile(E(), RichFile("other.pmk")));
+    EXPECT_EQ(D().Map.PolyCount, 3);
+    EXPECT_EQ(E().Controls.Label30.Caption, "Name: rich");
+    EXPECT_EQ(E().Controls.Label1, CompilingRefusal);
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+}
+
+TEST_F(Lifecycle, ClosingAsksAboutUnsavedMapsAndARunningCompile) {
+    EXPECT_TRUE(FormCloseQuery(E()));
+    D().Saved = false;
+    f.Dialogs.Answers = {false, true};
+    EXPECT_FALSE(FormCloseQuery(E()));
+    EXPECT_TRUE(FormCloseQuery(E()));
+    EXPECT_EQ(f.Dialogs.Texts(), (std::vector<std::string>(2, "You did'nt save. Close the form?")));
+
+    E().Compiling = true;
+    f.Dialogs.Shown.clear();
+    f.Dialogs.Answers = {false, true};
+    EXPECT_FALSE(FormCloseQuery(E()));
+    EXPECT_FALSE(E().StopCompile);
+    EXPECT_TRUE(FormCloseQuery(E()));
+    EXPECT_TRUE(E().StopCompile);
+    EXPECT_EQ(f.Dialogs.Texts(), (std::vector<std::string>(2, "Stop to compile and exit?")));
+}
+
+}  // namespace
+}  // namespace terramold::test

@@ -1,0 +1,261 @@
+#include "tools/mappanel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "document/mapfile.h"
+#include "editing/lifecycle.h"
+#include "toolsfixture.h"
+
+using namespace terramold;
+using namespace terramold::test;
+
+namespace {
+
+MapSettings& Settings(ToolsFixture& f) {
+    return f.D().Settings;
+}
+
+ColorBoxValue Item(int item) {
+    ColorBoxValue v;
+    v.Item = item;
+    return v;
+}
+
+}  // namespace
+
+TEST(MapPanel, NameLengthLabelTurnsRedFrom39) {
+    ToolsFixture f;
+    EXPECT_EQ(Label2Caption(Settings(f)), "14/38");
+    EXPECT_FALSE(Label2Red(Settings(f)));
+    MapNameChange(*f.E, std::string(38, 'n'));
+    EXPECT_EQ(Label2Caption(Settings(f)), "38/38");
+    EXPECT_FALSE(Label2Red(Settings(f)));
+    MapNameChange(*f.E, std::string(39, 'n'));
+    EXPECT_EQ(Label2Caption(Settings(f)), "39/38");
+    EXPECT_TRUE(Label2Red(Settings(f)));
+    // No snapshot, and the compiled flag is left alone.
+    EXPECT_EQ(f.E->UndoState, -1);
+}
+
+TEST(MapPanel, JetBarOnAPresetShowsItsName) {
+    for (bool custom : {false, true}) {
+        ToolsFixture f;
+        MapSettings& s = Settings(f);
+        JetBoxChange(*f.E, 5);  // "Lots"
+        EXPECT_EQ(s.JetBarPosition, 320);
+        EXPECT_EQ(Label29Caption(s), "320");
+        JetBarChange(*f.E, 321);
+        EXPECT_EQ(s.JetItem, JetItemCustom);
+        EXPECT_EQ(Label29Caption(s), "321");
+        if (custom) JetBoxChange(*f.E, JetItemCustom);  // chosen from the list this time
+        EXPECT_EQ(s.JetBarPosition, 321);
+        JetBarChange(*f.E, 800);
+        EXPECT_EQ(s.JetItem, custom ? JetItemCustom : 6) << custom;  // "Maximum" otherwise
+        JetBarChange(*f.E, 95);
+        EXPECT_EQ(s.JetItem, 3);  // "Low"
+    }
+}
+
+TEST(MapPanel, InfiniteJetFuelHidesTheBar) {
+    ToolsFixture f;
+    MapSettings& s = Settings(f);
+    JetBoxChange(*f.E, JetItemInfinite);
+    EXPECT_FALSE(s.JetBarEnabled);
+    EXPECT_EQ(s.JetBarMax, 32766);
+    EXPECT_EQ(Label29Caption(s), "32766");
+    EXPECT_EQ(s.JetItem, JetItemInfinite);
+    EXPECT_EQ(JetAmountToWrite(s), 32766);
+    JetBarChange(*f.E, 10);  // a hidden bar cannot be dragged
+    EXPECT_EQ(s.JetBarPosition, 32766);
+
+    JetBoxChange(*f.E, 3);  // "Low"
+    EXPECT_TRUE(s.JetBarEnabled);
+    EXPECT_EQ(s.JetBarMax, 800);
+    EXPECT_EQ(s.JetBarPosition, 95);
+    EXPECT_EQ(s.JetItem, 3);
+    EXPECT_EQ(Label29Caption(s), "95");
+
+    // Leaving "Infinite" for "Custom" puts the bar at 800, still read as "Custom".
+    JetBoxChange(*f.E, JetItemInfinite);
+    JetBoxChange(*f.E, JetItemCustom);
+    EXPECT_EQ(s.JetBarPosition, 800);
+    EXPECT_EQ(s.JetItem, JetItemCustom);
+    EXPECT_TRUE(s.JetCustom);
+}
+
+TEST(MapPanel, StepSoundReappliesTheJetItem) {
+    ToolsFixture f;
+    MapSettings& s = Settings(f);
+    JetBoxChange(*f.E, 5);
+    JetBarChange(*f.E, 321);  // "Custom" by dragging: 800 would still read as "Maximum"
+    StepBoxChange(*f.E, 2);
+    EXPECT_EQ(s.StepItem, 2);
+    // The jet handler ran for "Custom", as if it had been chosen from the list.
+    JetBarChange(*f.E, 800);
+    EXPECT_EQ(s.JetItem, JetItemCustom);
+
+    WeatherBoxChange(*f.E, 3);
+    EXPECT_EQ(s.WeatherItem, 3);
+    // A jet amount the bar cannot show, kept from a file, survives a step change but not a
+    // choice of the user's.
+    SpreadJetAmount(s, 1000);
+    StepBoxChange(*f.E, 0);
+    EXPECT_EQ(JetAmountToWrite(s), 1000);
+    JetBarChange(*f.E, 400);
+    EXPECT_EQ(JetAmountToWrite(s), 400);
+}
+
+TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
+    ToolsFixture f;
+    f.D().Map.SectorsDivision = 100;
+    const int refreshes = f.View.Refreshes;
+    ColorBox4Change(*f.E, Item(10));  // "Red"
+    ColorBoxValue system;
+    system.SelectSystem(ColorBoxSystemFirst + static_cast<int>(SystemColor::Window), 0x563412);
+    ColorBox5Change(*f.E, system);
+    const auto& b = f.D().Map.BackgroundVertices;
+    for (int i : {0, 1, 5}) EXPECT_EQ(b[i].Color, 0xFFFF0000u) << i;
+    for (int i : {2, 3, 4}) EXPECT_EQ(b[i].Color, 0xFF123456u) << i;
+    EXPECT_EQ(b[0].X, -2500);
+    EXPECT_EQ(b[2].Y, 2500);
+    EXPECT_EQ(f.View.Refreshes, refreshes + 2);
+    EXPECT_EQ(Settings(f).LowerColor, 0x563412u);
+    // The box keeps showing the system colour it was given.
+    EXPECT_EQ(ColorBox5Shown(*f.E), system);
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+    EXPECT_EQ(f.E->UndoState, -1);
+}
+
+TEST(MapPanel, CustomBackgroundAsksUnlessQuiet) {
+    ToolsFixture f;
+    // Cancelled: "Custom" with its colour so far, white, becomes the background colour.
+    f.D().Map.BackgroundColorTop = 0x80000000;
+    ColorBox4Change(*f.E, Item(ColorBoxCustom));
+    ASSERT_EQ(f.Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(f.Dialogs.Shown[0].What, ScriptedDialogs::Kind::Color);
+    EXPECT_EQ(ColorBox4Shown(*f.E).Item, ColorBoxCustom);
+    EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFFFFFFFFu);
+
+    f.Dialogs.Colors = {0x00FF80u};
+    ColorBox4Change(*f.E, ColorBox4Shown(*f.E));
+    EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFF80FF00u);
+    EXPECT_EQ(ColorBox4Shown(*f.E).Custom, 0x00FF80u);
+
+    f.E->Quiet = true;
+    ColorBox5Change(*f.E, Item(ColorBoxCustom));
+    EXPECT_EQ(f.Dialogs.Shown.size(), 2u);
+    EXPECT_EQ(f.D().Map.BackgroundColorBottom, 0xFFFFFFFFu);
+}
+
+TEST(MapPanel, BoxesFollowColoursSetElsewhere) {
+    ToolsFixture f;
+    ColorBox4Change(*f.E, Item(ColorBoxCustom));  // "Custom", white
+    // New Map puts white in the settings: the box still shows "Custom" white.
+    EXPECT_EQ(ColorBox4Shown(*f.E).Item, ColorBoxCustom);
+    // A file's colour the list names selects the name; another selects "Custom".
+    Settings(f).UpperColor = 0x008000;
+    EXPECT_EQ(ColorBox4Shown(*f.E).Item, 3);
+    Settings(f).UpperColor = 0x123456;
+    EXPECT_EQ(ColorBox4Shown(*f.E).Item, ColorBoxCustom);
+    EXPECT_EQ(ColorBox4Shown(*f.E).Custom, 0x123456u);
+}
+
+TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
+    ToolsFixture f;
+    ToolButton7Click(*f.E);  // cancelled: nothing
+    ASSERT_EQ(f.Dialogs.FileRequests.size(), 1u);
+    const FileDialogRequest& r = f.Dialogs.FileRequests[0];
+    EXPECT_EQ(r.Filters, (std::vector<FileFilter>{{"Bitmap Texture (*.BMP)", "*.BMP"}}));
+    EXPECT_EQ(r.DefaultExtension, "BMP");
+    EXPECT_EQ(r.InitialDir, f.C().TexturesDir);
+    EXPECT_EQ(f.D().TextureName, "banana.bmp");
+    EXPECT_TRUE(f.View.TextureFiles.empty());
+
+    const std::string path = (f.Root / "Textures" / "rock.bmp").string();
+    f.Dialogs.Files = {path};
+    ToolButton7Click(*f.E);
+    EXPECT_EQ(f.View.TextureFiles, (std::vector<std::string>{path}));
+    EXPECT_EQ(f.D().TextureName, "rock.bmp");
+    EXPECT_EQ(f.C().TextureHint, "rock.bmp");
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+
+    // 30 characters: the map keeps 24, and says so.
+    const std::string longName = "abcdefghijklmnopqrstuvwxyz.bmp";
+    ASSERT_EQ(longName.size(), 30u);
+    f.Dialogs.Files = {(f.Root / "Textures" / longName).string()};
+    ToolButton7Click(*f.E);
+    EXPECT_EQ(f.D().TextureName, "abcdefghijklmnopqrstuvwx");
+    EXPECT_EQ(f.C().TextureHint, "abcdefghijklmnopqrstuvwx");
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    EXPECT_NE(f.Dialogs.Texts()[0].find("longer than the 24 characters"), std::string::npos);
+    EXPECT_EQ(f.E->UndoState, -1);
+}
+
+TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
+    ToolsFixture f;
+    f.D().MapCompiled = true;
+    const auto path = f.MapsDir() / "arena.pmk";
+    struct Case {
+        const char* Grenades;
+        const char* Medikits;
+        bool Saved;
+    };
+    for (const Case c : {Case{"300", "5", false}, Case{"5", "-1", false}, Case{"lots", "5", false},
+                         Case{" 12 ", "255", true}}) {
+        GrenadeBoxChange(*f.E, c.Grenades);
+        MedicBoxChange(*f.E, c.Medikits);
+        f.Dialogs.Shown.clear();
+        f.Dialogs.Files = {path.string()};
+        EXPECT_EQ(ToolButton2Click(*f.E), c.Saved) << c.Grenades << " " << c.Medikits;
+        EXPECT_EQ(std::filesystem::exists(path), c.Saved);
+        if (!c.Saved) {
+            ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+            EXPECT_NE(f.Dialogs.Texts()[0].find("whole number from 0 to 255"), std::string::npos);
+            EXPECT_NE(f.Dialogs.Texts()[0].find("not saved"), std::string::npos);
+        }
+    }
+}
+
+TEST(MapPanel, SettingsComeBackFromTheSavedFile) {
+    ToolsFixture f;
+    MapNameChange(*f.E, "Desert Storm");
+    f.Dialogs.Colors = {0x563412u};
+    ColorBox4Change(*f.E, Item(ColorBoxCustom));
+    ColorBox5Change(*f.E, Item(13));  // "Blue"
+    JetBoxChange(*f.E, JetItemCustom);
+    JetBarChange(*f.E, 500);
+    GrenadeBoxChange(*f.E, "7");
+    MedicBoxChange(*f.E, "12");
+    WeatherBoxChange(*f.E, 2);
+    StepBoxChange(*f.E, 1);
+    f.Dialogs.Files = {(f.Root / "Textures" / "a-texture-name-of-thirty.bmp").string()};
+    ToolButton7Click(*f.E);
+
+    const auto path = f.MapsDir() / "desert.pmk";
+    f.Dialogs.Answers = {true};  // save although not compiled
+    f.Dialogs.Files = {path.string()};
+    ASSERT_TRUE(ToolButton2Click(*f.E));
+    ToolButton3Click(*f.E);
+    ASSERT_EQ(Settings(f).MapName, "New Korvan Map");
+    ASSERT_EQ(Settings(f).JetItem, 4);
+    ASSERT_TRUE(LoadFile(*f.E, path.string()));
+
+    const MapSettings& s = Settings(f);
+    EXPECT_EQ(s.MapName, "Desert Storm");
+    EXPECT_EQ(ColorBox4Shown(*f.E).Item, ColorBoxCustom);
+    EXPECT_EQ(ColorBox4Shown(*f.E).Color(), 0x563412u);
+    EXPECT_EQ(ColorBox5Shown(*f.E).Item, 13);
+    EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFF123456u);
+    EXPECT_EQ(s.JetItem, JetItemCustom);
+    EXPECT_EQ(s.JetBarPosition, 500);
+    EXPECT_EQ(Label29Caption(s), "500");
+    EXPECT_EQ(s.GrenadeText, "7");
+    EXPECT_EQ(s.MedicText, "12");
+    EXPECT_EQ(s.WeatherItem, 2);
+    EXPECT_EQ(s.StepItem, 1);
+    EXPECT_EQ(f.D().TextureName, "a-texture-name-of-thirty");
+    EXPECT_EQ(f.C().TextureHint, "a-texture-name-of-thirty");
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "document/mapfile.h"
+#include "document/safefile.h"
+#include "document/scenerylist.h"
+#include "editing/lifecycle.h"
+#include "editing/placing.h"
+#include "editing/scenerypanel.h"
+#include "support/fakeview.h"
+
+using namespace terramold;
+using namespace terramold::test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Touch(const fs::path& p) {
+    std::ofstream(p) << "x";
+}
+
+struct SceneryTab : ::testing::Test {
+    EditorFixture f{"scenery"};
+    Editor& e = *f.E;
+    Document& d = e.Doc();
+
+    void SetUp() override { f.StartUp(); }
+    fs::path SceneryDir() const { return f.Root / "Scenery-gfx"; }
+    // Files in the scenery folder, listed into the tab.
+    void Files(std::initializer_list<const char*> names) {
+        for (const char* n : names) Touch(SceneryDir() / n);
+        RefreshSceneryFiles(e);
+    }
+    void SelectFile(const std::string& name) {
+        const auto& files = e.Controls.SceneryFiles;
+        const auto at = std::find(files.begin(), files.end(), name);
+        ASSERT_NE(at, files.end()) << name;
+        SceneryFilesChange(e, static_cast<int>(at - files.begin()));
+    }
+    void Place(int slot, int style) {
+        d.Props[slot].Active = 1;
+        d.Props[slot].Style = static_cast<uint16_t>(style);
+    }
+};
+
+TEST_F(SceneryTab, ListsTheFolderImagesWhateverTheirLetterCase) {
+    Files({"rock.bmp", "Bush.PNG", "tree.Jpg", "notes.txt", "photo.jpeg", "a.gif"});
+    fs::create_directories(SceneryDir() / "dir.bmp");
+    RefreshSceneryFiles(e);
+    EXPECT_EQ(e.Controls.SceneryFiles,
+              (std::vector<std::string>{"Bush.PNG", "rock.bmp", "tree.Jpg"}));
+    EXPECT_TRUE(ListSceneryFiles(f.Root / "no such folder").empty());
+}
+
+TEST_F(SceneryTab, ChoosingAFileShowsThePlaceholderInTheList) {
+    Files({"rock.bmp"});
+    e.Controls.PropBox = 3;
+    SelectFile("rock.bmp");
+    EXPECT_EQ(e.Controls.PropBox, 0);
+    ASSERT_TRUE(SelectedSceneryFile(e));
+    EXPECT_EQ(*SelectedSceneryFile(e), "rock.bmp");
+}
+
+TEST_F(SceneryTab, AddToListRefusesADuplicateAndCreateReusesIt) {
+    Files({"rock.bmp"});
+    SelectFile("rock.bmp");
+    AddCustomSceneryButtonClick(e);
+    ASSERT_EQ(d.SceneryCount(), 1);
+    EXPECT_EQ(d.Scenery.Names[1], "rock.bmp");
+    EXPECT_EQ(e.Controls.PropBox, 1);
+    EXPECT_EQ(d.Scenery.Widths[1], 40);  // the image's size, as the view loaded it
+    EXPECT_FALSE(d.Saved);               // the list is stored in the map
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+
+    AddCustomSceneryButtonClick(e);
+    EXPECT_EQ(d.SceneryCount(), 1);
+    ASSERT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"Scenery file already in list"});
+    EXPECT_EQ(f.Dialogs.Shown[0].Caption, ApplicationTitle);
+
+    SelectFile("rock.bmp");  // the list shows its placeholder again
+    Make1Click(e);
+    EXPECT_EQ(d.SceneryCount(), 1);
+    EXPECT_EQ(e.Edit.SceneryStyle, 1);
+    EXPECT_EQ(e.Controls.PropBox, 1);
+    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_EQ(e.Edit.SceneryClicks, 0);
+    EXPECT_FALSE(e.Controls.Button2Enabled);
+    EXPECT_EQ(e.Controls.Label1, "- Making Scenery");
+}
+
+TEST_F(SceneryTab, CreateAddsANewFileOrTakesTheChosenEntry) {
+    Files({"rock.bmp", "tree.bmp"});
+    SelectFile("rock.bmp");
+    Make1Click(e);
+    EXPECT_EQ(d.SceneryCount(), 1);
+    EXPECT_EQ(e.Edit.SceneryStyle, 1);
+
+    SelectFile("tree.bmp");
+    Make1Click(e);
+    EXPECT_EQ(d.SceneryCount(), 2);
+    EXPECT_EQ(e.Edit.SceneryStyle, 2);
+    EXPECT_EQ(e.Controls.PropBox, 2);
+
+    // The entry chosen in the list wins over the selected file.
+    e.Controls.PropBox = 1;
+    Make1Click(e);
+    EXPECT_EQ(e.Edit.SceneryStyle, 1);
+    EXPECT_EQ(d.SceneryCount(), 2);
+
+    // Neither an entry nor a file: nothing is armed.
+    e.Edit.PlacingScenery = false;
+    e.Controls.PropBox = 0;
+    SceneryFilesChange(e, -1);
+    Make1Click(e);
+    EXPECT_FALSE(e.Edit.PlacingScenery);
+}
+
+TEST_F(SceneryTab, CreateRefusesAt500PlacedSceneries) {
+    Files({"rock.bmp"});
+    SelectFile("rock.bmp");
+    d.PlacedPropCount = 500;
+    Make1Click(e);
+    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_EQ(d.SceneryCount(), 0);
+    ASSERT_EQ(f.Dialogs.Texts(), std::vector<std::string>{TooManySceneries});
+    EXPECT_EQ(f.Dialogs.Shown[0].Icon, MessageIcon::Warning);
+    d.PlacedPropCount = 499;
+    Make1Click(e);
+    EXPECT_TRUE(e.Edit.PlacingScenery);
+}
+
+TEST_F(SceneryTab, ChoosingAnEntryArmsItAndPreviewsItsFile) {
+    Files({"rock.bmp"});
+    AddSceneryEntry(e, "gone.bmp");  // not in the folder listing
+    AddSceneryEntry(e, "rock.bmp");
+
+    PropBoxChange(e, 2);
+    EXPECT_EQ(*SelectedSceneryFile(e), "rock.bmp");
+    EXPECT_EQ(e.Controls.PropBox, 2);  // found again by the file's name
+    EXPECT_EQ(e.Edit.SceneryStyle, 2);
+    EXPECT_TRUE(e.Edit.PlacingScenery);
+
+    e.Edit.PlacingScenery = false;
+    SceneryFilesChange(e, -1);
+    PropBoxChange(e, 1);
+    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_EQ(e.Edit.SceneryStyle, 1);
+    EXPECT_EQ(d.SceneryCount(), 2);
+}
+
+TEST_F(SceneryTab, ThePreviewOpensOnlyASelectedFileOfTheFolder) {
+    Files({"rock.bmp"});
+    EXPECT_FALSE(SceneryImageClick(e));
+    SelectFile("rock.bmp");
+    ASSERT_TRUE(SceneryImageClick(e));
+    EXPECT_EQ(*SceneryImageClick(e), SceneryDir() / "rock.bmp");
+    fs::remove(SceneryDir() / "rock.bmp");
+    EXPECT_FALSE(SceneryImageClick(e));
+}
+
+TEST_F(SceneryTab, TheListRefusesA1001stEntryAndNamesAMapCannotStore) {
+    for (int k = 1; k <= MaxSceneries; ++k) ASSERT_TRUE(AddSceneryEntry(e, "s.bmp"));
+    Files({"one more.bmp", "\xC5\xBB\xC3\xB3\xC5\x82w.png" /* a Polish name, not Windows-1252 */});
+    SelectFile("one more.bmp");
+    Make1Click(e);
+    EXPECT_EQ(d.SceneryCount(), MaxSceneries);
+    EXPECT_FALSE(e.Edit.PlacingScenery);
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    EXPECT_NE(f.Dialogs.Texts()[0].find("The scenery list is full"), std::string::npos);
+    EXPECT_NE(f.Dialogs.Texts()[0].find("one more.bmp was not added"), std::string::npos);
+
+    d.Scenery.Clear();
+    SelectFile("\xC5\xBB\xC3\xB3\xC5\x82w.png");
+    AddCustomSceneryButtonClick(e);
+    EXPECT_EQ(d.SceneryCount(), 0);
+    ASSERT_EQ(f.Dialogs.Texts().size(), 2u);
+    EXPECT_NE(f.Dialogs.Texts()[1].find("cannot go into the scenery list"), std::string::npos);
+}
+
+TEST_F(SceneryTab, CleanRemovesUnusedEntriesAndRenumbersTheProps) {
+    for (const char* n : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) AddSceneryEntry(e, n);
+    for (int s = 1; s <= 4; ++s) {
+        d.Scenery.Widths[static_cast<size_t>(s)] = 10 * s;
+        d.Scenery.Heights[static_cast<size_t>(s)] = s;
+    }
+    Place(1, 4);
+    Place(2, 2);
+    Place(5, 4);
+    d.Recount();
+    d.MapCompiled = false;
+    f.View.Images.clear();
+    f.View.FailImages = true;  // the images are gone from the folder: the sizes must follow
+    f.Dialogs.Answers = {true};
+
+    Button12Click(e);
+
+    ASSERT_EQ(f.Dialogs.Texts(),
+              (std::vector<std::string>{"These items aren't used. Delete it?\r\ra.bmp c.bmp\r\n",
+                                        CleanComplete}));
+    EXPECT_EQ(d.Scenery.Names, (std::vector<std::string>{"", "b.bmp", "d.bmp"}));
+    EXPECT_EQ(d.Props[1].Style, 2);
+    EXPECT_EQ(d.Props[2].Style, 1);
+    EXPECT_EQ(d.Props[3].Style, 2);  // read back packed, from slot 5
+    EXPECT_EQ(d.Scenery.Widths[1], 20);
+    EXPECT_EQ(d.Scenery.Widths[2], 40);
+    EXPECT_EQ(d.Scenery.Heights[2], 4);
+    // Rebuilt through the snapshot: the images of the new list were loaded again.
+    EXPECT_EQ(f.View.Images, (std::vector<std::string>{"b.bmp", "d.bmp"}));
+    EXPECT_EQ(e.Controls.Caption, "Please wait...");
+    EXPECT_FALSE(d.MapCompiled);
+    EXPECT_FALSE(d.Saved);
+    EXPECT_EQ(d.PlacedPropCount, 3);
+
+    // The snapshot holds the cleaned list.
+    Document back;
+    ASSERT_TRUE(ReadMapFile(back, PathToUtf8(e.Paths().UndoFile()), nullptr).Ok);
+    EXPECT_EQ(back.Scenery.Names, d.Scenery.Names);
+}
+
+TEST_F(SceneryTab, CleanWithoutASnapshotStillLoadsTheRenumberedImages) {
+    for (const char* n : {"a.bmp", "b.bmp"}) AddSceneryEntry(e, n);
+    Place(1, 2);
+    fs::remove_all(e.Paths().TempDir);
+    { std::ofstream(e.Paths().TempDir) << "x"; }  // a file where the folder should be
+    f.View.Images.clear();
+    f.Dialogs.Answers = {true};
+    Button12Click(e);
+    EXPECT_EQ(d.Scenery.Names, (std::vector<std::string>{"", "b.bmp"}));
+    EXPECT_EQ(d.Props[1].Style, 1);
+    EXPECT_EQ(f.View.Images, std::vector<std::string>{"b.bmp"});
+    EXPECT_EQ(e.Controls.PropBox, 1);
+    const auto texts = f.Dialogs.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_NE(texts[1].find("undo snapshot could not be written"), std::string::npos);
+    EXPECT_EQ(texts[2], CleanComplete);
+}
+
+TEST_F(SceneryTab, CleanAsksWithFiveNamesALineAndNoChangesNothing) {
+    for (const char* n : {"a", "b", "c", "d", "used", "e", "f", "g"}) AddSceneryEntry(e, n);
+    Place(1, 5);
+    f.Dialogs.Answers = {false};
+    Button12Click(e);
+    ASSERT_EQ(
+        f.Dialogs.Texts(),
+        std::vector<std::string>{"These items aren't used. Delete it?\r\ra b c d e\r\nf g\r\n"});
+    EXPECT_EQ(d.SceneryCount(), 8);
+    EXPECT_EQ(d.Props[1].Style, 5);
+    EXPECT_EQ(e.UndoState, -1);
+    EXPECT_EQ(CleanQuestion({"1", "2", "3", "4", "5"}),
+              "These items aren't used. Delete it?\r\r1 2 3 4 5\r\n");
+}
+
+TEST_F(SceneryTab, CleanWithEveryEntryUsedSaysSoAndChangesNothing) {
+    AddSceneryEntry(e, "a.bmp");
+    AddSceneryEntry(e, "b.bmp");
+    Place(3, 2);
+    Place(4, 1);
+    Button12Click(e);
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{NothingToClean});
+    EXPECT_EQ(d.SceneryCount(), 2);
+    EXPECT_EQ(e.UndoState, -1);
+}
+
+TEST_F(SceneryTab, CleanTakesAwayAnArmedSceneryWhoseEntryWent) {
+    AddSceneryEntry(e, "a.bmp");
+    AddSceneryEntry(e, "b.bmp");
+    AddSceneryEntry(e, "c.bmp");
+    Place(1, 3);
+    e.Controls.PropBox = 3;
+    Make1Click(e);
+    f.Dialogs.Answers = {true};
+    Button12Click(e);
+    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_EQ(e.Edit.SceneryStyle, 1);  // c, renumbered
+
+    e.Controls.PropBox = 0;
+    AddSceneryEntry(e, "unused.bmp");
+    e.Controls.PropBox = 2;
+    Make1Click(e);
+    f.Dialogs.Answers = {true};
+    Button12Click(e);
+    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Controls.Button2Enabled);
+}
+
+TEST_F(SceneryTab, AnImageThatFailsToLoadKeepsItsSlotsSizeAlsoWhenAMapIsRead) {
+    AddSceneryEntry(e, "rock.bmp");
+    ASSERT_EQ(d.Scenery.Widths[1], 40);
+    const std::string path = PathToUtf8(f.MapsDir() / "m.pmk");
+    ASSERT_TRUE(WriteMapFile(d, path, nullptr).Ok);
+
+    f.View.FailImages = true;
+    ASSERT_TRUE(LoadFile(e, path));
+    ASSERT_EQ(d.SceneryCount(), 1);
+    EXPECT_EQ(e.Controls.PropBox, 1);  // the last entry read stays selected
+    EXPECT_EQ(d.Scenery.Widths[1], 40);
+    EXPECT_EQ(d.Scenery.Heights[1], 30);
+    const int slot = CreateProp(e, 0, 0, 1);
+    EXPECT_EQ(d.Props[slot].Width, 40);
+}
+
+TEST_F(SceneryTab, TheTransparencyBarShowsItsPosition) {
+    AlphaBarChange(e, 17);
+    EXPECT_EQ(e.Controls.AlphaBar, 17);
+    EXPECT_EQ(e.Controls.Label31, "17");
+}
+
+}  // namespace

@@ -1,0 +1,464 @@
+// The settings file: its ini rules and their bad input, the settings' defaults and ranges, the
+// colour file, the options dialog's number rules and where the files go.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
+#include "document/safefile.h"
+#include "editing/config.h"
+#include "editing/editorpaths.h"
+#include "editing/inifile.h"
+#include "editing/options.h"
+#include "support/fakeview.h"
+#include "testmaps.h"
+
+using namespace terramold;
+using namespace terramold::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    const auto b = ReadBytes(p);
+    return std::string(b.begin(), b.end());
+}
+
+void WriteText(const fs::path& p, const std::string& s) {
+    WriteBytes(p, std::vector<uint8_t>(s.begin(), s.end()));
+}
+
+}  // namespace
+
+TEST(IniFileTest, AWriteChangesOneLineAndKeepsEverythingElse) {
+    const std::string before =
+        "; kept comment\n"
+        "[RecentFile]\n"
+        "File1=/maps/a.pmk\n"
+        "\n"
+        "[option]\n"
+        "  usegetcolor = 0\n"
+        "Unknown=stays\n"
+        "not an ini line\n"
+        "\n"
+        "[Other]\n"
+        "X=1";
+    IniFile ini = IniFile::FromText(before);
+    EXPECT_FALSE(ini.ReadBool("Option", "UseGetColor", true));  // names compare without case
+    ini.WriteBool("Option", "UseGetColor", true);
+    ini.WriteInteger("Option", "TabStyle", 2);
+    ini.WriteString("Third", "K", "v");
+    EXPECT_EQ(ini.Text(),
+              "; kept comment\n"
+              "[RecentFile]\n"
+              "File1=/maps/a.pmk\n"
+              "\n"
+              "[option]\n"
+              "UseGetColor=1\n"
+              "Unknown=stays\n"
+              "not an ini line\n"
+              "TabStyle=2\n"
+              "\n"
+              "[Other]\n"
+              "X=1\n"
+              "\n"
+              "[Third]\n"
+              "K=v\n");
+}
+
+TEST(IniFileTest, ANewFileHasWindowsLineBreaksAndBooleansAsDigits) {
+    IniFile ini;
+    ini.WriteBool("Option", "A", true);
+    ini.WriteBool("Option", "B", false);
+    EXPECT_EQ(ini.Text(), "[Option]\r\nA=1\r\nB=0\r\n");
+    // The first of equal sections and keys counts, as the platform's own reader has it.
+    const IniFile twice = IniFile::FromText("[S]\nK=1\nK=2\n[S]\nK=3\nJ=4\n");
+    EXPECT_EQ(twice.ReadInteger("S", "K", 0), 1);
+    EXPECT_EQ(twice.ReadInteger("S", "J", 0), 0);
+}
+
+TEST(IniFileTest, WholeNumbers) {
+    const std::pair<const char*, std::optional<int32_t>> cases[] = {{"0", 0},
+                                                                    {"  42 ", 42},
+                                                                    {"-7", -7},
+                                                                    {"+7", 7},
+                                                                    {"2147483647", INT32_MAX},
+                                                                    {"-2147483648", INT32_MIN},
+                                                                    {"2147483648", {}},
+                                                                    {"99999999999999999999", {}},
+                                                                    {"$FF", 255},
+                                                                    {"0x10", 16},
+                                                                    {"$FFFFFFFF", -1},
+                                                                    {"$123456789", {}},
+                                                                    {"", {}},
+                                                                    {"abc", {}},
+                                                                    {"12abc", {}},
+                                                                    {"1 2", {}},
+                                                                    {"-", {}},
+                                                                    {"$", {}},
+                                                                    {"0x", {}},
+                                                                    {"1.5", {}}};
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ParseInt32(text), expected) << text;
+}
+
+TEST(IniFileTest, JunkLongLinesAndBinaryReadAsDefaultsAndGoBackUnchanged) {
+    std::string blob;
+    for (int round = 0; round < 4; ++round)
+        for (int b = 0; b < 256; ++b) blob += static_cast<char>(b);
+    const std::string longLine(1 << 20, 'x');
+    const std::string text = blob + "\n[Option]\nTabStyle=junk\nFRAMEAT=" + longLine +
+                             "\nLeftSide\n=1\n" + blob + "\n[Option";
+    const auto dir = TempDir("junk");
+    WriteText(dir / "terramold.ini", text);
+    IniFile ini = IniFile::Load(dir / "terramold.ini");
+    ASSERT_EQ(ini.From(), FileState::Read);
+    EXPECT_EQ(ini.ReadInteger("Option", "TabStyle", 5), 5);
+    EXPECT_EQ(ini.ReadInteger("Option", "FRAMEAT", 5), 5);
+    EXPECT_TRUE(ini.ReadBool("Option", "LeftSide", true));
+    EXPECT_EQ(ini.ReadString("Missing", "Key", "d"), "d");
+    // A value that would break the file's lines is refused; nothing changes.
+    EXPECT_FALSE(ini.WriteString("Option", "GameDir", "a\nb"));
+    EXPECT_FALSE(ini.WriteString("Option", "GameDir", std::string("a\0b", 3)));
+    EXPECT_EQ(ini.Text(), text);
+    ini.WriteInteger("Option", "TabStyle", 1);
+    std::string error;
+    ASSERT_TRUE(ini.Save(dir / "terramold.ini", error)) << error;
+    std::string expected = text;
+    expected.replace(expected.find("TabStyle=junk"), 13, "TabStyle=1");
+    EXPECT_EQ(ReadText(dir / "terramold.ini"), expected);
+}
+
+TEST(IniFileTest, AFileThatCannotBeReadIsNeitherReadNorReplaced) {
+    const auto dir = TempDir("unreadable");
+    fs::create_directories(dir / "folder.ini");
+    std::vector<const char*> names = {"folder.ini", "big.ini"};
+#if !defined(_WIN32)
+    ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0600), 0);  // reading it would block
+    names.push_back("pipe.ini");
+#endif
+    { std::ofstream big(dir / "big.ini"); }
+    fs::resize_file(dir / "big.ini", MaxSettingsFileBytes + 1);
+    for (const char* name : names) {
+        IniFile ini = IniFile::Load(dir / name);
+        EXPECT_EQ(ini.From(), FileState::Unreadable) << name;
+        EXPECT_NE(ini.Error().find(name), std::string::npos) << ini.Error();
+        ini.WriteBool("Option", "A", true);
+        std::string error;
+        EXPECT_FALSE(ini.Save(dir / name, error)) << name;
+        EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+    }
+    EXPECT_EQ(fs::file_size(dir / "big.ini"), MaxSettingsFileBytes + 1);
+    EXPECT_EQ(IniFile::Load(dir / "none.ini").From(), FileState::Missing);
+}
+
+TEST(ConfigTest, WithoutASettingsFileEveryDefault) {
+    EditorFixture f("defaults");
+    Editor& e = *f.E;
+    e.Controls.ColorVisble = 0x123456;
+    e.Controls.ColorVisbleTextWhite = false;
+    LoadConfig(e);
+    ApplyConfig(e);
+    const TConfig& c = e.Config;
+    EXPECT_TRUE(c.UseGetColor);
+    EXPECT_FALSE(c.ReadLastFile);
+    EXPECT_TRUE(c.RenderNumber);
+    EXPECT_TRUE(c.SaveCustomColor);
+    EXPECT_TRUE(c.ConfirmationOfFile);
+    EXPECT_FALSE(c.LeftSide);
+    EXPECT_TRUE(c.AutoFPS);
+    EXPECT_EQ(c.TabStyle, 0);
+    EXPECT_EQ(c.FRAMEAT, 0);
+    EXPECT_EQ(c.GameDir, "");
+    EXPECT_FALSE(e.Controls.SidePanelLeft);
+    EXPECT_EQ(e.Controls.TabStyle, 0);
+    EXPECT_EQ(e.Controls.TabHeight, 0);
+    EXPECT_EQ(e.Controls.ColorVisble, 0x000000u);
+    EXPECT_TRUE(e.Controls.ColorVisbleTextWhite);
+    EXPECT_EQ(e.Controls.CustomColors, EditorControls{}.CustomColors);
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+}
+
+TEST(ConfigTest, OutOfRangeTabStyleAndFrameDelayReadAsZero) {
+    const std::pair<const char*, int32_t> tabStyles[] = {{"3", 0}, {"-1", 0}, {"2", 2}, {"x", 0}};
+    const std::pair<const char*, int32_t> delays[] = {{"101", 0}, {"-1", 0},  {"100", 100},
+                                                      {"0", 0},   {"16", 16}, {"junk", 0}};
+    for (const auto& [stored, expected] : tabStyles) {
+        EditorFixture f("tabstyle");
+        WriteText(f.E->Paths().SettingsFile, std::string("[Option]\nTabStyle=") + stored + "\n");
+        LoadConfig(*f.E);
+        EXPECT_EQ(f.E->Config.TabStyle, expected) << stored;
+    }
+    for (const auto& [stored, expected] : delays) {
+        EditorFixture f("frameat");
+        WriteText(f.E->Paths().SettingsFile, std::string("[Option]\nFRAMEAT=") + stored + "\n");
+        LoadConfig(*f.E);
+        EXPECT_EQ(f.E->Config.FRAMEAT, expected) << stored;
+    }
+}
+
+TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
+    EditorFixture f("roundtrip");
+    Editor& e = *f.E;
+    e.Config.ReadLastFile = true;
+    e.Config.LeftSide = true;
+    e.Config.AutoFPS = false;
+    e.Config.TabStyle = 2;
+    e.Config.FRAMEAT = 16;
+    e.Config.GameDir = "/games/korvan";
+    e.Camera().CameraX = -120;
+    e.Camera().CameraY = 75;
+    e.Controls.TabHeight = 30;
+    e.Controls.ColorVisble = 0x00FF80;
+    ASSERT_TRUE(SaveConfig(e));
+    EXPECT_EQ(ReadText(e.Paths().SettingsFile),
+              "[Option]\r\nUseGetColor=1\r\nReadLastFile=1\r\nCameraX=-120\r\nCameraY=75\r\n"
+              "RenderNumber=1\r\nSaveCustomColor=1\r\nConfirmationOfFile=1\r\nColor=65408\r\n"
+              "LeftSide=1\r\nTabStyle=2\r\nTabHeight=30\r\nAutoFPS=0\r\nFRAMEAT=16\r\n"
+              "GameDir=/games/korvan\r\n");
+
+    EditorFixture g("reread");
+    Editor& back = *g.E;
+    fs::copy_file(e.Paths().SettingsFile, back.Paths().SettingsFile);
+    LoadConfig(back);
+    ApplyConfig(back);
+    EXPECT_TRUE(back.Config.ReadLastFile);
+    EXPECT_EQ(back.Camera().CameraX, -120);
+    EXPECT_EQ(back.Camera().CameraY, 75);
+    EXPECT_TRUE(back.Controls.SidePanelLeft);
+    EXPECT_EQ(back.Controls.TabStyle, 2);
+    EXPECT_EQ(back.Controls.TabHeight, 30);
+    EXPECT_FALSE(back.Config.AutoFPS);
+    EXPECT_EQ(back.Config.FRAMEAT, 16);
+    EXPECT_EQ(back.Config.GameDir, "/games/korvan");
+    EXPECT_EQ(back.Controls.ColorVisble, 0x00FF80u);
+    EXPECT_FALSE(back.Controls.ColorVisbleTextWhite);  // 0 + 255 + 128 > 381
+}
+
+TEST(ConfigTest, CameraKeysOnlyWhileReadLastFile) {
+    EditorFixture f("camera");
+    Editor& e = *f.E;
+    WriteText(e.Paths().SettingsFile,
+              "[Option]\nReadLastFile=0\nCameraX=500\nCameraY=-300\n[RecentFile]\nFile1=a\n");
+    e.Camera().CameraX = 7;
+    e.Camera().CameraY = 8;
+    LoadConfig(e);
+    EXPECT_EQ(e.Camera().CameraX, 7);
+    EXPECT_EQ(e.Camera().CameraY, 8);
+    ASSERT_TRUE(SaveConfig(e));
+    const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
+    EXPECT_EQ(ini.ReadInteger("Option", "CameraX", 0), 500);
+    EXPECT_EQ(ini.ReadInteger("Option", "CameraY", 0), -300);
+    EXPECT_EQ(ini.ReadString("RecentFile", "File1", ""), "a");
+}
+
+TEST(ConfigTest, CustomColoursLiveInTheirFileOnlyWhileSaveCustomColor) {
+    EditorFixture f("colours");
+    Editor& e = *f.E;
+    // Entries of either case and the dialog's "no colour"; junk and missing entries keep theirs.
+    WriteText(e.Paths().ColorFile,
+              "ColorA=0000FF\r\ncolorB=FFFFFFFF\r\nColorC=junk\r\nColorQ=123456\r\nbinary\x01\r\n");
+    WriteText(e.Paths().SettingsFile, "[Option]\nColor=16777215\n");
+    LoadConfig(e);
+    CustomColorList expected = EditorControls{}.CustomColors;
+    expected[0] = 0x0000FF;
+    expected[1] = 0xFFFFFF;
+    EXPECT_EQ(e.Controls.CustomColors, expected);
+    EXPECT_EQ(e.Controls.ColorVisble, 0xFFFFFFu);
+    EXPECT_FALSE(e.Controls.ColorVisbleTextWhite);
+
+    e.Controls.CustomColors[15] = 0xABCDEF;
+    ASSERT_TRUE(SaveConfig(e));
+    const std::string written = ReadText(e.Paths().ColorFile);
+    EXPECT_EQ(written.substr(0, 30), "ColorA=0000FF\r\nColorB=FFFFFF\r\n");
+    EXPECT_EQ(written.substr(written.size() - 15), "ColorP=ABCDEF\r\n");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 16);
+
+    // Turned off: neither the file nor the "Color" key is touched again, on save or on load.
+    e.Config.SaveCustomColor = false;
+    e.Controls.CustomColors[15] = 0x111111;
+    e.Controls.ColorVisble = 0x222222;
+    ASSERT_TRUE(SaveConfig(e));
+    EXPECT_EQ(ReadText(e.Paths().ColorFile), written);
+    EXPECT_EQ(IniFile::Load(e.Paths().SettingsFile).ReadInteger("Option", "Color", 0), 0xFFFFFF);
+    LoadConfig(e);
+    EXPECT_EQ(e.Controls.ColorVisble, 0x222222u);
+    EXPECT_EQ(e.Controls.CustomColors[15], 0x111111u);
+}
+
+TEST(ConfigTest, SwatchTextColour) {
+    EXPECT_TRUE(SwatchTextWhite(0x7F7F7F));   // 381
+    EXPECT_FALSE(SwatchTextWhite(0x7F7F80));  // 382
+    EXPECT_TRUE(SwatchTextWhite(0x0000FF));
+}
+
+TEST(ConfigTest, SettingsThatCannotBeWrittenAreReportedOnce) {
+    EditorFixture f("readonly");
+    Editor& e = *f.E;
+    WriteText(e.Paths().SettingsFile, "[Option]\nLeftSide=1\n");
+    fs::permissions(e.Paths().SettingsFile, fs::perms::owner_read);
+    LoadConfig(e);
+    EXPECT_TRUE(e.Config.LeftSide);
+    e.Config.LeftSide = false;
+    EXPECT_FALSE(SaveConfig(e));
+    EXPECT_FALSE(SaveConfig(e));
+    e.Recent.RegistFileNameToHistory("/maps/a.pmk");
+    EXPECT_FALSE(SaveFileHistory(e));
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    const std::string text = f.Dialogs.Texts()[0];
+    EXPECT_EQ(text.rfind("The settings could not be saved", 0), 0u) << text;
+    EXPECT_NE(text.find(PathToUtf8(e.Paths().SettingsFile)), std::string::npos) << text;
+    EXPECT_NE(text.find("read-only"), std::string::npos) << text;
+    EXPECT_EQ(ReadText(e.Paths().SettingsFile), "[Option]\nLeftSide=1\n");
+    fs::permissions(e.Paths().SettingsFile, fs::perms::owner_all);
+}
+
+TEST(ConfigTest, ASettingsFileThatCannotBeReadIsSaidAndDefaultsUsed) {
+    EditorFixture f("folder");
+    Editor& e = *f.E;
+    fs::create_directories(e.Paths().SettingsFile);
+    e.Config.LeftSide = true;
+    LoadConfig(e);
+    EXPECT_FALSE(e.Config.LeftSide);
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    EXPECT_NE(f.Dialogs.Texts()[0].find("is a folder"), std::string::npos);
+    EXPECT_FALSE(SaveConfig(e));
+    EXPECT_TRUE(fs::is_directory(e.Paths().SettingsFile));
+}
+
+TEST(OptionDialogTest, OpensWithTheSettings) {
+    EditorFixture f("fill");
+    Editor& e = *f.E;
+    e.Config.UseGetColor = false;
+    e.Config.LeftSide = true;
+    e.Config.TabStyle = 1;
+    e.Config.FRAMEAT = 33;
+    e.Controls.TabHeight = 21;
+    const OptionDialogValues v = FillOptionDialog(e);
+    EXPECT_FALSE(v.CheckBox1);
+    EXPECT_FALSE(v.CheckBox2);
+    EXPECT_TRUE(v.CheckBox3);
+    EXPECT_TRUE(v.CheckBox4);
+    EXPECT_TRUE(v.CheckBox5);
+    EXPECT_TRUE(v.CheckBox6);
+    EXPECT_TRUE(v.CheckBox7);
+    EXPECT_EQ(v.ComboBox1, 1);
+    EXPECT_EQ(v.Edit1, "21");
+    EXPECT_EQ(v.Edit2, "33");
+    EXPECT_EQ(OptionDialogCaption(), "Korvan Terramold - Options");
+}
+
+TEST(OptionDialogTest, OkTakesWholeNumbersWithinTheirRules) {
+    struct Case {
+        const char* Edit1;
+        const char* Edit2;
+        int32_t TabHeight, Frameat;
+    };
+    const Case cases[] = {{"abc", "150", 12, 0}, {"0", "100", 0, 100}, {"25", "abc", 25, 0},
+                          {"-4", "-1", -4, 0},   {" 7 ", "0", 7, 0},   {"", "16", 12, 16}};
+    for (const Case& c : cases) {
+        EditorFixture f("ok");
+        Editor& e = *f.E;
+        e.Controls.TabHeight = 12;
+        e.Config.FRAMEAT = 50;
+        OptionDialogValues v = FillOptionDialog(e);
+        v.Edit1 = c.Edit1;
+        v.Edit2 = c.Edit2;
+        v.CheckBox6 = true;
+        ASSERT_TRUE(AcceptOptionDialog(e, v));
+        EXPECT_EQ(e.Controls.TabHeight, c.TabHeight) << c.Edit1;
+        EXPECT_EQ(e.Config.FRAMEAT, c.Frameat) << c.Edit2;
+        EXPECT_TRUE(e.Config.LeftSide);
+        const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
+        EXPECT_EQ(ini.ReadInteger("Option", "FRAMEAT", -9), c.Frameat);
+        EXPECT_EQ(ini.ReadInteger("Option", "TabHeight", -9), c.TabHeight);
+        EXPECT_TRUE(ini.ReadBool("Option", "LeftSide", false));
+    }
+}
+
+namespace {
+
+struct FakeAssociation : FileAssociationService {
+    std::string Relate() override {
+        ++Relates;
+        return Error;
+    }
+    std::string Release() override {
+        ++Releases;
+        return Error;
+    }
+    int Relates = 0, Releases = 0;
+    std::string Error;
+};
+
+}  // namespace
+
+TEST(OptionDialogTest, RelateAndReleaseAskFirstAndSayHowItWent) {
+    ScriptedDialogs dialogs;
+    FakeAssociation a;
+    RelatePmk(dialogs, a);  // answered No: nothing done, nothing more shown
+    ReleasePmk(dialogs, a);
+    EXPECT_EQ(a.Relates + a.Releases, 0);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Relate the PMK files?", "Release?"}));
+
+    dialogs.Shown.clear();
+    dialogs.Answers = {true, true};
+    RelatePmk(dialogs, a);
+    a.Error = "cannot write /x";
+    ReleasePmk(dialogs, a);
+    EXPECT_EQ(a.Relates, 1);
+    EXPECT_EQ(a.Releases, 1);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Relate the PMK files?", "Complete.",
+                                                         "Release?", "cannot write /x"}));
+    EXPECT_EQ(dialogs.Shown.back().Icon, MessageIcon::Error);
+}
+
+TEST(EditorPathsTest, BesideTheProgramWhenItsFolderCanBeWritten) {
+    const auto root = TempDir("paths");
+    fs::create_directories(root / "game" / "Terramold");
+    const UserFolders user{root / "config", root / "data"};
+    const EditorPaths p = ChooseEditorPaths(root / "game" / "Terramold" / "terramold", user);
+    EXPECT_EQ(p.Folders.ProgramDir, root / "game" / "Terramold");
+    EXPECT_EQ(p.SettingsFile, root / "game" / "Terramold" / "terramold.ini");
+    EXPECT_EQ(p.ColorFile, root / "game" / "Terramold" / "terramold_color.dat");
+    EXPECT_EQ(p.TempDir, root / "game" / "Terramold" / "Temp");
+    EXPECT_EQ(p.ScreensDir, root / "game" / "Terramold" / "Screens");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "game" / "Terramold"), {}), 0);
+
+    // A folder that cannot take a file (here: one that is not there at all).
+    const EditorPaths away = ChooseEditorPaths(root / "nowhere" / "terramold.exe", user);
+    EXPECT_EQ(away.SettingsFile, root / "config" / "terramold.ini");
+    EXPECT_EQ(away.ColorFile, root / "config" / "terramold_color.dat");
+    EXPECT_EQ(away.TempDir, root / "data" / "Temp");
+    EXPECT_EQ(away.ScreensDir, root / "data" / "Screens");
+    EXPECT_TRUE(fs::is_directory(root / "config"));
+    EXPECT_EQ(away.Folders.GfxDir(), root / "nowhere" / "GFX");
+}
+
+TEST(EditorPathsTest, TheGameFolderFromTheCommandLineTheSettingOrAboveTheProgram) {
+    const auto root = TempDir("gamedir");
+    fs::create_directories(root / "prefix" / "Terramold");
+    EditorPaths p = ChooseEditorPaths(root / "prefix" / "Terramold" / "terramold", {});
+    EXPECT_FALSE(ChooseGameDir(p, std::nullopt).has_value());
+    EXPECT_EQ(p.Folders.MapsDir(), root / "prefix" / "Maps");
+
+    WriteText(p.SettingsFile, "[Option]\nGameDir=../../korvan\n");
+    ASSERT_EQ(ChooseGameDir(p, std::nullopt), root / "korvan");
+    EXPECT_EQ(p.Folders.TexturesDir(), root / "korvan" / "Textures");
+    EXPECT_EQ(p.Folders.GfxDir(), root / "prefix" / "Terramold" / "GFX");
+
+    ASSERT_EQ(ChooseGameDir(p, PathToUtf8(root / "other")), root / "other");
+    EXPECT_EQ(p.Folders.SceneryDir(), root / "other" / "Scenery-gfx");
+    EXPECT_EQ(p.Folders.ProgramDir, root / "prefix" / "Terramold");
+}
+
+TEST(IniFileTest, RemovingTheLastKeyOfASectionRemovesItsHeader) {
+    IniFile ini = IniFile::FromText("[A]\nk=1\nj=2\n\n[B]\nk=1\n");
+    ini.RemoveKey("A", "K");
+    EXPECT_EQ(ini.Keys("A"), (std::vector<std::string>{"j"}));
+    ini.RemoveKey("A", "j");
+    EXPECT_EQ(ini.Text(), "[B]\nk=1\n");
+    ini.RemoveKey("B", "k");
+    EXPECT_TRUE(ini.Blank());
+}

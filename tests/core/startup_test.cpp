@@ -1,0 +1,114 @@
+// The map named at start-up, the offer to move it into the maps folder, and screenshot names.
+#include "editing/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "core/testmaps.h"
+#include "document/mapfile.h"
+#include "document/safefile.h"
+#include "support/fakeview.h"
+
+namespace terramold::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Startup : public ::testing::Test {
+  protected:
+    Startup() : f("startup") { StartupDefaults(*f.E); }
+    std::string WriteMap(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(WriteMapFile(*RichDocument(), PathToUtf8(path), nullptr, {1}).Ok);
+        return PathToUtf8(path);
+    }
+    Editor& E() { return *f.E; }
+    EditorFixture f;
+};
+
+TEST_F(Startup, AMapFromTheMapsFolderOpensAndKeepsTheCameraOnlyWhenItIsTheMostRecent) {
+    const std::string a = WriteMap(f.MapsDir() / "a.pmk");
+    const std::string b = WriteMap(f.MapsDir() / "b.pmk");
+    E().Recent.RegistFileNameToHistory(a);
+    E().Camera().CameraX = 77;
+    OpenStartupFile(E(), a);
+    EXPECT_EQ(E().Camera().CameraX, 77);
+    EXPECT_EQ(E().Doc().Map.PolyCount, 3);
+
+    E().Camera().CameraX = 77;
+    OpenStartupFile(E(), b);
+    EXPECT_EQ(E().Camera().CameraX, 0);
+    EXPECT_EQ(E().Recent.Path(1), b);
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+}
+
+TEST_F(Startup, AMapFromElsewhereIsMovedIntoTheMapsFolderWhenTheUserAgrees) {
+    const std::string outside = WriteMap(f.Root / "Downloads" / "arena.pmk");
+    f.Dialogs.Answers = {false};
+    OpenStartupFile(E(), outside);
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    const std::string q = f.Dialogs.Texts()[0];
+    EXPECT_EQ(q.rfind("Directory is wrong.\r\rMap file:\r", 0), 0u);
+    EXPECT_NE(q.find("Downloads"), std::string::npos);
+    EXPECT_NE(q.find("\rMove to:"), std::string::npos);
+    EXPECT_EQ(q.substr(q.size() - 19), "\rIs the file moved?");
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_EQ(E().Doc().Map.PolyCount, 0);
+
+    f.Dialogs.Answers = {true};
+    E().Camera().CameraX = 5;
+    OpenStartupFile(E(), outside);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(f.MapsDir() / "arena.pmk"));
+    EXPECT_EQ(E().Doc().Map.PolyCount, 3);
+    EXPECT_EQ(E().Camera().CameraX, 0);
+    EXPECT_EQ(E().Recent.Path(1), PathToUtf8(f.MapsDir() / "arena.pmk"));
+}
+
+TEST_F(Startup, AnExistingMapOfTheSameNameIsReplacedOnlyWhenTheUserSaysSo) {
+    const std::string outside = WriteMap(f.Root / "Downloads" / "arena.pmk");
+    WriteBytes(f.MapsDir() / "arena.pmk", {1, 2, 3});
+    f.Dialogs.Answers = {true, false};
+    OpenStartupFile(E(), outside);
+    EXPECT_EQ(f.Dialogs.Texts().back(),
+              "Same name file was there, or directory was'n there.\rIs the file overwrited?");
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_EQ(ReadBytes(f.MapsDir() / "arena.pmk"), (std::vector<uint8_t>{1, 2, 3}));
+
+    f.Dialogs.Answers = {true, true};
+    OpenStartupFile(E(), outside);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(E().Doc().Map.PolyCount, 3);
+}
+
+TEST_F(Startup, ScreenshotsTakeTheSmallestFreeNumber) {
+    f.Dialogs.Answers = {false};
+    EXPECT_FALSE(PrepareScreenshot(E()));
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"Need 'Screens' Folder.\rCreate it?"});
+    EXPECT_FALSE(fs::exists(E().Paths().ScreensDir));
+
+    f.Dialogs.Answers = {true};
+    auto first = PrepareScreenshot(E());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->filename(), "ScreenShot1.bmp");
+    WriteBytes(*first, {0});
+    WriteBytes(E().Paths().ScreensDir / "ScreenShot2.bmp", {0});
+    EXPECT_EQ(PrepareScreenshot(E())->filename(), "ScreenShot3.bmp");
+    fs::remove(*first);
+    EXPECT_EQ(PrepareScreenshot(E())->filename(), "ScreenShot1.bmp");
+    EXPECT_EQ(f.Dialogs.Texts().size(), 2u);  // asked only while the folder was missing
+}
+
+TEST_F(Startup, TheMostRecentMapOpensWhenTheSettingsAskForIt) {
+    const std::string a = WriteMap(f.MapsDir() / "a.pmk");
+    E().Recent.RegistFileNameToHistory(a);
+    OpenStartupFile(E(), std::nullopt);
+    EXPECT_EQ(E().Doc().Map.PolyCount, 0);
+    E().Config.ReadLastFile = true;
+    E().Camera().CameraX = 31;
+    OpenStartupFile(E(), std::nullopt);
+    EXPECT_EQ(E().Doc().Map.PolyCount, 3);
+    EXPECT_EQ(E().Camera().CameraX, 31);
+}
+
+}  // namespace
+}  // namespace terramold::test

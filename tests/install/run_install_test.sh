@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix (with a space in its name) and checks that what was
+# installed is a working editor: the commands on the PATH, the program with its GFX and the demo
+# game, the desktop entry and the icon; then starts the installed editor on a demo map and waits
+# for its frame rate in the window's caption, which it shows only once the view draws.
+# Usage: run_install_test.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+build="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+prefix="$work/pre fix"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+
+program="$prefix/lib/terramold/Terramold/terramold"
+[ -x "$program" ] || fail "no program at $program"
+[ -x "$prefix/lib/terramold/Terramold/terramold-cli" ] || fail "no terramold-cli"
+[ -f "$prefix/lib/terramold/Terramold/GFX/cytryna.bmp" ] || fail "no GFX folder"
+[ -f "$prefix/lib/terramold/Maps/jungle.pmk" ] || fail "no demo maps"
+[ -L "$prefix/bin/terramold" ] && [ -x "$prefix/bin/terramold" ] || fail "no bin/terramold"
+entry="$prefix/share/applications/terramold.desktop"
+[ -f "$entry" ] || fail "no desktop entry"
+icon="$prefix/share/icons/hicolor/48x48/apps/terramold.png"
+[ "$(head -c 4 "$icon" | od -An -tx1 | tr -d ' ')" = "89504e47" ] || fail "no PNG icon at $icon"
+grep -qx "Exec=\"$program\" %f" "$entry" || fail "Exec line: $(grep Exec= "$entry")"
+grep -qx "Icon=terramold" "$entry" || fail "Icon line"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate"
+fi
+
+"$prefix/bin/terramold" --help >"$work/help.txt" 2>&1 || fail "terramold --help: $(cat "$work/help.txt")"
+grep -q "^Usage:" "$work/help.txt" || fail "no usage in --help"
+grep -q -- "--game-dir" "$work/help.txt" || fail "--game-dir not in --help"
+"$prefix/bin/terramold-cli" info "$prefix/lib/terramold/Maps/jungle.pmk" >/dev/null || fail "terramold-cli info"
+
+if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
+  echo "installed; no display or no xdotool, so the editor was not started"
+  exit 0
+fi
+# The user's folders of this run only.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$HOME"
+"$prefix/bin/terramold" "$prefix/lib/terramold/Maps/jungle.pmk" >"$work/editor.log" 2>&1 &
+pid=$!
+found=""
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  if xdotool search --all --pid "$pid" --name "FPS" >/dev/null 2>&1; then
+    found=yes
+    break
+  fi
+  sleep 0.2
+done
+titles="$(xdotool search --all --pid "$pid" --name "" getwindowname %@ 2>/dev/null || true)"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+[ -n "$found" ] || fail "the installed editor did not start drawing; windows: $titles; log: $(cat "$work/editor.log")"
+echo "installed editor started and draws"

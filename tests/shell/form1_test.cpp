@@ -1,0 +1,321 @@
+// The editor window on the software device with scripted dialogs: what a map author does first
+// (open, save, new, undo, close), the view's controls and the screenshot.
+#include "shell/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "document/mapfile.h"
+#include "editing/documentchange.h"
+#include "formfixture.h"
+#include "shell/mapview.h"
+#include "shell/pagecontrol.h"
+#include "view/devicestartup.h"
+#include "view/graphicsdevice.h"
+
+namespace terramold::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> FileBytes(const fs::path& p) {
+    std::vector<uint8_t> b;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(PathToUtf8(p), b, error, 1u << 26)) << error;
+    return b;
+}
+
+int32_t HeaderId(const std::vector<uint8_t>& b) {
+    int32_t id = 0;
+    std::memcpy(&id, b.data() + 4 + offsetof(TMapOptions, RandomId), 4);
+    return id;
+}
+
+QString Text(QLabel* l) {
+    return l->text();
+}
+
+TEST(Window, OpensADemoMapAndShowsItsCounts) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    ASSERT_TRUE(w.ViewReady());
+    EXPECT_EQ(w.size(), QSize(819, 556));
+    EXPECT_EQ(w.Panel1->geometry(), QRect(0, 24, 640, 480));
+    EXPECT_EQ(Text(w.Label1), QStringLiteral("- Making Polygons"));
+    EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: 0/10000"));
+
+    f.Dialogs.Files = {FormFixture::DemoMap("jungle.pmk")};
+    QTest::mouseClick(w.ToolButton1, Qt::LeftButton);
+    const Document& d = w.Ed().Doc();
+    ASSERT_GT(d.Map.PolyCount, 0);
+    EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: %1/10000").arg(d.Map.PolyCount));
+    EXPECT_EQ(Text(w.Label27), QStringLiteral("Sceneries: %1/500(255)").arg(d.PlacedPropCount));
+    EXPECT_EQ(Text(w.Label28), QStringLiteral("Waypoints: %1/500").arg(d.WaypointCount));
+    EXPECT_EQ(Text(w.Label30), QStringLiteral("Name: jungle"));
+    EXPECT_EQ(w.SpawnButton->text(), QStringLiteral("Spawn Point %1/255").arg(d.SpawnTotal));
+    EXPECT_EQ(w.RecentFile->actions()[0]->text().toStdString(),
+              "&1 " + FormFixture::DemoMap("jungle.pmk"));
+    EXPECT_TRUE(w.RecentFile->actions()[0]->isVisible());
+    // No question or warning along the way.
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+}
+
+TEST(Window, SavesTheOpenMapByteForByteUnderANewName) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    const std::string jungle = FormFixture::DemoMap("jungle.pmk");
+    const std::vector<uint8_t> original = FileBytes(jungle);
+    f.Dialogs.Files = {jungle};
+    QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(w.Ed().Doc().Map.PolyCount > 0, true);
+    w.Ed().SaveOptions.RandomId = HeaderId(original);
+    const fs::path copy = f.Dir / "copy.pmk";
+    f.Dialogs.Files = {PathToUtf8(copy)};
+    QTest::mouseClick(w.ToolButton2, Qt::LeftButton);
+    EXPECT_TRUE(f.Dialogs.Texts().empty());  // the demo map is compiled: no warning
+    EXPECT_EQ(FileBytes(copy), original);
+    EXPECT_TRUE(w.Ed().Doc().Saved);
+}
+
+TEST(Window, RefusesUnknownExtensionsAndBadFilesWithoutTouchingTheMap) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
+    w.ToolButton1Click();
+    const int polygons = w.Ed().Doc().Map.PolyCount;
+    ASSERT_GT(polygons, 0);
+
+    const fs::path bad = f.Dir / "broken.pmk";
+    std::vector<uint8_t> truncated = FileBytes(FormFixture::DemoMap("jungle.pmk"));
+    truncated.resize(truncated.size() / 2);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(bad), truncated, error));
+    const fs::path text = f.Dir / "notes.txt";
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(text), {1, 2}, error));
+    for (const fs::path& p : {bad, text}) {
+        f.Dialogs.Shown.clear();
+        f.Dialogs.Files = {PathToUtf8(p)};
+        w.ToolButton1Click();
+        ASSERT_EQ(f.Dialogs.Texts().size(), 1u) << p;
+        EXPECT_NE(f.Dialogs.Texts()[0].find(p.filename().string()), std::string::npos);
+        EXPECT_EQ(w.Ed().Doc().Map.PolyCount, polygons);
+        EXPECT_EQ(Text(w.Label30), QStringLiteral("Name: fortress"));
+    }
+    // Saving under a name that is no map's writes nothing and keeps the flags.
+    f.Dialogs.Shown.clear();
+    w.Ed().Doc().Saved = false;
+    f.Dialogs.Files = {PathToUtf8(f.Dir / "out.txt")};
+    w.ToolButton2Click();
+    EXPECT_FALSE(fs::exists(f.Dir / "out.txt"));
+    EXPECT_FALSE(w.Ed().Doc().Saved);
+    ASSERT_FALSE(f.Dialogs.Texts().empty());
+    EXPECT_NE(f.Dialogs.Texts().back().find("\".txt\""), std::string::npos);
+}
+
+TEST(Window, NewAsksWhenUnsavedUndoRestoresAndClosingAsks) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    f.Dialogs.Files = {FormFixture::DemoMap("caves.pmk")};
+    w.ToolButton1Click();
+    Editor& e = w.Ed();
+    const int polygons = e.Doc().Map.PolyCount;
+    {
+        // An edit as the commands make it: the snapshot first.
+        DocumentChange change(e, Snapshot | Refresh | Info);
+        ASSERT_TRUE(change);
+        e.Doc().Map.PolyCount -= 1;
+    }
+    w.ShowControls();
+    EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: %1/10000").arg(polygons - 1));
+    QTest::mouseClick(w.ToolButton6, Qt::LeftButton);
+    EXPECT_EQ(e.Doc().Map.PolyCount, polygons);
+    EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: %1/10000").arg(polygons));
+
+    // Undo left the map changed against the file: New asks, and No keeps it.
+    ASSERT_FALSE(e.Doc().Saved);
+    f.Dialogs.Answers = {false};
+    QTest::mouseClick(w.ToolButton3, Qt::LeftButton);
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"You did'nt save. Make new map?"});
+    EXPECT_EQ(e.Doc().Map.PolyCount, polygons);
+
+    // Closing asks too; No keeps the window open.
+    f.Dialogs.Answers = {false};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.Dialogs.Texts().back(), "You did'nt save. Close the form?");
+
+    f.Dialogs.Answers = {true};
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(e.Doc().Map.PolyCount, 0);
+    EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: 0/10000"));
+    EXPECT_EQ(Text(w.Label30), QStringLiteral("Name: NewMap"));
+    EXPECT_TRUE(e.Doc().Saved);
+}
+
+TEST(Window, TheScreenshotIsTheViewAsDrawn) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    f.Dialogs.Files = {FormFixture::DemoMap("jungle.pmk")};
+    w.ToolButton1Click();
+    f.Frame();
+    f.Dialogs.Answers = {true};  // create the Screens folder
+    w.Button14Click();
+    w.Button14Click();
+    const fs::path first = f.Dir / "Screens" / "ScreenShot1.bmp";
+    ASSERT_TRUE(fs::exists(first));
+    ASSERT_TRUE(fs::exists(f.Dir / "Screens" / "ScreenShot2.bmp"));
+    const std::vector<uint8_t> file = FileBytes(first);
+    ASSERT_GT(file.size(), 30u);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[28], 24);  // bits per pixel
+    QImage shot(QString::fromStdString(PathToUtf8(first)));
+    ASSERT_EQ(shot.size(), QSize(640, 480));
+    const Image32 frame = w.Panel1->Device()->ReadFrame();
+    int different = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            different += (shot.pixel(x, y) & 0xFFFFFF) != (frame.At(x, y) & 0xFFFFFF);
+    EXPECT_EQ(different, 0);
+}
+
+TEST(Window, TheRightButtonScrollsAndTheZoomStripWorks) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    ViewCamera& c = w.Ed().Camera();
+    FormFixture::Move(w.Panel1, QPoint(300, 200));
+    QTest::mousePress(w.Panel1, Qt::RightButton, {}, QPoint(300, 200));
+    FormFixture::Move(w.Panel1, QPoint(340, 230), Qt::RightButton);
+    f.Frame();
+    QTest::mouseRelease(w.Panel1, Qt::RightButton, {}, QPoint(340, 230));
+    EXPECT_EQ(c.CameraX, -40);
+    EXPECT_EQ(c.CameraY, -30);
+
+    EXPECT_FALSE(w.ZoomBar->isEnabled());
+    QTest::mouseClick(w.ZoomButton, Qt::LeftButton);
+    EXPECT_TRUE(c.Zoomed);
+    EXPECT_EQ(w.ZoomButton->text(), QStringLiteral("Unzoom"));
+    EXPECT_TRUE(w.ZoomBar->isEnabled());
+    w.ZoomBox->setCurrentIndex(4);
+    emit w.ZoomBox->activated(4);  // "200%"
+    EXPECT_EQ(w.ZoomBar->value(), 400);
+    EXPECT_FLOAT_EQ(c.ZoomX, 2.0f);
+    EXPECT_EQ(w.ZoomLabel->text(), QStringLiteral("Zoom:200%"));
+    QTest::mouseClick(w.ZoomButton, Qt::LeftButton);
+    EXPECT_FALSE(c.Zoomed);
+    EXPECT_EQ(c.CameraX, -40);  // the unzoomed view is where it was
+
+    f.Dialogs.MenuChoices = {2};  // "On - 2"
+    QTest::mousePress(w.GridButton, Qt::LeftButton);
+    EXPECT_EQ(f.Dialogs.Menus.back(),
+              (std::vector<std::string>{"Off", "On - 1", "On - 2", "On - 3"}));
+    EXPECT_TRUE(c.GridOn);
+    EXPECT_EQ(c.GridLevel, 6);
+
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    EXPECT_TRUE(w.Ed().Controls.Wireframe);
+    EXPECT_EQ(w.Panel1->Device()->GetFillMode(), FillMode::Wireframe);
+
+    EXPECT_FALSE(w.HelpPanel->isVisible());
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_TRUE(w.HelpPanel->isVisible());
+    EXPECT_TRUE(w.ToolButton13->isChecked());
+}
+
+TEST(Window, TabsChangeTheModeText) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    QTest::mouseClick(w.PageControl->tabButton(2), Qt::LeftButton);
+    EXPECT_EQ(Text(w.Label1), QStringLiteral("- Making Waypoints"));
+    EXPECT_TRUE(w.Ed().Edit.WaypointMode);
+    QTest::mouseClick(w.PageControl->tabButton(3), Qt::LeftButton);
+    EXPECT_EQ(Text(w.Label1), QStringLiteral("- Making Polygons"));
+    EXPECT_FALSE(w.Ed().Edit.WaypointMode);
+}
+
+TEST(Window, CompileMapFromTheToolBar) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
+    w.ToolButton1Click();
+    w.Ed().Doc().MapCompiled = false;
+    QTest::mouseClick(w.Sectors, Qt::LeftButton);
+    EXPECT_TRUE(w.Ed().Doc().MapCompiled);
+    EXPECT_TRUE(w.Sectors->isEnabled());
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+}
+
+TEST(StartUp, TheCommandLineMapOpensAtStartUp) {
+    FormFixture f(FormFixture::Device::Software, FormFixture::DemoMap("caves.pmk"));
+    EXPECT_EQ(Text(f.Form->Label30), QStringLiteral("Name: caves"));
+    EXPECT_GT(f.Form->Ed().Doc().Map.PolyCount, 0);
+    EXPECT_FALSE(f.Form->Ed().FirstActivation);
+}
+
+TEST(StartUp, WithoutOpenGLTheWarningShowsOnceAndTheSoftwareDeviceDraws) {
+    if (CanCreateOpenGLContext())
+        GTEST_SKIP() << "OpenGL can be had here; the offscreen run of this test checks it";
+    FormFixture f(FormFixture::Device::Hardware, FormFixture::DemoMap("jungle.pmk"));
+    ASSERT_TRUE(f.Form->ViewReady());
+    EXPECT_EQ(f.Form->Panel1->DeviceKind(), MapView::Kind::Software);
+    ASSERT_EQ(f.Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(f.Dialogs.Shown[0].Text,
+              "Error initializing 3D Hardware.\nNow software will be used...");
+    EXPECT_EQ(f.Dialogs.Shown[0].Caption, "Warning.");
+    f.Frame();
+    const Image32 frame = f.Form->Panel1->Device()->ReadFrame();
+    // The map is drawn: the frame is not one colour.
+    int colours = 0;
+    for (uint32_t p : frame.Pixels) colours += p != frame.Pixels[0];
+    EXPECT_GT(colours, 1000);
+}
+
+TEST(StartUp, WithOpenGLTheHardwareDeviceDrawsTheMap) {
+    if (!CanCreateOpenGLContext()) GTEST_SKIP() << "no OpenGL context can be made here";
+    FormFixture f(FormFixture::Device::Hardware, FormFixture::DemoMap("jungle.pmk"));
+    ASSERT_TRUE(f.Form->ViewReady());
+    EXPECT_EQ(f.Form->Panel1->DeviceKind(), MapView::Kind::Hardware);
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+    f.Frame();
+    const Image32 frame = f.Form->Panel1->Device()->ReadFrame();
+    ASSERT_EQ(frame.Width, 640);
+    int colours = 0;
+    for (uint32_t p : frame.Pixels) colours += p != frame.Pixels[0];
+    EXPECT_GT(colours, 1000);
+}
+
+}  // namespace
+}  // namespace terramold::test
+
+namespace terramold::test {
+namespace {
+
+TEST(Window, MaximisingEnlargesTheViewAndKeepsTheMap) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system that maximises windows";
+    FormFixture f(FormFixture::Device::Software, FormFixture::DemoMap("fortress.pmk"));
+    TForm1& w = *f.Form;
+    const int polygons = w.Ed().Doc().Map.PolyCount;
+    w.WMSysCommand(true);
+    ASSERT_TRUE(f.WaitFor([&] { return w.Panel1->width() > 640; }));
+    EXPECT_EQ(w.Panel1->Device()->Width(), w.Panel1->width());
+    EXPECT_EQ(w.Ed().Doc().Map.PolyCount, polygons);
+    EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  = Fullscreen =  - (FPS: ");
+    f.Frame();
+    w.WMSysCommand(false);
+    ASSERT_TRUE(f.WaitFor([&] { return w.Panel1->width() == 640; }));
+    EXPECT_EQ(w.Panel1->Device()->Width(), 640);
+    EXPECT_EQ(w.Ed().Doc().Map.PolyCount, polygons);
+    EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  - (FPS: ");
+}
+
+}  // namespace
+}  // namespace terramold::test

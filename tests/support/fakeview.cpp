@@ -1,0 +1,33 @@
+#include "support/fakeview.h"
+
+#include <gtest/gtest.h>
+
+#include "editing/startup.h"
+
+namespace terramold::test {
+
+namespace fs = std::filesystem;
+
+EditorFixture::EditorFixture(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    Root = fs::temp_directory_path() / "terramold-tests" /
+           (std::string(info->test_suite_name()) + "." + info->name()) / name;
+    fs::remove_all(Root);
+    for (const char* d : {"Terramold", "Maps", "Textures", "Scenery-gfx"})
+        fs::create_directories(Root / d);
+    EditorPaths paths;
+    paths.Folders.ProgramDir = Root / "Terramold";
+    paths.TempDir = Root / "Terramold" / "Temp";
+    paths.ScreensDir = Root / "Terramold" / "Screens";
+    paths.SettingsFile = Root / "Terramold" / "terramold.ini";
+    paths.ColorFile = Root / "Terramold" / "terramold_color.dat";
+    E = std::make_unique<Editor>(View, Dialogs, paths);
+}
+
+void EditorFixture::StartUp() {
+    StartupDefaults(*E);
+    E->FirstActivation = false;
+    E->UpdateInfoText();
+}
+
+}  // namespace terramold::test
