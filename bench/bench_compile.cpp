@@ -1,22 +1,27 @@
-// Compile Map: the fast loop against the reference on maps of 100, 1000 and 10000 triangles
-// spread to about +-4000 units. The reference tests every polygon at every sample point; on the
-// larger maps it is timed over a few whole sector columns in the middle of the map and scaled by
-// the share of sample columns they hold. Those columns are checked against the fast table.
+// Compile Map: the fast loop against the reference on maps of the shapes where their costs
+// differ (see GeneratedMap). The reference tests every polygon at every sample point; on the
+// larger maps it is timed over some sample columns in the middle of the map and scaled by their
+// share. The sector columns run whole are checked against the fast table.
 //
-// Counters: "full_s" is the reference's time scaled to the whole map, "columns" the share of
-// sample columns timed, "extra_B" the heap the fast compile takes beyond the document.
+// Counters: "full_s" is the reference's time scaled to the whole map, "columns" the sample
+// columns timed, "extra_B" the heap the fast compile takes beyond the document. The fast compile
+// shares the sector columns among threads: its time is wall time.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "document/geometry.h"
+#include "document/mapfile.h"
 #include "tools/compile.h"
 #include "tools/compilereference.h"
 
@@ -52,33 +57,81 @@ void operator delete(void* p, size_t) noexcept {
 
 namespace {
 
-// Triangles of 10 to 150 units at random places within +-3950, two of them at the corners so
-// that every map has the same extent and sector size (164).
-std::unique_ptr<Document> GeneratedMap(int triangles) {
+enum Shape { Spread, Dense, Large, Degenerate, Covering, Slivers };
+const char* const ShapeNames[] = {"spread", "dense", "large", "degenerate", "covering", "slivers"};
+
+// Spread: triangles of 10 to 150 units at random places within +-3950, two of them at the
+// corners so that every map has the same extent and sector size (164). Dense: triangles of 40 to
+// 120 units within +-300, many sectors full. Large: triangles with corners anywhere within +-4000,
+// each covering a good part of the map. Degenerate: needles and collinear triples within +-4000.
+// Covering: the worst case, each triangle three corners of a map reaching 10^6 units from its
+// centre (sector size 40000), so that every one covers half the map. Slivers: one to three units
+// wide, across the whole width of that map.
+std::unique_ptr<Document> GeneratedMap(Shape shape, int triangles) {
     auto doc = std::make_unique<Document>();
-    std::mt19937 rng(static_cast<unsigned>(triangles));
-    std::uniform_real_distribution<float> place(-3950, 3950), size(10, 150), turn(0, 6.2831853f);
+    std::mt19937 rng(static_cast<unsigned>(triangles * 7 + shape));
+    std::uniform_real_distribution<float> unit(0, 1), turn(0, 6.2831853f);
+    const float reach = shape == Dense ? 300.0f : shape >= Covering ? 999000.0f : 3950.0f;
+    const auto place = [&] { return (2 * unit(rng) - 1) * reach; };
     for (int j = 1; j <= triangles; ++j) {
-        float cx = place(rng), cy = place(rng);
-        if (j == 1) cx = cy = -3950;
-        if (j == 2) cx = cy = 3950;
-        const float r = size(rng), a = turn(rng);
-        auto& v = doc->Map.Vertices[static_cast<size_t>(j)];
-        for (int k = 0; k < 3; ++k) {
-            const float t = a + 2.0943951f * static_cast<float>(k) + 0.3f * turn(rng) / 6.3f;
-            v[static_cast<size_t>(k)] =
-                FillVertex(0xFFFFFFFF, cx + r * std::cos(t), cy + r * std::sin(t), 1, 1, 0, 0);
+        float c[6];
+        switch (shape) {
+            case Spread:
+            case Dense: {
+                float cx = place(), cy = place();
+                if (j == 1) cx = cy = -reach;
+                if (j == 2) cx = cy = reach;
+                const float r = shape == Dense ? 40 + 80 * unit(rng) : 10 + 140 * unit(rng);
+                const float a = turn(rng);
+                for (int k = 0; k < 3; ++k) {
+                    const float t = a + 2.0943951f * static_cast<float>(k) + 0.3f * unit(rng);
+                    c[2 * k] = cx + r * std::cos(t), c[2 * k + 1] = cy + r * std::sin(t);
+                }
+                break;
+            }
+            case Large:
+                for (float& v : c) v = place();
+                break;
+            case Degenerate: {
+                const float x = place(), y = place(), dx = 200 * unit(rng), dy = 200 * unit(rng);
+                const float f = j % 2 ? 0.5f : 1.7f;  // the third point on the line, or beyond
+                const float t[6] = {x, y, x + dx, y + dy, x + f * dx, y + f * dy};
+                std::copy(t, t + 6, c);
+                break;
+            }
+            case Covering: {
+                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                const int skip = j % 4;
+                int k = 0;
+                for (int q = 0; q < 4; ++q) {
+                    if (q == skip) continue;
+                    c[2 * k] = corners[q][0] * (reach - 5000 * unit(rng));
+                    c[2 * k + 1] = corners[q][1] * (reach - 5000 * unit(rng));
+                    ++k;
+                }
+                break;
+            }
+            case Slivers: {
+                const float w = 1 + 2 * unit(rng), y0 = place(), y1 = place();
+                const float t[6] = {-reach, y0, reach, y1, 0, (y0 + y1) / 2 + w};
+                std::copy(t, t + 6, c);
+                break;
+            }
         }
+        auto& v = doc->Map.Vertices[static_cast<size_t>(j)];
+        for (int k = 0; k < 3; ++k)
+            v[static_cast<size_t>(k)] = FillVertex(0xFFFFFFFF, c[2 * k], c[2 * k + 1], 1, 1, 0, 0);
     }
     doc->Map.PolyCount = triangles;
     return doc;
 }
 
 void BM_CompileFast(benchmark::State& state) {
-    const auto original = GeneratedMap(static_cast<int>(state.range(0)));
+    const Shape shape = static_cast<Shape>(state.range(0));
+    const auto original = GeneratedMap(shape, static_cast<int>(state.range(1)));
     auto doc = std::make_unique<Document>(*original);
     size_t extra = 0;
-    int32_t n = 0;
+    CompileResult r;
     for (auto _ : state) {
         state.PauseTiming();
         *doc = *original;
@@ -86,36 +139,34 @@ void BM_CompileFast(benchmark::State& state) {
         heapPeak = heapNow.load();
         const size_t before = heapNow;
         state.ResumeTiming();
-        CompileResult r = CompileMap(*doc, cx, cy);
+        r = CompileMap(*doc, cx, cy);
         state.PauseTiming();
         extra = std::max(extra, heapPeak - before);
-        n = r.SectorsDivision;
         benchmark::DoNotOptimize(r);
         state.ResumeTiming();
     }
-    state.counters["n"] = n;
+    state.SetLabel(ShapeNames[shape]);
+    state.counters["n"] = r.SectorsDivision;
+    state.counters["full_sectors"] = static_cast<double>(r.FullSectors.size());
     state.counters["extra_B"] = static_cast<double>(extra);
-    state.counters["extra_B_per_polygon"] = static_cast<double>(extra) / state.range(0);
+    state.counters["extra_B_per_polygon"] = static_cast<double>(extra) / state.range(1);
 }
 
-// range(1): how many sector columns, from column 0 outwards, the reference is timed over.
+// range(2): how many sample columns in the middle of the map the reference is timed over. Whole
+// sector columns among them are checked against the fast table.
 void BM_CompileReference(benchmark::State& state) {
-    const auto original = GeneratedMap(static_cast<int>(state.range(0)));
+    const Shape shape = static_cast<Shape>(state.range(0));
+    const auto original = GeneratedMap(shape, static_cast<int>(state.range(1)));
     auto fast = std::make_unique<Document>(*original);
     float cx = 0, cy = 0;
     const int32_t n = CompileMap(*fast, cx, cy).SectorsDivision;
     // The moved map, as the sample loop finds it.
     auto moved = std::make_unique<Document>(*fast);
     const int32_t half = SectorsNum * n;
-    const int sectorColumns = static_cast<int>(state.range(1));
-    const int firstColumn = -(sectorColumns / 2), lastColumn = firstColumn + sectorColumns - 1;
-    int32_t fromX = half + 1, toX = -half - 1, columns = 0;
-    for (int32_t x = -half; x <= half; x += SampleStep) {
-        const int s = compiling::SectorOf(x, n);
-        if (s < firstColumn || s > lastColumn) continue;
-        fromX = std::min(fromX, x), toX = std::max(toX, x), ++columns;
-    }
-    const double share = static_cast<double>(columns) / (2 * half / SampleStep + 1);
+    const int32_t columns = static_cast<int32_t>(state.range(2));
+    const int32_t all = 2 * half / SampleStep + 1;
+    const int32_t fromX = -half + SampleStep * std::max(0, (all - columns) / 2);
+    const int32_t toX = std::min(half, fromX + SampleStep * (columns - 1));
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -125,7 +176,14 @@ void BM_CompileReference(benchmark::State& state) {
         benchmark::ClobberMemory();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    for (int sx = firstColumn; sx <= lastColumn; ++sx)
+    int checked = 0;
+    for (int sx = -SectorsNum; sx <= SectorsNum; ++sx) {
+        using compiling::SectorOf;
+        const bool whole = (fromX == -half || SectorOf(fromX - SampleStep, n) < sx) &&
+                           (toX == half || SectorOf(toX + SampleStep, n) > sx) &&
+                           SectorOf(fromX, n) <= sx && SectorOf(toX, n) >= sx;
+        if (!whole) continue;  // not every sample column of this sector column was run
+        ++checked;
         for (int sy = -SectorsNum; sy <= SectorsNum; ++sy) {
             const TSectorCell& a = moved->Map.SectorGrid.Cell(sx, sy);
             const TSectorCell& b = fast->Map.SectorGrid.Cell(sx, sy);
@@ -134,18 +192,62 @@ void BM_CompileReference(benchmark::State& state) {
                 return;
             }
         }
-    state.counters["columns"] = share;
-    state.counters["full_s"] = seconds / static_cast<double>(state.iterations()) / share;
+    }
+    state.SetLabel(ShapeNames[shape]);
+    state.counters["columns"] = static_cast<double>(toX - fromX) / SampleStep + 1;
+    state.counters["checked_sector_columns"] = checked;
+    state.counters["full_s"] =
+        seconds / static_cast<double>(state.iterations()) * all / state.counters["columns"];
 }
 
 }  // namespace
 
-BENCHMARK(BM_CompileFast)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Arguments: shape, triangles (and for the reference, sample columns timed).
+BENCHMARK(BM_CompileFast)
+    ->ArgNames({"shape", "triangles"})
+    ->Args({Spread, 100})
+    ->Args({Spread, 1000})
+    ->Args({Spread, 10000})
+    ->Args({Dense, 10000})
+    ->Args({Large, 1000})
+    ->Args({Degenerate, 10000})
+    ->Args({Covering, 10000})
+    ->Args({Slivers, 10000})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileReference)
-    ->Args({100, 51})
-    ->Args({1000, 6})
-    ->Args({10000, 1})
+    ->ArgNames({"shape", "triangles", "columns"})
+    ->Args({Spread, 100, 1641})
+    ->Args({Spread, 1000, 200})
+    ->Args({Spread, 10000, 33})
+    ->Args({Dense, 10000, 161})
+    ->Args({Large, 1000, 33})
+    ->Args({Degenerate, 10000, 33})
+    ->Args({Covering, 10000, 1})
+    ->Args({Slivers, 10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-BENCHMARK_MAIN();
+// "--write-maps DIR" writes the maps as DIR/SHAPE-TRIANGLES.pmk instead (for timing the whole
+// command), then stops.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--write-maps") {
+        const std::pair<Shape, int> maps[] = {{Spread, 10000},   {Dense, 10000},
+                                              {Large, 1000},     {Degenerate, 10000},
+                                              {Covering, 10000}, {Slivers, 10000}};
+        for (const auto& [shape, triangles] : maps) {
+            const auto doc = GeneratedMap(shape, triangles);
+            const std::string path = std::string(argv[2]) + "/" + ShapeNames[shape] + "-" +
+                                     std::to_string(triangles) + ".pmk";
+            const FileReport r = WriteMapFile(*doc, path, nullptr, {1});
+            std::printf("%s: %s\n", path.c_str(), r.Ok ? "written" : r.Error.c_str());
+            if (!r.Ok) return 1;
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -68,6 +68,7 @@ struct Scene {
     std::vector<SpriteDraw> Sprites;
 
     explicit Scene(bool scattered) {
+        Device.SetThreads(1);
         MapTexture = Device.CreateTexture(Checker(128, 128, 0xFF8A6A40, 0xFFB09060, false));
         Icon32 = Device.CreateTexture(Checker(32, 32, 0xFFFF4040, 0xFFFFFFFF, true));
         Icon14 = Device.CreateTexture(Checker(14, 14, 0xFF40FF40, 0xFF204020, true));

@@ -1,11 +1,13 @@
 // Reading and writing the largest map the document can hold, each against a plain copy (in
 // memory) or a plain read/write (on disk) of the same bytes, which is the limit to compare with.
+// Parse and ParseLimit both build a fresh document and move every byte of the file into it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "document/geometry.h"
 #include "document/mapfile.h"
@@ -66,16 +68,44 @@ void Parse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
 }
 
-// The limit for a parse: the bytes copied once more into the document's own tables.
+// The limit for a parse: a fresh document, and every byte of the file copied once into its
+// tables (vertices, normals, types, sector cells, props, colliders, spawn points, waypoints, in
+// turn, then the scenery list's names), which is the least a parse must do.
 void ParseLimit(benchmark::State& state) {
     Fixture& f = Full();
+    const size_t size = f.Bytes.size();
     for (auto _ : state) {
         auto doc = std::make_unique<Document>();
-        std::memcpy(doc->Map.Vertices.data(), f.Bytes.data(),
-                    std::min(f.Bytes.size(), doc->Map.Vertices.size() * sizeof(PolygonVertices)));
+        TPolyMap& m = doc->Map;
+        const std::pair<void*, size_t> tables[] = {
+            {&m.Vertices[1], MaxPolygons * sizeof(PolygonVertices)},
+            {&m.Normals[1], MaxPolygons * sizeof(PolygonNormals)},
+            {&m.PolyTypes[1], MaxPolygons},
+            {&m.SectorGrid.Cell(-SectorsNum, -SectorsNum),
+             SectorGridSide * SectorGridSide * sizeof(TSectorCell)},
+            {&doc->Props[1], MaxProps * sizeof(TMapProp)},
+            {&doc->Colliders[1], MaxColliders * sizeof(TMapCollider)},
+            {&doc->Spawns[1], MaxSpawns * sizeof(TMapSpawnPoint)},
+            {&m.Waypoints[1], MaxWaypoints * sizeof(TMapWaypoint)},
+        };
+        size_t done = 0;
+        for (const auto& [table, capacity] : tables) {
+            const size_t take = std::min(capacity, size - done);
+            std::memcpy(table, f.Bytes.data() + done, take);
+            done += take;
+        }
+        // What is left (the header, counts and the scenery list) as the list's names.
+        while (done < size) {
+            const size_t take = std::min(sizeof(TSceneryEntry), size - done);
+            doc->Scenery.Names.emplace_back(reinterpret_cast<const char*>(f.Bytes.data() + done),
+                                            take);
+            done += take;
+        }
+        if (doc->Scenery.Names.size() > MaxSceneries + 2)
+            state.SkipWithError("the file holds more than the tables and the list");
         benchmark::DoNotOptimize(doc.get());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.Bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
 void WriteFile(benchmark::State& state) {

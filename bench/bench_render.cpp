@@ -1,7 +1,7 @@
 // One frame of a full map: 10000 polygons in view, 5000 sceneries (16 x 15 to 44 x 36 pixels),
 // 255 spawn points, 128 colliders and 4999 waypoints in a chain of links, on the software device
-// at 640 x 480, and the CPU side of a frame (transform and submission) on a device that draws
-// nothing.
+// at 640 x 480 and spread over the 1920 x 1080 and 3840 x 2160 views of a maximised editor, and the
+// CPU side of a frame (transform and submission) on a device that draws nothing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -55,15 +55,16 @@ void GiveTextures(ViewResources& r) {
     r.SelectionOverlayTexture = d.CreateTexture(tex);
 }
 
-// Everything at its capacity, all of it inside the 640 x 480 view.
-std::unique_ptr<Document> FullMap() {
+// Everything at its capacity, all of it inside a view of w x h pixels centred on the origin.
+std::unique_ptr<Document> FullMap(int w = 640, int h = 480) {
     auto doc = std::make_unique<Document>();
     auto& m = doc->Map;
+    const float fx = static_cast<float>(w) / 640.0f, fy = static_cast<float>(h) / 480.0f;
     // 100 x 50 quads of two triangles over the view (camera 0, 0: map -320..320, -240..240).
-    const float cw = 6.4f, ch = 9.6f;
+    const float cw = 6.4f * fx, ch = 9.6f * fy;
     for (int j = 0; j < 50; ++j) {
         for (int i = 0; i < 100; ++i) {
-            const float x = -320 + i * cw, y = -240 + j * ch;
+            const float x = -320 * fx + i * cw, y = -240 * fy + j * ch;
             const uint32_t c =
                 0xFF000000u | static_cast<uint32_t>((i * 2) << 16 | (j * 5) << 8 | 0x80);
             for (int t = 0; t < 2; ++t) {
@@ -86,8 +87,8 @@ std::unique_ptr<Document> FullMap() {
         TMapProp& p = doc->Props[s];
         p.Active = 1;
         p.Style = static_cast<uint16_t>(1 + s % 8);
-        p.X = -320.0f + static_cast<float>((s * 37) % 600);
-        p.Y = -240.0f + static_cast<float>((s * 53) % 440);
+        p.X = (-320.0f + static_cast<float>((s * 37) % 600)) * fx;
+        p.Y = (-240.0f + static_cast<float>((s * 53) % 440)) * fy;
         p.Rotation = (s % 3 == 0) ? static_cast<float>(s % 628) / 100.0f : 0.0f;
         p.ScaleX = p.ScaleY = 1.0f;
         p.Alpha = 200;
@@ -95,20 +96,24 @@ std::unique_ptr<Document> FullMap() {
         p.Level = static_cast<uint8_t>(s % 3);
     }
     for (int s = 1; s <= MaxSpawns; ++s)
-        doc->Spawns[s] = {1, {}, -300 + (s * 29) % 600, -220 + (s * 17) % 440, s % 17};
+        doc->Spawns[s] = {1,
+                          {},
+                          static_cast<int32_t>((-300 + (s * 29) % 600) * fx),
+                          static_cast<int32_t>((-220 + (s * 17) % 440) * fy),
+                          s % 17};
     const float sizes[] = {12, 16, 24, 32};
     for (int s = 1; s <= MaxColliders; ++s)
         doc->Colliders[s] = {1,
                              {},
-                             -300.0f + static_cast<float>((s * 41) % 600),
-                             -220.0f + static_cast<float>((s * 23) % 440),
+                             (-300.0f + static_cast<float>((s * 41) % 600)) * fx,
+                             (-220.0f + static_cast<float>((s * 23) % 440)) * fy,
                              sizes[s % 4]};
     for (int s = 1; s <= MaxWaypoints - 1; ++s) {
         TMapWaypoint& w = m.Waypoints[s];
         w.Active = 1;
         w.Id = s;
-        w.X = -310 + (s * 13) % 620;
-        w.Y = -230 + (s * 7) % 460;
+        w.X = static_cast<int32_t>((-310 + (s * 13) % 620) * fx);
+        w.Y = static_cast<int32_t>((-230 + (s * 7) % 460) * fy);
         w.Path = static_cast<uint8_t>(1 + s % 2);
         w.Left = s % 4 == 0;
         w.Right = s % 5 == 0;
@@ -121,10 +126,11 @@ std::unique_ptr<Document> FullMap() {
 }
 
 struct Scene {
-    explicit Scene(GraphicsDevice& device) : resources(device, GameFolders{}, nullptr) {
+    explicit Scene(GraphicsDevice& device, int w = 640, int h = 480)
+        : resources(device, GameFolders{}, nullptr) {
         Document empty;
         resources.ResetMapBuffers(empty);
-        doc = FullMap();
+        doc = FullMap(w, h);
         resources.CreateSelectionOverlayBuffer();
         GiveTextures(resources);
         resources.RefreshVertexBuffers(*doc);
@@ -157,6 +163,41 @@ BENCHMARK(BM_FrameSoftware640x480)
     ->Args({1, 1})
     ->Args({0, 1})
     ->Args({1, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The frames a maximised editor shows: the same full map spread over the whole view, drawn on
+// one thread and in bands on the default threads. Every banded frame is checked against the
+// one-thread frame, byte for byte.
+void BM_FrameSoftwareLarge(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    SoftwareDevice device(w, h);
+    const int threads = state.range(2) ? device.Threads() : 1;
+    Scene scene(device, w, h);
+    CenterCamera(scene.camera, 0, 0, w, h);
+    scene.camera.GridOn = true;
+    scene.camera.GridLevel = 4;
+    device.SetThreads(1);
+    RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
+    const Image32 oneThread = device.ReadFrame();
+    device.SetThreads(threads);
+    for (auto _ : state) {
+        RenderFrame(scene.resources, *scene.doc, scene.camera, scene.edit);
+        benchmark::ClobberMemory();
+    }
+    if (device.ReadFrame().Pixels != oneThread.Pixels)
+        state.SkipWithError("the banded frame differs from the one-thread frame");
+    state.counters["threads"] = threads;
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameSoftwareLarge)
+    ->ArgNames({"w", "h", "banded"})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2160, 0})
+    ->Args({3840, 2160, 1})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // A device that takes every call and draws nothing: what is left is the renderer's own work

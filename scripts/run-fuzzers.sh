@@ -5,7 +5,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTERRAMOLD_FUZZ=ON -DTERRAMOLD_WITH_QT=OFF -DTERRAMOLD_BENCH=OFF -DTERRAMOLD_TESTS=OFF >/dev/null
+  -DTERRAMOLD_FUZZ=ON -DTERRAMOLD_WERROR=ON -DTERRAMOLD_WITH_QT=OFF -DTERRAMOLD_BENCH=OFF \
+  -DTERRAMOLD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel --target fuzz_mapfile fuzz_polymapfile fuzz_seeds
 
 corpus="$build/corpus"

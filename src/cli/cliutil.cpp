@@ -11,9 +11,9 @@
 
 #include "document/ansitext.h"
 #include "document/mapformats.h"
+#include "document/mapsettings.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
-#include "document/mapsettings.h"
 
 namespace terramold::cli {
 
@@ -21,8 +21,18 @@ namespace fs = std::filesystem;
 
 ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionValues) {
     ParsedArgs a;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& w = args[i];
+        if (optionsEnded) {
+            a.Positional.push_back(w);
+            continue;
+        }
+        // Everything after "--" is a file name, even one that starts with dashes.
+        if (w == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (w == "--help" || w == "-h") {
             a.Help = true;
             continue;
@@ -48,6 +58,11 @@ ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionV
         a.Positional.push_back(w);
     }
     return a;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec) && !ec;
 }
 
 int UsageError(const char* command, const std::string& message, const char* usage) {
@@ -96,7 +111,7 @@ GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0) {
 
 bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,
                                       int32_t& height) {
-    auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
+    auto file = scenery_.Find(Cp1252ToUtf8(name));
     if (!file) return false;
     QImageReader reader(QString::fromStdString(PathToUtf8(*file)));
     QSize size = reader.size();
@@ -107,7 +122,7 @@ bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& wid
 }
 
 std::optional<int32_t> GameFolderHost::SceneryFileDate(const std::string& name) {
-    auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
+    auto file = scenery_.Find(Cp1252ToUtf8(name));
     if (!file) return std::nullopt;
     return DosFileDate(*file);
 }

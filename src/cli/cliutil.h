@@ -15,7 +15,8 @@
 
 namespace terramold::cli {
 
-// Options with values are declared with their value count; everything else is positional.
+// Options with values are declared with their value count; everything else, and every word after
+// "--", is positional.
 struct ParsedArgs {
     std::vector<std::string> Positional;
     std::map<std::string, std::vector<std::string>> Options;
@@ -26,6 +27,9 @@ struct ParsedArgs {
 };
 
 ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionValues);
+
+// True when both names lead to one existing file (the same name, a link, a hard link).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 // Reports a usage error for `command` and returns 2.
 int UsageError(const char* command, const std::string& message, const char* usage);
@@ -40,14 +44,18 @@ GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0);
 // Scenery image sizes and file dates from the game folder; textures are not loaded.
 class GameFolderHost : public NullDocumentHost {
   public:
-    explicit GameFolderHost(GameFolders folders) : folders_(std::move(folders)) {}
+    explicit GameFolderHost(GameFolders folders)
+        : folders_(std::move(folders)), scenery_(folders_.SceneryDir()) {}
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                           int32_t& height) override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
+    void BeginLookups() override { scenery_.BeginRun(); }
+    void EndLookups() override { scenery_.EndRun(); }
     const GameFolders& Folders() const { return folders_; }
 
   private:
     GameFolders folders_;
+    FolderLookup scenery_;
 };
 
 // Writes `doc` in the format that OUT's extension names (the caller has checked that it names

@@ -1,12 +1,11 @@
 // compile: Compile Map from the command line.
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "cli/cliutil.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 #include "document/mapformats.h"
 #include "tools/compile.h"
 
@@ -27,24 +26,14 @@ const char* const CompileUsage =
     "  --random-id N   header id 0..999999 instead of a random one, for comparable output\n"
     "  --game-dir DIR  the game folder holding Scenery-gfx/ (for image sizes and file dates)\n";
 
-// Shows the progress caption on a terminal; nothing when stderr is a file or a pipe.
-class TerminalProgress : public CompileCallbacks {
+// The compile's caption, on a terminal once it runs longer than a second.
+class CompileProgress : public CompileCallbacks {
   public:
-    TerminalProgress() : show_(isatty(STDERR_FILENO) == 1) {}
-    void Progress(int, const std::string& caption) override {
-        if (!show_) return;
-        std::fprintf(stderr, "\r%s", caption.c_str());
-        std::fflush(stderr);
-        shown_ = true;
-    }
-    void End() {
-        if (shown_) std::fputs("\n", stderr);
-        shown_ = false;
-    }
+    explicit CompileProgress(TerminalProgress& line) : line_(line) {}
+    void Progress(int, const std::string& caption) override { line_.Set("compiling: " + caption); }
 
   private:
-    bool show_;
-    bool shown_ = false;
+    TerminalProgress& line_;
 };
 
 std::string Number(float v) {
@@ -85,17 +74,22 @@ int RunCompile(const Args& args, const char* argv0) {
                               ": the output must end in .pmk (the .pmp format has no room for "
                               "the 51 x 51 sector table)",
                           CompileUsage);
+    if (IsSameFile(in, out))
+        return UsageError("compile", out + ": is the input file; give another output",
+                          CompileUsage);
 
     GameFolderHost host(ResolveGameFolders(a, argv0));
     auto doc = std::make_unique<Document>();
     FileReport r = ReadAnyMapFile(*doc, in, &host);
     if (!PrintReport("compile", r)) return 1;
 
-    TerminalProgress progress;
+    const InterruptibleRun run("compile");
+    TerminalProgress line("compile");
+    CompileProgress progress(line);
     const CompileMethod method =
         a.Has("--reference") ? CompileMethod::Reference : CompileMethod::Fast;
     const CompileResult c = CompileMap(*doc, cameraX, cameraY, &progress, &host, nullptr, method);
-    progress.End();
+    line.Finish();
     if (!c.Compiled) {
         std::fprintf(stderr, "terramold-cli compile: %s: %s\n", in.c_str(), c.Message.c_str());
         return 1;
@@ -106,7 +100,10 @@ int RunCompile(const Args& args, const char* argv0) {
                      "reach it, the first 255 found are kept\n",
                      in.c_str(), f.X, f.Y, f.Candidates);
 
-    r = WriteMapFile(*doc, out, &host, options);
+    {
+        const InterruptibleRun::Commit commit(out);
+        r = WriteMapFile(*doc, out, &host, options);
+    }
     if (!PrintReport("compile", r)) return 1;
     std::printf("SectorsDivision:   %d\n", c.SectorsDivision);
     std::printf("Shift:             %s %s\n", Number(c.ShiftX).c_str(), Number(c.ShiftY).c_str());

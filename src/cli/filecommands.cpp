@@ -238,6 +238,9 @@ int RunConvert(const Args& args, const char* argv0) {
         return UsageError("convert", in + ": the input must end in .pmk or .pmp", ConvertUsage);
     if (FormatOfPath(out) == MapFormat::Unknown)
         return UsageError("convert", out + ": the output must end in .pmk or .pmp", ConvertUsage);
+    if (IsSameFile(in, out))
+        return UsageError("convert", out + ": is the input file; give another output",
+                          ConvertUsage);
 
     GameFolderHost host(ResolveGameFolders(a, argv0));
     auto doc = std::make_unique<Document>();

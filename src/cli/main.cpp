@@ -21,7 +21,8 @@ void PrintUsage(FILE* out) {
     for (const Command& c : terramold::cli::Commands())
         std::fprintf(out, "  %-10s %s\n", c.Name, c.Summary);
     std::fprintf(out,
-                 "\n'terramold-cli COMMAND --help' describes one command.\n"
+                 "\n'terramold-cli COMMAND --help' describes one command. After '--' every word\n"
+                 "is a file name, even one that starts with '-'.\n"
                  "Exit status: 0 success, 1 bad input, 2 wrong usage.\n");
 }
 

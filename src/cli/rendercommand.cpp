@@ -9,6 +9,7 @@
 
 #include "cli/cliutil.h"
 #include "cli/commands.h"
+#include "cli/progress.h"
 #include "document/mapformats.h"
 #include "document/safefile.h"
 #include "view/renderframe.h"
@@ -22,7 +23,7 @@ namespace {
 const char* const RenderUsage =
     "Usage: terramold-cli render MAP OUT.png [--camera X Y] [--zoom F] [--wireframe]\n"
     "                            [--grid 1|2|3] [--size WxH] [--fit] [--waypoints]\n"
-    "                            [--game-dir DIR]\n"
+    "                            [--any-name] [--game-dir DIR]\n"
     "Draws one frame of MAP (.pmk or .pmp) as the editor's view shows it, with the map's own\n"
     "texture and sceneries from the game folder, and writes it to OUT.png.\n"
     "  --camera X Y    the map point at the middle of the picture (default 0 0)\n"
@@ -34,6 +35,7 @@ const char* const RenderUsage =
     "  --fit           zoom and centre so that the whole map is in the picture; the view stays\n"
     "                  unzoomed when the map fits at 100 %\n"
     "  --waypoints     show waypoints and their links, as the Waypoints tab does\n"
+    "  --any-name      write the picture even though OUT does not end in .png\n"
     "  --game-dir DIR  the game folder holding Terramold/GFX/, Textures/ and Scenery-gfx/\n"
     "                  (default: the folders beside this program)\n";
 
@@ -77,6 +79,14 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            w <= SoftwareDevice::MaxSize && h <= SoftwareDevice::MaxSize;
 }
 
+bool EndsWithPng(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return tail == ".png";
+}
+
 bool EncodePng(const Image32& frame, std::vector<uint8_t>& out) {
     QImage image(frame.Width, frame.Height, QImage::Format_RGB32);
     for (int y = 0; y < frame.Height; ++y) {
@@ -101,6 +111,7 @@ int RunRender(const Args& args, const char* argv0) {
                                     {"--size", 1},
                                     {"--fit", 0},
                                     {"--waypoints", 0},
+                                    {"--any-name", 0},
                                     {"--game-dir", 1}});
     if (a.Help) {
         std::fputs(RenderUsage, stdout);
@@ -113,6 +124,13 @@ int RunRender(const Args& args, const char* argv0) {
     const std::string& outPath = a.Positional[1];
     if (FormatOfPath(mapPath) == MapFormat::Unknown)
         return UsageError(Cmd, mapPath + ": a map file ends in .pmk or .pmp", RenderUsage);
+    // A slip of the words (MAP MAP, or a map name where the picture goes) must not cost a map.
+    if (IsSameFile(mapPath, outPath))
+        return UsageError(Cmd, outPath + ": is the map file; give another picture", RenderUsage);
+    if (!a.Has("--any-name") && !EndsWithPng(outPath))
+        return UsageError(Cmd,
+                          outPath + ": the picture's name must end in .png (or give --any-name)",
+                          RenderUsage);
 
     int width = 640, height = 480;
     if (a.Has("--size") && !ParseSize(a.Options.at("--size")[0], width, height))
@@ -133,6 +151,9 @@ int RunRender(const Args& args, const char* argv0) {
     if (a.Has("--fit") && (a.Has("--zoom") || a.Has("--camera")))
         return UsageError(Cmd, "--fit chooses the zoom and camera itself", RenderUsage);
 
+    const InterruptibleRun run(Cmd);
+    TerminalProgress line(Cmd);
+    line.Set("reading " + mapPath);
     StderrDialogs dialogs;
     SoftwareDevice device(width, height);
     ViewResources resources(device, ResolveGameFolders(a, argv0), &dialogs);
@@ -143,6 +164,7 @@ int RunRender(const Args& args, const char* argv0) {
     }
     ViewDocumentHost host(resources, *doc);
     FileReport r = ReadAnyMapFile(*doc, mapPath, &host);
+    line.Finish();
     if (!PrintReport(Cmd, r)) return 1;
     std::string missingIcon;
     if (!resources.LoadGfxTextures(&missingIcon))
@@ -169,16 +191,25 @@ int RunRender(const Args& args, const char* argv0) {
     if (grid) GridMenuClick(camera, static_cast<GridMenuItem>(grid));
     if (a.Has("--wireframe")) SpeedButton1Click(device, edit);
 
+    line.Set("drawing " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     RenderFrame(resources, *doc, camera, edit);
 
+    line.Set("encoding the picture");
     std::vector<uint8_t> png;
     std::string error;
-    if (!EncodePng(device.ReadFrame(), png)) {
+    const bool encoded = EncodePng(device.ReadFrame(), png);
+    line.Finish();
+    if (!encoded) {
         std::fprintf(stderr, "terramold-cli %s: %s: the picture could not be encoded\n", Cmd,
                      outPath.c_str());
         return 1;
     }
-    if (!WriteFileAtomically(outPath, png, error)) {
+    bool written;
+    {
+        const InterruptibleRun::Commit commit(outPath);
+        written = WriteFileAtomically(outPath, png, error);
+    }
+    if (!written) {
         std::fprintf(stderr, "terramold-cli %s: %s\n", Cmd, error.c_str());
         return 1;
     }

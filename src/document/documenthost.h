@@ -26,6 +26,26 @@ class DocumentHost {
     virtual void SaveUndo() = 0;
     // Last-modification time of the scenery image as an MS-DOS date and time, if it exists.
     virtual std::optional<int32_t> SceneryFileDate(const std::string& name) = 0;
+    // A run of lookups begins (every image of a scenery list loaded, or dated for a save) and
+    // ends: the host may list its folders once for the run instead of once for each name.
+    virtual void BeginLookups() {}
+    virtual void EndLookups() {}
+};
+
+// Holds a host's run of lookups open for a scope.
+class LookupRun {
+  public:
+    explicit LookupRun(DocumentHost* host) : host_(host) {
+        if (host_) host_->BeginLookups();
+    }
+    ~LookupRun() {
+        if (host_) host_->EndLookups();
+    }
+    LookupRun(const LookupRun&) = delete;
+    LookupRun& operator=(const LookupRun&) = delete;
+
+  private:
+    DocumentHost* host_;
 };
 
 // For programs and tests with no view and no undo: nothing is loaded, no snapshot is taken.

@@ -17,35 +17,63 @@ GameFolders GameFolders::FromGameDir(const fs::path& gameDir) {
 
 namespace {
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+std::string Folded(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A plain name inside the folder: no separator, not "." or "..".
+bool PlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::optional<fs::path> Exact(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    fs::path exact = folder / PathFromUtf8(name);
+    if (fs::is_regular_file(exact, ec)) return exact;
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<fs::path> FindFileNoCase(const fs::path& folder, const std::string& name) {
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos)
-        return std::nullopt;
+    if (!PlainName(name)) return std::nullopt;
+    if (auto exact = Exact(folder, name)) return exact;
+    const std::string folded = Folded(name);
     std::error_code ec;
-    const fs::path exact = folder / PathFromUtf8(name);
-    if (fs::is_regular_file(exact, ec)) return exact;
-    std::optional<fs::path> found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = PathToUtf8(it->path().filename());
-        if (SameNoCase(entry, name) && it->is_regular_file(ec)) {
-            found = it->path();
-            break;
+        std::error_code typeEc;
+        if (entry.size() == folded.size() && Folded(entry) == folded && it->is_regular_file(typeEc))
+            return it->path();
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> FolderLookup::Find(const std::string& name) {
+    if (runs_ == 0) return FindFileNoCase(folder_, name);
+    if (!PlainName(name)) return std::nullopt;
+    if (auto exact = Exact(folder_, name)) return exact;
+    if (!listed_) {
+        listed_ = true;
+        std::error_code ec;
+        for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeEc;
+            if (it->is_regular_file(typeEc))
+                index_.emplace(Folded(PathToUtf8(it->path().filename())), it->path());
         }
     }
-    return found;
+    const auto found = index_.find(Folded(name));
+    if (found == index_.end()) return std::nullopt;
+    return found->second;
+}
+
+void FolderLookup::EndRun() {
+    if (runs_ == 0 || --runs_ > 0) return;
+    listed_ = false;
+    index_.clear();
 }
 
 std::optional<int32_t> DosFileDate(const fs::path& file) {

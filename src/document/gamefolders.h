@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace terramold {
 
@@ -35,6 +36,26 @@ struct GameFolders {
 // exact match wins. Names with a folder separator, "." and ".." find nothing.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
                                                     const std::string& name);
+
+// Looks names up in one folder as FindFileNoCase does. While a run of lookups is open (nested
+// runs count as one), the folder is listed once for the whole run, so that n names cost about
+// n + files rather than n × files; outside a run every lookup reads the folder afresh, since
+// files may come and go between operations.
+class FolderLookup {
+  public:
+    explicit FolderLookup(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::optional<std::filesystem::path> Find(const std::string& name);
+    void BeginRun() { ++runs_; }
+    void EndRun();
+
+  private:
+    std::filesystem::path folder_;
+    int runs_ = 0;
+    bool listed_ = false;
+    // Names folded to lower case -> the first regular file of that name in the listing.
+    std::unordered_map<std::string, std::filesystem::path> index_;
+};
 
 // A file's last-modification time as an MS-DOS date and time in local time.
 std::optional<int32_t> DosFileDate(const std::filesystem::path& file);

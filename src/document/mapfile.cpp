@@ -393,6 +393,7 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     PutActive(out, doc.Props);
 
     out.Put(int32_t{doc.SceneryCount()});
+    const LookupRun run(host);
     for (int e = 1; e <= doc.SceneryCount(); ++e) {
         TSceneryEntry entry;
         const std::string& name = doc.Scenery.Names[static_cast<size_t>(e)];

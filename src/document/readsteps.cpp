@@ -75,6 +75,7 @@ void ReportCellEntries(Problems& problems, int i, int j, const TSectorCell& cell
 std::vector<std::string> LoadSceneryImages(Document& doc, DocumentHost* host) {
     std::vector<std::string> missing;
     if (!host) return missing;
+    const LookupRun run(host);
     const int count = doc.SceneryCount() < MaxSceneries ? doc.SceneryCount() : MaxSceneries;
     for (int e = 1; e <= count; ++e) {
         int32_t w = 0, h = 0;

@@ -1,6 +1,7 @@
 #include "document/safefile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -19,30 +23,236 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Temporaries older than this process, and older than this, may be left by a save that was
+// killed; a live save holds its temporary locked as well.
+const fs::file_time_type ProcessStart = fs::file_time_type::clock::now();
+constexpr auto StaleAge = std::chrono::seconds(10);
+
+std::string Describe(const std::error_code& ec) {
+    if (ec == std::errc::no_such_file_or_directory) return "file or folder not found";
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        return "access denied";
+    if (ec == std::errc::no_space_on_device) return "disk full";
+    if (ec == std::errc::is_a_directory) return "is a folder";
+    if (ec == std::errc::read_only_file_system) return "read-only file system";
+    if (ec == std::errc::filename_too_long) return "the name is too long";
+    return ec.message();
+}
+
 std::string Describe(int err) {
-    switch (err) {
-        case ENOENT:
-            return "file or folder not found";
-        case EACCES:
-        case EPERM:
-            return "access denied";
-        case ENOSPC:
-            return "disk full";
-        case EISDIR:
-            return "is a folder";
-        case EROFS:
-            return "read-only file system";
+    return Describe(std::error_code(err, std::generic_category()));
+}
+
+// What a name that is not a plain file is, for the message that refuses it.
+std::string NotAFile(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory:
+            return "is a folder, not a file";
+        case fs::file_type::fifo:
+            return "is a pipe, not a file";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "is a device, not a file";
+        case fs::file_type::socket:
+            return "is a socket, not a file";
         default:
-            return std::strerror(err);
+            return "is not a regular file";
     }
 }
 
-// Forces the file's data to the disk before it replaces the old file.
-bool SyncToDisk(std::FILE* f) {
+std::string HexDigits(uint64_t v, int digits) {
+    static const char* const hex = "0123456789abcdef";
+    std::string s(static_cast<size_t>(digits), '0');
+    for (int k = digits - 1; k >= 0; --k, v >>= 4) s[static_cast<size_t>(k)] = hex[v & 15];
+    return s;
+}
+
+bool AllHex(std::string_view s) {
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+constexpr size_t UniqueDigits = 16;
+constexpr const char* TemporaryTag = ".saving-";
+
+// The part of every temporary name for `fileName` before its unique digits: a dot, the name
+// (cut to fit, never inside a UTF-8 character), the tag and a fingerprint of the whole name, so
+// that a cut name still tells its own temporaries from another name's.
+std::string TemporaryStem(const std::string& fileName, size_t nameMax) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (unsigned char c : fileName) hash = (hash ^ c) * 16777619u;
+    const std::string tail = TemporaryTag + HexDigits(hash, 8) + "-";
+    const size_t fixed = 1 + tail.size() + UniqueDigits;
+    size_t keep = nameMax > fixed ? nameMax - fixed : 0;
+    if (keep < fileName.size()) {
+        while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
+    } else {
+        keep = fileName.size();
+    }
+    std::string stem = ".";
+    stem.append(fileName, 0, keep);
+    stem += tail;
+    return stem;
+}
+
+size_t NameMax(const fs::path& folder) {
 #if defined(_WIN32)
-    return _commit(_fileno(f)) == 0;
+    (void)folder;
+    return 255;
 #else
-    return ::fsync(fileno(f)) == 0;
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : 255;
+#endif
+}
+
+// Removes what killed saves of `fileName` left in `folder`. A live save's temporary is newer
+// than this process or locked by the saving process (on Windows: open, so it cannot go).
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
+    std::error_code ec;
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = PathToUtf8(it->path().filename());
+        if (name.size() != stem.size() + UniqueDigits || name.compare(0, stem.size(), stem) != 0 ||
+            !AllHex(std::string_view(name).substr(stem.size())))
+            continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+        const auto written = it->last_write_time(fileEc);
+        if (fileEc || written >= ProcessStart || now - written < StaleAge) continue;
+#if defined(_WIN32)
+        fs::remove(it->path(), fileEc);
+#else
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+        ::close(fd);
+#endif
+    }
+}
+
+// The temporary file a save writes, held open (and locked) until it has replaced the target.
+class TemporaryFile {
+  public:
+    ~TemporaryFile() { Discard(); }
+
+    // Creates a fresh file named stem + unique digits in `folder`; the mode is the new file's
+    // usual one, or private until the old file's is copied.
+    bool Create(const fs::path& folder, const std::string& stem, bool replacing, int& err) {
+        std::random_device rd;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const uint64_t unique = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+            path_ = folder / PathFromUtf8(stem + HexDigits(unique, UniqueDigits));
+#if defined(_WIN32)
+            (void)replacing;
+            // "x": never truncate a file that happens to have the temporary name.
+            file_ = OpenFile(path_, "wbx");
+            if (file_) return true;
+#else
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                         replacing ? 0600 : 0666);
+            if (fd_ >= 0) {
+                ::flock(fd_, LOCK_EX | LOCK_NB);
+                return true;
+            }
+#endif
+            err = errno;
+            if (err != EEXIST) break;
+        }
+        path_.clear();
+        return false;
+    }
+
+    // Writes the bytes and forces them to the disk.
+    bool Write(const std::vector<uint8_t>& bytes, int& err) {
+#if defined(_WIN32)
+        bool ok =
+            bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+        ok = ok && std::fflush(file_) == 0 && _commit(_fileno(file_)) == 0;
+        if (!ok) err = errno;
+        return ok;
+#else
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                err = n < 0 ? errno : ENOSPC;
+                return false;
+            }
+            done += static_cast<size_t>(n);
+        }
+        if (::fsync(fd_) != 0) {
+            err = errno;
+            return false;
+        }
+        return true;
+#endif
+    }
+
+    // Gives the file the old one's owner, group and mode, as far as the system lets this process.
+    void TakeOver(const fs::path& old) {
+#if defined(_WIN32)
+        std::error_code ec;
+        fs::permissions(path_, fs::status(old, ec).permissions(), ec);
+#else
+        struct stat st {};
+        if (::stat(old.c_str(), &st) != 0) return;
+        // The owner first: changing it clears the set-id bits that the mode then restores.
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0 &&
+            ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Neither is this user's to give: the file becomes this user's.
+        }
+        ::fchmod(fd_, st.st_mode & 07777);
+#endif
+    }
+
+    bool ReplaceTarget(const fs::path& target, std::error_code& ec) {
+#if defined(_WIN32)
+        // Windows renames only closed files.
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!closed) {
+            ec = std::error_code(errno, std::generic_category());
+            return false;
+        }
+#endif
+        fs::rename(path_, target, ec);
+        if (ec) return false;
+        path_.clear();
+        return true;
+    }
+
+    void Discard() {
+#if defined(_WIN32)
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+#else
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+#endif
+        std::error_code ec;
+        if (!path_.empty()) fs::remove(path_, ec);
+        path_.clear();
+    }
+
+  private:
+    fs::path path_;
+#if defined(_WIN32)
+    std::FILE* file_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
+};
+
+bool Writable(const fs::path& file, const fs::file_status& status) {
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) return false;
+#if defined(_WIN32)
+    (void)file;
+    return true;
+#else
+    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 #endif
 }
 
@@ -74,32 +284,65 @@ std::FILE* OpenFile(const fs::path& path, const char* mode) {
 #endif
 }
 
+std::string SaveTemporaryName(const std::string& fileName, uint64_t unique, size_t nameMax) {
+    return TemporaryStem(fileName, nameMax) + HexDigits(unique, UniqueDigits);
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error,
                    uint64_t maxBytes) {
     out.clear();
     std::error_code ec;
     const fs::path file = PathFromUtf8(path);
-    if (fs::is_directory(file, ec)) {
-        error = path + ": is a folder, not a file";
+    // A pipe or a device would block the read or never end: only a plain file is opened.
+    const fs::file_status status = fs::status(file, ec);
+    if (ec) {
+        error = path + ": cannot open: " + Describe(ec);
         return false;
     }
+    if (!fs::is_regular_file(status)) {
+        error = path + ": " + NotAFile(status.type());
+        return false;
+    }
+#if defined(_WIN32)
     std::FILE* f = OpenFile(file, "rb");
     if (!f) {
         error = path + ": cannot open: " + Describe(errno);
         return false;
     }
-    // Sized from the file, then read in one go; a file that grows meanwhile is read on in
-    // pieces up to the limit.
-    std::vector<uint8_t> bytes;
-    const auto expected = fs::file_size(file, ec);
-    if (!ec && expected > maxBytes) {
+    const auto size = fs::file_size(file, ec);
+    const uint64_t expected = ec ? 0 : size;
+#else
+    // Without blocking, in case the name now leads to a pipe; the type is checked again on what
+    // was opened.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = path + ": cannot open: " + Describe(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = path + ": is not a regular file";
+        return false;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        error = path + ": cannot open: " + Describe(err);
+        return false;
+    }
+    const uint64_t expected = static_cast<uint64_t>(st.st_size);
+#endif
+    if (expected > maxBytes) {
         std::fclose(f);
         error = path + ": the file is larger than any map can be (" + std::to_string(maxBytes) +
                 " bytes at most)";
         return false;
     }
-    size_t size = ec ? 0 : static_cast<size_t>(expected);
-    bytes.resize(size + 1);
+    // Sized from the file, then read in one go; a file that grows meanwhile is read on in
+    // pieces up to the limit.
+    std::vector<uint8_t> bytes(static_cast<size_t>(expected) + 1);
     size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     while (got == bytes.size() && bytes.size() <= maxBytes) {
         bytes.resize(bytes.size() * 2 + 4096);
@@ -112,8 +355,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
                 " bytes at most)";
         return false;
     }
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
     std::fclose(f);
     if (failed) {
         error = path + ": read error: " + Describe(err);
@@ -131,13 +374,28 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         error = path + ": no file name given";
         return false;
     }
-    // Saving through a link replaces the file it names, not the link.
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    // Saving through a link replaces the file it names, not the link; a link that leads nowhere
+    // is left as it is.
+    fs::file_status entry = fs::symlink_status(target, ec);
+    if (fs::is_symlink(entry)) {
         fs::path real = fs::canonical(target, ec);
-        if (!ec) target = std::move(real);
+        if (ec) {
+            std::error_code linkEc;
+            const std::string to = PathToUtf8(fs::read_symlink(target, linkEc));
+            error =
+                path + ": is a symbolic link to " + to +
+                (ec == std::errc::too_many_symbolic_link_levels ? ", which leads round in a loop"
+                                                                : ", which names no file") +
+                "; it is left as it is";
+            return false;
+        }
+        target = std::move(real);
+        entry = fs::symlink_status(target, ec);
     }
-    if (fs::is_directory(target, ec)) {
-        error = path + ": is a folder, not a file";
+    const bool replacing = fs::exists(entry);
+    if (replacing && !fs::is_regular_file(entry)) {
+        error = path + ": " + NotAFile(entry.type()) + "; only a file is saved over";
+        if (entry.type() == fs::file_type::directory) error = path + ": is a folder, not a file";
         return false;
     }
     const fs::path folder = target.parent_path();
@@ -145,49 +403,38 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         error = path + ": the folder " + PathToUtf8(folder) + " does not exist";
         return false;
     }
+    const std::string fileName = PathToUtf8(target.filename());
+    const size_t nameMax = NameMax(folder);
+    if (fileName.size() > nameMax) {
+        error = path + ": the file name is longer than the " + std::to_string(nameMax) +
+                " bytes a name may have here";
+        return false;
+    }
     // Renaming over a read-only file would succeed where writing into it is refused.
-    const fs::file_status old = fs::status(target, ec);
-    const bool replacing = !ec && fs::is_regular_file(old);
-    if (replacing && (old.permissions() & fs::perms::owner_write) == fs::perms::none) {
+    if (replacing && !Writable(target, entry)) {
         error = path + ": the file is read-only: " + Describe(EACCES) + "; it is unchanged";
         return false;
     }
-    std::random_device rd;
-    // Appended piece by piece: GCC 12 at -O3 warns falsely about "." + std::string.
-    std::string tempName = ".";
-    tempName += PathToUtf8(target.filename());
-    tempName += ".saving-";
-    tempName += std::to_string(rd());
-    const fs::path temp = folder / PathFromUtf8(tempName);
+    const std::string unchanged =
+        replacing ? "; the old file is unchanged" : "; the file was not created";
 
-    // "x": never truncate a file that happens to have the temporary name.
-    std::FILE* f = OpenFile(temp, "wbx");
-    if (!f) {
+    const std::string stem = TemporaryStem(fileName, nameMax);
+    RemoveStaleTemporaries(folder, stem);
+    TemporaryFile temp;
+    int err = 0;
+    if (!temp.Create(folder, stem, replacing, err)) {
         error = path + ": cannot write in " + (folder.empty() ? "." : PathToUtf8(folder)) + ": " +
-                Describe(errno);
+                Describe(err);
         return false;
     }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = ok && std::fflush(f) == 0;
-    int err = errno;
-    if (ok && !SyncToDisk(f)) {
-        ok = false;
-        err = errno;
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        error = path + ": write failed: " + Describe(err) + "; the old file is unchanged";
+    if (!temp.Write(bytes, err)) {
+        error = path + ": write failed: " + Describe(err) + unchanged;
         return false;
     }
-    if (replacing) fs::permissions(temp, old.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        error = path + ": cannot replace the file: " + ec.message() + "; the old file is unchanged";
+    if (replacing) temp.TakeOver(target);
+    if (!temp.ReplaceTarget(target, ec)) {
+        error = path + (replacing ? ": cannot replace the file: " : ": cannot save the file: ") +
+                Describe(ec) + unchanged;
         return false;
     }
     return true;

@@ -19,14 +19,23 @@ std::string PathToUtf8(const std::filesystem::path& path);
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
 // Reads the whole file; on failure returns false and says why in `error` (with the path).
-// Files larger than `maxBytes` are refused without being read.
+// Files larger than `maxBytes` are refused without being read, and so is anything that is not a
+// regular file (a pipe, a device), at once.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error,
                    uint64_t maxBytes);
 
 // Writes to a temporary file beside `path`, flushes it to disk and renames it over `path`, so that
-// a failed write leaves the old file as it was. The old file's permissions are kept; a read-only
-// file is refused, as writing into it would be.
+// a failed write leaves the old file as it was. The old file's mode, owner and group are kept (as
+// far as the system allows); a read-only file is refused, as writing into it would be. A link is
+// followed to the file it names; a name that is (or leads to) anything but a file is refused, as
+// is a link that leads nowhere. Temporaries that killed saves of the same name left behind are
+// removed first.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& error);
+
+// The temporary file name a save of `fileName` uses in a folder whose names hold at most
+// `nameMax` bytes: ".NAME.saving-FINGERPRINT-UNIQUE", with NAME cut to fit. `unique` is drawn
+// at random for each save.
+std::string SaveTemporaryName(const std::string& fileName, uint64_t unique, size_t nameMax = 255);
 
 }  // namespace terramold

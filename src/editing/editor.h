@@ -98,6 +98,8 @@ class Editor final : public DocumentHost {
     bool RefreshVertexBuffers() override;
     void SaveUndo() override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
+    void BeginLookups() override { view_.BeginLookups(); }
+    void EndLookups() override { view_.EndLookups(); }
 
   private:
     std::unique_ptr<Document> doc_;

@@ -23,6 +23,9 @@ class ViewServices {
     virtual bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                                   int32_t& height) = 0;
     virtual std::optional<int32_t> SceneryFileDate(const std::string& name) = 0;
+    // Around the images of a whole scenery list: the scenery folder may be listed once for them.
+    virtual void BeginLookups() {}
+    virtual void EndLookups() {}
     // Copies the polygon and background vertices to the device; false if that failed.
     virtual bool RefreshVertexBuffers(const Document& doc) = 0;
     // Sets the polygon count to 0 and recreates the polygon and background buffers.

@@ -95,6 +95,12 @@ class TForm1::ViewLink : public ViewServices {
         if (auto* r = f_.resources_.get()) return r->SceneryFileDate(name);
         return std::nullopt;
     }
+    void BeginLookups() override {
+        if (auto* r = f_.resources_.get()) r->BeginLookups();
+    }
+    void EndLookups() override {
+        if (auto* r = f_.resources_.get()) r->EndLookups();
+    }
     bool RefreshVertexBuffers(const Document& doc) override {
         auto* r = f_.resources_.get();
         return !r || r->RefreshVertexBuffers(doc);

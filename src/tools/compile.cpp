@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "document/geometry.h"
+#include "document/rounding.h"
 #include "tools/compilereference.h"
 
 namespace terramold {
@@ -187,8 +194,248 @@ constexpr auto PumpInterval = std::chrono::milliseconds(25);
 
 }  // namespace
 
+namespace {
+
+// The inside test of one edge can hold only where a x + b y >= c: the edge's line moved out by
+// the rounding slack of SearchRegion and by Pad more, so that every point the test accepts lies
+// at least Pad inside (in distance), far beyond the error of what is computed from these.
+struct HalfPlane {
+    double A = 0, B = 0, C = 0;
+    double At(double x, double y) const { return A * x + B * y - C; }
+};
+using HalfPlanes = std::array<HalfPlane, 3>;
+
+HalfPlanes PlanesOf(const PolygonVertices& v, const PolygonNormals& nm, double reach) {
+    constexpr double U = 1.0 / 16777216.0;
+    constexpr double Pad = 1.0;
+    HalfPlanes h;
+    for (int k = 0; k < 3; ++k) {
+        const double a = nm[static_cast<size_t>(k)].X, b = nm[static_cast<size_t>(k)].Y;
+        const double slack = 3.0 * U * (std::fabs(a) + std::fabs(b)) * reach + 1e-9;
+        h[static_cast<size_t>(k)] = {a, b,
+                                     a * v[static_cast<size_t>(k)].X +
+                                         b * v[static_cast<size_t>(k)].Y - slack -
+                                         Pad * std::hypot(a, b)};
+    }
+    return h;
+}
+
+constexpr int32_t Never = INT32_MAX;
+
+// The sample points of columns colLo..colHi and rows rowLo..rowHi, as a rectangle one unit larger
+// on every side, cut by the three half-planes: an accepted point lies a unit inside what is left,
+// so the corners of what is left bound every point where the test holds. Returns the number of
+// corners (0: the test holds nowhere there), or -1 when the whole rectangle is left.
+using Corners = std::array<std::array<double, 2>, 8>;
+int CutRectangle(const HalfPlanes& h, const Lattice& g, int32_t colLo, int32_t colHi, int32_t rowLo,
+                 int32_t rowHi, Corners& poly) {
+    const double x0 = g.Coordinate(colLo) - 1.0, x1 = g.Coordinate(colHi) + 1.0;
+    const double y0 = g.Coordinate(rowLo) - 1.0, y1 = g.Coordinate(rowHi) + 1.0;
+    poly = {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+    bool whole = true;
+    for (const HalfPlane& p : h)
+        for (int i = 0; i < 4; ++i) whole = whole && p.At(poly[i][0], poly[i][1]) >= 0;
+    if (whole) return -1;
+    // Sutherland-Hodgman: a convex polygon of at most 7 corners.
+    Corners cut{};
+    size_t corners = 4;
+    for (const HalfPlane& p : h) {
+        size_t kept = 0;
+        for (size_t i = 0; i < corners; ++i) {
+            const auto& a = poly[i];
+            const auto& b = poly[(i + 1) % corners];
+            const double da = p.At(a[0], a[1]), db = p.At(b[0], b[1]);
+            if (da >= 0) cut[kept++] = a;
+            if ((da >= 0) != (db >= 0)) {
+                const double t = da / (da - db);
+                cut[kept++] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+            }
+        }
+        if (kept == 0) return 0;
+        poly = cut;
+        corners = kept;
+    }
+    return static_cast<int>(corners);
+}
+
+// The first sample column of colLo..colHi at which the inside test can hold in one of the rows
+// rowLo..rowHi, or Never.
+int32_t FirstPossibleColumn(const HalfPlanes& h, const Lattice& g, int32_t colLo, int32_t colHi,
+                            int32_t rowLo, int32_t rowHi) {
+    Corners poly;
+    const int corners = CutRectangle(h, g, colLo, colHi, rowLo, rowHi, poly);
+    if (corners < 0) return colLo;
+    double minX = HUGE_VAL;
+    for (int i = 0; i < corners; ++i) minX = std::min(minX, poly[static_cast<size_t>(i)][0]);
+    const double column = std::ceil(g.IndexOf(minX));
+    if (!(column <= colHi)) return Never;
+    return std::max(colLo, static_cast<int32_t>(std::max(column, -1.0)));
+}
+
+// Narrows rowLo..rowHi to the rows in which the inside test can hold somewhere in columns
+// colLo..colHi; false when it holds in none.
+bool PossibleRows(const HalfPlanes& h, const Lattice& g, int32_t colLo, int32_t colHi,
+                  int32_t& rowLo, int32_t& rowHi) {
+    Corners poly;
+    const int corners = CutRectangle(h, g, colLo, colHi, rowLo, rowHi, poly);
+    if (corners < 0) return true;
+    if (corners == 0) return false;
+    double minY = HUGE_VAL, maxY = -HUGE_VAL;
+    for (int i = 0; i < corners; ++i) {
+        minY = std::min(minY, poly[static_cast<size_t>(i)][1]);
+        maxY = std::max(maxY, poly[static_cast<size_t>(i)][1]);
+    }
+    rowLo = std::max(rowLo, ClampIndex(std::ceil(g.IndexOf(minY)), rowLo, rowHi + 1));
+    rowHi = std::min(rowHi, ClampIndex(std::floor(g.IndexOf(maxY)), rowLo - 1, rowHi));
+    return rowLo <= rowHi;
+}
+
+// What every strip reads: the polygons that can be inside somewhere, by first column, their
+// regions and half-planes, and where each sector starts on the lattice.
+struct SharedStrips {
+    int32_t N;
+    const Lattice& Grid;
+    const std::vector<Region>& Regions;
+    const std::vector<int>& Order;
+    // starts[s + 25]: the first sample index of sector s; starts[51] ends the last sector.
+    std::array<int32_t, SectorGridSide + 1> Starts{};
+    std::vector<HalfPlanes> Planes;
+};
+
+// One thread's memory: per polygon, the sectors of the current strip that already list it, those
+// it can reach, and the first column at which it can reach each of them.
+struct StripScratch {
+    std::vector<uint64_t> Seen;
+    std::vector<uint64_t> Reachable;
+    std::vector<int32_t> WakeAt;  // where the polygon's wake columns start in Wakes
+    std::vector<int32_t> Wakes;   // per polygon of the strip, one per sector row, lowest first
+    std::vector<int8_t> FirstSector;
+    std::vector<int> Active;
+    std::vector<uint64_t> Found;                    // first row << 32 | sector row << 16 | polygon
+    std::vector<std::pair<int32_t, int>> Sleeping;  // a heap: the column to wake at, polygon
+};
+
+// Fills the cells of sector column sx: every sample column of the strip in turn, each awake
+// polygon searched for its inside rows, each new (sector, polygon) pair entered in order of first
+// discovery. A polygon sleeps until the first column at which it can reach a sector of this strip
+// that does not list it yet (nothing it could find before then is new), and leaves the strip
+// when every sector it can reach lists it. Returns false when `stop` was raised.
+bool CompileStrip(int sx, TPolyMap& map, const SharedStrips& w, StripScratch& k,
+                  std::vector<int>& candidates, const std::atomic<bool>& stop,
+                  std::atomic<int64_t>& columnsDone) {
+    const int32_t first = w.Starts[static_cast<size_t>(sx + SectorsNum)];
+    const int32_t end = w.Starts[static_cast<size_t>(sx + SectorsNum + 1)];
+    const auto later = [](const std::pair<int32_t, int>& a, const std::pair<int32_t, int>& b) {
+        return a > b;
+    };
+    // A strip of few columns is searched column by column: finding where to wake would cost more.
+    const bool narrow = end - first < 8;
+    // The earliest column at which polygon j can still add a sector (or any column up to `soon`,
+    // which is soon enough), or Never.
+    const auto nextWake = [&](int j, int32_t soon) {
+        const size_t js = static_cast<size_t>(j);
+        uint64_t open = k.Reachable[js] & ~k.Seen[js];
+        if (narrow) return open ? first : Never;
+        int32_t wake = Never;
+        while (open && wake > soon) {
+            const int bit = std::countr_zero(open);
+            open &= open - 1;
+            wake = std::min(wake,
+                            k.Wakes[static_cast<size_t>(k.WakeAt[js] + bit - k.FirstSector[js])]);
+        }
+        return wake;
+    };
+    k.Active.clear();
+    k.Sleeping.clear();
+    k.Wakes.clear();
+    for (const int j : w.Order) {
+        const size_t js = static_cast<size_t>(j);
+        const Region& r = w.Regions[js];
+        if (r.ColLo >= end) break;
+        if (r.ColHi < first) continue;
+        const int32_t colLo = std::max(first, r.ColLo), colHi = std::min(end - 1, r.ColHi);
+        int32_t rowLo = r.RowLo, rowHi = r.RowHi;
+        if (!narrow && !PossibleRows(w.Planes[js], w.Grid, colLo, colHi, rowLo, rowHi)) continue;
+        k.Seen[js] = 0;
+        k.Reachable[js] = 0;
+        const int syLo = SectorOf(w.Grid.Coordinate(rowLo), w.N);
+        const int syHi = SectorOf(w.Grid.Coordinate(rowHi), w.N);
+        k.WakeAt[js] = static_cast<int32_t>(k.Wakes.size());
+        k.FirstSector[js] = static_cast<int8_t>(syLo + SectorsNum);
+        for (int sy = syLo; sy <= syHi; ++sy) {
+            if (narrow) {
+                k.Reachable[js] |= uint64_t{1} << (sy + SectorsNum);
+                continue;
+            }
+            const int32_t lo = std::max(rowLo, w.Starts[static_cast<size_t>(sy + SectorsNum)]);
+            const int32_t hi =
+                std::min(rowHi, w.Starts[static_cast<size_t>(sy + SectorsNum + 1)] - 1);
+            const int32_t wake =
+                lo > hi ? Never : FirstPossibleColumn(w.Planes[js], w.Grid, colLo, colHi, lo, hi);
+            k.Wakes.push_back(wake);
+            if (wake != Never) k.Reachable[js] |= uint64_t{1} << (sy + SectorsNum);
+        }
+        const int32_t wake = nextWake(j, colLo);
+        if (wake != Never) k.Sleeping.emplace_back(wake, j);
+    }
+    std::make_heap(k.Sleeping.begin(), k.Sleeping.end(), later);
+
+    for (int32_t ix = first; ix < end; ++ix) {
+        if (stop.load(std::memory_order_relaxed)) return false;
+        while (!k.Sleeping.empty() && k.Sleeping.front().first <= ix) {
+            std::pop_heap(k.Sleeping.begin(), k.Sleeping.end(), later);
+            k.Active.push_back(k.Sleeping.back().second);
+            k.Sleeping.pop_back();
+        }
+        const float xf = w.Grid.At(ix);
+        k.Found.clear();
+        size_t kept = 0;
+        for (const int j : k.Active) {
+            const size_t js = static_cast<size_t>(j);
+            const Region& r = w.Regions[js];
+            if (r.ColHi < ix) continue;
+            uint64_t& seen = k.Seen[js];
+            int32_t lo = r.RowLo, hi = r.RowHi;
+            if (InsideRows(map.Vertices[js], map.Normals[js], xf, w.Grid, lo, hi)) {
+                const int syLo = SectorOf(w.Grid.Coordinate(lo), w.N);
+                const int syHi = SectorOf(w.Grid.Coordinate(hi), w.N);
+                for (int sy = syLo; sy <= syHi; ++sy) {
+                    const uint64_t bit = uint64_t{1} << (sy + SectorsNum);
+                    if (seen & bit) continue;
+                    seen |= bit;
+                    const int32_t row =
+                        std::max(lo, w.Starts[static_cast<size_t>(sy + SectorsNum)]);
+                    k.Found.push_back(static_cast<uint64_t>(row) << 32 |
+                                      static_cast<uint64_t>(sy + SectorsNum) << 16 |
+                                      static_cast<uint64_t>(j));
+                }
+            }
+            const int32_t wake = nextWake(j, ix + 1);
+            if (wake <= ix + 1) {
+                k.Active[kept++] = j;
+            } else if (wake != Never) {
+                k.Sleeping.emplace_back(wake, j);
+                std::push_heap(k.Sleeping.begin(), k.Sleeping.end(), later);
+            }
+        }
+        k.Active.resize(kept);
+        std::sort(k.Found.begin(), k.Found.end());
+        for (const uint64_t key : k.Found) {
+            const int sy = static_cast<int>((key >> 16) & 0xFFFF) - SectorsNum;
+            const int j = static_cast<int>(key & 0xFFFF);
+            ++candidates[static_cast<size_t>((sx + SectorsNum) * SectorGridSide + sy + SectorsNum)];
+            TSectorCell& cell = map.SectorGrid.Cell(sx, sy);
+            if (cell.Count < MaxCellEntries) cell.Polys[cell.Count++] = static_cast<int16_t>(j);
+        }
+        columnsDone.fetch_add(1, std::memory_order_relaxed);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
-                    std::vector<FullSector>& full) {
+                    std::vector<FullSector>& full, int threadCount) {
     const Lattice lattice(n);
     const int32_t last = lattice.Last();
     const int count = std::clamp(map.PolyCount, 0, MaxPolygons);
@@ -211,86 +458,103 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
         return regions[static_cast<size_t>(a)].ColLo < regions[static_cast<size_t>(b)].ColLo;
     });
 
-    // starts[s + 25]: the first sample index of sector s; starts[51] ends the last sector.
-    std::array<int32_t, SectorGridSide + 1> starts{};
+    SharedStrips shared{n, lattice, regions, order, {}, {}};
     for (int s = -SectorsNum; s <= SectorsNum; ++s)
-        starts[static_cast<size_t>(s + SectorsNum)] = FirstTrue(
+        shared.Starts[static_cast<size_t>(s + SectorsNum)] = FirstTrue(
             [&](int32_t i) { return SectorOf(lattice.Coordinate(i), n) >= s; }, 0, last, 0);
-    starts[SectorGridSide] = last + 1;
-
-    // Per polygon: the sector column it was last seen in and the sectors of that column that
-    // already list it. Columns only grow, so a polygon never returns to an earlier column.
-    std::vector<int8_t> seenColumn(static_cast<size_t>(count) + 1, INT8_MIN);
-    std::vector<uint64_t> seenSectors(static_cast<size_t>(count) + 1, 0);
+    shared.Starts[SectorGridSide] = last + 1;
+    shared.Planes.resize(static_cast<size_t>(count) + 1);
+    for (const int j : order) {
+        const size_t js = static_cast<size_t>(j);
+        shared.Planes[js] = PlanesOf(map.Vertices[js], map.Normals[js], reach);
+    }
     std::vector<int> candidates(SectorGridSide * SectorGridSide, 0);
 
+    // The caption climbs by one towards the share of sample columns done, the stop question and
+    // the events coming with each change, and the events every PumpInterval between changes.
     ProgressDisplay progress(callbacks);
-    auto lastPump = std::chrono::steady_clock::now();
-    std::vector<int> active;
-    size_t next = 0;
-    std::vector<uint64_t> found;  // first row << 32 | sector row << 16 | polygon
-    for (int32_t ix = 0; ix <= last; ++ix) {
-        const int32_t x = lattice.Coordinate(ix);
-        // As at the reference's sample points: each caption change, then the stop question and
-        // the events; between changes the events still run every PumpInterval.
-        const int aim = SampleProgress(n, x);
-        if (callbacks) {
-            bool pumped = false;
-            while (progress.Shown() < aim) {
-                progress.Step(aim);
-                if (callbacks->StopCompile()) return false;
-                callbacks->PumpEvents();
-                pumped = true;
-            }
-            const auto now = std::chrono::steady_clock::now();
-            if (pumped) {
-                lastPump = now;
-            } else if (now - lastPump >= PumpInterval) {
-                if (callbacks->StopCompile()) return false;
-                callbacks->PumpEvents();
-                lastPump = now;
-            }
+    const auto aimAt = [&](int64_t columns) {
+        return SampleProgress(n,
+                              lattice.Coordinate(static_cast<int32_t>(
+                                  std::min<int64_t>(std::max<int64_t>(columns, 1), last + 1) - 1)));
+    };
+    // True when the compile is to stop.
+    const auto report = [&](int64_t columns) {
+        if (!callbacks) return false;
+        bool pumped = false;
+        while (progress.Shown() < aimAt(columns)) {
+            progress.Step(aimAt(columns));
+            if (callbacks->StopCompile()) return true;
+            callbacks->PumpEvents();
+            pumped = true;
         }
-        while (next < order.size() && regions[static_cast<size_t>(order[next])].ColLo <= ix)
-            active.push_back(order[next++]);
+        if (!pumped) {
+            if (callbacks->StopCompile()) return true;
+            callbacks->PumpEvents();
+        }
+        return false;
+    };
+    // Before the first column, as at the reference's first sample point.
+    if (report(0)) return false;
 
-        const int sx = SectorOf(x, n);
-        const float xf = static_cast<float>(x);
-        found.clear();
-        size_t kept = 0;
-        for (const int j : active) {
-            const size_t js = static_cast<size_t>(j);
-            const Region& r = regions[js];
-            if (r.ColHi < ix) continue;
-            active[kept++] = j;
-            int32_t lo = r.RowLo, hi = r.RowHi;
-            if (!InsideRows(map.Vertices[js], map.Normals[js], xf, lattice, lo, hi)) continue;
-            if (seenColumn[js] != sx) {
-                seenColumn[js] = static_cast<int8_t>(sx);
-                seenSectors[js] = 0;
-            }
-            const int syLo = SectorOf(lattice.Coordinate(lo), n);
-            const int syHi = SectorOf(lattice.Coordinate(hi), n);
-            for (int sy = syLo; sy <= syHi; ++sy) {
-                const uint64_t bit = uint64_t{1} << (sy + SectorsNum);
-                if (seenSectors[js] & bit) continue;
-                seenSectors[js] |= bit;
-                const int32_t row = std::max(lo, starts[static_cast<size_t>(sy + SectorsNum)]);
-                found.push_back(static_cast<uint64_t>(row) << 32 |
-                                static_cast<uint64_t>(sy + SectorsNum) << 16 |
-                                static_cast<uint64_t>(j));
-            }
+    // Sector columns are independent: each fills its own cells, in its own order of discovery,
+    // so they are shared among threads and the table is the same however they are scheduled.
+    // Small maps take one thread.
+    const int64_t work = static_cast<int64_t>(order.size()) * (last + 1);
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const int threads =
+        threadCount > 0
+            ? std::min(threadCount, SectorGridSide)
+            : static_cast<int>(std::clamp<int64_t>(work >> 20, 1, std::min(processors, 32u)));
+    std::atomic<int> nextStrip{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> columnsDone{0};
+    std::atomic<int> running{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    const auto runStrips = [&]() {
+        StripScratch scratch;
+        scratch.Seen.assign(static_cast<size_t>(count) + 1, 0);
+        scratch.Reachable.assign(static_cast<size_t>(count) + 1, 0);
+        scratch.WakeAt.assign(static_cast<size_t>(count) + 1, 0);
+        scratch.FirstSector.assign(static_cast<size_t>(count) + 1, 0);
+        for (;;) {
+            const int strip = nextStrip.fetch_add(1);
+            if (strip >= SectorGridSide) break;
+            if (!CompileStrip(strip - SectorsNum, map, shared, scratch, candidates, stop,
+                              columnsDone))
+                break;
         }
-        active.resize(kept);
-        std::sort(found.begin(), found.end());
-        for (const uint64_t key : found) {
-            const int sy = static_cast<int>((key >> 16) & 0xFFFF) - SectorsNum;
-            const int j = static_cast<int>(key & 0xFFFF);
-            ++candidates[static_cast<size_t>((sx + SectorsNum) * SectorGridSide + sy + SectorsNum)];
-            TSectorCell& cell = map.SectorGrid.Cell(sx, sy);
-            if (cell.Count < MaxCellEntries) cell.Polys[cell.Count++] = static_cast<int16_t>(j);
+        std::lock_guard<std::mutex> lock(mutex);
+        if (--running == 0) finished.notify_all();
+    };
+    std::vector<std::thread> pool;
+    running = threads;
+    for (int t = 0; t < threads; ++t) {
+        try {
+            pool.emplace_back(runStrips);
+        } catch (const std::system_error&) {
+            --running;  // no more threads to be had: those already started do the work
         }
     }
+    if (pool.empty()) {
+        running = 1;
+        runStrips();
+    }
+    bool stopped = false;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (finished.wait_for(lock, PumpInterval, [&] { return running == 0; })) break;
+        }
+        if (!stopped && report(columnsDone.load())) {
+            stopped = true;
+            stop = true;
+        }
+    }
+    for (std::thread& t : pool) t.join();
+    if (stopped || report(columnsDone.load())) return false;
+
     for (int sx = -SectorsNum; sx <= SectorsNum; ++sx)
         for (int sy = -SectorsNum; sy <= SectorsNum; ++sy) {
             const int c = candidates[static_cast<size_t>((sx + SectorsNum) * SectorGridSide + sy +
@@ -310,9 +574,9 @@ bool FitsInt32(float v) {
 
 // Round(v + first), then Round(that - centre), each kept as a 32-bit whole number.
 bool MoveWhole(float v, float first, float centre, float& shifted, float& moved) {
-    shifted = RoundHalfEven(v + first);
+    shifted = RoundToWhole(v + first);
     if (!FitsInt32(shifted)) return false;
-    moved = RoundHalfEven(static_cast<float>(static_cast<int32_t>(shifted)) - centre);
+    moved = RoundToWhole(static_cast<float>(static_cast<int32_t>(shifted)) - centre);
     return FitsInt32(moved);
 }
 
@@ -369,7 +633,7 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
         return extent;
     };
     const float extent = extentAfterMove();
-    const float division = RoundHalfEven((extent + 100.0f) / 25.0f);
+    const float division = RoundToWhole((extent + 100.0f) / 25.0f);
     if (!(division <= static_cast<float>(MaxSectorsDivision)))
         return refuse("The map cannot be compiled: its polygons reach " + Number(extent) +
                       " units from the centre, and the sector table covers at most " +
@@ -410,10 +674,9 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
             p.Y = p.Y + firstY;
         }
     }
-    const auto moveInt = [](int32_t& v, float by) {
-        v = static_cast<int32_t>(RoundHalfEven(static_cast<float>(v) + by));
-    };
-    const auto moveFloat = [](float& v, float by) { v = RoundHalfEven(v + by); };
+    const auto moveInt = [](int32_t& v, float by) { v = RoundToInt32(static_cast<float>(v) + by); };
+    // A float field gets the whole number itself: +0.0 where the sum rounds to zero.
+    const auto moveFloat = [](float& v, float by) { v = RoundToWhole(v + by); };
     const auto moveObjects = [&](float byX, float byY) {
         for (int s = 1; s <= MaxSpawns; ++s)
             if (TMapSpawnPoint& p = doc.Spawns[s]; p.Active) moveInt(p.X, byX), moveInt(p.Y, byY);
@@ -441,7 +704,7 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
     for (int j = 1; j <= count; ++j)
         for (const TMapVertex& p : vertices(j))
             farthest = std::max({farthest, std::fabs(p.X), std::fabs(p.Y)});
-    const int32_t n = static_cast<int32_t>(RoundHalfEven((farthest + 100.0f) / 25.0f));
+    const int32_t n = RoundToInt32((farthest + 100.0f) / 25.0f);
     map.SectorsDivision = n;
     result.SectorsDivision = n;
     result.ShiftX = firstX - cx;

@@ -4,10 +4,10 @@
 // Two sample loops give the same table. The reference tests every polygon at every sample point,
 // step by step as the table is defined; it is kept as the oracle for tests and benchmarks. The
 // fast one, which the editor uses, finds each polygon's inside sample points column by column
-// and orders every sector by first discovery, as the reference does.
+// and orders every sector by first discovery, as the reference does; it shares the sector
+// columns among threads and calls the callbacks on the calling thread only.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,12 +84,6 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY,
 
 // The information box text for the full sectors of a result; empty when there were none.
 std::string FullSectorsMessage(const CompileResult& result);
-
-// Rounding as everywhere in this tool: to nearest, halves to even, in single precision (under
-// the default rounding mode, which nothing in the program changes).
-inline float RoundHalfEven(float v) {
-    return std::nearbyint(v);
-}
 
 // "Progress... 37%".
 std::string ProgressCaption(int percent);

@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/rounding.h"
 #include "tools/compile.h"
 
 namespace terramold::compiling {
 
-// The sector number of a sample coordinate: Round(coordinate / n) in single precision. Monotone
-// in the coordinate, so the sample points of one sector form a run.
+// The sector number of a sample coordinate: Round(coordinate / n), the quotient in single
+// precision. Monotone in the coordinate, so the sample points of one sector form a run.
 inline int32_t SectorOf(int32_t coordinate, int32_t n) {
-    return static_cast<int32_t>(
-        RoundHalfEven(static_cast<float>(coordinate) / static_cast<float>(n)));
+    return RoundToInt32(static_cast<float>(coordinate) / static_cast<float>(n));
 }
 
 // The percentage the caption aims for at sample column x: Round((25n + x) / (50n) * 100).
 inline int SampleProgress(int32_t n, int32_t x) {
     const float done = static_cast<float>(SectorsNum * n + x);
     const float all = static_cast<float>(2 * SectorsNum * n);
-    return static_cast<int>(RoundHalfEven(done / all * 100.0f));
+    return RoundToInt32(done / all * 100.0f);
 }
 
 // The displayed value: starts below 0 and climbs by one each time it differs from the aim.
@@ -50,8 +50,9 @@ bool ReferenceSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
                          std::vector<FullSector>& full, int32_t fromX = INT32_MIN,
                          int32_t toX = INT32_MAX);
 
-// The same table, found column by column from each polygon's own inside sample points.
+// The same table, found column by column from each polygon's own inside sample points, the
+// sector columns shared among `threads` threads (0: as many as the work and the machine merit).
 bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
-                    std::vector<FullSector>& full);
+                    std::vector<FullSector>& full, int threads = 0);
 
 }  // namespace terramold::compiling

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -150,10 +154,13 @@ inline uint32_t FixedByte(int64_t v) {
     return static_cast<uint32_t>(std::clamp<int64_t>((v + 32768) >> 16, 0, 255));
 }
 
-// One row of a filled triangle. Flat: a triangle of one colour (the usual case), whose colour
-// was converted once for all its rows; only the texture coordinates of `at` are read.
+// One row of a filled triangle: `count` pixels from `row` on, which lie `skip` pixels into the
+// span whose first pixel has the attributes `at`. Every pixel's value is the span's start stepped
+// in whole numbers, so a part of a span gets exactly the pixels the whole span would. Flat: a
+// triangle of one colour (the usual case), whose colour was converted once for all its rows; only
+// the texture coordinates of `at` are read.
 template <bool Textured, bool Blended, bool Flat>
-void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k) {
+void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& k, int skip) {
     int64_t a = 0, r = 0, g = 0, b = 0;
     if constexpr (!Flat) a = Fixed(at.A), r = Fixed(at.R), g = Fixed(at.G), b = Fixed(at.B);
     auto byte = FixedByte;
@@ -164,6 +171,13 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     }
     const int64_t limitU = k.LimitU, limitV = k.LimitV, du = k.DU, dv = k.DV;
     const int64_t da = k.DA, dr = k.DR, dg = k.DG, db = k.DB;
+    if (skip > 0) {
+        if constexpr (!Flat) a += skip * da, r += skip * dr, g += skip * dg, b += skip * db;
+        if constexpr (Textured) {
+            u = ((u + skip * du) % limitU + limitU) % limitU;
+            v = ((v + skip * dv) % limitV + limitV) % limitV;
+        }
+    }
     const uint32_t* texels = k.Texels;
     const size_t pitch = k.Pitch;
     // The texel under the current position, wrapped, and one step on.
@@ -424,11 +438,176 @@ TMapVertex* SoftwareVertexBuffer::Lock(size_t offset, size_t bytes) {
     return Vertices.data() + offset / sizeof(TMapVertex);
 }
 
+// The pixels of each row of a band that an opaque list drawn from its last triangle back has
+// drawn already: sorted, disjoint [from, to) runs.
+class SoftwareDevice::Coverage {
+  public:
+    void Reset(int rowLo, int rowHi, int width) {
+        rowLo_ = rowLo;
+        const size_t rows = static_cast<size_t>(std::max(rowHi - rowLo, 0));
+        if (runs_.size() < rows) runs_.resize(rows);
+        for (size_t r = 0; r < rows; ++r) runs_[r].clear();
+        open_.assign(rows, width);
+        openRows_ = width > 0 ? static_cast<int>(rows) : 0;
+    }
+    bool Full(int row) const { return open_[static_cast<size_t>(row - rowLo_)] == 0; }
+    bool AllFull() const { return openRows_ == 0; }
+
+    // Calls draw(from, to) for each part of [a, b) of `row` not drawn yet, then marks [a, b).
+    template <class Draw>
+    void Take(int row, int a, int b, const Draw& draw) {
+        auto& runs = runs_[static_cast<size_t>(row - rowLo_)];
+        // The first run that ends at or after a: it may touch [a, b).
+        auto it =
+            std::lower_bound(runs.begin(), runs.end(), a,
+                             [](const std::pair<int, int>& r, int x) { return r.second < x; });
+        int cursor = a, drawn = 0, from = a, to = b;
+        auto last = it;
+        for (; last != runs.end() && last->first <= b; ++last) {
+            if (last->first > cursor) {
+                draw(cursor, last->first);
+                drawn += last->first - cursor;
+            }
+            cursor = std::max(cursor, last->second);
+            from = std::min(from, last->first);
+            to = std::max(to, last->second);
+        }
+        if (cursor < b) {
+            draw(cursor, b);
+            drawn += b - cursor;
+        }
+        // The runs from it to last merge with [a, b) into one.
+        if (it == last) {
+            runs.insert(it, {from, to});
+        } else {
+            *it = {from, to};
+            runs.erase(it + 1, last);
+        }
+        int& open = open_[static_cast<size_t>(row - rowLo_)];
+        open -= drawn;
+        if (open == 0) --openRows_;
+    }
+
+  private:
+    int rowLo_ = 0;
+    std::vector<std::vector<std::pair<int, int>>> runs_;
+    std::vector<int> open_;
+    int openRows_ = 0;
+};
+
+// Per-column texel taps of an unrotated sprite and one filtered row of a scaled or rotated one,
+// kept for each band to spare an allocation per sprite.
+struct SoftwareDevice::Scratch {
+    Coverage Cover;
+    struct ColumnTap {
+        int Left, Right;
+        uint32_t Weight;
+    };
+    std::vector<ColumnTap> Columns;
+    std::vector<uint32_t> Filtered;
+};
+
+// Threads that wait for a job and each run one band of it; the calling thread runs band 0.
+class SoftwareDevice::Workers {
+  public:
+    explicit Workers(int helpers) {
+        for (int k = 0; k < helpers; ++k) threads_.emplace_back([this, k] { Serve(k + 1); });
+    }
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    int Helpers() const { return static_cast<int>(threads_.size()); }
+
+    // job(band) for every band in 0 .. bands - 1; returns when all have run.
+    void Run(int bands, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            bands_ = bands;
+            pending_ = bands - 1;
+            ++generation_;
+        }
+        wake_.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return pending_ == 0; });
+        job_ = nullptr;
+    }
+
+  private:
+    void Serve(int band) {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                if (quit_) return;
+                seen = generation_;
+                if (band >= bands_) continue;
+                job = job_;
+            }
+            (*job)(band);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--pending_ == 0) done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int bands_ = 0, pending_ = 0;
+    uint64_t generation_ = 0;
+    bool quit_ = false;
+};
+
 SoftwareDevice::SoftwareDevice(int width, int height) {
     Resize(width, height);
+    const unsigned processors = std::thread::hardware_concurrency();
+    SetThreads(static_cast<int>(std::clamp(processors, 1u, 8u)));
+}
+
+SoftwareDevice::~SoftwareDevice() = default;
+
+void SoftwareDevice::SetThreads(int threads) {
+    threads = std::clamp(threads, 1, 64);
+    Pool.reset();
+    if (threads > 1) Pool = std::make_unique<Workers>(threads - 1);
+    Scratches.clear();
+    for (int k = 0; k < threads; ++k) Scratches.push_back(std::make_unique<Scratch>());
+}
+
+int SoftwareDevice::Threads() const {
+    return Pool ? Pool->Helpers() + 1 : 1;
+}
+
+template <class Draw>
+void SoftwareDevice::InBands(size_t work, const Draw& draw) {
+    const int H = Back.Height;
+    // Below this, waking the threads costs more than the band saves.
+    constexpr size_t MinWork = 48;
+    constexpr int MinRows = 16;
+    const int bands = std::min(Threads(), H / MinRows);
+    if (bands <= 1 || work < MinWork) {
+        draw(0, H, *Scratches[0]);
+        return;
+    }
+    const std::function<void(int)> job = [&](int band) {
+        const int lo = static_cast<int>(static_cast<int64_t>(H) * band / bands);
+        const int hi = static_cast<int>(static_cast<int64_t>(H) * (band + 1) / bands);
+        draw(lo, hi, *Scratches[static_cast<size_t>(band)]);
+    };
+    Pool->Run(bands, job);
 }
 
 void SoftwareDevice::Resize(int width, int height) {
+    FlushSprites();
     width = std::clamp(width, 0, MaxSize);
     height = std::clamp(height, 0, MaxSize);
     Back = Image32(width, height, 0xFF000000);
@@ -448,13 +627,38 @@ TexturePtr SoftwareDevice::CreateTexture(const Image32& image) {
 }
 
 void SoftwareDevice::Clear(uint32_t argb) {
+    FlushSprites();
     std::fill(Back.Pixels.begin(), Back.Pixels.end(), argb);
 }
 
+void SoftwareDevice::Present() {
+    FlushSprites();
+    Front = Back;
+}
+
 Image32 SoftwareDevice::ReadFrame() {
+    FlushSprites();
     Image32 out = Front;
     for (uint32_t& p : out.Pixels) p |= 0xFF000000u;
     return out;
+}
+
+double SoftwareDevice::Overdraw(const TMapVertex* v, int triangleCount) const {
+    const double W = Back.Width, H = Back.Height;
+    if (W == 0 || H == 0) return 0;
+    double area = 0;
+    for (int t = 0; t < triangleCount; ++t) {
+        const TMapVertex* p = v + 3 * t;
+        const auto clip = [](double lo, double hi, double size) {
+            return std::max(0.0, std::min(hi, size) - std::max(lo, 0.0));
+        };
+        const double w =
+            clip(std::min({p[0].X, p[1].X, p[2].X}), std::max({p[0].X, p[1].X, p[2].X}), W);
+        const double h =
+            clip(std::min({p[0].Y, p[1].Y, p[2].Y}), std::max({p[0].Y, p[1].Y, p[2].Y}), H);
+        if (w > 0 && h > 0) area += w * h / 2;  // a triangle fills half its box
+    }
+    return area / (W * H);
 }
 
 void SoftwareDevice::DrawTriangleList(const VertexBuffer& buffer, int triangleCount,
@@ -474,23 +678,44 @@ void SoftwareDevice::DrawTrianglesBlended(const TMapVertex* vertices, int triang
 
 void SoftwareDevice::DrawTriangles(const TMapVertex* v, int triangleCount,
                                    const SoftwareTexture* texture, bool blended) {
-    for (int t = 0; t < triangleCount; ++t) {
-        const TMapVertex& a = v[3 * t];
-        const TMapVertex& b = v[3 * t + 1];
-        const TMapVertex& c = v[3 * t + 2];
-        if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
-        if (Fill == FillMode::Wireframe) {
-            DrawEdge(a, b, texture, blended);
-            DrawEdge(b, c, texture, blended);
-            DrawEdge(c, a, texture, blended);
-        } else {
-            FillTriangle(a, b, c, texture, blended);
-        }
+    FlushSprites();
+    // An opaque list writes every pixel it covers without reading it, so a pixel ends with the
+    // value of the last triangle over it. Where the triangles lie many deep, they are drawn from
+    // the last back, each only where none after it has drawn yet: the same frame, shaded once.
+    if (!blended && Fill == FillMode::Solid && Overdraw(v, triangleCount) >= 4) {
+        InBands(static_cast<size_t>(triangleCount), [&](int rowLo, int rowHi, Scratch& scratch) {
+            Coverage& cover = scratch.Cover;
+            cover.Reset(rowLo, rowHi, Back.Width);
+            for (int t = triangleCount - 1; t >= 0 && !cover.AllFull(); --t) {
+                const TMapVertex& a = v[3 * t];
+                const TMapVertex& b = v[3 * t + 1];
+                const TMapVertex& c = v[3 * t + 2];
+                if (Finite(a) && Finite(b) && Finite(c))
+                    FillTriangle(a, b, c, texture, false, rowLo, rowHi, &cover);
+            }
+        });
+        return;
     }
+    InBands(static_cast<size_t>(triangleCount), [&](int rowLo, int rowHi, Scratch&) {
+        for (int t = 0; t < triangleCount; ++t) {
+            const TMapVertex& a = v[3 * t];
+            const TMapVertex& b = v[3 * t + 1];
+            const TMapVertex& c = v[3 * t + 2];
+            if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
+            if (Fill == FillMode::Wireframe) {
+                DrawEdge(a, b, texture, blended, rowLo, rowHi);
+                DrawEdge(b, c, texture, blended, rowLo, rowHi);
+                DrawEdge(c, a, texture, blended, rowLo, rowHi);
+            } else {
+                FillTriangle(a, b, c, texture, blended, rowLo, rowHi, nullptr);
+            }
+        }
+    });
 }
 
 void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, const TMapVertex& vc,
-                                  const SoftwareTexture* texture, bool blended) {
+                                  const SoftwareTexture* texture, bool blended, int rowLo,
+                                  int rowHi, Coverage* cover) {
     const int W = Back.Width, H = Back.Height;
     if (W == 0 || H == 0) return;
     // Wrapping is periodic, so a whole-number shift keeps the texture coordinates small.
@@ -510,7 +735,9 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
     const Attributes ddx = Add(Add({0, 0, 0, 0, 0, 0}, e1, k1x), e2, k2x);
     const Attributes ddy = Add(Add({0, 0, 0, 0, 0, 0}, e1, k1y), e2, k2y);
 
-    const int jStart = ClampedCeil(y0, 0, H), jEnd = ClampedCeil(y2, 0, H);
+    const int jStart = std::max(ClampedCeil(y0, 0, H), rowLo);
+    const int jEnd = std::min(ClampedCeil(y2, 0, H), rowHi);
+    if (jStart >= jEnd) return;
     const float longSlope = (x2 - x0) / (y2 - y0);
     const float slope01 = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
     const float slope12 = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
@@ -523,13 +750,14 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
         setup.FlatA = FixedByte(Fixed(a0.A)), setup.FlatR = FixedByte(Fixed(a0.R));
         setup.FlatG = FixedByte(Fixed(a0.G)), setup.FlatB = FixedByte(Fixed(a0.B));
     }
-    using Span = void (*)(uint32_t*, int, const Attributes&, const SpanSetup&);
+    using Span = void (*)(uint32_t*, int, const Attributes&, const SpanSetup&, int);
     static constexpr Span spans[8] = {ShadeSpan<false, false, false>, ShadeSpan<false, false, true>,
                                       ShadeSpan<false, true, false>,  ShadeSpan<false, true, true>,
                                       ShadeSpan<true, false, false>,  ShadeSpan<true, false, true>,
                                       ShadeSpan<true, true, false>,   ShadeSpan<true, true, true>};
     const Span span = spans[(texture ? 4 : 0) + (blended ? 2 : 0) + (flat ? 1 : 0)];
     for (int j = jStart; j < jEnd; ++j) {
+        if (cover && cover->Full(j)) continue;
         const float fy = static_cast<float>(j);
         float xa = x0 + (fy - y0) * longSlope;
         float xb = fy < y1 ? x0 + (fy - y0) * slope01 : x1 + (fy - y1) * slope12;
@@ -544,12 +772,19 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
         } else {
             at = Add(Add(a0, ddx, kx), ddy, ky);
         }
-        span(&Back.Pixels[static_cast<size_t>(j) * W + iStart], iEnd - iStart, at, setup);
+        uint32_t* row = &Back.Pixels[static_cast<size_t>(j) * W];
+        if (cover) {
+            cover->Take(j, iStart, iEnd, [&](int from, int to) {
+                span(row + from, to - from, at, setup, from - iStart);
+            });
+        } else {
+            span(row + iStart, iEnd - iStart, at, setup, 0);
+        }
     }
 }
 
 void SoftwareDevice::DrawEdge(const TMapVertex& va, const TMapVertex& vb,
-                              const SoftwareTexture* texture, bool blended) {
+                              const SoftwareTexture* texture, bool blended, int rowLo, int rowHi) {
     const int W = Back.Width, H = Back.Height;
     const float du = std::floor(va.Tu), dv = std::floor(va.Tv);
     const Attributes aa = AttributesOf(va, du, dv);
@@ -562,19 +797,47 @@ void SoftwareDevice::DrawEdge(const TMapVertex& va, const TMapVertex& vb,
     const int limit = xMajor ? W : H, other = xMajor ? H : W;
     // Half-open along the major axis: the end pixel belongs to the next edge.
     const float lo = std::min(major0, major0 + majorD), hi = std::max(major0, major0 + majorD);
-    const int kStart = ClampedCeil(lo, 0, limit), kEnd = ClampedCeil(hi, 0, limit);
+    int kStart = ClampedCeil(lo, 0, limit), kEnd = ClampedCeil(hi, 0, limit);
+    if (!xMajor) kStart = std::max(kStart, rowLo), kEnd = std::min(kEnd, rowHi);
     for (int k = kStart; k < kEnd; ++k) {
         const float t = (static_cast<float>(k) - major0) / majorD;
         const float m = std::floor(minor0 + t * minorD + 0.5f);
         if (!(m >= 0.0f && m < static_cast<float>(other))) continue;
         const int mi = static_cast<int>(m);
         const int x = xMajor ? k : mi, y = xMajor ? mi : k;
+        if (y < rowLo || y >= rowHi) continue;
         uint32_t& px = Back.Pixels[static_cast<size_t>(y) * W + x];
         px = ShadePixel(px, Add(aa, d, t), texture, blended);
     }
 }
 
+void SoftwareDevice::SpriteBegin() {
+    FlushSprites();
+    InSpriteBatch = true;
+}
+
+void SoftwareDevice::SpriteEnd() {
+    FlushSprites();
+    InSpriteBatch = false;
+}
+
 void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
+    if (InSpriteBatch) {
+        PendingSprites.push_back(s);
+        return;
+    }
+    DrawSpriteRows(s, 0, Back.Height, *Scratches[0]);
+}
+
+void SoftwareDevice::FlushSprites() {
+    if (PendingSprites.empty()) return;
+    InBands(PendingSprites.size(), [&](int rowLo, int rowHi, Scratch& scratch) {
+        for (const SpriteDraw& s : PendingSprites) DrawSpriteRows(s, rowLo, rowHi, scratch);
+    });
+    PendingSprites.clear();
+}
+
+void SoftwareDevice::DrawSpriteRows(const SpriteDraw& s, int rowLo, int rowHi, Scratch& scratch) {
     auto* tex = dynamic_cast<const SoftwareTexture*>(s.Texture);
     if (!tex) return;
     const int W = Back.Width, H = Back.Height;
@@ -602,7 +865,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         std::fabs(s.Y) < 1.0e7f) {
         const int px = static_cast<int>(std::floor(s.X + 0.5f));
         const int py = static_cast<int>(std::floor(s.Y + 0.5f));
-        const int y0 = std::max(0, -py), y1 = std::min(sh, H - py);
+        const int y0 = std::max(0, rowLo - py), y1 = std::min(sh, rowHi - py);
         const int x0 = std::max(0, -px), x1 = std::min(sw, W - px);
         if (x0 >= x1) return;
         for (int y = y0; y < y1; ++y)
@@ -630,7 +893,9 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     }
     // Pixels whose centres (i + 0.5) fall inside the bounds.
     const int i0 = ClampedCeil(minX - 0.5f, 0, W), i1 = ClampedCeil(maxX - 0.5f, 0, W);
-    const int j0 = ClampedCeil(minY - 0.5f, 0, H), j1 = ClampedCeil(maxY - 0.5f, 0, H);
+    const int j0 = std::max(ClampedCeil(minY - 0.5f, 0, H), rowLo);
+    const int j1 = std::min(ClampedCeil(maxY - 0.5f, 0, H), rowHi);
+    if (j0 >= j1) return;
     const float fw = static_cast<float>(sw), fh = static_cast<float>(sh);
     auto bilinear = [](uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t wx,
                        uint32_t wy) {
@@ -654,19 +919,19 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
 
     // Unrotated (scaled, or at a fraction of a pixel): every row shares its columns' taps.
     if (s.Rotation == 0.0f) {
-        Columns.clear();
-        Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
+        scratch.Columns.clear();
+        scratch.Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
         int first = i1, last = i0;
         for (int i = i0; i < i1; ++i) {
             const float tx = (static_cast<float>(i) + 0.5f - s.X) / s.ScaleX;
-            ColumnTap c{0, 0, 0};
+            Scratch::ColumnTap c{0, 0, 0};
             if (tx >= 0.0f && tx < fw) {
                 tap(tx, sw, c.Left, c.Right, c.Weight);
                 first = std::min(first, i), last = i + 1;
             } else {
                 c.Left = -1;
             }
-            Columns.push_back(c);
+            scratch.Columns.push_back(c);
         }
         for (int j = j0; j < j1; ++j) {
             const float ty = (static_cast<float>(j) + 0.5f - s.Y) / s.ScaleY;
@@ -676,9 +941,9 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             tap(ty, sh, yt, yb, wy);
             const uint32_t* r0 = topRow + static_cast<size_t>(yt) * texPitch;
             const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
-            uint32_t* out = Filtered.data();
+            uint32_t* out = scratch.Filtered.data();
             for (int i = first; i < last; ++i) {
-                const ColumnTap& c = Columns[static_cast<size_t>(i - i0)];
+                const Scratch::ColumnTap& c = scratch.Columns[static_cast<size_t>(i - i0)];
                 uint32_t p = 0;
                 if (c.Left >= 0) {
                     const uint32_t t00 = r0[c.Left], t10 = r0[c.Right], t01 = r1[c.Left],
@@ -688,7 +953,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
                 }
                 *out++ = p;
             }
-            BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + first], Filtered.data(),
+            BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + first], scratch.Filtered.data(),
                      last - first, tint);
         }
         return;
@@ -713,7 +978,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
     constexpr float One = 65536.0f;  // texel positions in 16.16 fixed point along a row
     const int64_t stepX = RoundToInt(dtxdi * One), stepY = RoundToInt(dtydi * One);
     const int64_t limitX = static_cast<int64_t>(sw) << 16, limitY = static_cast<int64_t>(sh) << 16;
-    Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
+    scratch.Filtered.resize(static_cast<size_t>(std::max(i1 - i0, 0)));
     for (int j = j0; j < j1; ++j) {
         const float dxs = static_cast<float>(i0) + 0.5f - s.X - s.CenterX;
         const float dys = static_cast<float>(j) + 0.5f - s.Y - s.CenterY;
@@ -738,7 +1003,7 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
         const int first = std::max(xLo, yLo), last = std::min(xHi, yHi);
         if (first >= last) continue;
         int64_t tx = txs + first * stepX, ty = tys + first * stepY;
-        uint32_t* out = Filtered.data();
+        uint32_t* out = scratch.Filtered.data();
         int k = first;
 #if defined(__SSE2__)
         if (last - first >= 4) {
@@ -762,8 +1027,8 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
             if ((t00 | t10 | t01 | t11) == 0) continue;
             *out = bilinear(t00, t10, t01, t11, wx, wy);
         }
-        BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + i0 + kStart + first], Filtered.data(),
-                 last - first, tint);
+        BlendRow(&Back.Pixels[static_cast<size_t>(j) * W + i0 + kStart + first],
+                 scratch.Filtered.data(), last - first, tint);
     }
 }
 

@@ -13,6 +13,11 @@
 //   (X, Y) rounded, so icons stay sharp.
 // - Sprites are drawn filled whatever the fill mode.
 // - The frame has no alpha channel: what is read back is opaque.
+//
+// Large draws are split into bands of rows drawn on several threads. Every pixel is computed from
+// the draw's own setup and its row alone, and each band takes the draws in order, so a frame is
+// the same, byte for byte, whatever the number of threads. The sprites of a batch are drawn at
+// SpriteEnd (or at the next other call); their textures must live until then.
 #pragma once
 
 #include <cstddef>
@@ -78,35 +83,51 @@ class SoftwareDevice : public GraphicsDevice {
     void DrawTrianglesBlended(const TMapVertex* vertices, int triangleCount,
                               const DeviceTexture* texture) override;
 
-    void SpriteBegin() override {}
+    void SpriteBegin() override;
     void DrawSprite(const SpriteDraw& sprite) override;
-    void SpriteEnd() override {}
+    void SpriteEnd() override;
 
-    void Present() override { Front = Back; }
+    void Present() override;
     Image32 ReadFrame() override;
 
-    // The frame being drawn, before Present.
+    // The frame being drawn, before Present (a batch of sprites shows from its SpriteEnd on).
     const Image32& BackBuffer() const { return Back; }
 
+    // Threads that draw bands of rows: 1 draws everything on the calling thread. By default the
+    // machine's processors, at most 8.
+    void SetThreads(int threads);
+    int Threads() const;
+
+    ~SoftwareDevice() override;
+
   private:
+    struct Scratch;
+    class Workers;
+    class Coverage;
+
+    // Runs draw(rowLo, rowHi, scratch) over the frame's rows, in bands when `work` is large.
+    template <class Draw>
+    void InBands(size_t work, const Draw& draw);
+    void FlushSprites();
     void DrawTriangles(const TMapVertex* vertices, int triangleCount,
                        const SoftwareTexture* texture, bool blended);
+    // How many times over the triangles' boxes (halved) would cover the frame.
+    double Overdraw(const TMapVertex* vertices, int triangleCount) const;
+    // `cover`: drawing an opaque list from its last triangle back, the pixels drawn already.
     void FillTriangle(const TMapVertex& a, const TMapVertex& b, const TMapVertex& c,
-                      const SoftwareTexture* texture, bool blended);
+                      const SoftwareTexture* texture, bool blended, int rowLo, int rowHi,
+                      Coverage* cover);
     void DrawEdge(const TMapVertex& a, const TMapVertex& b, const SoftwareTexture* texture,
-                  bool blended);
+                  bool blended, int rowLo, int rowHi);
+    void DrawSpriteRows(const SpriteDraw& sprite, int rowLo, int rowHi, Scratch& scratch);
 
     Image32 Back;
     Image32 Front;
     FillMode Fill = FillMode::Solid;
-    // Per-column texel taps of an unrotated sprite, kept to spare an allocation per sprite.
-    struct ColumnTap {
-        int Left, Right;
-        uint32_t Weight;
-    };
-    std::vector<ColumnTap> Columns;
-    // One row of a scaled or rotated sprite, filtered, before it is blended.
-    std::vector<uint32_t> Filtered;
+    bool InSpriteBatch = false;
+    std::vector<SpriteDraw> PendingSprites;
+    std::vector<std::unique_ptr<Scratch>> Scratches;  // one per band
+    std::unique_ptr<Workers> Pool;
 };
 
 }  // namespace terramold

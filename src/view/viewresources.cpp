@@ -187,7 +187,7 @@ bool ViewResources::LoadSceneryImage(int entry, const std::string& name, int32_t
     if (entry < 1 || entry > MaxSceneries) return false;
     TexturePtr& slot = SceneryTextures[static_cast<size_t>(entry)];
     slot.reset();
-    auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
+    auto file = scenery_.Find(Cp1252ToUtf8(name));
     if (!file) return false;
     slot = LoadFile(*file, true);
     if (!slot) return false;
@@ -197,7 +197,7 @@ bool ViewResources::LoadSceneryImage(int entry, const std::string& name, int32_t
 }
 
 std::optional<int32_t> ViewResources::SceneryFileDate(const std::string& name) {
-    auto file = FindFileNoCase(folders_.SceneryDir(), Cp1252ToUtf8(name));
+    auto file = scenery_.Find(Cp1252ToUtf8(name));
     if (!file) return std::nullopt;
     return DosFileDate(*file);
 }

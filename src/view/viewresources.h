@@ -101,6 +101,8 @@ class ViewResources : public ViewServices {
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                           int32_t& height) override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
+    void BeginLookups() override { scenery_.BeginRun(); }
+    void EndLookups() override { scenery_.EndRun(); }
 
     // The scenery texture of list entry `style`, or nullptr when there is none to draw.
     const DeviceTexture* SceneryTexture(int style) const;
@@ -130,6 +132,7 @@ class ViewResources : public ViewServices {
 
     GraphicsDevice& device_;
     GameFolders folders_;
+    FolderLookup scenery_{folders_.SceneryDir()};
     UserDialogs* dialogs_;
     ImageLoader loader_;
 };
@@ -152,6 +155,8 @@ class ViewDocumentHost : public DocumentHost {
     std::optional<int32_t> SceneryFileDate(const std::string& name) override {
         return resources_.SceneryFileDate(name);
     }
+    void BeginLookups() override { resources_.BeginLookups(); }
+    void EndLookups() override { resources_.EndLookups(); }
 
   private:
     ViewResources& resources_;

@@ -157,5 +157,55 @@ expect "missing map named" grep_err "missing.pmk"
 check "render into a missing folder" 1 "$cli" render empty.pmk nowhere/x.png --game-dir "$work/game"
 expect "the error names the picture" grep_err "nowhere/x.png"
 
+# Special files and slips of the words: nothing is followed blindly, no map is lost.
+mkfifo pipe.pmk
+check "validate a pipe" 1 timeout 10 "$cli" validate pipe.pmk
+expect "the pipe is refused at once" grep_out "pipe.pmk: is a pipe, not a file"
+check "info on a pipe" 1 timeout 10 "$cli" info pipe.pmk
+check "render over a pipe" 1 timeout 10 "$cli" render empty.pmk pipe.pmk --any-name --game-dir "$work/game"
+mkfifo pipe.png
+check "render into a pipe" 1 timeout 10 "$cli" render empty.pmk pipe.png --game-dir "$work/game"
+expect "the pipe is named and kept" bash -c 'grep -q "pipe.png: is a pipe" err.txt && test -p pipe.png'
+ln -s gone.pmk dangling.pmk
+check "new through a dangling link" 1 "$cli" new dangling.pmk
+expect "the dangling link is kept" bash -c 'grep -q "which names no file" err.txt && test -L dangling.pmk && test ! -e gone.pmk'
+cp empty.pmk self.pmk && ln -f self.pmk self-hard.pmk && ln -sf self.pmk self-link.pmk
+check "render a map onto itself" 2 "$cli" render self.pmk self.pmk --any-name
+expect "the map is kept" cmp -s empty.pmk self.pmk
+check "render onto a hard link of the map" 2 "$cli" render self.pmk self-hard.pmk --any-name
+check "convert a map onto itself" 2 "$cli" convert self.pmk self-link.pmk
+expect "the input is named" grep_err "self-link.pmk: is the input file"
+expect "the map is kept after both" cmp -s empty.pmk self.pmk
+cp "$game/Maps/jungle.pmk" jungle-self.pmk
+check "compile a map onto itself" 2 "$cli" compile jungle-self.pmk ./jungle-self.pmk
+expect "the compiled map is kept" cmp -s "$game/Maps/jungle.pmk" jungle-self.pmk
+check "render to a name that is no picture" 2 "$cli" render empty.pmk view.pmk --game-dir "$work/game"
+expect "no picture was written" test ! -e view.pmk
+check "render to any name when told" 0 "$cli" render empty.pmk view.image --any-name --game-dir "$work/game"
+check "render to an upper-case picture name" 0 "$cli" render empty.pmk VIEW.PNG --game-dir "$work/game"
+check "a map named like an option" 0 "$cli" new --random-id 42 -- --help.pmk
+expect "it is written" cmp -s empty.pmk ./--help.pmk
+check "info on it" 0 "$cli" info -- --help.pmk
+
+# Long commands: progress on a terminal only, and Ctrl+C leaves no output behind.
+big=(render "$game/Maps/fortress.pmk" big.png --size 8192x8192 --fit --wireframe --game-dir "$game")
+check "a long render into a file" 0 "$cli" "${big[@]}"
+expect "no progress when stderr is not a terminal" bash -c '! grep -q "drawing" err.txt'
+rm -f big.png
+if command -v script >/dev/null; then
+  script -qec "$(printf '%q ' "$cli" "${big[@]}")" /dev/null >tty.txt 2>&1
+  expect "progress on a terminal" grep -q "terramold-cli render: .* ([0-9]* s)" tty.txt
+  rm -f big.png
+fi
+"$cli" "${big[@]}" >out.txt 2>err.txt &
+pid=$!
+sleep 0.5
+kill -INT "$pid"
+wait "$pid"
+status=$?
+expect "Ctrl+C ends a render with status 130" test "$status" = 130
+expect "and says nothing was written" grep_err "interrupted; nothing was written"
+expect "and leaves no picture or temporary" bash -c '! ls -a | grep -q "big.png"'
+
 echo "${passed} passed, ${failed} failed"
 [ "$failed" = 0 ]

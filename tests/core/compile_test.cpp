@@ -14,12 +14,17 @@
 #include "document/mapfile.h"
 #include "support/scripteddialogs.h"
 #include "testmaps.h"
+#include "tools/compilereference.h"
 
 using namespace terramold;
 
 namespace {
 
 using RecordingDialogs = test::ScriptedDialogs;
+
+const char* MethodName(CompileMethod method) {
+    return method == CompileMethod::Fast ? "fast compile" : "reference compile";
+}
 
 class RecordingCallbacks : public CompileCallbacks {
   public:
@@ -110,6 +115,7 @@ size_t ExpectSameCompile(const Document& doc, const std::string& what, float cam
 
 TEST(CompileMap, NoPolygonsChangesNothing) {
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = test::RichDocument();
         doc->Map.PolyCount = 0;
         doc->MapCompiled = false;
@@ -133,6 +139,7 @@ TEST(CompileMap, NoPolygonsChangesNothing) {
 
 TEST(CompileMap, WorkedExample) {
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         Document d;
         SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
         d.Settings.UpperColor = 0x0000FF;  // red, as the colour box holds it
@@ -249,6 +256,30 @@ TEST(CompileMap, MovesEveryKindOfObject) {
     EXPECT_EQ(d.Map.Vertices[1][0].X, -100.5f);
 }
 
+// The centre lies on (50.3, 50.4): a collider, a prop and the camera at 50 end up 0.3 or 0.4 short
+// of 0, and a float field gets the whole number 0, which is +0.0 in the file, never -0.0.
+TEST(CompileMap, AValueThatRoundsToZeroIsStoredAsPlusZero) {
+    for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
+        auto d = std::make_unique<Document>();
+        SetPolygon(*d, 1, {0, 0, 100.6f, 0, 0, 100.8f});
+        d->Colliders[1] = TMapCollider{1, {}, 50, 50, 10};
+        d->Props[1].Active = 1, d->Props[1].X = 50, d->Props[1].Y = 50;
+        float camX = 50, camY = 50;
+        ASSERT_TRUE(CompileMap(*d, camX, camY, nullptr, nullptr, nullptr, method).Compiled);
+        const float moved[] = {
+            d->Colliders[1].X, d->Colliders[1].Y, d->Props[1].X, d->Props[1].Y, camX, camY};
+        for (float v : moved) {
+            EXPECT_EQ(v, 0.0f);
+            EXPECT_FALSE(std::signbit(v));
+        }
+        auto plain = std::make_unique<Document>(*d);
+        plain->Colliders[1].X = plain->Colliders[1].Y = plain->Props[1].X = plain->Props[1].Y =
+            0.0f;
+        EXPECT_EQ(Encode(*d), Encode(*plain));
+    }
+}
+
 // Two triangles share the edge x + y = 0; a sliver between the sample columns 0 and 5.
 TEST(CompileMap, SharedEdgesAndSlivers) {
     Document d;
@@ -256,6 +287,7 @@ TEST(CompileMap, SharedEdgesAndSlivers) {
     SetPolygon(d, 2, {100, -100, 100, 100, -100, 100});
     SetPolygon(d, 3, {1, -100, 4, -100, 1, 100});
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         float cx = 0, cy = 0;
         CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, nullptr, method);
@@ -315,6 +347,7 @@ TEST(CompileMap, FullSectorKeepsTheFirst255Found) {
     for (int j = 151; j <= 300; ++j) expected.push_back(j);
     for (int j = 1; j <= 105; ++j) expected.push_back(j);
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         RecordingDialogs dialogs;
         float cx = 0, cy = 0;
@@ -342,6 +375,7 @@ TEST(CompileMap, ProgressClimbsByOneAndStopLeavesTheMapUncompiled) {
     SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
     SetPolygon(d, 2, {10, 10, 60, 10, 10, 60});
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         RecordingCallbacks cb;
         float cx = 0, cy = 0;
@@ -394,6 +428,7 @@ TEST(CompileMap, PolygonsAddedWhileCompilingLeaveTheMapUncompiled) {
         int pumps = 0;
     };
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         Document d;
         SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
         d.MapCompiled = true;
@@ -520,6 +555,7 @@ TEST(CompileMap, DegeneratePolygonIsListedWhereRoundingAcceptsIt) {
         ASSERT_TRUE(PointInPolygon(probe.Map, 1, -200, 200));
     }
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
+        SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         float cx = 0, cy = 0;
         CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, nullptr, method);
@@ -532,6 +568,44 @@ TEST(CompileMap, DegeneratePolygonIsListedWhereRoundingAcceptsIt) {
         EXPECT_EQ(List(*doc, -12, 12), (std::vector<int>{2, 1}));
     }
     ExpectSameCompile(d, "degenerate polygon");
+}
+
+// The sector columns shared among any number of threads give the reference's table: big and
+// small triangles, slivers and a crowd that fills sectors.
+TEST(CompileMap, FastOnAnyNumberOfThreadsGivesTheReferenceTable) {
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<float> place(-600, 600), turn(0, 6.2831853f);
+    auto d = std::make_unique<Document>();
+    for (int j = 1; j <= 600; ++j) {
+        const float cx = j <= 300 ? place(rng) : place(rng) / 40;
+        const float cy = j <= 300 ? place(rng) : place(rng) / 40;
+        const float r = j % 50 == 0 ? 500.0f : (j <= 300 ? 30.0f : 25.0f);
+        const float a = turn(rng), thin = j % 7 == 0 ? 0.002f : 2.0f;
+        SetPolygon(
+            *d, j,
+            {cx + r * std::cos(a), cy + r * std::sin(a), cx - r * std::cos(a), cy - r * std::sin(a),
+             cx + thin * r * std::cos(a + 1.5f), cy + thin * r * std::sin(a + 1.5f)});
+    }
+    float cx = 0, cy = 0;
+    const CompileResult ref =
+        CompileMap(*d, cx, cy, nullptr, nullptr, nullptr, CompileMethod::Reference);
+    ASSERT_TRUE(ref.Compiled);
+    ASSERT_FALSE(ref.FullSectors.empty());
+    for (int threads : {1, 2, 5, 51}) {
+        SCOPED_TRACE(threads);
+        auto fast = std::make_unique<Document>(*d);
+        fast->Map.SectorGrid.ClearCounts();
+        std::vector<FullSector> full;
+        ASSERT_TRUE(
+            compiling::FastSampleLoop(fast->Map, ref.SectorsDivision, nullptr, full, threads));
+        EXPECT_EQ(Encode(*fast), Encode(*d));
+        ASSERT_EQ(full.size(), ref.FullSectors.size());
+        for (size_t k = 0; k < full.size(); ++k) {
+            EXPECT_EQ(full[k].X, ref.FullSectors[k].X);
+            EXPECT_EQ(full[k].Y, ref.FullSectors[k].Y);
+            EXPECT_EQ(full[k].Candidates, ref.FullSectors[k].Candidates);
+        }
+    }
 }
 
 // Random maps of every shape that could tell the two loops apart.
@@ -556,7 +630,6 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
     };
     const char* names[] = {"whole",      "fraction", "lattice",  "mesh",     "slivers",
                            "degenerate", "normal z", "positive", "negative", "crowded"};
-    int maps = 0;
     size_t fullSectors = 0;
     for (int round = 0; round < 30; ++round) {
         for (int shape = 0; shape < ShapeCount; ++shape) {
@@ -640,7 +713,6 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
             const float camX = static_cast<float>(whole(-300, 300)), camY = 0;
             fullSectors += ExpectSameCompile(
                 d, std::string(names[shape]) + " map " + std::to_string(round), camX, camY);
-            ++maps;
             if (shape == Positive && round % 5 == 0) {  // and a second compile of its result
                 Document again = d;
                 float ax = camX, ay = camY;
@@ -650,6 +722,5 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
             if (HasFatalFailure()) return;
         }
     }
-    EXPECT_EQ(maps, 300);
     EXPECT_GT(fullSectors, 0u);  // the crowded maps reach the limit of a sector
 }

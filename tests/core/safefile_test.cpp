@@ -1,4 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 
 #include "document/safefile.h"
 #include "testmaps.h"
@@ -55,4 +63,161 @@ TEST(SafeFile, SavingThroughALinkReplacesTheFileItNames) {
     ASSERT_TRUE(WriteFileAtomically(PathToUtf8(dir / "link.pmk"), {2, 3}, error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir / "link.pmk"));
     EXPECT_EQ(ReadBytes(dir / "real" / "map.pmk"), (std::vector<uint8_t>{2, 3}));
+}
+
+namespace {
+
+size_t Entries(const fs::path& dir) {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
+}
+
+}  // namespace
+
+TEST(SafeFile, OnlyARegularFileIsRead) {
+    const auto dir = TempDir("special");
+    ASSERT_EQ(::mkfifo((dir / "pipe.pmk").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.pmk");
+    const std::pair<const char*, const char*> cases[] = {
+        {"pipe.pmk", "pipe.pmk: is a pipe, not a file"},
+        {"folder.pmk", "folder.pmk: is a folder, not a file"},
+        {"missing.pmk", "missing.pmk: cannot open: file or folder not found"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        // A pipe with no writer would block a plain open forever.
+        EXPECT_FALSE(ReadWholeFile(PathToUtf8(dir / name), bytes, error, 100));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(SafeFile, ATargetThatIsNoFileOrLeadsNowhereIsRefusedAndLeftAsItIs) {
+    const auto dir = TempDir("targets");
+    ASSERT_EQ(::mkfifo((dir / "pipe.pmk").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.pmk");
+    std::error_code ec;
+    fs::create_symlink(dir / "pipe.pmk", dir / "to-pipe.pmk", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    fs::create_symlink(dir / "gone.pmk", dir / "dangling.pmk");
+    fs::create_symlink(dir / "nowhere" / "map.pmk", dir / "into-missing.pmk");
+    fs::create_symlink(dir / "loop-b.pmk", dir / "loop-a.pmk");
+    fs::create_symlink(dir / "loop-a.pmk", dir / "loop-b.pmk");
+    const std::pair<const char*, const char*> cases[] = {
+        {"pipe.pmk", "pipe.pmk: is a pipe, not a file"},
+        {"to-pipe.pmk", "to-pipe.pmk: is a pipe, not a file"},
+        {"folder.pmk", "folder.pmk: is a folder, not a file"},
+        {"dangling.pmk", ", which names no file"},
+        {"into-missing.pmk", ", which names no file"},
+        {"loop-a.pmk", ", which leads round in a loop"},
+    };
+    const size_t before = Entries(dir);
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(PathToUtf8(dir / name), {1, 2}, error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+    EXPECT_EQ(fs::symlink_status(dir / "pipe.pmk").type(), fs::file_type::fifo);
+    for (const char* link : {"to-pipe.pmk", "dangling.pmk", "into-missing.pmk", "loop-a.pmk"})
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+    EXPECT_FALSE(fs::exists(dir / "gone.pmk"));
+    EXPECT_EQ(Entries(dir), before);
+}
+
+TEST(SafeFile, NamesUpToTheFoldersLimitAreSaved) {
+    const auto dir = TempDir("long");
+    // 254 bytes of two-byte characters and one plain one: a cut may not split a character.
+    std::string name;
+    for (int k = 0; k < 125; ++k) name += "\xC3\xA9";
+    name += "x.pmk";
+    ASSERT_EQ(name.size(), 255u);
+    const std::string temp = SaveTemporaryName(name, 0x0123456789abcdefu);
+    EXPECT_LE(temp.size(), 255u);
+    EXPECT_EQ(temp.substr(temp.size() - 16), "0123456789abcdef");
+    const size_t cut = temp.find(".saving-");
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_EQ(name.compare(0, cut - 1, temp, 1, cut - 1), 0);
+    EXPECT_EQ((cut - 1) % 2, 0u) << "cut inside a character";
+
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(dir / name), {1, 2, 3}, error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(dir / name), {4}, error)) << error;
+    EXPECT_EQ(ReadBytes(dir / name), (std::vector<uint8_t>{4}));
+    EXPECT_EQ(Entries(dir), 1u);
+    EXPECT_FALSE(WriteFileAtomically(PathToUtf8(dir / (name + "x")), {1}, error));
+    EXPECT_NE(error.find("the file name is longer than the 255 bytes"), std::string::npos) << error;
+}
+
+TEST(SafeFile, TemporariesOfKilledSavesGoAtTheNextSaveAndLiveOnesStay) {
+    const auto dir = TempDir("stale");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto temporary = [&](const char* target, uint64_t unique, bool stale) {
+        const fs::path p = dir / SaveTemporaryName(target, unique);
+        WriteBytes(p, {9});
+        if (stale) fs::last_write_time(p, old);
+        return p;
+    };
+    const fs::path killed = temporary("map.pmk", 1, true);
+    const fs::path killedToo = temporary("map.pmk", 2, true);
+    const fs::path otherMap = temporary("other.pmk", 3, true);
+    const fs::path recent = temporary("map.pmk", 4, false);  // may be a save starting right now
+    const fs::path held = temporary("map.pmk", 5, true);
+    // A save that started before this process and is still writing holds its temporary locked.
+    const int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    WriteBytes(dir / ".map.pmk.saving-7", {9});  // not of our making
+
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(dir / "map.pmk"), {1}, error)) << error;
+    ::close(fd);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(killedToo));
+    for (const fs::path& kept : {otherMap, recent, held, dir / ".map.pmk.saving-7"})
+        EXPECT_TRUE(fs::exists(kept)) << kept;
+    EXPECT_EQ(ReadBytes(dir / "map.pmk"), (std::vector<uint8_t>{1}));
+}
+
+TEST(SafeFile, AFailedWriteSaysTheOldFileIsUnchangedOnlyWhenThereWasOne) {
+    const auto dir = TempDir("full");
+    WriteBytes(dir / "old.pmk", {1, 2, 3});
+    // A file size limit makes the write fail as a full disk does, in this process alone.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::vector<uint8_t> big(4096, 7);
+    std::string oldError, newError;
+    const bool oldSaved = WriteFileAtomically(PathToUtf8(dir / "old.pmk"), big, oldError);
+    const bool newSaved = WriteFileAtomically(PathToUtf8(dir / "new.pmk"), big, newError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(oldSaved);
+    EXPECT_NE(oldError.find("old.pmk: write failed: "), std::string::npos) << oldError;
+    EXPECT_NE(oldError.find("; the old file is unchanged"), std::string::npos) << oldError;
+    EXPECT_FALSE(newSaved);
+    EXPECT_EQ(newError.find("old file"), std::string::npos) << newError;
+    EXPECT_NE(newError.find("; the file was not created"), std::string::npos) << newError;
+    EXPECT_EQ(ReadBytes(dir / "old.pmk"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Entries(dir), 1u);
+}
+
+TEST(SafeFile, ReplacingKeepsTheOldFilesOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+    const auto dir = TempDir("owner");
+    const auto path = dir / "theirs.pmk";
+    WriteBytes(path, {1});
+    ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(path), {2}, error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }

@@ -26,6 +26,91 @@ int CountPixels(const Image32& img, uint32_t rgb) {
     return n;
 }
 
+// A busy frame of an odd size: textured and plain triangles (many in one call, and a few, which
+// are drawn without bands), a blended batch, and sprites one for one, scaled, rotated and tinted.
+Image32 BusyFrame(int threads, FillMode fill) {
+    SoftwareDevice d(301, 203);
+    d.SetThreads(threads);
+    d.SetFillMode(fill);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> px(-30, 330), py(-30, 230), u(0, 1);
+    std::uniform_int_distribution<uint32_t> colour(0, 0xFFFFFFFF);
+    auto texture = d.CreateTexture(testing::PatternImage(16, 12));
+    std::vector<TMapVertex> tris;
+    for (int t = 0; t < 3 * 600; ++t)
+        tris.push_back(V(px(rng), py(rng), colour(rng) | 0xFF000000u, u(rng) * 3, u(rng) * 3));
+    auto many = BufferOf(d, tris);
+    auto few = BufferOf(d, std::vector<TMapVertex>(tris.begin(), tris.begin() + 9));
+    d.Clear(0xFF102030);
+    d.BeginScene();
+    d.DrawTriangleList(*many, 600, texture.get());
+    d.DrawTriangleList(*few, 3, nullptr);
+    d.DrawTrianglesBlended(tris.data() + 300, 100, texture.get());
+    d.SpriteBegin();
+    for (int k = 0; k < 300; ++k) {
+        SpriteDraw s;
+        s.Texture = texture.get();
+        s.X = std::floor(px(rng)), s.Y = std::floor(py(rng));
+        if (k % 3 == 1) s.ScaleX = 0.5f + 3 * u(rng), s.ScaleY = 0.5f + 2 * u(rng);
+        if (k % 3 == 2) s.Rotation = u(rng) * 6.28f, s.CenterX = 8, s.CenterY = 6;
+        s.Rgb = colour(rng) & 0xFFFFFF;
+        s.Alpha = static_cast<uint8_t>(colour(rng));
+        d.DrawSprite(s);
+    }
+    d.SpriteEnd();
+    SpriteDraw single;  // outside a batch: drawn at once
+    single.Texture = texture.get();
+    single.X = 40.5f, single.Y = 60.25f;
+    d.DrawSprite(single);
+    d.EndScene();
+    d.Present();
+    return d.ReadFrame();
+}
+
+TEST(SoftwareDevice, BandsOnAnyNumberOfThreadsGiveTheOneThreadFrame) {
+    for (FillMode fill : {FillMode::Solid, FillMode::Wireframe}) {
+        SCOPED_TRACE(fill == FillMode::Solid ? "solid" : "wireframe");
+        const Image32 one = BusyFrame(1, fill);
+        for (int threads : {2, 3, 8, 13}) {
+            SCOPED_TRACE(threads);
+            EXPECT_TRUE(BusyFrame(threads, fill).Pixels == one.Pixels);
+        }
+    }
+}
+
+// Big opaque triangles many deep, some of one colour, some shaded, textured or not: drawn as one
+// list (from the last back, each pixel shaded once) and one by one they give the same frame.
+TEST(SoftwareDevice, AnOpaqueListManyDeepGivesTheFrameOfItsTrianglesOneByOne) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> px(-150, 450), py(-150, 350), u(0, 1);
+    std::uniform_int_distribution<uint32_t> colour(0, 0xFFFFFFFF);
+    std::vector<TMapVertex> tris;
+    for (int t = 0; t < 300; ++t) {
+        const uint32_t c = colour(rng) | 0xFF000000u;
+        for (int k = 0; k < 3; ++k)
+            tris.push_back(V(px(rng), py(rng), t % 3 ? c : colour(rng), u(rng) * 4, u(rng) * 4));
+    }
+    for (int threads : {1, 8}) {
+        for (bool textured : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << threads << " threads, textured " << textured);
+            SoftwareDevice whole(301, 203), single(301, 203);
+            whole.SetThreads(threads), single.SetThreads(threads);
+            auto wholeTex = whole.CreateTexture(testing::PatternImage(16, 12));
+            auto singleTex = single.CreateTexture(testing::PatternImage(16, 12));
+            auto list = BufferOf(whole, tris);
+            whole.Clear(0xFF203040);
+            whole.DrawTriangleList(*list, 300, textured ? wholeTex.get() : nullptr);
+            single.Clear(0xFF203040);
+            for (int t = 0; t < 300; ++t) {
+                auto one = BufferOf(single, std::vector<TMapVertex>(tris.begin() + 3 * t,
+                                                                    tris.begin() + 3 * t + 3));
+                single.DrawTriangleList(*one, 1, textured ? singleTex.get() : nullptr);
+            }
+            EXPECT_TRUE(whole.BackBuffer().Pixels == single.BackBuffer().Pixels);
+        }
+    }
+}
+
 // Golden frames: at most 4 levels per channel, but for at most 8 pixels whose centres lie
 // within rounding of an edge; a change of rounding passes, a change of coverage or sampling
 // moves whole edges and does not.

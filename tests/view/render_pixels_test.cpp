@@ -74,7 +74,9 @@ TEST_F(RenderPixels, SegmentRunsFromItsFirstPointToItsSecond) {
     // Screen directions in turn: right, down, left, up, and two diagonals.
     const std::pair<float, float> dirs[] = {{1, 0},  {0, 1},       {-1, 0},
                                             {0, -1}, {0.6f, 0.8f}, {-0.8f, -0.6f}};
-    for (const auto& [dx, dy] : dirs) {
+    for (const auto& dir : dirs) {
+        // Plain locals: clang 14 cannot capture a structured binding in a lambda.
+        const float dx = dir.first, dy = dir.second;
         SCOPED_TRACE(::testing::Message() << dx << "," << dy);
         dev.Clear(0xFF000000);
         dev.SpriteBegin();
