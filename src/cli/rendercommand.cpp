@@ -42,7 +42,7 @@ const char* const RenderUsage =
 constexpr const char* Cmd = "render";
 
 // Messages the view would show in a box go to stderr; the render goes on.
-class StderrDialogs : public UserDialogs {
+class StderrDialogs : public NullDialogs {
   public:
     void InfoBox(const std::string& text) override { Print(text); }
     bool ConfirmBox(const std::string& text) override {
@@ -56,15 +56,6 @@ class StderrDialogs : public UserDialogs {
     void MessageBox(const std::string& text, const std::string&, MessageIcon) override {
         Print(text);
     }
-    // Rendering asks for no files, colours, text or menu choices.
-    std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<uint32_t> ColorDialog(uint32_t, CustomColors&) override { return {}; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return {};
-    }
-    int PopupMenu(const std::vector<std::string>&) override { return -1; }
 
   private:
     static void Print(const std::string& text) {

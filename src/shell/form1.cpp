@@ -702,6 +702,8 @@ void TForm1::SectorsClick() {
     };
     terramold::SectorsClick(Ed(), pump);
     ShowControls();
+    // A new window size that came while the compile held the map.
+    if (!closeAfterCompile_) FollowViewSize();
     if (closeAfterCompile_) {
         closeAfterCompile_ = false;
         close();
@@ -753,7 +755,8 @@ void TForm1::Button14Click() {
 }
 
 void TForm1::WMSysCommand(bool maximise) {
-    if (!started_ || maximise == maximised_) return;
+    // The view is re-made from the snapshot, which would swap the tables under a running compile.
+    if (!started_ || maximise == maximised_ || Ed().Compiling) return;
     // The document survives the new device only through the snapshot.
     Ed().SaveUndo();
     maximised_ = maximise;
@@ -769,15 +772,18 @@ void TForm1::WMSysCommand(bool maximise) {
     // The window system may take its time: the view follows in resizeEvent, and at once when the
     // size is already right.
     LayoutAreas();
-    if (Panel1->Device() && (Panel1->Device()->Width() != Panel1->width() ||
-                             Panel1->Device()->Height() != Panel1->height()))
-        ReinitView();
+    FollowViewSize();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!started_) return;
     LayoutAreas();
+    // While Compile Map runs the view keeps its device; it follows when the compile ends.
+    if (!Ed().Compiling) FollowViewSize();
+}
+
+void TForm1::FollowViewSize() {
     GraphicsDevice* d = Panel1->Device();
     if (d && (d->Width() != Panel1->width() || d->Height() != Panel1->height())) ReinitView();
 }

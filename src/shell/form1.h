@@ -126,6 +126,8 @@ class TForm1 : public QWidget {
     void StartUpSequence();
     bool StartDevicePart();
     void ReinitView();
+    // Re-makes the view when the device's size is not the view's.
+    void FollowViewSize();
     void FormDestroy();
     void ScheduleIdle(int delay);
     void SetSuspended(bool suspended);

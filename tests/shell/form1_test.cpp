@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "document/mapfile.h"
@@ -247,9 +248,22 @@ TEST(Window, CompileMapFromTheToolBar) {
     f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
     w.ToolButton1Click();
     w.Ed().Doc().MapCompiled = false;
+    const int polygons = w.Ed().Doc().Map.PolyCount;
+    // Commands that arrive while the compile lets events through leave the map alone.
+    bool ranDuringCompile = false;
+    QTimer::singleShot(0, &w, [&] {
+        ranDuringCompile = w.Ed().Compiling;
+        EXPECT_FALSE(w.Sectors->isEnabled());
+        w.ToolButton3Click();
+        w.ToolButton6Click();
+        w.WMSysCommand(true);
+    });
     QTest::mouseClick(w.Sectors, Qt::LeftButton);
+    EXPECT_TRUE(ranDuringCompile);
+    EXPECT_EQ(w.Ed().Doc().Map.PolyCount, polygons);
     EXPECT_TRUE(w.Ed().Doc().MapCompiled);
     EXPECT_TRUE(w.Sectors->isEnabled());
+    EXPECT_EQ(w.Panel1->width(), 640);
     EXPECT_TRUE(f.Dialogs.Texts().empty());
 }
 
