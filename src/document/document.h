@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "document/maptypes.h"
 #include "document/mapsettings.h"
+#include "document/maptypes.h"
 
 namespace terramold {
 
@@ -106,6 +106,11 @@ struct SceneryList {
     }
 };
 
+// Polygon n is one of the map's: 1..PolyCount.
+inline bool IsPolygon(const TPolyMap& m, int32_t n) {
+    return n >= 1 && n <= m.PolyCount;
+}
+
 class Document {
   public:
     Document() { RebuildBackground(); }
@@ -151,5 +156,9 @@ class Document {
     // the background rebuilt.
     void ApplyBackgroundColorBoxes();
 };
+
+inline bool IsPolygon(const Document& d, int32_t n) {
+    return IsPolygon(d.Map, n);
+}
 
 }  // namespace terramold

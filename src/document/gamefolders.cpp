@@ -15,13 +15,13 @@ GameFolders GameFolders::FromGameDir(const fs::path& gameDir) {
     return GameFolders{gameDir / "Terramold"};
 }
 
-namespace {
-
-std::string Folded(std::string s) {
-    for (char& c : s)
+std::string FoldedName(std::string name) {
+    for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return name;
 }
+
+namespace {
 
 // A plain name inside the folder: no separator, not "." or "..".
 bool PlainName(const std::string& name) {
@@ -41,12 +41,13 @@ std::optional<fs::path> Exact(const fs::path& folder, const std::string& name) {
 std::optional<fs::path> FindFileNoCase(const fs::path& folder, const std::string& name) {
     if (!PlainName(name)) return std::nullopt;
     if (auto exact = Exact(folder, name)) return exact;
-    const std::string folded = Folded(name);
+    const std::string folded = FoldedName(name);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = PathToUtf8(it->path().filename());
         std::error_code typeEc;
-        if (entry.size() == folded.size() && Folded(entry) == folded && it->is_regular_file(typeEc))
+        if (entry.size() == folded.size() && FoldedName(entry) == folded &&
+            it->is_regular_file(typeEc))
             return it->path();
     }
     return std::nullopt;
@@ -62,10 +63,10 @@ std::optional<fs::path> FolderLookup::Find(const std::string& name) {
         for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code typeEc;
             if (it->is_regular_file(typeEc))
-                index_.emplace(Folded(PathToUtf8(it->path().filename())), it->path());
+                index_.emplace(FoldedName(PathToUtf8(it->path().filename())), it->path());
         }
     }
-    const auto found = index_.find(Folded(name));
+    const auto found = index_.find(FoldedName(name));
     if (found == index_.end()) return std::nullopt;
     return found->second;
 }

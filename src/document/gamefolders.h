@@ -57,6 +57,10 @@ class FolderLookup {
     std::unordered_map<std::string, std::filesystem::path> index_;
 };
 
+// ASCII letters in lower case: names compared without regard to case, as the game's own platform
+// compares them.
+std::string FoldedName(std::string name);
+
 // A file's last-modification time as an MS-DOS date and time in local time.
 std::optional<int32_t> DosFileDate(const std::filesystem::path& file);
 

@@ -17,10 +17,6 @@ size_t Slot(int polygon) {
     return static_cast<size_t>(polygon);
 }
 
-bool IsPolygon(const TPolyMap& m, int polygon) {
-    return polygon >= 1 && polygon <= m.PolyCount;
-}
-
 void CopyPolygon(Editor& e, int polygon, int entry) {
     SelectionClipboard& clip = e.Edit.Clipboard;
     const TPolyMap& m = e.Doc().Map;

@@ -100,6 +100,15 @@ void ReportSettingsWriteFailure(Editor& e, const std::string& error) {
         ApplicationTitle, MessageIcon::Warning);
 }
 
+bool SaveSettingsFile(Editor& e, const IniFile& ini, std::string problems) {
+    std::string error;
+    if (!ini.Save(e.Paths().SettingsFile, error)) problems += error + "\n";
+    if (problems.empty()) return true;
+    problems.pop_back();
+    ReportSettingsWriteFailure(e, problems);
+    return false;
+}
+
 void LoadConfig(Editor& e) {
     const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
     if (ini.From() == FileState::Unreadable)
@@ -169,12 +178,7 @@ bool SaveConfig(Editor& e) {
     if (!ini.WriteString(s, "GameDir", c.GameDir))
         problems += "The game folder " + c.GameDir +
                     " cannot be kept in a settings file: its name holds a line break.\n";
-    std::string error;
-    if (!ini.Save(e.Paths().SettingsFile, error)) problems += error + "\n";
-    if (problems.empty()) return true;
-    problems.pop_back();
-    ReportSettingsWriteFailure(e, problems);
-    return false;
+    return SaveSettingsFile(e, ini, std::move(problems));
 }
 
 void ApplyConfig(Editor& e) {

@@ -59,4 +59,9 @@ bool SwatchTextWhite(uint32_t color);
 // Shows a settings file that could not be written, once a run.
 void ReportSettingsWriteFailure(Editor& e, const std::string& error);
 
+class IniFile;
+// Writes `ini` to the settings file; `problems` (one a line, each ending in a line feed) and a
+// failed write are reported once a run. True when all was kept.
+bool SaveSettingsFile(Editor& e, const IniFile& ini, std::string problems);
+
 }  // namespace terramold

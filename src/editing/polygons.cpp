@@ -15,10 +15,6 @@ size_t Slot(int polygon) {
     return static_cast<size_t>(polygon);
 }
 
-bool IsPolygon(const TPolyMap& m, int polygon) {
-    return polygon >= 1 && polygon <= m.PolyCount;
-}
-
 TPoint2 CursorPoint(const Editor& e) {
     const ViewCamera& c = e.Edit.Camera;
     return {static_cast<float>(c.CursorMapX), static_cast<float>(c.CursorMapY)};

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "document/safefile.h"
+#include "editing/config.h"
 #include "editing/editor.h"
 #include "editing/inifile.h"
 #include "editing/lifecycle.h"
@@ -58,12 +59,7 @@ bool SaveFileHistory(Editor& e) {
     std::string problems;
     if (!e.Recent.Write(ini))
         problems = "A recent file's name holds a line break and cannot be kept in the list.\n";
-    std::string error;
-    if (!ini.Save(e.Paths().SettingsFile, error)) problems += error + "\n";
-    if (problems.empty()) return true;
-    problems.pop_back();
-    ReportSettingsWriteFailure(e, problems);
-    return false;
+    return SaveSettingsFile(e, ini, std::move(problems));
 }
 
 void RecentFileMenuClick(Editor& e, int slot) {

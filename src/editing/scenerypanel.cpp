@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "document/ansitext.h"
+#include "document/gamefolders.h"
 #include "document/safefile.h"
 #include "document/scenerylist.h"
 #include "editing/lifecycle.h"
@@ -15,14 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Folded(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 bool IsSceneryImageName(const std::string& name) {
-    const std::string ext = Folded(PathToUtf8(PathFromUtf8(name).extension()));
+    const std::string ext = FoldedName(PathToUtf8(PathFromUtf8(name).extension()));
     return ext == ".bmp" || ext == ".jpg" || ext == ".png";
 }
 
@@ -64,7 +59,7 @@ std::vector<std::string> ListSceneryFiles(const fs::path& folder) {
         if (IsSceneryImageName(name)) files.push_back(std::move(name));
     }
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        const std::string fa = Folded(a), fb = Folded(b);
+        const std::string fa = FoldedName(a), fb = FoldedName(b);
         return fa != fb ? fa < fb : a < b;
     });
     return files;

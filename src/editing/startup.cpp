@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "document/gamefolders.h"
 #include "document/safefile.h"
 #include "editing/lifecycle.h"
 
@@ -12,12 +13,6 @@ namespace terramold {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Folded(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // A folder as the question shows it: absolute, normalised, with a trailing separator.
 std::string FolderText(const fs::path& folder) {
@@ -100,8 +95,8 @@ void OpenStartupFile(Editor& e, const std::optional<std::string>& commandLine) {
     fs::path absolute = fs::absolute(path, ec);
     if (ec) absolute = path;
     const std::string folder = FolderText(absolute.parent_path());
-    if (Folded(folder) == Folded(maps)) {
-        if (Folded(p) != Folded(recent)) e.Camera().CameraX = e.Camera().CameraY = 0;
+    if (FoldedName(folder) == FoldedName(maps)) {
+        if (FoldedName(p) != FoldedName(recent)) e.Camera().CameraX = e.Camera().CameraY = 0;
         LoadFile(e, p);
         return;
     }

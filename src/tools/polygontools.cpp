@@ -20,10 +20,6 @@ const std::array<const char*, PolygonTypeCount> PolyTypeCaptions = {"Normal",
 
 namespace {
 
-bool IsPolygon(const Document& d, int32_t n) {
-    return n >= 1 && n <= d.Map.PolyCount;
-}
-
 // The automatic mapping: texture coordinates from the vertex's own position.
 void FixTexture(Document& d, int32_t n) {
     for (TMapVertex& v : d.Map.Vertices[static_cast<size_t>(n)])

@@ -11,10 +11,6 @@ namespace terramold {
 
 namespace {
 
-bool IsPolygon(const Document& d, int32_t n) {
-    return n >= 1 && n <= d.Map.PolyCount;
-}
-
 PolygonVertices& VerticesOf(Document& d, int32_t n) {
     return d.Map.Vertices[static_cast<size_t>(n)];
 }
