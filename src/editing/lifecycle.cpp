@@ -167,6 +167,8 @@ void ToolButton1Click(Editor& e) {
 }
 
 bool ToolButton2Click(Editor& e) {
+    // The sector table is half built while Compile Map runs.
+    if (e.RefuseWhileCompiling()) return false;
     Document& d = e.Doc();
     if (!d.MapCompiled && !e.Dialogs().OkCancelBox(
                               "You didn't click Compile Map before saving. Are you sure to save?",

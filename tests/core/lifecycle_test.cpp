@@ -306,6 +306,11 @@ TEST_F(Lifecycle, NothingChangesTheMapWhileCompileMapRuns) {
     ToolButton3Click(E());
     ToolButton6Click(E());
     EXPECT_FALSE(LoadFile(E(), RichFile("other.pmk")));
+    // Nor is the half-built sector table written out, whatever MapCompiled says.
+    const std::string out = PathToUtf8(f.MapsDir() / "during.pmk");
+    f.Dialogs.Files = {out};
+    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(D().Map.PolyCount, 3);
     EXPECT_EQ(E().Controls.Label30.Caption, "Name: rich");
     EXPECT_EQ(E().Controls.Label1, CompilingRefusal);
