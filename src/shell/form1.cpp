@@ -705,7 +705,9 @@ void TForm1::SectorsClick() {
     // A new window size that came while the compile held the map.
     if (!closeAfterCompile_) FollowViewSize();
     if (closeAfterCompile_) {
+        // The user has answered and the settings are saved: no second question.
         closeAfterCompile_ = false;
+        closeConfirmed_ = true;
         close();
     }
 }
@@ -836,7 +838,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery(Ed())) {
+    if (!closeConfirmed_ && !FormCloseQuery(Ed())) {
         event->ignore();
         return;
     }

@@ -152,6 +152,7 @@ class TForm1 : public QWidget {
     bool laidOutLeft_ = false;  // where LayoutAreas put the side panel
     bool maximised_ = false;
     bool closeAfterCompile_ = false;
+    bool closeConfirmed_ = false;  // the close question was answered during Compile Map
     bool destroyed_ = false;
 };
 

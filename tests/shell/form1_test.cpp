@@ -267,6 +267,26 @@ TEST(Window, CompileMapFromTheToolBar) {
     EXPECT_TRUE(f.Dialogs.Texts().empty());
 }
 
+TEST(Window, ClosingDuringCompileMapAsksOnceAndCloses) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
+    w.ToolButton1Click();
+    w.Ed().Doc().Saved = false;
+    w.Ed().Config.ConfirmationOfFile = true;
+    f.Dialogs.Shown.clear();
+    f.Dialogs.Answers = {true, false};  // stop the compile and exit; No to anything after it
+    bool refused = true;
+    QTimer::singleShot(0, &w, [&] { refused = !w.close(); });
+    QTest::mouseClick(w.Sectors, Qt::LeftButton);
+    EXPECT_TRUE(refused);  // the compile was still on the stack
+    EXPECT_FALSE(w.isVisible());
+    std::vector<std::string> questions;
+    for (const auto& m : f.Dialogs.Shown)
+        if (m.What == ScriptedDialogs::Kind::Question) questions.push_back(m.Text);
+    EXPECT_EQ(questions, std::vector<std::string>{"Stop to compile and exit?"});
+}
+
 TEST(StartUp, TheCommandLineMapOpensAtStartUp) {
     FormFixture f(FormFixture::Device::Software, FormFixture::DemoMap("caves.pmk"));
     EXPECT_EQ(Text(f.Form->Label30), QStringLiteral("Name: caves"));
