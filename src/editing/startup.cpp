@@ -89,11 +89,14 @@ void OpenStartupFile(Editor& e, const std::optional<std::string>& commandLine) {
             e.Camera().CameraX = e.Camera().CameraY = 0;
         return;
     }
-    const std::string& p = *commandLine;
-    const fs::path path = PathFromUtf8(p);
+    // The name as the shell gave it may be relative or hold "..": the recent files and the
+    // comparison with them take the one full path.
+    const fs::path path = PathFromUtf8(*commandLine);
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
     if (ec) absolute = path;
+    absolute = absolute.lexically_normal();
+    const std::string p = PathToUtf8(absolute);
     const std::string folder = FolderText(absolute.parent_path());
     if (FoldedName(folder) == FoldedName(maps)) {
         if (FoldedName(p) != FoldedName(recent)) e.Camera().CameraX = e.Camera().CameraY = 0;

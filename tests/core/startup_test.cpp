@@ -41,6 +41,26 @@ TEST_F(Startup, AMapFromTheMapsFolderOpensAndKeepsTheCameraOnlyWhenItIsTheMostRe
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 }
 
+// A shell passes the name as typed: it enters the recent files as the one full path of the file.
+TEST_F(Startup, TheCommandLineNameIsTakenAsItsFullPath) {
+    const std::string a = WriteMap(f.MapsDir() / "a.pmk");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(f.Root / "Terramold");
+    for (const fs::path& given :
+         {f.Root / "Terramold" / ".." / "Maps" / "a.pmk", fs::path("..") / "Maps" / "a.pmk"}) {
+        SCOPED_TRACE(given.string());
+        E().Recent = {};
+        E().Recent.RegistFileNameToHistory(a);
+        E().Camera().CameraX = 77;
+        OpenStartupFile(E(), PathToUtf8(given));
+        EXPECT_EQ(E().Doc().Map.PolyCount, 3);
+        EXPECT_EQ(E().Camera().CameraX, 77);  // the most recent map: the camera is kept
+        EXPECT_EQ(E().Recent.Paths, (RecentFiles{{a}}.Paths));
+    }
+    fs::current_path(cwd);
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+}
+
 TEST_F(Startup, AMapFromElsewhereIsMovedIntoTheMapsFolderWhenTheUserAgrees) {
     const std::string outside = WriteMap(f.Root / "Downloads" / "arena.pmk");
     f.Dialogs.Answers = {false};
