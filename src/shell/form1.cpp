@@ -759,8 +759,9 @@ void TForm1::Button14Click() {
 void TForm1::WMSysCommand(bool maximise) {
     // The view is re-made from the snapshot, which would swap the tables under a running compile.
     if (!started_ || maximise == maximised_ || Ed().Compiling) return;
-    // The document survives the new device only through the snapshot.
-    Ed().SaveUndo();
+    // The document survives the new device only through the snapshot: without one the window
+    // stays as it is (the reason is shown).
+    if (!Ed().WriteUndoSnapshot()) return;
     maximised_ = maximise;
     loop_->SetFullscreen(maximise);
     if (maximise) {
@@ -791,6 +792,9 @@ void TForm1::FollowViewSize() {
 }
 
 void TForm1::ReinitView() {
+    // The map is read back from the snapshot, which must hold it as it is now: a new size may
+    // come long after the switch, or after Compile Map.
+    if (!Ed().WriteUndoSnapshot()) return;
     loop_->Initialised = false;
     resources_.reset();
     Panel1->RecreateDevice();

@@ -326,6 +326,42 @@ TEST(StartUp, WithOpenGLTheHardwareDeviceDrawsTheMap) {
     EXPECT_GT(colours, 1000);
 }
 
+// The view is re-made from the undo snapshot: the snapshot must be the map as it is now.
+TEST(Window, ReMakingTheViewNeverLosesTheMap) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
+    w.ToolButton1Click();
+    Editor& e = w.Ed();
+    const int polygons = e.Doc().Map.PolyCount;
+    auto deleteLastPolygon = [&] {
+        DocumentChange change(e, Snapshot | Refresh | Info);
+        ASSERT_TRUE(change);
+        e.Doc().Map.PolyCount -= 1;
+    };
+    deleteLastPolygon();
+    // A snapshot that cannot be written: the switch is not made, the map stays as it is.
+    const std::string grenades = e.Doc().Settings.GrenadeText;
+    e.Doc().Settings.GrenadeText = "lots";
+    f.Dialogs.Shown.clear();
+    w.WMSysCommand(true);
+    EXPECT_EQ(e.Doc().Map.PolyCount, polygons - 1);
+    EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  - (FPS: ");
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    EXPECT_NE(f.Dialogs.Texts()[0].find("undo snapshot"), std::string::npos);
+    e.Doc().Settings.GrenadeText = grenades;
+
+    w.WMSysCommand(true);
+    ASSERT_EQ(e.Doc().Map.PolyCount, polygons - 1);
+    // An edit after the switch, then a new size of the maximised window: the edit stays.
+    deleteLastPolygon();
+    w.resize(w.width() + 40, w.height() + 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Panel1->Device()->Width(), w.Panel1->width());
+    EXPECT_EQ(e.Doc().Map.PolyCount, polygons - 2);
+    w.WMSysCommand(false);
+}
+
 }  // namespace
 }  // namespace terramold::test
 
