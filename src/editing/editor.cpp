@@ -30,7 +30,10 @@ bool Editor::WriteUndoSnapshot() {
     const std::string path = PathToUtf8(paths_.UndoFile());
     // Scenery dates are taken afresh when the map is saved, so the snapshot needs none.
     const FileReport r = WriteMapFile(Doc(), path, nullptr);
-    if (r.Ok) return true;
+    if (r.Ok) {
+        SnapshotCompiled = Doc().MapCompiled;
+        return true;
+    }
     dialogs_.MessageBox(
         "The undo snapshot could not be written, so the change was not made.\n" + r.Error,
         ApplicationTitle, MessageIcon::Error);

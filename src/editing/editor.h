@@ -55,10 +55,13 @@ class Editor final : public DocumentHost {
     bool Quiet = false;           // a load, empty, undo or compile is rebuilding the document
     bool FirstActivation = true;  // the start-up activation has not finished
     int32_t UndoState = -1;       // -1: no snapshot yet, 0: one exists
-    bool Compiling = false;       // Compile Map runs and pumps events: the map must not change
-    bool StopCompile = false;     // asks the running compile to stop
-    bool FatalRaised = false;     // a fatal error was shown: the program ends
-    WriteOptions SaveOptions;     // a fixed header id, for comparable files in tests
+    // MapCompiled when the snapshot was written: its sector table matches its polygons only then,
+    // though reading it back marks the map compiled.
+    bool SnapshotCompiled = false;
+    bool Compiling = false;    // Compile Map runs and pumps events: the map must not change
+    bool StopCompile = false;  // asks the running compile to stop
+    bool FatalRaised = false;  // a fatal error was shown: the program ends
+    WriteOptions SaveOptions;  // a fixed header id, for comparable files in tests
 
     ViewServices& View() { return view_; }
     UserDialogs& Dialogs() { return dialogs_; }

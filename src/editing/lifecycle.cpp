@@ -293,7 +293,9 @@ bool RestoreUndoSnapshot(Editor& e) {
     Document& d = e.Doc();
     if (e.UndoState == -1) return false;
     const std::string path = PathToUtf8(e.Paths().UndoFile());
+    const bool compiled = e.SnapshotCompiled;
     if (!ReadInto(e, path, false)) return false;
+    d.MapCompiled = e.SnapshotCompiled = compiled;
     ClearSelections(e);
     e.Controls.SpecialList = 0;
     e.RebuildSelectionOverlay();

@@ -800,9 +800,12 @@ void TForm1::ReinitView() {
     Panel1->RecreateDevice();
     started_ = false;
     StartUpSequence();
+    const bool compiled = Ed().Doc().MapCompiled;
     Ed().Quiet = true;
     ReadMapFile(Ed().Doc(), PathToUtf8(Ed().Paths().UndoFile()), &Ed());
     Ed().Quiet = false;
+    // The same map on a new device: compiled only if it was.
+    Ed().Doc().MapCompiled = Ed().SnapshotCompiled = compiled;
     Ed().Doc().Recount();
     ShowControls();
 }

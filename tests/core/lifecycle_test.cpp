@@ -267,6 +267,30 @@ TEST_F(Lifecycle, UndoReadsTheSnapshotBackAndRecountsEverything) {
     EXPECT_EQ(D().Map.PolyCount, 3);
 }
 
+// The snapshot's sector table is the one of its moment: it matches its polygons only when the
+// map was compiled then.
+TEST_F(Lifecycle, UndoKeepsTheCompiledFlagTheSnapshotWasTakenWith) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    {
+        DocumentChange change(E(), Snapshot | Refresh | Info | Uncompile);
+        ASSERT_TRUE(change);
+        D().Map.Vertices[1][0].X += 30;  // a polygon moved: the table is stale
+    }
+    AddPolygonEdit();
+    ToolButton6Click(E());
+    EXPECT_EQ(D().Map.PolyCount, 3);
+    EXPECT_FALSE(D().MapCompiled);
+    // Saving it warns again.
+    f.Dialogs.Shown.clear();
+    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_EQ(f.Dialogs.Texts(),
+              std::vector<std::string>{
+                  "You didn't click Compile Map before saving. Are you sure to save?"});
+    // A second Undo reads the same snapshot and says the same.
+    ToolButton6Click(E());
+    EXPECT_FALSE(D().MapCompiled);
+}
+
 TEST_F(Lifecycle, UndoWhileDrawingOnlyAbandonsThePolygon) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     AddPolygonEdit();  // the snapshot holds three polygons; the drawn one is the fourth

@@ -351,8 +351,10 @@ TEST(Window, ReMakingTheViewNeverLosesTheMap) {
     EXPECT_NE(f.Dialogs.Texts()[0].find("undo snapshot"), std::string::npos);
     e.Doc().Settings.GrenadeText = grenades;
 
+    e.Doc().MapCompiled = false;
     w.WMSysCommand(true);
     ASSERT_EQ(e.Doc().Map.PolyCount, polygons - 1);
+    EXPECT_FALSE(e.Doc().MapCompiled);  // the table still does not match the polygons
     // An edit after the switch, then a new size of the maximised window: the edit stays.
     deleteLastPolygon();
     w.resize(w.width() + 40, w.height() + 30);
