@@ -807,6 +807,8 @@ void TForm1::ReinitView() {
     // The same map on a new device: compiled only if it was.
     Ed().Doc().MapCompiled = Ed().SnapshotCompiled = compiled;
     Ed().Doc().Recount();
+    // The new device starts with an empty overlay; the selection is still there.
+    Ed().RebuildSelectionOverlay();
     ShowControls();
 }
 

@@ -22,6 +22,7 @@
 #include "shell/pagecontrol.h"
 #include "view/devicestartup.h"
 #include "view/graphicsdevice.h"
+#include "view/viewresources.h"
 
 namespace terramold::test {
 namespace {
@@ -352,9 +353,15 @@ TEST(Window, ReMakingTheViewNeverLosesTheMap) {
     e.Doc().Settings.GrenadeText = grenades;
 
     e.Doc().MapCompiled = false;
+    e.Edit.MultiSelection[1] = 2;
+    e.Edit.MultiSelection[2] = 5;
+    e.Edit.MultiSelectionCount = 2;
+    e.RebuildSelectionOverlay();
     w.WMSysCommand(true);
     ASSERT_EQ(e.Doc().Map.PolyCount, polygons - 1);
     EXPECT_FALSE(e.Doc().MapCompiled);  // the table still does not match the polygons
+    // The multi-selection is still shown on the new device.
+    EXPECT_EQ(w.Resources()->SelectionOverlayCount, 2);
     // An edit after the switch, then a new size of the maximised window: the edit stays.
     deleteLastPolygon();
     w.resize(w.width() + 40, w.height() + 30);
