@@ -81,7 +81,6 @@ bool ViewResources::RefreshVertexBuffers(const Document& doc) {
     return Upload(BackgroundBuffer.get(), doc.Map.BackgroundVertices.data(), BackgroundBufferBytes);
 }
 
-
 void ViewResources::ReleaseMapBuffers() {
     PolygonBuffer.reset();
     MapTexture.reset();
@@ -122,7 +121,11 @@ bool ViewResources::LoadSelectionOverlayTexture() {
     auto file = FindFileNoCase(folders_.GfxDir(), SelectionOverlayFileName);
     SelectionOverlayTexture = file ? LoadFile(*file, false) : nullptr;
     if (SelectionOverlayTexture) return true;
-    if (dialogs_) dialogs_->MessageBox("Cannot load texture", "Error", MessageIcon::Error);
+    // Which file: without it the view cannot draw.
+    if (dialogs_)
+        dialogs_->MessageBox(
+            "Cannot load texture " + PathToUtf8(folders_.GfxDir() / SelectionOverlayFileName),
+            "Error", MessageIcon::Error);
     return false;
 }
 

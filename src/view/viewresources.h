@@ -83,7 +83,7 @@ class ViewResources : public ViewServices {
     // `failed` when given.
     bool LoadGfxTextures(std::string* failed = nullptr);
     bool CreateSelectionOverlayBuffer();
-    // Shows "Cannot load texture" when it fails.
+    // Shows "Cannot load texture " and the path when it fails.
     bool LoadSelectionOverlayTexture();
     void CreateFont();
     // Copies the listed polygons (numbers outside 1..PolyCount are skipped, at most 500 are

@@ -88,8 +88,10 @@ TEST(ViewResources, MissingTexturesAreReportedAsStated) {
     std::filesystem::remove(f.folder.root / "Terramold/GFX/cytryna.bmp");
     EXPECT_EQ(f.res.StartUp(*f.doc), StartupResult::OverlayFailed);
     const std::string banana = (f.folder.Folders().TexturesDir() / "banana.bmp").string();
-    EXPECT_EQ(f.dialogs.Texts(),
-              (std::vector<std::string>{"Cannot load texture " + banana, "Cannot load texture"}));
+    const std::string cytryna = (f.folder.Folders().GfxDir() / "cytryna.bmp").string();
+    // Both name the file that is missing.
+    EXPECT_EQ(f.dialogs.Texts(), (std::vector<std::string>{"Cannot load texture " + banana,
+                                                           "Cannot load texture " + cytryna}));
     for (const auto& m : f.dialogs.Shown) {
         EXPECT_EQ(m.Caption, "Error");
         EXPECT_EQ(m.Icon, MessageIcon::Error);
