@@ -24,13 +24,14 @@ Editor::Editor(ViewServices& view, UserDialogs& dialogs, EditorPaths paths)
       paths_(std::move(paths)) {}
 
 bool Editor::WriteUndoSnapshot() {
-    UndoState = 0;
     std::error_code ec;
     std::filesystem::create_directories(paths_.TempDir, ec);
     const std::string path = PathToUtf8(paths_.UndoFile());
     // Scenery dates are taken afresh when the map is saved, so the snapshot needs none.
     const FileReport r = WriteMapFile(Doc(), path, nullptr);
     if (r.Ok) {
+        // Only now is there a snapshot of this run: a file left from an earlier one is not it.
+        UndoState = 0;
         SnapshotCompiled = Doc().MapCompiled;
         return true;
     }

@@ -320,6 +320,21 @@ TEST_F(Lifecycle, ASnapshotThatCannotBeWrittenStopsTheEditBeforeItChangesAnythin
     EXPECT_NE(f.Dialogs.Texts()[0].find("the change was not made"), std::string::npos);
 }
 
+// A snapshot left from an earlier run is not this map's: only a snapshot written now counts.
+TEST_F(Lifecycle, AFailedFirstSnapshotLeavesNothingToUndo) {
+    fs::create_directories(E().Paths().TempDir);
+    ASSERT_TRUE(WriteMapFile(*RichDocument(), PathToUtf8(E().Paths().UndoFile()), nullptr).Ok);
+    D().Settings.GrenadeText = "lots";
+    {
+        DocumentChange change(E(), Snapshot | Info);
+        EXPECT_FALSE(change);
+    }
+    EXPECT_EQ(E().UndoState, -1);
+    ToolButton6Click(E());
+    EXPECT_EQ(D().Map.PolyCount, 0);
+    EXPECT_EQ(f.Dialogs.Texts().size(), 1u);  // the failed snapshot's message only
+}
+
 TEST_F(Lifecycle, NothingChangesTheMapWhileCompileMapRuns) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     E().Compiling = true;
