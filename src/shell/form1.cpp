@@ -819,9 +819,15 @@ void TForm1::changeEvent(QEvent* event) {
         windowState().testFlag(Qt::WindowMaximized) || windowState().testFlag(Qt::WindowFullScreen);
     if (windowState().testFlag(Qt::WindowMinimized)) {
         loop_->AppOnDeactivate();
-    } else if (max != maximised_) {
-        QTimer::singleShot(0, this, [this, max] { WMSysCommand(max); });
+        ShowControls();
+        return;
     }
+    // Restored from the task bar: the loop goes on, whether or not the focus came back with it.
+    if (!loop_->AppActive) {
+        loop_->AppOnActivate();
+        ScheduleIdle(0);
+    }
+    if (max != maximised_) QTimer::singleShot(0, this, [this, max] { WMSysCommand(max); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -288,6 +288,19 @@ TEST(Window, ClosingDuringCompileMapAsksOnceAndCloses) {
     EXPECT_EQ(questions, std::vector<std::string>{"Stop to compile and exit?"});
 }
 
+TEST(Window, TheLoopStopsWhileMinimisedAndGoesOnWhenRestored) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    ASSERT_TRUE(w.Loop().AppActive);
+    w.showMinimized();
+    ASSERT_TRUE(f.WaitFor([&] { return !w.Loop().AppActive; }, 2000));
+    // No rate in the caption while in the background.
+    EXPECT_EQ(w.windowTitle().toStdString(), "Korvan Terramold Version 1.6");
+    w.showNormal();
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(f.WaitFor([&] { return w.Loop().AppActive; }, 2000));
+}
+
 TEST(StartUp, TheCommandLineMapOpensAtStartUp) {
     FormFixture f(FormFixture::Device::Software, FormFixture::DemoMap("caves.pmk"));
     EXPECT_EQ(Text(f.Form->Label30), QStringLiteral("Name: caves"));
