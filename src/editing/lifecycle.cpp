@@ -119,7 +119,7 @@ bool LoadFile(Editor& e, const std::string& path) {
     if (e.RefuseWhileCompiling()) return false;
     std::error_code ec;
     if (!std::filesystem::exists(PathFromUtf8(path), ec)) {
-        e.Dialogs().InfoBox("File not found.");
+        e.Dialogs().InfoBox("File not found.\n" + path);
         return false;
     }
     if (FormatOfPath(path) == MapFormat::Unknown) {

@@ -114,9 +114,13 @@ TEST_F(Lifecycle, RefusedFilesChangeNothing) {
         EXPECT_EQ(E().Controls.Label30.Caption, "Name: rich");
         EXPECT_EQ(E().Recent.Paths, recent.Paths);
     }
+    // Opened from the command line or the recent files, the message is all the user sees of
+    // the name.
     f.Dialogs.Shown.clear();
-    EXPECT_FALSE(LoadFile(E(), PathToUtf8(f.MapsDir() / "missing.pmk")));
-    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"File not found."});
+    const std::string missing = PathToUtf8(f.MapsDir() / "missing.pmk");
+    EXPECT_FALSE(LoadFile(E(), missing));
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"File not found.\n" + missing});
+    EXPECT_EQ(f.Dialogs.Shown[0].Icon, MessageIcon::Information);
 }
 
 TEST_F(Lifecycle, SavingAsksWhatTheTextAsksAndWritesTheFormatOfTheName) {
