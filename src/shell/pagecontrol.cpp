@@ -54,7 +54,7 @@ void PageControl::Restyle() {
             sheet = QStringLiteral(
                 "QToolButton { border: 1px solid palette(mid); border-bottom: none;"
                 " border-top-left-radius: 3px; border-top-right-radius: 3px; padding: 1px 0px;"
-                " margin-top: 2px; background: palette(button); color: palette(dark); }"
+                " margin-top: 2px; background: palette(button); color: palette(button-text); }"
                 "QToolButton:checked { margin-top: 0px; background: palette(light);"
                 " border-color: palette(dark); color: palette(window-text); }");
             break;

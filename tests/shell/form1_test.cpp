@@ -232,6 +232,24 @@ TEST(Window, TheRightButtonScrollsAndTheZoomStripWorks) {
     EXPECT_TRUE(w.ToolButton13->isChecked());
 }
 
+// The tabs not chosen are as readable as the chosen one: none of them is disabled.
+TEST(Window, EveryTabCaptionReadsAsEnabled) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    auto darkest = [](QWidget* tab) {
+        const QImage img = tab->grab().toImage();
+        int least = 255;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) least = std::min(least, qGray(img.pixel(x, y)));
+        return least;
+    };
+    const int chosen = darkest(w.PageControl->tabButton(0));
+    for (int tab = 1; tab < 4; ++tab) {
+        EXPECT_TRUE(w.PageControl->tabButton(tab)->isEnabled());
+        EXPECT_LE(darkest(w.PageControl->tabButton(tab)), chosen + 60) << tab;
+    }
+}
+
 TEST(Window, TabsChangeTheModeText) {
     FormFixture f;
     TForm1& w = *f.Form;
