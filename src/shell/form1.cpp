@@ -389,6 +389,11 @@ void TForm1::BuildHelpPanel() {
     HelpPanel = Place<QFrame>(Panel1, "HelpPanel", ViewWidth - 177, 0, 177, 257);
     HelpPanel->setFrameShape(QFrame::Panel);
     HelpPanel->setFrameShadow(QFrame::Raised);
+    // The window's colours, not the black of the view it sits on.
+    QPalette colours = HelpPanel->palette();
+    colours.setColor(QPalette::Window, palette().color(QPalette::Window));
+    colours.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    HelpPanel->setPalette(colours);
     HelpPanel->setAutoFillBackground(true);
     struct Section {
         const char* Heading;

@@ -250,6 +250,26 @@ TEST(Window, EveryTabCaptionReadsAsEnabled) {
     }
 }
 
+// The help panel sits on the black view but reads as the window's own panel: dark text on light.
+TEST(Window, TheHelpPanelCanBeRead) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_TRUE(w.HelpPanel->isVisible());
+    const QImage img = w.HelpPanel->grab().toImage();
+    int light = 0, dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int g = qGray(img.pixel(x, y));
+            light += g > 180;
+            dark += g < 80;
+        }
+    const int all = img.width() * img.height();
+    EXPECT_GT(light, all / 2);  // the panel's background
+    EXPECT_GT(dark, 200);       // the text on it
+    EXPECT_LT(dark, all / 4);
+}
+
 TEST(Window, TabsChangeTheModeText) {
     FormFixture f;
     TForm1& w = *f.Form;
