@@ -71,7 +71,11 @@ void PageControl::Restyle() {
                 "QToolButton:hover { border: 1px solid palette(mid); }");
             break;
     }
-    for (QToolButton* t : tabs_) t->setStyleSheet(sheet);
+    // A style sheet gives the buttons the application's font; the widths are the panel's.
+    for (QToolButton* t : tabs_) {
+        t->setStyleSheet(sheet);
+        t->setFont(font());
+    }
 }
 
 void PageControl::Arrange() {

@@ -178,3 +178,22 @@ TEST(FormSettings, TheRecentFilesMenu) {
     EXPECT_EQ(ini.ReadString("RecentFile", "File4", ""), "/gone/x.pmk");
     EXPECT_TRUE(ini.Value("Option", "UseGetColor").has_value());
 }
+
+// Whatever the style, every tab shows its whole caption in the panel's font.
+TEST(FormSettings, EveryTabStyleShowsTheWholeCaptions) {
+    FormFixture f("tabs");
+    f.WriteSettings("[Option]\nTabStyle=1\nTabHeight=30\n");
+    TForm1& form = f.Open();
+    for (int style : {1, 2, 0, 1}) {
+        SCOPED_TRACE(style);
+        form.PageControl->setTabStyle(style);
+        int right = 0;
+        for (int t = 0; t < form.PageControl->count(); ++t) {
+            QToolButton* tab = form.PageControl->tabButton(t);
+            EXPECT_EQ(tab->font(), form.PageControl->font()) << t;
+            EXPECT_GE(tab->width(), QFontMetrics(tab->font()).horizontalAdvance(tab->text())) << t;
+            right = tab->geometry().right();
+        }
+        EXPECT_LT(right, form.PageControl->width());
+    }
+}
