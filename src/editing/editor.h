@@ -34,7 +34,9 @@ struct EditorPaths {
     std::filesystem::path ScreensDir;    // screenshots
     std::filesystem::path SettingsFile;  // the ini file
     std::filesystem::path ColorFile;     // the colour dialog's custom colours
-    std::filesystem::path UndoFile() const { return TempDir / UndoFileName; }
+    // Another editor running from the same folder has a name of its own.
+    std::string UndoName = UndoFileName;
+    std::filesystem::path UndoFile() const { return TempDir / UndoName; }
 };
 
 class Editor final : public DocumentHost {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -72,6 +73,28 @@ MouseEvent ToMouseEvent(const QMouseEvent* ev, Qt::MouseButton button) {
     m.X = p.x();
     m.Y = p.y();
     return m;
+}
+
+// Editors started from one program folder share its Temp folder; each would read the other's
+// snapshot back on Undo. The first takes the plain name, the next ones numbered ones, each for
+// as long as it runs.
+std::unique_ptr<QLockFile> ClaimUndoName(EditorPaths& paths) {
+    std::error_code ec;
+    std::filesystem::create_directories(paths.TempDir, ec);
+    for (int n = 1; n <= 99; ++n) {
+        const std::string stem = n == 1 ? "_undo" : "_undo" + std::to_string(n);
+        auto lock = std::make_unique<QLockFile>(
+            QString::fromStdString(PathToUtf8(paths.TempDir / (stem + ".lock"))));
+        // Held for the whole run: stale only when its editor has gone.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            paths.UndoName = stem + ".pmk";
+            return lock;
+        }
+        // A folder that cannot be written: the snapshot will say so itself.
+        if (lock->error() != QLockFile::LockFailedError) break;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -164,6 +187,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     BuildHelpPanel();
 
     viewLink_ = std::make_unique<ViewLink>(*this);
+    undoLock_ = ClaimUndoName(options_.Paths);
     editor_ = std::make_unique<Editor>(*viewLink_, *dialogs_, options_.Paths);
     loop_ = std::make_unique<IdleLoop>(*editor_, options_.Clock, [this] { Render(); });
     association_ = options_.Association;

@@ -15,6 +15,7 @@
 #include "editing/options.h"
 #include "shell/widgets.h"
 
+class QLockFile;
 class QMenu;
 class QSlider;
 
@@ -136,6 +137,7 @@ class TForm1 : public QWidget {
 
     class ViewLink;
     FormOptions options_;
+    std::unique_ptr<QLockFile> undoLock_;  // the undo snapshot's name is this editor's
     std::unique_ptr<ViewLink> viewLink_;
     std::unique_ptr<QtDialogs> qtDialogs_;
     UserDialogs* dialogs_ = nullptr;

@@ -197,3 +197,37 @@ TEST(FormSettings, EveryTabStyleShowsTheWholeCaptions) {
         EXPECT_LT(right, form.PageControl->width());
     }
 }
+
+// Two editors started from one program folder: each undoes its own map.
+TEST(FormSettings, TwoEditorsKeepTheirOwnUndoSnapshots) {
+    FormFixture first("one");
+    TForm1& a = first.Open();
+    FormFixture second("two");
+    second.Paths = first.Paths;  // the same program folder
+    TForm1& b = second.Open();
+    EXPECT_EQ(a.Ed().Paths().UndoFile().filename(), "_undo.pmk");
+    EXPECT_NE(b.Ed().Paths().UndoFile(), a.Ed().Paths().UndoFile());
+
+    first.Dialogs.Files = {first.Map("a.pmk")};
+    a.ToolButton1Click();
+    const std::string other = second.Map("b.pmk");
+    {
+        Document doc;
+        doc.Map.PolyCount = 1;
+        ASSERT_TRUE(WriteMapFile(doc, other, nullptr).Ok);
+    }
+    second.Dialogs.Files = {other};
+    b.ToolButton1Click();
+    ASSERT_EQ(b.Ed().Doc().Map.PolyCount, 1);
+    a.ToolButton6Click();
+    EXPECT_EQ(a.Ed().Doc().Map.PolyCount, 0);  // its own map, not the other editor's
+    EXPECT_EQ(a.Ed().Controls.Label30.Caption, "Name: a");
+
+    // Once the first has gone, the next editor takes the first name again.
+    first.Form->Ed().Config.ConfirmationOfFile = false;
+    first.Form.reset();
+    FormFixture third("three");
+    third.Paths = first.Paths;
+    EXPECT_EQ(third.Open().Ed().Paths().UndoFile().filename(), "_undo.pmk");
+    second.Form->Ed().Config.ConfirmationOfFile = false;
+}
