@@ -32,6 +32,7 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
             box.SetColor(*chosen);
     }
     Document& d = e.Doc();
+    const uint32_t before = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
     if (upper) {
         e.Controls.ColorBox4 = box;
         d.Settings.UpperColor = box.Color();
@@ -42,6 +43,9 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
         d.Map.BackgroundColorBottom = WinColorToARGB(box.Color());
     }
     d.RebuildBackground();
+    // The file holds the colour: a new one is a change, unless a loader is rebuilding the map.
+    const uint32_t after = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
+    if (!e.Quiet && after != before) change.Add(Unsave);
 }
 
 std::optional<std::string> ByteProblem(const char* what, const std::string& text) {

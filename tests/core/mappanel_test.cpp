@@ -163,6 +163,40 @@ TEST(MapPanel, BoxesFollowColoursSetElsewhere) {
     EXPECT_EQ(ColorBox4Shown(*f.E).Custom, 0x123456u);
 }
 
+// The settings are part of the map file: a change of one is a change closing asks about, and a
+// colour the background already has is none.
+TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
+    ToolsFixture f;
+    f.D().MapCompiled = true;
+    auto changes = [&](const char* what, auto&& command) {
+        f.D().Saved = true;
+        command();
+        EXPECT_TRUE(f.D().MapCompiled) << what;
+        return !f.D().Saved;
+    };
+    EXPECT_TRUE(changes("upper", [&] { ColorBox4Change(*f.E, Item(10)); }));
+    EXPECT_TRUE(changes("lower", [&] { ColorBox5Change(*f.E, Item(13)); }));
+    EXPECT_FALSE(changes("same lower", [&] { ColorBox5Change(*f.E, Item(13)); }));
+    f.Dialogs.Colors = {std::nullopt};
+    EXPECT_FALSE(changes("custom cancelled", [&] {
+        ColorBoxValue white = Item(ColorBoxCustom);
+        white.Custom = 0xFF0000;  // the box's custom colour is blue, as the background is
+        ColorBox5Change(*f.E, white);
+    }));
+    // A loader rebuilding the map is no change of the user's.
+    f.E->Quiet = true;
+    EXPECT_FALSE(changes("quiet", [&] { ColorBox4Change(*f.E, Item(3)); }));
+    f.E->Quiet = false;
+    EXPECT_TRUE(changes("name", [&] { MapNameChange(*f.E, "Arena"); }));
+    EXPECT_TRUE(changes("jet", [&] { JetBoxChange(*f.E, 5); }));
+    EXPECT_TRUE(changes("bar", [&] { JetBarChange(*f.E, 321); }));
+    EXPECT_TRUE(changes("grenades", [&] { GrenadeBoxChange(*f.E, "7"); }));
+    EXPECT_TRUE(changes("weather", [&] { WeatherBoxChange(*f.E, 1); }));
+    f.Dialogs.Files = {(f.Root / "Textures" / "rock.bmp").string()};
+    EXPECT_TRUE(changes("texture", [&] { ToolButton7Click(*f.E); }));
+    EXPECT_EQ(f.E->UndoState, -1);
+}
+
 TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
     ToolsFixture f;
     ToolButton7Click(*f.E);  // cancelled: nothing
