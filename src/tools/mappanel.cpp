@@ -178,7 +178,10 @@ void ToolButton7Click(Editor& e) {
     request.DefaultExtension = "BMP";
     request.InitialDir = e.Controls.TexturesDir;
     const auto path = e.Dialogs().OpenFileDialog(request);
-    if (!path) return;
+    if (!path) {
+        change.Cancel();
+        return;
+    }
     // A texture that cannot be loaded is reported by the view; the name is taken all the same.
     e.View().LoadMapTextureFile(*path);
     const std::string fileName = PathToUtf8(PathFromUtf8(*path).filename());

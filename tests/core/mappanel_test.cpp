@@ -164,7 +164,7 @@ TEST(MapPanel, BoxesFollowColoursSetElsewhere) {
 }
 
 // The settings are part of the map file: a change of one is a change closing asks about, and a
-// colour the background already has is none.
+// dialog cancelled, or a colour the background already has, is none.
 TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
     ToolsFixture f;
     f.D().MapCompiled = true;
@@ -192,6 +192,7 @@ TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
     EXPECT_TRUE(changes("bar", [&] { JetBarChange(*f.E, 321); }));
     EXPECT_TRUE(changes("grenades", [&] { GrenadeBoxChange(*f.E, "7"); }));
     EXPECT_TRUE(changes("weather", [&] { WeatherBoxChange(*f.E, 1); }));
+    EXPECT_FALSE(changes("texture cancelled", [&] { ToolButton7Click(*f.E); }));
     f.Dialogs.Files = {(f.Root / "Textures" / "rock.bmp").string()};
     EXPECT_TRUE(changes("texture", [&] { ToolButton7Click(*f.E); }));
     EXPECT_EQ(f.E->UndoState, -1);
