@@ -52,9 +52,9 @@ void Paint(TMapVertex& v, const EditorControls& c) {
 }
 
 uint32_t Shaded(uint32_t channel, double factor, float distance) {
-    // Right under the pointer the pull term would be unbounded: the vertex counts as one unit
-    // away, which is as near as two whole-unit positions can be.
-    const double d = distance == 0.0f ? 1.0 : static_cast<double>(distance);
+    // Right under the pointer the pull term grows without bound (a Darken stroke a hundredth of
+    // a unit off a vertex would turn it white): nearer than one unit counts as one unit.
+    const double d = std::max(1.0, static_cast<double>(distance));
     const double value = static_cast<double>(channel) * factor + 81.0 / d / 70.0;
     return static_cast<uint32_t>(std::clamp(RoundToInt32(value), 0, 255));
 }

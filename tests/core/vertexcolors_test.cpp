@@ -246,13 +246,15 @@ TEST(VertexBrush, DarkenAndLightenFollowTheDistance) {
         uint32_t Expected;
     };
     const Case cases[] = {
-        {BrushToggle::Darken, 100, 40, 99},    // 99 + 0.029
-        {BrushToggle::Darken, 100, 1, 100},    // 99 + 1.157: no effect right at the pointer
-        {BrushToggle::Darken, 100, 0, 100},    // under the pointer: as at distance 1
-        {BrushToggle::Darken, 0, 80, 0},       // 0 + 0.0145
-        {BrushToggle::Lighten, 255, 40, 255},  // cut to 255
-        {BrushToggle::Lighten, 100, 40, 101},  // 101.03
-        {BrushToggle::Lighten, 200, 0, 203},   // 202 + 1.157
+        {BrushToggle::Darken, 100, 40, 99},      // 99 + 0.029
+        {BrushToggle::Darken, 100, 1, 100},      // 99 + 1.157: no effect right at the pointer
+        {BrushToggle::Darken, 100, 0, 100},      // under the pointer: as at distance 1
+        {BrushToggle::Darken, 100, 0.01f, 100},  // nearer than 1: as at 1, not 99 + 115.7
+        {BrushToggle::Lighten, 200, 0.5f, 203},  // not 202 + 2.31
+        {BrushToggle::Darken, 0, 80, 0},         // 0 + 0.0145
+        {BrushToggle::Lighten, 255, 40, 255},    // cut to 255
+        {BrushToggle::Lighten, 100, 40, 101},    // 101.03
+        {BrushToggle::Lighten, 200, 0, 203},     // 202 + 1.157
         {BrushToggle::Darken, 200, 80.9f, 198},
     };
     for (const Case& c : cases) {
