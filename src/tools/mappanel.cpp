@@ -66,7 +66,8 @@ bool Label2Red(const MapSettings& s) {
 }
 
 std::string Label29Caption(const MapSettings& s) {
-    return std::to_string(s.JetBarPosition);
+    // An amount from a file that the bar cannot reach is still what the map holds.
+    return std::to_string(s.KeptJetAmount ? *s.KeptJetAmount : s.JetBarPosition);
 }
 
 void MapNameChange(Editor& e, const std::string& name) {

@@ -17,7 +17,7 @@ inline constexpr const char* TextureFilter = "Bitmap Texture (*.BMP)|*.BMP";
 // from 39 on.
 std::string Label2Caption(const MapSettings& s);
 bool Label2Red(const MapSettings& s);
-// Label29 beside JetBar: the bar's position.
+// Label29 beside JetBar: the bar's position, or the amount kept from a file that it cannot show.
 std::string Label29Caption(const MapSettings& s);
 
 // The name was edited (`name` in Windows-1252, as the document keeps it).

@@ -104,8 +104,12 @@ TEST(MapPanel, StepSoundReappliesTheJetItem) {
     SpreadJetAmount(s, 1000);
     StepBoxChange(*f.E, 0);
     EXPECT_EQ(JetAmountToWrite(s), 1000);
+    // The figure beside the bar is the amount the map holds, not the end of the bar.
+    EXPECT_EQ(s.JetBarPosition, 800);
+    EXPECT_EQ(Label29Caption(s), "1000");
     JetBarChange(*f.E, 400);
     EXPECT_EQ(JetAmountToWrite(s), 400);
+    EXPECT_EQ(Label29Caption(s), "400");
 }
 
 TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
