@@ -120,9 +120,11 @@ void MapTab::Show(const Editor& e) {
         Label2->setPalette(p);
     }
     for (auto [box, text] : {std::pair{GrenadeBox, &s.GrenadeText}, {MedicBox, &s.MedicText}}) {
-        if (box->currentText() != Q(*text)) {
+        // Kept in Windows-1252, as typed into the box.
+        const QString shown = Q(Cp1252ToUtf8(*text));
+        if (box->currentText() != shown) {
             const QSignalBlocker block(box);
-            box->setEditText(Q(*text));
+            box->setEditText(shown);
         }
     }
     ShowIndex(WeatherBox, s.WeatherItem);

@@ -1,6 +1,7 @@
 // The map tools on the real window: colour boxes, the brush dragged with the mouse, the type
 // box, and the "Map" tab carried through a saved file.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -223,6 +224,24 @@ TEST_F(MapToolsWindow, MapTabValuesComeBackFromTheSavedFile) {
     EXPECT_EQ(t.StepBox->currentText().toStdString(), "Soft ground");
     EXPECT_EQ(Form->ToolButton7->toolTip().toStdString(), "a-very-long-texture-file");
     EXPECT_EQ(Ed().Doc().Map.BackgroundColorTop, 0xFF123456u);
+}
+
+// The boxes show what was typed, also letters beyond ASCII, which the save then names.
+TEST_F(MapToolsWindow, GrenadeTextIsShownAsTyped) {
+    ShowTab(3);
+    QLineEdit* grenades = Map().GrenadeBox->lineEdit();
+    grenades->selectAll();
+    QTest::keyClicks(grenades, QStringLiteral("5"));
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+    QApplication::sendEvent(grenades, &e);
+    EXPECT_EQ(Map().GrenadeBox->currentText(), QStringLiteral("5\u00e9"));
+    EXPECT_EQ(Ed().Doc().Settings.GrenadeText, "5\xe9");
+    Dialogs.Files = {(F.Dir / "arena.pmk").string()};
+    Dialogs.Answers = {true};
+    ClickOn(Form->ToolButton2);
+    ASSERT_FALSE(Dialogs.Texts().empty());
+    EXPECT_NE(Dialogs.Texts().back().find("\"5\u00e9\""), std::string::npos)
+        << Dialogs.Texts().back();
 }
 
 TEST_F(MapToolsWindow, InfiniteJetFuelDisablesTheBar) {
