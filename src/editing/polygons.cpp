@@ -211,7 +211,8 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
     TPolyMap& m = d.Map;
     const bool starting = s.DrawnVertexCount == 0;
     if (starting && m.PolyCount >= MaxPolygons) return false;
-    DocumentChange change(e, starting ? (Snapshot | Uncompile | Info) : Uncompile);
+    // A later vertex changes the map too: it may have been saved with the polygon unfinished.
+    DocumentChange change(e, starting ? (Snapshot | Uncompile | Info) : (Uncompile | Unsave));
     if (!change) return false;
 
     const int n = s.DrawnVertexCount + 1;
