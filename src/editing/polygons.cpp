@@ -278,7 +278,6 @@ bool MoveSelectionStep(Editor& e) {
     auto moved = [&](const TMapVertex& v) { return Placed(v.Color, v.X, v.Y, v.Tu, v.Tv); };
 
     if (s.MultiSelectionCount > 0) {
-        // Unlike a drag of the one selected polygon, this leaves the saved flag alone.
         DocumentChange change(e, Uncompile | Unsave | Overlay | Refresh);
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p) {
             if (!IsPolygon(m, *p)) continue;
