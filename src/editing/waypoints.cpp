@@ -13,11 +13,13 @@ bool UnderCursor(const TMapWaypoint& w, int32_t cx, int32_t cy) {
            cy < y + WaypointHitHalf;
 }
 
-// The selected waypoint, when one is selected.
+// The selected waypoint, when one is selected. "Delete" and Undo can leave the number of a slot
+// no longer in use selected: that names nothing to change.
 TMapWaypoint* Selected(Editor& e) {
     const int s = e.Edit.SelectedWaypoint;
     if (!SlotTable<TMapWaypoint, MaxWaypoints>::Valid(s)) return nullptr;
-    return &e.Doc().Map.Waypoints[s];
+    TMapWaypoint& w = e.Doc().Map.Waypoints[s];
+    return w.Active ? &w : nullptr;
 }
 
 void ClearPanel(EditorControls& c) {
@@ -196,8 +198,7 @@ bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
 
 void SpeedButton3Click(Editor& e) {
     const int slot = e.Edit.SelectedWaypoint;
-    TMapWaypoint* w = Selected(e);
-    if (!w || !w->Active) return;
+    if (!Selected(e)) return;
     DocumentChange change(e, Info);
     if (!change) return;
     DeleteWaypoint(e, slot);
