@@ -9,6 +9,7 @@
 #include "document/safefile.h"
 #include "editing/config.h"
 #include "editing/documentchange.h"
+#include "editing/placing.h"
 #include "editing/recentfiles.h"
 #include "tools/mappanel.h"
 
@@ -284,7 +285,8 @@ void ToolButton6Click(Editor& e) {
         e.UpdateInfoText();
         return;
     }
-    RestoreUndoSnapshot(e);
+    const std::string armed = ArmedSceneryName(e);
+    if (RestoreUndoSnapshot(e)) FindArmedScenery(e, armed);
 }
 
 bool RestoreUndoSnapshot(Editor& e) {
