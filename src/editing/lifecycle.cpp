@@ -51,6 +51,8 @@ void ForgetDrawing(Editor& e) {
     e.Edit.SceneryClicks = 0;
     e.Edit.DraggingWaypoint = false;
     e.Edit.SelectedWaypoint = 0;
+    // "Undo" and "Delete Last" take back what was placed in this map, not a slot of the next.
+    e.Edit.LastProp = e.Edit.LastSpawn = 0;
 }
 
 void ClearTables(Document& d) {

@@ -415,6 +415,32 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     EXPECT_EQ(d.Props[1].Style, 2);
 }
 
+TEST_F(Placing, TheUndoCommandsLeaveAMapJustOpenedAlone) {
+    ArmScenery();
+    LeftAt(0, 0);
+    LeftAt(0, 0);
+    ArmSpawn(e, 0);
+    LeftAt(50, 0);
+    ASSERT_EQ(e.Edit.LastProp, 1);
+    ASSERT_EQ(e.Edit.LastSpawn, 1);
+    const std::string path = (f.MapsDir() / "placed.pmk").string();
+    f.Dialogs.Answers = {true};
+    f.Dialogs.Files = {path};
+    ASSERT_TRUE(ToolButton2Click(e));
+    // The same map again: its prop and spawn point were not placed since it was opened.
+    ASSERT_TRUE(LoadFile(e, path));
+    Undo2Click(e);
+    Undo1Click(e);
+    EXPECT_TRUE(d.Props[1].Active);
+    EXPECT_TRUE(d.Spawns[1].Active);
+    EXPECT_EQ(d.PlacedPropCount, 1);
+
+    f.Dialogs.Answers = {true};
+    ToolButton3Click(e);
+    EXPECT_EQ(e.Edit.LastProp, 0);
+    EXPECT_EQ(e.Edit.LastSpawn, 0);
+}
+
 TEST_F(Placing, LeavingTheTabEndsPlacingAndFreesDelete) {
     ArmScenery();
     LeftAt(0, 0);
