@@ -242,6 +242,7 @@ void SpecialListChange(Editor& e) {
 
 void Path1Click(Editor& e) {
     EditorControls& c = e.Controls;
+    if (!Selected(e)) return;
     // The shown path follows, so the waypoint does not vanish from view.
     if (!c.AllC) {
         c.Path1C = true;
@@ -252,6 +253,7 @@ void Path1Click(Editor& e) {
 
 void path2Click(Editor& e) {
     EditorControls& c = e.Controls;
+    if (!Selected(e)) return;
     if (!c.AllC) {
         c.Path2C = true;
         c.Path1C = false;

@@ -121,6 +121,17 @@ TEST_F(Waypoints, ThePathButtonsAndTheFilterFollowEachOther) {
     Filter(false, true, false);
     Path1CClick(e);
     EXPECT_EQ(c.WaypointPath, 1);
+
+    // With nothing selected the path buttons edit nothing, and the filter stays.
+    c.WaypointPath = 2;
+    path2Click(e);
+    EXPECT_TRUE(c.Path1C);
+    EXPECT_FALSE(c.Path2C);
+    Filter(false, false, true);
+    c.WaypointPath = 1;
+    Path1Click(e);
+    EXPECT_TRUE(c.Path2C);
+    EXPECT_FALSE(c.Path1C);
 }
 
 TEST_F(Waypoints, AClickSelectsTheFirstVisibleWaypointWithinSevenUnits) {
