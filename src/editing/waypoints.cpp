@@ -262,11 +262,11 @@ void path2Click(Editor& e) {
 }
 
 void Path1CClick(Editor& e) {
-    if (e.Edit.SelectedWaypoint == 0) e.Controls.WaypointPath = 1;
+    if (!Selected(e)) e.Controls.WaypointPath = 1;
 }
 
 void Path2CClick(Editor& e) {
-    if (e.Edit.SelectedWaypoint == 0) e.Controls.WaypointPath = 2;
+    if (!Selected(e)) e.Controls.WaypointPath = 2;
 }
 
 }  // namespace terramold

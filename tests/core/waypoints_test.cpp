@@ -299,6 +299,11 @@ TEST_F(Waypoints, ASelectionWhoseWaypointWentActsOnNothing) {
     EXPECT_EQ(m.Waypoints[a].ConnectionsNum, 0);
     EXPECT_EQ(e.Edit.SelectedWaypoint, a);
     EXPECT_TRUE(d.Saved);
+    // So the show filter sets the path buttons, as with nothing selected.
+    c.WaypointPath = 1;
+    Filter(false, false, true);
+    Path2CClick(e);
+    EXPECT_EQ(c.WaypointPath, 2);
 
     // Undo while dragging a waypoint that the snapshot does not hold: the drag moves nothing.
     const int n = Make(300, 0);
