@@ -159,16 +159,23 @@ void WeatherBoxChange(Editor& e, int item) {
     e.Doc().Settings.KeptWeather.reset();
 }
 
-void GrenadeBoxChange(Editor& e, const std::string& text) {
+// The boxes take only what a map can hold, a whole number from 0 to 255. Other text (a box
+// emptied to type anew, letters) is not taken: the setting keeps its number, so every snapshot
+// and save can still store it, and the box shows that number again when the user leaves it.
+bool TakeByteText(Editor& e, std::string MapSettings::*field, const std::string& text) {
+    if (ByteProblem("", text)) return false;
     DocumentChange change(e, PanelEffects);
-    if (!change) return;
-    e.Doc().Settings.GrenadeText = text;
+    if (!change) return false;
+    e.Doc().Settings.*field = text;
+    return true;
 }
 
-void MedicBoxChange(Editor& e, const std::string& text) {
-    DocumentChange change(e, PanelEffects);
-    if (!change) return;
-    e.Doc().Settings.MedicText = text;
+bool GrenadeBoxChange(Editor& e, const std::string& text) {
+    return TakeByteText(e, &MapSettings::GrenadeText, text);
+}
+
+bool MedicBoxChange(Editor& e, const std::string& text) {
+    return TakeByteText(e, &MapSettings::MedicText, text);
 }
 
 void ToolButton7Click(Editor& e) {

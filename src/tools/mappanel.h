@@ -39,8 +39,9 @@ void JetBarChange(Editor& e, int position);
 // The step sound changed; it re-applies the jet box's item, as the two boxes share a handler.
 void StepBoxChange(Editor& e, int item);
 void WeatherBoxChange(Editor& e, int item);
-void GrenadeBoxChange(Editor& e, const std::string& text);
-void MedicBoxChange(Editor& e, const std::string& text);
+// The text typed into the box; taken only when it is a whole number from 0 to 255 (true).
+bool GrenadeBoxChange(Editor& e, const std::string& text);
+bool MedicBoxChange(Editor& e, const std::string& text);
 
 // The jet rules on the settings alone: what choosing `item` does to the box and the bar, and
 // what a position change of the bar does (a track bar only reports real changes).

@@ -233,6 +233,28 @@ TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
     EXPECT_EQ(f.E->UndoState, -1);
 }
 
+TEST(MapPanel, TheGrenadeAndMedikitBoxesTakeOnlyWhatAMapHolds) {
+    ToolsFixture f;
+    struct Case {
+        const char* Text;
+        bool Taken;
+    };
+    for (const Case c :
+         {Case{"7", true}, Case{" 12 ", true}, Case{"255", true}, Case{"0", true},
+          Case{"256", false}, Case{"-1", false}, Case{"lots", false}, Case{"", false}}) {
+        f.D().Settings.GrenadeText = f.D().Settings.MedicText = "5";
+        EXPECT_EQ(GrenadeBoxChange(*f.E, c.Text), c.Taken) << c.Text;
+        EXPECT_EQ(MedicBoxChange(*f.E, c.Text), c.Taken) << c.Text;
+        EXPECT_EQ(f.D().Settings.GrenadeText, c.Taken ? c.Text : "5") << c.Text;
+        EXPECT_EQ(f.D().Settings.MedicText, c.Taken ? c.Text : "5") << c.Text;
+    }
+    // Text that was not taken leaves every later edit free to take its snapshot.
+    GrenadeBoxChange(*f.E, "abc");
+    EXPECT_TRUE(f.E->WriteUndoSnapshot());
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+}
+
+// What the boxes refuse to take, a save refuses to write, should a setting hold it otherwise.
 TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
     ToolsFixture f;
     f.D().MapCompiled = true;
@@ -244,8 +266,8 @@ TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
     };
     for (const Case c : {Case{"300", "5", false}, Case{"5", "-1", false}, Case{"lots", "5", false},
                          Case{" 12 ", "255", true}}) {
-        GrenadeBoxChange(*f.E, c.Grenades);
-        MedicBoxChange(*f.E, c.Medikits);
+        f.D().Settings.GrenadeText = c.Grenades;
+        f.D().Settings.MedicText = c.Medikits;
         f.Dialogs.Shown.clear();
         f.Dialogs.Files = {path.string()};
         EXPECT_EQ(ToolButton2Click(*f.E), c.Saved) << c.Grenades << " " << c.Medikits;
