@@ -90,6 +90,17 @@ void OpenLargestMap(benchmark::State& state) {
     state.counters["polygons"] = w->Ed().Doc().Map.PolyCount;
 }
 
+// The undo snapshot every edit writes first, on the largest map: how long a click waits for it.
+void SnapshotLargestMap(benchmark::State& state) {
+    NullDialogs dialogs;
+    auto w = MakeWindow(dialogs, false);
+    auto full = bench::FullDocument();
+    w->Ed().Doc() = std::move(*full);
+    for (auto _ : state) {
+        if (!w->Ed().WriteUndoSnapshot()) state.SkipWithError("no snapshot");
+    }
+}
+
 // Processor time of one idle pass with no frame delay, per demo map.
 void IdlePass(benchmark::State& state) {
     bool skip = false;
@@ -118,6 +129,7 @@ BENCHMARK(StartUpToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(OpenLargestMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(SnapshotLargestMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(IdlePass)
     ->ArgNames({"opengl", "map"})
     ->ArgsProduct({{0, 1}, {0, 1, 2}})

@@ -437,7 +437,7 @@ FileReport WriteMapFile(Document& doc, const std::string& path, DocumentHost* ho
         r.Error = path + ": " + r.Error;
         return r;
     }
-    if (!WriteFileAtomically(path, bytes, r.Error)) r.Ok = false;
+    if (!WriteFileAtomically(path, bytes, r.Error, options.FlushToDisk)) r.Ok = false;
     for (auto& w : r.Warnings) w = path + ": " + w;
     return r;
 }

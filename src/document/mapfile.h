@@ -25,6 +25,7 @@ struct FileReport {
 
 struct WriteOptions {
     std::optional<int32_t> RandomId;  // fixed id for comparable output; drawn at random otherwise
+    bool FlushToDisk = true;          // false for a file that need not outlive a crash
 };
 
 // No valid map file comes near this; larger files are refused before they are read.

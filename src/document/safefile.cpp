@@ -165,11 +165,11 @@ class TemporaryFile {
     }
 
     // Writes the bytes and forces them to the disk.
-    bool Write(const std::vector<uint8_t>& bytes, int& err) {
+    bool Write(const std::vector<uint8_t>& bytes, bool flush, int& err) {
 #if defined(_WIN32)
         bool ok =
             bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-        ok = ok && std::fflush(file_) == 0 && _commit(_fileno(file_)) == 0;
+        ok = ok && std::fflush(file_) == 0 && (!flush || _commit(_fileno(file_)) == 0);
         if (!ok) err = errno;
         return ok;
 #else
@@ -183,7 +183,7 @@ class TemporaryFile {
             }
             done += static_cast<size_t>(n);
         }
-        if (::fsync(fd_) != 0) {
+        if (flush && ::fsync(fd_) != 0) {
             err = errno;
             return false;
         }
@@ -367,7 +367,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string& error) {
+                         std::string& error, bool flushToDisk) {
     std::error_code ec;
     fs::path target = PathFromUtf8(path);
     if (target.filename().empty()) {
@@ -427,7 +427,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
                 Describe(err);
         return false;
     }
-    if (!temp.Write(bytes, err)) {
+    if (!temp.Write(bytes, flushToDisk, err)) {
         error = path + ": write failed: " + Describe(err) + unchanged;
         return false;
     }

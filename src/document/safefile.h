@@ -29,9 +29,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 // far as the system allows); a read-only file is refused, as writing into it would be. A link is
 // followed to the file it names; a name that is (or leads to) anything but a file is refused, as
 // is a link that leads nowhere. Temporaries that killed saves of the same name left behind are
-// removed first.
+// removed first. A file that need not outlive a crash of the machine (the undo snapshot) may skip
+// the flush to disk: it is still replaced whole or not at all.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string& error);
+                         std::string& error, bool flushToDisk = true);
 
 // The temporary file name a save of `fileName` uses in a folder whose names hold at most
 // `nameMax` bytes: ".NAME.saving-FINGERPRINT-UNIQUE", with NAME cut to fit. `unique` is drawn

@@ -153,8 +153,10 @@ void Button13Click(Editor& e) {
     const int32_t n = NumberOfText(*text);
     if (n == 0) e.Dialogs().MessageBox(SelectByNumberEmpty, ApplicationTitle, MessageIcon::None);
     TPolyMap& m = e.Doc().Map;
-    if (!IsPolygon(m, n)) return;
     EditingState& s = e.Edit;
+    // The polygon being drawn is not one yet: putting its vertices in order would mix its placed
+    // vertex with the preview's.
+    if (!IsPolygon(m, n) || (s.DrawnVertexCount > 0 && n == m.PolyCount)) return;
     s.SelectedPolygon = n;
     ViewCamera& c = s.Camera;
     if (!c.Zoomed) {

@@ -1,8 +1,21 @@
 #include "editing/compilecommand.h"
 
+#include <vector>
+
+#include "document/mapfile.h"
+
 namespace terramold {
 
 namespace {
+
+// The map as its file would hold it; empty when it cannot be written as it stands.
+std::vector<uint8_t> FileBytes(Document& d) {
+    std::vector<uint8_t> bytes;
+    WriteOptions fixed;
+    fixed.RandomId = 0;
+    if (!EncodeMapFile(d, bytes, nullptr, fixed).Ok) bytes.clear();
+    return bytes;
+}
 
 class EditorCompileCallbacks : public CompileCallbacks {
   public:
@@ -32,12 +45,17 @@ CompileResult SectorsClick(Editor& e, const std::function<void()>& pumpEvents,
     e.StopCompile = false;
     e.Quiet = true;
     e.UpdateInfoText();
+    const std::vector<uint8_t> before = FileBytes(e.Doc());
     CompileResult r = CompileMap(e.Doc(), cameraX, cameraY, &callbacks, &e, &e.Dialogs(), method);
     e.Quiet = false;
     e.Compiling = false;
     // A refused map leaves the camera as it was; otherwise it moved with the map.
     c.CameraX = RoundToInt32(cameraX);
     c.CameraY = RoundToInt32(cameraY);
+    // The moved map and its new table are a change closing must ask about, as every change of
+    // the map is; a compile that left the file's contents as they were is none.
+    const bool changed = before.empty() ? r.Compiled || r.Stopped : FileBytes(e.Doc()) != before;
+    if (changed) e.Doc().Saved = false;
     if (!r.Stopped) e.Controls.SectorsEnabled = true;
     if (r.RefreshFailed) e.ShowFatalError(VertexBufferUpdateError);
     // The overlay follows the moved polygons.

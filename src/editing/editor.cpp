@@ -28,7 +28,11 @@ bool Editor::WriteUndoSnapshot() {
     std::filesystem::create_directories(paths_.TempDir, ec);
     const std::string path = PathToUtf8(paths_.UndoFile());
     // Scenery dates are taken afresh when the map is saved, so the snapshot needs none.
-    const FileReport r = WriteMapFile(Doc(), path, nullptr);
+    // Undo lasts only while the editor runs, so the snapshot is not flushed to disk on every
+    // click; it is still replaced whole or not at all.
+    WriteOptions options;
+    options.FlushToDisk = false;
+    const FileReport r = WriteMapFile(Doc(), path, nullptr, options);
     if (r.Ok) {
         // Only now is there a snapshot of this run: a file left from an earlier one is not it.
         UndoState = 0;

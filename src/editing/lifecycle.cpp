@@ -9,6 +9,7 @@
 #include "document/safefile.h"
 #include "editing/config.h"
 #include "editing/documentchange.h"
+#include "editing/placing.h"
 #include "editing/recentfiles.h"
 #include "tools/mappanel.h"
 
@@ -50,6 +51,8 @@ void ForgetDrawing(Editor& e) {
     e.Edit.SceneryClicks = 0;
     e.Edit.DraggingWaypoint = false;
     e.Edit.SelectedWaypoint = 0;
+    // "Undo" and "Delete Last" take back what was placed in this map, not a slot of the next.
+    e.Edit.LastProp = e.Edit.LastSpawn = 0;
 }
 
 void ClearTables(Document& d) {
@@ -286,7 +289,8 @@ void ToolButton6Click(Editor& e) {
         e.UpdateInfoText();
         return;
     }
-    RestoreUndoSnapshot(e);
+    const std::string armed = ArmedSceneryName(e);
+    if (RestoreUndoSnapshot(e)) FindArmedScenery(e, armed);
 }
 
 bool RestoreUndoSnapshot(Editor& e) {

@@ -325,6 +325,28 @@ void Undo2Click(Editor& e) {
     change.Add(Info);
 }
 
+std::string ArmedSceneryName(const Editor& e) {
+    const EditingState& s = e.Edit;
+    const Document& d = e.Doc();
+    if (!s.PlacingScenery || s.SceneryStyle < 1 || s.SceneryStyle > d.SceneryCount()) return {};
+    return d.Scenery.Names[static_cast<size_t>(s.SceneryStyle)];
+}
+
+void FindArmedScenery(Editor& e, const std::string& name) {
+    EditingState& s = e.Edit;
+    if (!s.PlacingScenery) return;
+    const std::vector<std::string>& names = e.Doc().Scenery.Names;
+    for (size_t i = 1; i < names.size(); ++i) {
+        if (!name.empty() && names[i] == name) {
+            s.SceneryStyle = static_cast<int32_t>(i);
+            return;
+        }
+    }
+    s.PlacingScenery = false;
+    e.Controls.Button2Enabled = true;
+    e.UpdateInfoText();
+}
+
 bool PlacingReleaseRules(Editor& e, const MouseEvent& ev) {
     const EditingState& s = e.Edit;
     if (ev.Button != MouseButton::Left || s.WaypointMode) return false;

@@ -67,6 +67,12 @@ void Undo1Click(Editor& e);
 // "Delete Last" of the Scenery tab.
 void Undo2Click(Editor& e);
 
+// Undo reads the scenery list back as it was: the armed scenery's entry may have gone or now hold
+// another image. The name of the armed entry before, and then the armed scenery found again by
+// that name, or placing ended when the list no longer has it.
+std::string ArmedSceneryName(const Editor& e);
+void FindArmedScenery(Editor& e, const std::string& name);
+
 // Release rules 7 to 12: placing and deleting, for a left release outside waypoint mode. None
 // of them stops the release; the result is always false.
 bool PlacingReleaseRules(Editor& e, const MouseEvent& ev);

@@ -211,7 +211,8 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
     TPolyMap& m = d.Map;
     const bool starting = s.DrawnVertexCount == 0;
     if (starting && m.PolyCount >= MaxPolygons) return false;
-    DocumentChange change(e, starting ? (Snapshot | Uncompile | Info) : Uncompile);
+    // A later vertex changes the map too: it may have been saved with the polygon unfinished.
+    DocumentChange change(e, starting ? (Snapshot | Uncompile | Info) : (Uncompile | Unsave));
     if (!change) return false;
 
     const int n = s.DrawnVertexCount + 1;
@@ -277,7 +278,6 @@ bool MoveSelectionStep(Editor& e) {
     auto moved = [&](const TMapVertex& v) { return Placed(v.Color, v.X, v.Y, v.Tu, v.Tv); };
 
     if (s.MultiSelectionCount > 0) {
-        // Unlike a drag of the one selected polygon, this leaves the saved flag alone.
         DocumentChange change(e, Uncompile | Unsave | Overlay | Refresh);
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p) {
             if (!IsPolygon(m, *p)) continue;

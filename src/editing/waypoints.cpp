@@ -13,11 +13,13 @@ bool UnderCursor(const TMapWaypoint& w, int32_t cx, int32_t cy) {
            cy < y + WaypointHitHalf;
 }
 
-// The selected waypoint, when one is selected.
+// The selected waypoint, when one is selected. "Delete" and Undo can leave the number of a slot
+// no longer in use selected: that names nothing to change.
 TMapWaypoint* Selected(Editor& e) {
     const int s = e.Edit.SelectedWaypoint;
     if (!SlotTable<TMapWaypoint, MaxWaypoints>::Valid(s)) return nullptr;
-    return &e.Doc().Map.Waypoints[s];
+    TMapWaypoint& w = e.Doc().Map.Waypoints[s];
+    return w.Active ? &w : nullptr;
 }
 
 void ClearPanel(EditorControls& c) {
@@ -196,8 +198,7 @@ bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
 
 void SpeedButton3Click(Editor& e) {
     const int slot = e.Edit.SelectedWaypoint;
-    TMapWaypoint* w = Selected(e);
-    if (!w || !w->Active) return;
+    if (!Selected(e)) return;
     DocumentChange change(e, Info);
     if (!change) return;
     DeleteWaypoint(e, slot);
@@ -241,6 +242,7 @@ void SpecialListChange(Editor& e) {
 
 void Path1Click(Editor& e) {
     EditorControls& c = e.Controls;
+    if (!Selected(e)) return;
     // The shown path follows, so the waypoint does not vanish from view.
     if (!c.AllC) {
         c.Path1C = true;
@@ -251,6 +253,7 @@ void Path1Click(Editor& e) {
 
 void path2Click(Editor& e) {
     EditorControls& c = e.Controls;
+    if (!Selected(e)) return;
     if (!c.AllC) {
         c.Path2C = true;
         c.Path1C = false;
@@ -259,11 +262,11 @@ void path2Click(Editor& e) {
 }
 
 void Path1CClick(Editor& e) {
-    if (e.Edit.SelectedWaypoint == 0) e.Controls.WaypointPath = 1;
+    if (!Selected(e)) e.Controls.WaypointPath = 1;
 }
 
 void Path2CClick(Editor& e) {
-    if (e.Edit.SelectedWaypoint == 0) e.Controls.WaypointPath = 2;
+    if (!Selected(e)) e.Controls.WaypointPath = 2;
 }
 
 }  // namespace terramold

@@ -1,5 +1,7 @@
 #include "shell/maptab.h"
 
+#include <QIntValidator>
+
 #include "document/ansitext.h"
 #include "document/mapsettings.h"
 #include "editing/editor.h"
@@ -15,6 +17,8 @@ QComboBox* NumberBox(QWidget* parent, const char* name, int x, int y) {
     box->setEditable(true);
     for (int n = 0; n <= 12; ++n) box->addItem(QString::number(n));
     box->setEditText(QStringLiteral("5"));
+    // A map keeps one byte: letters and larger numbers cannot be typed.
+    box->setValidator(new QIntValidator(0, 255, box));
     return box;
 }
 
@@ -75,6 +79,9 @@ MapTab::MapTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     connect(MedicBox, &QComboBox::editTextChanged, this, [this](const QString& text) {
         Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { MedicBoxChange(e, t); });
     });
+    // Left empty, a box shows the number it holds again.
+    for (QComboBox* box : {GrenadeBox, MedicBox})
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { Show(form_.Ed()); });
     connect(WeatherBox, &QComboBox::activated, this,
             [this](int item) { Run([item](Editor& e) { WeatherBoxChange(e, item); }); });
     connect(StepBox, &QComboBox::activated, this,
@@ -120,9 +127,13 @@ void MapTab::Show(const Editor& e) {
         Label2->setPalette(p);
     }
     for (auto [box, text] : {std::pair{GrenadeBox, &s.GrenadeText}, {MedicBox, &s.MedicText}}) {
-        if (box->currentText() != Q(*text)) {
+        // A box being typed into shows what is typed; it shows the number taken when left.
+        if (box->hasFocus()) continue;
+        // Kept in Windows-1252, as typed into the box.
+        const QString shown = Q(Cp1252ToUtf8(*text));
+        if (box->currentText() != shown) {
             const QSignalBlocker block(box);
-            box->setEditText(Q(*text));
+            box->setEditText(shown);
         }
     }
     ShowIndex(WeatherBox, s.WeatherItem);

@@ -32,6 +32,7 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
             box.SetColor(*chosen);
     }
     Document& d = e.Doc();
+    const uint32_t before = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
     if (upper) {
         e.Controls.ColorBox4 = box;
         d.Settings.UpperColor = box.Color();
@@ -42,6 +43,9 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
         d.Map.BackgroundColorBottom = WinColorToARGB(box.Color());
     }
     d.RebuildBackground();
+    // The file holds the colour: a new one is a change, unless a loader is rebuilding the map.
+    const uint32_t after = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
+    if (!e.Quiet && after != before) change.Add(Unsave);
 }
 
 std::optional<std::string> ByteProblem(const char* what, const std::string& text) {
@@ -62,7 +66,8 @@ bool Label2Red(const MapSettings& s) {
 }
 
 std::string Label29Caption(const MapSettings& s) {
-    return std::to_string(s.JetBarPosition);
+    // An amount from a file that the bar cannot reach is still what the map holds.
+    return std::to_string(s.KeptJetAmount ? *s.KeptJetAmount : s.JetBarPosition);
 }
 
 void MapNameChange(Editor& e, const std::string& name) {
@@ -154,16 +159,23 @@ void WeatherBoxChange(Editor& e, int item) {
     e.Doc().Settings.KeptWeather.reset();
 }
 
-void GrenadeBoxChange(Editor& e, const std::string& text) {
+// The boxes take only what a map can hold, a whole number from 0 to 255. Other text (a box
+// emptied to type anew, letters) is not taken: the setting keeps its number, so every snapshot
+// and save can still store it, and the box shows that number again when the user leaves it.
+bool TakeByteText(Editor& e, std::string MapSettings::*field, const std::string& text) {
+    if (ByteProblem("", text)) return false;
     DocumentChange change(e, PanelEffects);
-    if (!change) return;
-    e.Doc().Settings.GrenadeText = text;
+    if (!change) return false;
+    e.Doc().Settings.*field = text;
+    return true;
 }
 
-void MedicBoxChange(Editor& e, const std::string& text) {
-    DocumentChange change(e, PanelEffects);
-    if (!change) return;
-    e.Doc().Settings.MedicText = text;
+bool GrenadeBoxChange(Editor& e, const std::string& text) {
+    return TakeByteText(e, &MapSettings::GrenadeText, text);
+}
+
+bool MedicBoxChange(Editor& e, const std::string& text) {
+    return TakeByteText(e, &MapSettings::MedicText, text);
 }
 
 void ToolButton7Click(Editor& e) {
@@ -174,7 +186,10 @@ void ToolButton7Click(Editor& e) {
     request.DefaultExtension = "BMP";
     request.InitialDir = e.Controls.TexturesDir;
     const auto path = e.Dialogs().OpenFileDialog(request);
-    if (!path) return;
+    if (!path) {
+        change.Cancel();
+        return;
+    }
     // A texture that cannot be loaded is reported by the view; the name is taken all the same.
     e.View().LoadMapTextureFile(*path);
     const std::string fileName = PathToUtf8(PathFromUtf8(*path).filename());

@@ -17,7 +17,7 @@ inline constexpr const char* TextureFilter = "Bitmap Texture (*.BMP)|*.BMP";
 // from 39 on.
 std::string Label2Caption(const MapSettings& s);
 bool Label2Red(const MapSettings& s);
-// Label29 beside JetBar: the bar's position.
+// Label29 beside JetBar: the bar's position, or the amount kept from a file that it cannot show.
 std::string Label29Caption(const MapSettings& s);
 
 // The name was edited (`name` in Windows-1252, as the document keeps it).
@@ -39,8 +39,9 @@ void JetBarChange(Editor& e, int position);
 // The step sound changed; it re-applies the jet box's item, as the two boxes share a handler.
 void StepBoxChange(Editor& e, int item);
 void WeatherBoxChange(Editor& e, int item);
-void GrenadeBoxChange(Editor& e, const std::string& text);
-void MedicBoxChange(Editor& e, const std::string& text);
+// The text typed into the box; taken only when it is a whole number from 0 to 255 (true).
+bool GrenadeBoxChange(Editor& e, const std::string& text);
+bool MedicBoxChange(Editor& e, const std::string& text);
 
 // The jet rules on the settings alone: what choosing `item` does to the box and the bar, and
 // what a position change of the bar does (a track bar only reports real changes).

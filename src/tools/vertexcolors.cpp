@@ -1,6 +1,7 @@
 #include "tools/vertexcolors.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "document/geometry.h"
 #include "document/rounding.h"
@@ -51,9 +52,9 @@ void Paint(TMapVertex& v, const EditorControls& c) {
 }
 
 uint32_t Shaded(uint32_t channel, double factor, float distance) {
-    // Right under the pointer the pull term would be unbounded: the vertex counts as one unit
-    // away, which is as near as two whole-unit positions can be.
-    const double d = distance == 0.0f ? 1.0 : static_cast<double>(distance);
+    // Right under the pointer the pull term grows without bound (a Darken stroke a hundredth of
+    // a unit off a vertex would turn it white): nearer than one unit counts as one unit.
+    const double d = std::max(1.0, static_cast<double>(distance));
     const double value = static_cast<double>(channel) * factor + 81.0 / d / 70.0;
     return static_cast<uint32_t>(std::clamp(RoundToInt32(value), 0, 255));
 }
@@ -184,12 +185,15 @@ void VertexBrushStep(Editor& e) {
     const float px = static_cast<float>(s.Camera.CursorMapX);
     const float py = static_cast<float>(s.Camera.CursorMapY);
     const float dx = s.Camera.MouseDeltaX, dy = s.Camera.MouseDeltaY;
-    // Whatever the brush reached is a change of the map, which closing must ask about.
+    // A vertex the brush changed is a change of the map, which closing must ask about.
     struct Touch {
         DocumentChange& change;
         bool any = false;
         ~Touch() {
             if (any) change.Add(Unsave);
+        }
+        void Compare(const TMapVertex& before, const TMapVertex& after) {
+            any = any || std::memcmp(&before, &after, sizeof before) != 0;
         }
     } touch{change};
 
@@ -198,10 +202,11 @@ void VertexBrushStep(Editor& e) {
             for (TMapVertex& v : VerticesOf(d, p)) {
                 const float dist = DistanceTo(v, px, py);
                 if (!(dist < BrushRadius)) continue;
-                touch.any = true;
+                const TMapVertex before = v;
                 if (c.PaintColor && dist < PaintRadius) Paint(v, c);
                 if (c.Darken || c.Lighten) Shade(e, v, dist);
                 if (c.Stretch) StretchTexture(v, dx, dy);
+                touch.Compare(before, v);
             }
         }
         return;
@@ -216,13 +221,14 @@ void VertexBrushStep(Editor& e) {
         if (!(DistanceTo(vs[static_cast<size_t>(k - 1)], px, py) < LatchRadius) && latched == 0)
             continue;
         if (latched == 0) latched = k;
-        touch.any = true;
         TMapVertex& v = vs[static_cast<size_t>(latched - 1)];
+        const TMapVertex before = v;
         if (c.Darken || c.Lighten) {
             const float dist = DistanceTo(v, px, py);
             if (dist < ShadeRadius) Shade(e, v, dist);
         }
         if (c.Stretch) StretchTexture(v, dx, dy);
+        touch.Compare(before, v);
     }
 }
 

@@ -224,4 +224,25 @@ TEST_F(Clipboard, SelectByNumberTakesOnlyANumberOfAPolygon) {
     EXPECT_EQ(E.Camera().CameraX, x);
 }
 
+TEST_F(Clipboard, ThePolygonBeingDrawnIsNotSelectedByNumber) {
+    AddSmall(0, 0);
+    LeftClick(200, 200, CtrlKey);
+    MoveTo(150, 180);  // with the preview here, putting the polygon in order swaps vertex 1 out
+    Frame();
+    F.Dialogs.Inputs = {std::string("2")};
+    Button13Click(E);
+    EXPECT_EQ(S.SelectedPolygon, 0);
+    EXPECT_EQ(E.Controls.CheckBox1Caption, "No Poly Selected");
+    LeftClick(300, 200);
+    LeftClick(250, 300);
+    ASSERT_EQ(M.PolyCount, 2);
+    bool first = false;
+    for (const TMapVertex& v : V(2)) first |= v.X == 200 && v.Y == 200;
+    EXPECT_TRUE(first);
+    // Finished, it is a polygon like any other.
+    F.Dialogs.Inputs = {std::string("2")};
+    Button13Click(E);
+    EXPECT_EQ(S.SelectedPolygon, 2);
+}
+
 }  // namespace

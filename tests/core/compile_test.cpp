@@ -12,9 +12,11 @@
 
 #include "document/geometry.h"
 #include "document/mapfile.h"
+#include "editing/compilecommand.h"
 #include "support/scripteddialogs.h"
 #include "testmaps.h"
 #include "tools/compilereference.h"
+#include "toolsfixture.h"
 
 using namespace terramold;
 
@@ -724,3 +726,37 @@ TEST(CompileMap, FastEqualsReferenceOnRandomMaps) {
     }
     EXPECT_GT(fullSectors, 0u);  // the crowded maps reach the limit of a sector
 }
+
+namespace terramold::test {
+namespace {
+
+// " Compile Map " in the editor: the button and the quiet flag come back, the camera moves with
+// the map, and a compile that changed what the file holds is a change closing asks about.
+TEST(SectorsClick, ACompileThatChangedTheMapLeavesItUnsaved) {
+    ToolsFixture f;
+    f.AddPolygon({TPoint2{0, 0}, TPoint2{100, 0}, TPoint2{0, 100}});
+    f.D().Saved = true;
+    f.E->Camera().CameraX = 10;
+    int pumps = 0;
+    const CompileResult r = SectorsClick(*f.E, [&] {
+        ++pumps;
+        EXPECT_FALSE(f.C().SectorsEnabled);
+        EXPECT_TRUE(f.E->Compiling);
+    });
+    ASSERT_TRUE(r.Compiled);
+    EXPECT_GT(pumps, 0);
+    EXPECT_TRUE(f.C().SectorsEnabled);
+    EXPECT_FALSE(f.E->Compiling || f.E->Quiet);
+    EXPECT_TRUE(f.D().MapCompiled);
+    EXPECT_EQ(f.E->Camera().CameraX, -40);
+    EXPECT_EQ(f.E->UndoState, -1);
+    EXPECT_FALSE(f.D().Saved);
+
+    // Compiled again, the centred map and its table stay as they are: nothing to ask about.
+    f.D().Saved = true;
+    ASSERT_TRUE(SectorsClick(*f.E, {}).Compiled);
+    EXPECT_TRUE(f.D().Saved);
+}
+
+}  // namespace
+}  // namespace terramold::test

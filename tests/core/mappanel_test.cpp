@@ -104,8 +104,12 @@ TEST(MapPanel, StepSoundReappliesTheJetItem) {
     SpreadJetAmount(s, 1000);
     StepBoxChange(*f.E, 0);
     EXPECT_EQ(JetAmountToWrite(s), 1000);
+    // The figure beside the bar is the amount the map holds, not the end of the bar.
+    EXPECT_EQ(s.JetBarPosition, 800);
+    EXPECT_EQ(Label29Caption(s), "1000");
     JetBarChange(*f.E, 400);
     EXPECT_EQ(JetAmountToWrite(s), 400);
+    EXPECT_EQ(Label29Caption(s), "400");
 }
 
 TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
@@ -163,6 +167,41 @@ TEST(MapPanel, BoxesFollowColoursSetElsewhere) {
     EXPECT_EQ(ColorBox4Shown(*f.E).Custom, 0x123456u);
 }
 
+// The settings are part of the map file: a change of one is a change closing asks about, and a
+// dialog cancelled, or a colour the background already has, is none.
+TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
+    ToolsFixture f;
+    f.D().MapCompiled = true;
+    auto changes = [&](const char* what, auto&& command) {
+        f.D().Saved = true;
+        command();
+        EXPECT_TRUE(f.D().MapCompiled) << what;
+        return !f.D().Saved;
+    };
+    EXPECT_TRUE(changes("upper", [&] { ColorBox4Change(*f.E, Item(10)); }));
+    EXPECT_TRUE(changes("lower", [&] { ColorBox5Change(*f.E, Item(13)); }));
+    EXPECT_FALSE(changes("same lower", [&] { ColorBox5Change(*f.E, Item(13)); }));
+    f.Dialogs.Colors = {std::nullopt};
+    EXPECT_FALSE(changes("custom cancelled", [&] {
+        ColorBoxValue white = Item(ColorBoxCustom);
+        white.Custom = 0xFF0000;  // the box's custom colour is blue, as the background is
+        ColorBox5Change(*f.E, white);
+    }));
+    // A loader rebuilding the map is no change of the user's.
+    f.E->Quiet = true;
+    EXPECT_FALSE(changes("quiet", [&] { ColorBox4Change(*f.E, Item(3)); }));
+    f.E->Quiet = false;
+    EXPECT_TRUE(changes("name", [&] { MapNameChange(*f.E, "Arena"); }));
+    EXPECT_TRUE(changes("jet", [&] { JetBoxChange(*f.E, 5); }));
+    EXPECT_TRUE(changes("bar", [&] { JetBarChange(*f.E, 321); }));
+    EXPECT_TRUE(changes("grenades", [&] { GrenadeBoxChange(*f.E, "7"); }));
+    EXPECT_TRUE(changes("weather", [&] { WeatherBoxChange(*f.E, 1); }));
+    EXPECT_FALSE(changes("texture cancelled", [&] { ToolButton7Click(*f.E); }));
+    f.Dialogs.Files = {(f.Root / "Textures" / "rock.bmp").string()};
+    EXPECT_TRUE(changes("texture", [&] { ToolButton7Click(*f.E); }));
+    EXPECT_EQ(f.E->UndoState, -1);
+}
+
 TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
     ToolsFixture f;
     ToolButton7Click(*f.E);  // cancelled: nothing
@@ -194,6 +233,28 @@ TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
     EXPECT_EQ(f.E->UndoState, -1);
 }
 
+TEST(MapPanel, TheGrenadeAndMedikitBoxesTakeOnlyWhatAMapHolds) {
+    ToolsFixture f;
+    struct Case {
+        const char* Text;
+        bool Taken;
+    };
+    for (const Case c :
+         {Case{"7", true}, Case{" 12 ", true}, Case{"255", true}, Case{"0", true},
+          Case{"256", false}, Case{"-1", false}, Case{"lots", false}, Case{"", false}}) {
+        f.D().Settings.GrenadeText = f.D().Settings.MedicText = "5";
+        EXPECT_EQ(GrenadeBoxChange(*f.E, c.Text), c.Taken) << c.Text;
+        EXPECT_EQ(MedicBoxChange(*f.E, c.Text), c.Taken) << c.Text;
+        EXPECT_EQ(f.D().Settings.GrenadeText, c.Taken ? c.Text : "5") << c.Text;
+        EXPECT_EQ(f.D().Settings.MedicText, c.Taken ? c.Text : "5") << c.Text;
+    }
+    // Text that was not taken leaves every later edit free to take its snapshot.
+    GrenadeBoxChange(*f.E, "abc");
+    EXPECT_TRUE(f.E->WriteUndoSnapshot());
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+}
+
+// What the boxes refuse to take, a save refuses to write, should a setting hold it otherwise.
 TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
     ToolsFixture f;
     f.D().MapCompiled = true;
@@ -205,8 +266,8 @@ TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
     };
     for (const Case c : {Case{"300", "5", false}, Case{"5", "-1", false}, Case{"lots", "5", false},
                          Case{" 12 ", "255", true}}) {
-        GrenadeBoxChange(*f.E, c.Grenades);
-        MedicBoxChange(*f.E, c.Medikits);
+        f.D().Settings.GrenadeText = c.Grenades;
+        f.D().Settings.MedicText = c.Medikits;
         f.Dialogs.Shown.clear();
         f.Dialogs.Files = {path.string()};
         EXPECT_EQ(ToolButton2Click(*f.E), c.Saved) << c.Grenades << " " << c.Medikits;

@@ -6,6 +6,7 @@
 #include "document/geometry.h"
 #include "document/scenerylist.h"
 #include "editing/dispatch.h"
+#include "editing/lifecycle.h"
 #include "editing/placing.h"
 #include "editing/scenerypanel.h"
 #include "support/fakeview.h"
@@ -377,6 +378,67 @@ TEST_F(Placing, ThroughTheMouseHandlersTheSceneryFollowsTheMoves) {
     EXPECT_EQ(e.Controls.Label1, "- Making Polygons");
     EXPECT_EQ(d.Props[1].X, 100.0f);  // the second click places nothing
     EXPECT_FALSE(d.Props[2].Active);
+}
+
+TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
+    AddSceneryEntry(e, "bush.bmp");
+    ASSERT_TRUE(e.WriteUndoSnapshot());  // the snapshot of the last edit
+    f.Dialogs.Answers = {true};          // yes, a new map without saving
+    ToolButton3Click(e);                 // the list is empty again
+    AddSceneryEntry(e, "rock.bmp");
+    e.Controls.PropBox = 1;
+    Make1Click(e);
+    ASSERT_EQ(e.Edit.SceneryStyle, 1);
+    ASSERT_EQ(d.Scenery.Names[1], "rock.bmp");
+    ToolButton6Click(e);  // back to the map whose entry 1 is another image
+    ASSERT_EQ(d.SceneryCount(), 1);
+    ASSERT_EQ(d.Scenery.Names[1], "bush.bmp");
+    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Controls.Button2Enabled);
+    EXPECT_EQ(e.Controls.Label1, "- Making Polygons");
+    LeftAt(0, 0);
+    EXPECT_FALSE(d.Props[1].Active);
+
+    // An image the restored list still holds goes on being placed, under its number there.
+    AddSceneryEntry(e, "rock.bmp");
+    ASSERT_TRUE(e.WriteUndoSnapshot());
+    f.Dialogs.Answers = {true};
+    ToolButton3Click(e);
+    ASSERT_EQ(d.SceneryCount(), 0);
+    AddSceneryEntry(e, "rock.bmp");
+    e.Controls.PropBox = 1;
+    Make1Click(e);
+    ToolButton6Click(e);
+    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_EQ(e.Edit.SceneryStyle, 2);
+    LeftAt(0, 0);
+    EXPECT_EQ(d.Props[1].Style, 2);
+}
+
+TEST_F(Placing, TheUndoCommandsLeaveAMapJustOpenedAlone) {
+    ArmScenery();
+    LeftAt(0, 0);
+    LeftAt(0, 0);
+    ArmSpawn(e, 0);
+    LeftAt(50, 0);
+    ASSERT_EQ(e.Edit.LastProp, 1);
+    ASSERT_EQ(e.Edit.LastSpawn, 1);
+    const std::string path = (f.MapsDir() / "placed.pmk").string();
+    f.Dialogs.Answers = {true};
+    f.Dialogs.Files = {path};
+    ASSERT_TRUE(ToolButton2Click(e));
+    // The same map again: its prop and spawn point were not placed since it was opened.
+    ASSERT_TRUE(LoadFile(e, path));
+    Undo2Click(e);
+    Undo1Click(e);
+    EXPECT_TRUE(d.Props[1].Active);
+    EXPECT_TRUE(d.Spawns[1].Active);
+    EXPECT_EQ(d.PlacedPropCount, 1);
+
+    f.Dialogs.Answers = {true};
+    ToolButton3Click(e);
+    EXPECT_EQ(e.Edit.LastProp, 0);
+    EXPECT_EQ(e.Edit.LastSpawn, 0);
 }
 
 TEST_F(Placing, LeavingTheTabEndsPlacingAndFreesDelete) {

@@ -88,6 +88,21 @@ TEST_F(PolygonRules, DrawingAcbStoresCabWithTheColoursOfTheirPickers) {
     ExpectAt(V(1)[0], 50, 100, "finished");
 }
 
+TEST_F(PolygonRules, AMapSavedWhileAPolygonIsDrawnIsUnsavedByItsNextVertices) {
+    LeftClick(0, 0, CtrlKey);
+    // Saved halfway: the file holds an unfinished polygon, so each later vertex is a change.
+    for (const int x : {100, 40}) {
+        F.Dialogs.Answers = {true};  // save although not compiled
+        F.Dialogs.Files = {(F.MapsDir() / "half.pmk").string()};
+        ASSERT_TRUE(ToolButton2Click(E));
+        ASSERT_TRUE(E.Doc().Saved);
+        LeftClick(x, x == 100 ? 10 : 90);
+        EXPECT_FALSE(E.Doc().Saved) << x;
+    }
+    EXPECT_EQ(S.DrawnVertexCount, 0);
+    EXPECT_EQ(M.PolyCount, 1);
+}
+
 TEST_F(PolygonRules, ANewVertexSnapsOntoTheLastNearbyVertexUnlessToldNotTo) {
     AddTriangle(100, 100, 200, 100, 100, 200, 0xFF112233);
     AddTriangle(102, 103, 300, 100, 102, 300, 0xFF445566);

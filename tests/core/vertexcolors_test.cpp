@@ -246,13 +246,15 @@ TEST(VertexBrush, DarkenAndLightenFollowTheDistance) {
         uint32_t Expected;
     };
     const Case cases[] = {
-        {BrushToggle::Darken, 100, 40, 99},    // 99 + 0.029
-        {BrushToggle::Darken, 100, 1, 100},    // 99 + 1.157: no effect right at the pointer
-        {BrushToggle::Darken, 100, 0, 100},    // under the pointer: as at distance 1
-        {BrushToggle::Darken, 0, 80, 0},       // 0 + 0.0145
-        {BrushToggle::Lighten, 255, 40, 255},  // cut to 255
-        {BrushToggle::Lighten, 100, 40, 101},  // 101.03
-        {BrushToggle::Lighten, 200, 0, 203},   // 202 + 1.157
+        {BrushToggle::Darken, 100, 40, 99},      // 99 + 0.029
+        {BrushToggle::Darken, 100, 1, 100},      // 99 + 1.157: no effect right at the pointer
+        {BrushToggle::Darken, 100, 0, 100},      // under the pointer: as at distance 1
+        {BrushToggle::Darken, 100, 0.01f, 100},  // nearer than 1: as at 1, not 99 + 115.7
+        {BrushToggle::Lighten, 200, 0.5f, 203},  // not 202 + 2.31
+        {BrushToggle::Darken, 0, 80, 0},         // 0 + 0.0145
+        {BrushToggle::Lighten, 255, 40, 255},    // cut to 255
+        {BrushToggle::Lighten, 100, 40, 101},    // 101.03
+        {BrushToggle::Lighten, 200, 0, 203},     // 202 + 1.157
         {BrushToggle::Darken, 200, 80.9f, 198},
     };
     for (const Case& c : cases) {
@@ -397,7 +399,7 @@ TEST(VertexBrush, StretchLandingOnZeroTakesTheAutomaticMapping) {
 namespace terramold::test {
 namespace {
 
-// Holding a brush over empty space changes nothing, so the map stays saved.
+// A brush that changes no vertex, over empty space or not, leaves the map saved.
 TEST(VertexBrush, ABrushThatReachesNoVertexLeavesTheMapSaved) {
     ToolsFixture f;
     f.AddPolygon({TPoint2{0, 0}, TPoint2{39, 0}, TPoint2{0, 40}}, 0xFF000000);
@@ -409,6 +411,25 @@ TEST(VertexBrush, ABrushThatReachesNoVertexLeavesTheMapSaved) {
     f.Cursor(0, 0);
     f.HeldFrame();
     EXPECT_FALSE(f.D().Saved);
+
+    // Within reach but left as it was: painting a vertex the swatch's colour already, or
+    // beyond the paint radius, and shading a latched vertex beyond the shading radius.
+    f.C().Darken = false;
+    f.C().PaintColor = true;
+    f.C().ColorVisble = 0x000000;
+    for (auto& v : f.D().Map.Vertices[1]) v.Color = 0xFF000000;
+    f.D().Saved = true;
+    f.HeldFrame();
+    f.Cursor(60, 0);
+    f.HeldFrame();
+    EXPECT_TRUE(f.D().Saved);
+    f.C().PaintColor = false;
+    f.C().Darken = true;
+    f.S().SelectedPolygon = 1;
+    f.Cursor(100, 0);
+    f.HeldFrame();
+    EXPECT_TRUE(f.D().Saved);
+    EXPECT_EQ(f.D().Map.Vertices[1][0].Color, 0xFF000000u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editing/lifecycle.h"
 #include "editing/waypoints.h"
 #include "support/fakeview.h"
 
@@ -120,6 +121,17 @@ TEST_F(Waypoints, ThePathButtonsAndTheFilterFollowEachOther) {
     Filter(false, true, false);
     Path1CClick(e);
     EXPECT_EQ(c.WaypointPath, 1);
+
+    // With nothing selected the path buttons edit nothing, and the filter stays.
+    c.WaypointPath = 2;
+    path2Click(e);
+    EXPECT_TRUE(c.Path1C);
+    EXPECT_FALSE(c.Path2C);
+    Filter(false, false, true);
+    c.WaypointPath = 1;
+    Path1Click(e);
+    EXPECT_TRUE(c.Path2C);
+    EXPECT_FALSE(c.Path1C);
 }
 
 TEST_F(Waypoints, AClickSelectsTheFirstVisibleWaypointWithinSevenUnits) {
@@ -270,6 +282,45 @@ TEST_F(Waypoints, DeletingRemovesEveryConnectionToTheDeletedSlot) {
     // An empty slot is not deleted twice.
     SpeedButton3Click(e);
     EXPECT_EQ(d.WaypointCount, 2);
+}
+
+TEST_F(Waypoints, ASelectionWhoseWaypointWentActsOnNothing) {
+    const int a = Make(0, 0), b = Make(100, 0);
+    e.Edit.SelectedWaypoint = a;
+    SpeedButton3Click(e);  // "Delete" keeps the number selected
+    ASSERT_EQ(e.Edit.SelectedWaypoint, a);
+    d.Saved = true;
+    c.leftc = true;
+    leftcClick(e);
+    EXPECT_EQ(m.Waypoints[a].Left, 0);
+    EXPECT_TRUE(d.Saved);
+    // A join from it would lead nowhere: nothing is joined, the selection stays.
+    EXPECT_FALSE(Up(100, 0, MouseButton::Right, true));
+    EXPECT_EQ(m.Waypoints[a].ConnectionsNum, 0);
+    EXPECT_EQ(e.Edit.SelectedWaypoint, a);
+    EXPECT_TRUE(d.Saved);
+    // So the show filter sets the path buttons, as with nothing selected.
+    c.WaypointPath = 1;
+    Filter(false, false, true);
+    Path2CClick(e);
+    EXPECT_EQ(c.WaypointPath, 2);
+
+    // Undo while dragging a waypoint that the snapshot does not hold: the drag moves nothing.
+    const int n = Make(300, 0);
+    MouseEvent press;
+    press.Button = MouseButton::Left;
+    press.Keys.Shift = true;
+    ASSERT_TRUE(WaypointPressRule(e, press));
+    ASSERT_EQ(e.Edit.SelectedWaypoint, n);
+    ToolButton6Click(e);
+    ASSERT_FALSE(m.Waypoints[n].Active);
+    ASSERT_TRUE(m.Waypoints[b].Active);
+    const int32_t x = m.Waypoints[n].X;
+    d.Saved = true;
+    At(350, 40);
+    WaypointDragStep(e);
+    EXPECT_EQ(m.Waypoints[n].X, x);
+    EXPECT_TRUE(d.Saved);
 }
 
 TEST_F(Waypoints, CtrlRightDeletesTheSelectionAfterASnapshot) {

@@ -1,6 +1,7 @@
 // The map tools on the real window: colour boxes, the brush dragged with the mouse, the type
 // box, and the "Map" tab carried through a saved file.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -223,6 +224,36 @@ TEST_F(MapToolsWindow, MapTabValuesComeBackFromTheSavedFile) {
     EXPECT_EQ(t.StepBox->currentText().toStdString(), "Soft ground");
     EXPECT_EQ(Form->ToolButton7->toolTip().toStdString(), "a-very-long-texture-file");
     EXPECT_EQ(Ed().Doc().Map.BackgroundColorTop, 0xFF123456u);
+}
+
+// The boxes take only what a map holds: letters cannot be typed, a box left empty shows its
+// number again, and a number typed in is what the file gets.
+TEST_F(MapToolsWindow, TheGrenadeBoxTakesOnlyANumberAMapHolds) {
+    ShowTab(3);
+    QLineEdit* grenades = Map().GrenadeBox->lineEdit();
+    grenades->setFocus();
+    grenades->selectAll();
+    QTest::keyClicks(grenades, QStringLiteral("x"));
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+    QApplication::sendEvent(grenades, &e);
+    EXPECT_EQ(Map().GrenadeBox->currentText(), QStringLiteral("5"));
+    grenades->selectAll();
+    QTest::keyClick(grenades, Qt::Key_Backspace);
+    EXPECT_EQ(Map().GrenadeBox->currentText(), QString());
+    EXPECT_EQ(Ed().Doc().Settings.GrenadeText, "5");
+    emit grenades->editingFinished();
+    Map().MedicBox->setFocus();
+    Form->ShowControls();
+    EXPECT_EQ(Map().GrenadeBox->currentText(), QStringLiteral("5"));
+    grenades->setFocus();
+    grenades->selectAll();
+    QTest::keyClicks(grenades, QStringLiteral("9"));
+    EXPECT_EQ(Ed().Doc().Settings.GrenadeText, "9");
+    Ed().Doc().MapCompiled = true;
+    Dialogs.Files = {(F.Dir / "arena.pmk").string()};
+    ClickOn(Form->ToolButton2);
+    EXPECT_TRUE(Dialogs.Texts().empty());
+    EXPECT_TRUE(std::filesystem::exists(F.Dir / "arena.pmk"));
 }
 
 TEST_F(MapToolsWindow, InfiniteJetFuelDisablesTheBar) {
