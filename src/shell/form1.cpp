@@ -79,6 +79,7 @@ MouseEvent ToMouseEvent(const QMouseEvent* ev, Qt::MouseButton button) {
 // snapshot back on Undo. The first takes the plain name, the next ones numbered ones, each for
 // as long as it runs.
 std::unique_ptr<QLockFile> ClaimUndoName(EditorPaths& paths) {
+    if (paths.TempDir.empty()) return nullptr;
     std::error_code ec;
     std::filesystem::create_directories(paths.TempDir, ec);
     for (int n = 1; n <= 99; ++n) {
