@@ -18,8 +18,10 @@ std::string FormFixture::DemoMap(const char* name) {
 
 FormFixture::FormFixture(Device device, std::optional<std::string> commandLine) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The window tests run twice at once (on the display and offscreen): a folder per process.
     Dir = fs::temp_directory_path() / "terramold-shell-tests" /
-          (std::string(info->test_suite_name()) + "." + info->name());
+          (std::string(info->test_suite_name()) + "." + info->name() + "." +
+           std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(Dir);
     fs::create_directories(Dir);
     FormOptions o;
@@ -47,6 +49,8 @@ FormFixture::~FormFixture() {
     // Closing asks nothing of a test that is over.
     Form->Ed().Config.ConfirmationOfFile = false;
     Form.reset();
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
 }
 
 }  // namespace terramold::test
