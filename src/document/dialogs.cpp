@@ -16,4 +16,15 @@ std::vector<FileFilter> ParseFileFilters(const std::string& text) {
     return filters;
 }
 
+std::string ExtensionOfFilter(const FileFilter& filter) {
+    const std::string& p = filter.Pattern;
+    if (p.size() < 3 || p.compare(0, 2, "*.") != 0) return {};
+    std::string ext = p.substr(2);
+    for (char& c : ext) {
+        if (c == '*' || c == '?' || c == ';' || c == '.' || c == ' ') return {};
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return ext;
+}
+
 }  // namespace terramold

@@ -22,6 +22,10 @@ struct FileFilter {
 // "Name|Pattern|Name|Pattern", the way the dialogs' filters are written.
 std::vector<FileFilter> ParseFileFilters(const std::string& text);
 
+// The extension a name typed without one gets while `filter` is chosen: "pmp" for "*.PMP";
+// empty when the pattern names no single extension.
+std::string ExtensionOfFilter(const FileFilter& filter);
+
 struct FileDialogRequest {
     std::vector<FileFilter> Filters;
     std::string DefaultExtension;  // without the dot; added when the user types none

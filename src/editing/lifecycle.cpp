@@ -166,7 +166,13 @@ void ToolButton1Click(Editor& e) {
     request.DefaultExtension = "pmk";
     request.InitialDir = e.Controls.MapsDir;
     request.FileName = e.Controls.OpenDialogFileName;
-    if (auto path = e.Dialogs().OpenFileDialog(request)) LoadFile(e, *path);
+    const auto path = e.Dialogs().OpenFileDialog(request);
+    if (path && ConfirmDiscardChanges(e)) LoadFile(e, *path);
+}
+
+bool ConfirmDiscardChanges(Editor& e) {
+    return e.Doc().Saved || !e.Config.ConfirmationOfFile ||
+           e.Dialogs().ConfirmBox(OpenUnsavedQuestion);
 }
 
 bool ToolButton2Click(Editor& e) {

@@ -16,6 +16,10 @@ inline constexpr const char* MapSaveFilter =
 
 // Opens a map file of either format. True when it was read.
 bool LoadFile(Editor& e, const std::string& path);
+// Before another map replaces an unsaved one at the user's command, the user is asked, as New
+// and closing ask (when the settings want the question). True when the map may be replaced.
+inline constexpr const char* OpenUnsavedQuestion = "You didn't save. Open another map?";
+bool ConfirmDiscardChanges(Editor& e);
 // "  Load Map " and "Open": asks for a file, then LoadFile.
 void ToolButton1Click(Editor& e);
 // "  Save Map  ". True when a file was written.

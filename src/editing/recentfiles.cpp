@@ -68,6 +68,7 @@ void RecentFileMenuClick(Editor& e, int slot) {
     const std::string path = e.Recent.Path(slot);
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(PathFromUtf8(path), ec)) return;
+    if (!ConfirmDiscardChanges(e)) return;
     e.Controls.OpenDialogFileName = path;
     e.Recent.RegistFileNameToHistory(path);
     LoadFile(e, path);

@@ -520,7 +520,8 @@ bool TForm1::StartDevicePart() {
     }
     GraphicsDevice* device = Panel1->Device();
     if (!device) {
-        Dialogs().MessageBox(NoGraphicsDeviceError, "Error", MessageIcon::Error);
+        // An unsaved map (a view being re-made) goes to the rescue file first.
+        Ed().ShowFatalError(NoGraphicsDeviceError);
         Ed().FatalRaised = true;
         return false;
     }
@@ -587,6 +588,11 @@ void TForm1::SetSuspended(bool suspended) {
     if (suspended_ < 0) suspended_ = 0;
     if (suspended_ > 0) {
         idleTimer_.stop();
+        // The dialog takes the mouse: a button held on the view is released there, and the
+        // view would never hear of it, leaving a drag or a brush going on by itself.
+        EditingState& s = Ed().Edit;
+        s.LeftDown = s.RightDown = s.ShiftLeftDown = s.DraggingWaypoint = false;
+        s.GrabbedVertex = s.BrushVertex = 0;
     } else if (started_) {
         ScheduleIdle(0);
     }
@@ -825,12 +831,19 @@ void TForm1::ReinitView() {
     // The map is read back from the snapshot, which must hold it as it is now: a new size may
     // come long after the switch, or after Compile Map.
     if (!Ed().WriteUndoSnapshot()) return;
+    // The start-up sequence resets these; the map read back is the same map, so they stay.
+    const bool compiled = Ed().Doc().MapCompiled;
+    const EditingState drawing = Ed().Edit;
     loop_->Initialised = false;
     resources_.reset();
     Panel1->RecreateDevice();
     started_ = false;
     StartUpSequence();
-    const bool compiled = Ed().Doc().MapCompiled;
+    // A polygon being drawn is in the snapshot with the vertices placed so far: drawing goes on.
+    Ed().Edit.DrawnVertexCount = drawing.DrawnVertexCount;
+    Ed().Edit.NewVertexX = drawing.NewVertexX;
+    Ed().Edit.NewVertexY = drawing.NewVertexY;
+    Ed().Edit.SceneryStyle = drawing.SceneryStyle;
     Ed().Quiet = true;
     ReadMapFile(Ed().Doc(), PathToUtf8(Ed().Paths().UndoFile()), &Ed());
     Ed().Quiet = false;

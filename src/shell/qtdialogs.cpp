@@ -116,6 +116,15 @@ std::optional<std::string> QtDialogs::FileDialog(const FileDialogRequest& r, boo
     dialog.setDefaultSuffix(Q(r.DefaultExtension));
     if (!r.InitialDir.empty()) dialog.setDirectory(Q(r.InitialDir));
     if (!r.FileName.empty()) dialog.selectFile(Q(r.FileName));
+    // With the old format's type chosen, a name typed without an extension is saved as one.
+    const QStringList names = QtNameFilters(r.Filters).split(QStringLiteral(";;"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+        const auto i = static_cast<size_t>(names.indexOf(chosen));
+        if (i < r.Filters.size()) {
+            const std::string ext = ExtensionOfFilter(r.Filters[i]);
+            dialog.setDefaultSuffix(Q(ext.empty() ? r.DefaultExtension : ext));
+        }
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front().toStdString();
 }

@@ -380,3 +380,42 @@ TEST_F(Lifecycle, ClosingAsksAboutUnsavedMapsAndARunningCompile) {
 
 }  // namespace
 }  // namespace terramold::test
+
+namespace terramold::test {
+namespace {
+
+// Another map replacing an unsaved one at the user's command is asked about, as New is.
+TEST(LifecycleOpen, OpeningOverAnUnsavedMapAsksFirst) {
+    EditorFixture f("open-unsaved");
+    f.StartUp();
+    const std::string a = PathToUtf8(f.MapsDir() / "a.pmk");
+    ASSERT_TRUE(WriteMapFile(*RichDocument(), a, nullptr, {1}).Ok);
+    Editor& e = *f.E;
+    e.Doc().Saved = false;
+    e.Doc().Map.PolyCount = 1;
+    f.Dialogs.Files = {a};
+    f.Dialogs.Answers = {false};
+    ToolButton1Click(e);
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{OpenUnsavedQuestion});
+    EXPECT_EQ(e.Doc().Map.PolyCount, 1);
+    f.Dialogs.Files = {a};
+    f.Dialogs.Answers = {true};
+    ToolButton1Click(e);
+    EXPECT_EQ(e.Doc().Map.PolyCount, 3);
+    // A saved map, or the question turned off in the settings: nothing is asked.
+    f.Dialogs.Shown.clear();
+    f.Dialogs.Files = {a};
+    ToolButton1Click(e);
+    e.Doc().Saved = false;
+    e.Config.ConfirmationOfFile = false;
+    f.Dialogs.Files = {a};
+    ToolButton1Click(e);
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+    // A cancelled dialog asks nothing either.
+    e.Config.ConfirmationOfFile = true;
+    ToolButton1Click(e);
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+}
+
+}  // namespace
+}  // namespace terramold::test

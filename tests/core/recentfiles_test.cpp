@@ -113,6 +113,14 @@ TEST(RecentFilesTest, ClickingAnEntryOpensItAndAVanishedOneIsIgnored) {
     EXPECT_GT(polys, 0);
     RecentFileMenuClick(e, 4);  // an empty slot
     EXPECT_EQ(e.Recent.Paths, (Slots{a, b, "", "", ""}));
+
+    // Over an unsaved map the user is asked first; No keeps it.
+    CleanMap(e);
+    e.Doc().Saved = false;
+    f.Dialogs.Answers = {false};
+    RecentFileMenuClick(e, 1);
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{OpenUnsavedQuestion});
+    EXPECT_EQ(e.Doc().Map.PolyCount, 0);
 }
 
 TEST(RecentFilesTest, SavingUnderANewNamePutsItOnTop) {

@@ -445,6 +445,53 @@ TEST(Window, MaximisingEnlargesTheViewAndKeepsTheMap) {
     EXPECT_EQ(w.Panel1->Device()->Width(), 640);
     EXPECT_EQ(w.Ed().Doc().Map.PolyCount, polygons);
     EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  - (FPS: ");
+    // The demo map is compiled, and stays so through the switch.
+    EXPECT_TRUE(w.Ed().Doc().MapCompiled);
+
+    // A polygon being drawn goes on being drawn after the switch.
+    QTest::mouseClick(w.Panel1, Qt::LeftButton, Qt::ControlModifier, QPoint(100, 100));
+    ASSERT_EQ(w.Ed().Edit.DrawnVertexCount, 1);
+    w.WMSysCommand(true);
+    ASSERT_TRUE(f.WaitFor([&] { return w.Panel1->width() > 640; }));
+    EXPECT_EQ(w.Ed().Edit.DrawnVertexCount, 1);
+    QTest::mouseClick(w.Panel1, Qt::LeftButton, {}, QPoint(200, 100));
+    QTest::mouseClick(w.Panel1, Qt::LeftButton, {}, QPoint(150, 180));
+    EXPECT_EQ(w.Ed().Edit.DrawnVertexCount, 0);
+    EXPECT_EQ(w.Ed().Doc().Map.PolyCount, polygons + 1);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("- Making Polygons"));
+}
+
+}  // namespace
+}  // namespace terramold::test
+
+namespace terramold::test {
+namespace {
+
+// A modal box takes the mouse; a button held on the view is released while it is open, so no
+// drag or brush goes on by itself afterwards.
+TEST(Window, AModalBoxReleasesTheButtonsHeldOnTheView) {
+    FormOptions o;
+    o.Paths.Folders.ProgramDir = FormFixture::GameDir() / "Terramold";
+    o.Paths.TempDir = std::filesystem::temp_directory_path() / "terramold-modal-test" / "Temp";
+    o.SoftwareOnly = true;
+    TForm1 w(std::move(o));  // its own Qt dialogs
+    w.Ed().Config.ConfirmationOfFile = false;
+    w.show();
+    for (int i = 0; i < 500 && !w.Started(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(w.Started());
+    EditingState& s = w.Ed().Edit;
+    s.LeftDown = s.ShiftLeftDown = true;
+    bool closed = false;
+    QTimer::singleShot(50, &w, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+            closed = true;
+        }
+    });
+    w.Dialogs().InfoBox("A box over the view.");
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(s.LeftDown);
+    EXPECT_FALSE(s.ShiftLeftDown);
 }
 
 }  // namespace
