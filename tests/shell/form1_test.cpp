@@ -472,7 +472,10 @@ namespace {
 TEST(Window, AModalBoxReleasesTheButtonsHeldOnTheView) {
     FormOptions o;
     o.Paths.Folders.ProgramDir = FormFixture::GameDir() / "Terramold";
-    o.Paths.TempDir = std::filesystem::temp_directory_path() / "terramold-modal-test" / "Temp";
+    // Its own folder: the offscreen run of these tests runs beside this one.
+    o.Paths.TempDir = std::filesystem::temp_directory_path() /
+                      ("terramold-modal-test-" + std::to_string(QCoreApplication::applicationPid())) /
+                      "Temp";
     o.SoftwareOnly = true;
     TForm1 w(std::move(o));  // its own Qt dialogs
     w.Ed().Config.ConfirmationOfFile = false;
