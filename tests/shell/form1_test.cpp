@@ -485,12 +485,16 @@ TEST(Window, AModalBoxReleasesTheButtonsHeldOnTheView) {
     EditingState& s = w.Ed().Edit;
     s.LeftDown = s.ShiftLeftDown = true;
     bool closed = false;
-    QTimer::singleShot(50, &w, [&] {
+    // Closes the box once it shows, however long that takes on a busy machine.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &w, [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             box->close();
             closed = true;
+            closer.stop();
         }
     });
+    closer.start(20);
     w.Dialogs().InfoBox("A box over the view.");
     EXPECT_TRUE(closed);
     EXPECT_FALSE(s.LeftDown);
