@@ -51,9 +51,9 @@ SceneryTab::SceneryTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     Label31 = MakeLabel(this, "Label31", "255", 136, 290, 28);
 
     Label17 = MakeLabel(this, "Label17", "Colored:", 8, 314, 50);
-    ColorBox6 = Place<QComboBox>(this, "ColorBox6", 60, 311, 104, 21);
-    for (const char* c : ColorBoxCaptions) ColorBox6->addItem(QString::fromLatin1(c));
-    ColorBox6->setCurrentIndex(ColorBoxWhite);
+    // The same picker as the vertex colours, with its swatches.
+    ColorBox6 = new TColorComboBox(this, "ColorBox6");
+    ColorBox6->setGeometry(60, 311, 104, 21);
 
     ScaleXBox = MakeCheck(this, "ScaleXBox", "Scale Width", 8, 338, 80);
     ScaleYBox = MakeCheck(this, "ScaleYBox", "Height", 92, 338, 70);
@@ -78,8 +78,10 @@ SceneryTab::SceneryTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     connect(AlphaBar, &QSlider::valueChanged, this, [this](int position) {
         Handle([position](Editor& e) { AlphaBarChange(e, position); });
     });
-    connect(ColorBox6, &QComboBox::activated, this,
-            [this](int item) { Handle([item](Editor& e) { ColorBox6Change(e, item); }); });
+    connect(ColorBox6, &TColorComboBox::Changed, this, [this] {
+        const int item = ColorBox6->Value().Item;
+        Handle([item](Editor& e) { ColorBox6Change(e, item); });
+    });
     connect(ScaleXBox, &QCheckBox::toggled, this,
             [this](bool on) { Handle([on](Editor& e) { e.Controls.ScaleXBox = on; }); });
     connect(ScaleYBox, &QCheckBox::toggled, this,
@@ -158,7 +160,7 @@ void SceneryTab::Show(const Editor& e) {
         AlphaBar->setValue(c.AlphaBar);
     }
     ShowText(Label31, c.Label31);
-    ShowIndex(ColorBox6, c.ColorBox6.Item);
+    ColorBox6->SetValue(c.ColorBox6);
     ShowChecked(ScaleXBox, c.ScaleXBox);
     ShowChecked(ScaleYBox, c.ScaleYBox);
     ShowChecked(Level1, c.Level == 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/colorcombobox.h"
 #include "shell/widgets.h"
 
 namespace terramold {
@@ -29,7 +30,7 @@ class SceneryTab : public QWidget {
     QLabel *Label12, *Label31;
     QSlider* AlphaBar;
     QLabel* Label17;
-    QComboBox* ColorBox6;
+    TColorComboBox* ColorBox6;
     QCheckBox *ScaleXBox, *ScaleYBox;
     QLabel* Label18;
     QRadioButton *Level1, *Level2, *Level3;
