@@ -9,42 +9,20 @@
 
 #include "document/geometry.h"
 #include "editing/dispatch.h"
-#include "view/softwaredevice.h"
-#include "view/viewresources.h"
+#include "support/grideditor.h"
 
 using namespace terramold;
 
 namespace {
 
-// 10000 polygons: a grid of small triangles, with a stack of `stack` at the origin.
-struct FullMapEditor {
-    explicit FullMapEditor(int stack)
-        : device(640, 480), resources(device, GameFolders{}, nullptr) {
-        EditorPaths paths;
-        paths.TempDir = std::filesystem::temp_directory_path() / "terramold-bench-editing";
-        editor = std::make_unique<Editor>(resources, dialogs, paths);
-        Document& d = editor->Doc();
-        resources.ResetMapBuffers(d);
-        resources.CreateSelectionOverlayBuffer();
-        TPolyMap& m = d.Map;
-        for (int p = 1; p <= MaxPolygons; ++p) {
-            const float x = p <= stack ? -50.0f : float((p % 100) * 40 - 2000);
-            const float y = p <= stack ? -50.0f : float((p / 100) * 40 + 100);
-            m.Vertices[size_t(p)] = {FillVertex(0xFF808080, x, y, 1, 1, 0, 0),
-                                     FillVertex(0xFF808080, x + 100, y, 1, 1, 0, 0),
-                                     FillVertex(0xFF808080, x, y + 100, 1, 1, 0, 0)};
-            ComputePolygonNormals(m, p);
-        }
-        m.PolyCount = MaxPolygons;
-    }
-    SoftwareDevice device;
-    ViewResources resources;
-    NullDialogs dialogs;
-    std::unique_ptr<Editor> editor;
-};
+// 10000 polygons: a grid of small triangles below the origin, with a stack of `stack` at
+// (-50, -50).
+bench::GridMapEditor FullMapEditor(int stack) {
+    return bench::GridMapEditor("terramold-bench-editing", {100, 100, stack, {}}, false);
+}
 
 void DragFrames(benchmark::State& state, int selected) {
-    FullMapEditor f(0);
+    auto f = FullMapEditor(0);
     Editor& e = *f.editor;
     EditingState& s = e.Edit;
     for (int i = 1; i <= selected; ++i) s.MultiSelection[size_t(i)] = 1 + (i * 19) % MaxPolygons;
@@ -74,7 +52,7 @@ BENCHMARK(BM_DragFrameOnePolygon)->Unit(benchmark::kMicrosecond);
 // A plain click on a stack of n polygons (0: empty ground, the whole map scanned), and the
 // overlay emptied.
 void BM_PickInStack(benchmark::State& state) {
-    FullMapEditor f(static_cast<int>(state.range(0)));
+    auto f = FullMapEditor(static_cast<int>(state.range(0)));
     Editor& e = *f.editor;
     const MouseEvent at{MouseButton::Left, {}, 320 - 40, 240 - 40};  // map (-40, -40)
     FormMouseMove(e, at);

@@ -9,54 +9,21 @@
 
 #include "document/geometry.h"
 #include "editing/dispatch.h"
+#include "support/grideditor.h"
 #include "tools/polygontools.h"
 #include "tools/vertexcolors.h"
-#include "view/softwaredevice.h"
-#include "view/viewresources.h"
 
 using namespace terramold;
 
 namespace {
 
 // A grid of small triangles and a sector table whose every cell is full.
-struct FullMapEditor {
-    FullMapEditor() : device(640, 480), resources(device, GameFolders{}, nullptr) {
-        EditorPaths paths;
-        paths.TempDir = std::filesystem::temp_directory_path() / "terramold-bench-tools";
-        editor = std::make_unique<Editor>(resources, dialogs, paths);
-        Document& d = editor->Doc();
-        resources.ResetMapBuffers(d);
-        resources.CreateSelectionOverlayBuffer();
-        TPolyMap& m = d.Map;
-        for (int p = 1; p <= MaxPolygons; ++p) {
-            const float x = static_cast<float>((p % 100) * 40 - 2000);
-            const float y = static_cast<float>((p / 100) * 40 - 2000);
-            m.Vertices[static_cast<size_t>(p)] = {FillVertex(0xFF808080, x, y, 1, 1, 0, 0),
-                                                  FillVertex(0xFF808080, x + 30, y, 1, 1, 0, 0),
-                                                  FillVertex(0xFF808080, x, y + 30, 1, 1, 0, 0)};
-            ComputePolygonNormals(m, p);
-        }
-        m.PolyCount = MaxPolygons;
-        int next = 1;
-        for (int i = -SectorsNum; i <= SectorsNum; ++i) {
-            for (int j = -SectorsNum; j <= SectorsNum; ++j) {
-                TSectorCell& c = m.SectorGrid.Cell(i, j);
-                for (int k = 0; k < MaxCellEntries; ++k) {
-                    c.Polys[k] = static_cast<int16_t>(next);
-                    next = next % MaxPolygons + 1;
-                }
-                c.Count = MaxCellEntries;
-            }
-        }
-    }
-    SoftwareDevice device;
-    ViewResources resources;
-    NullDialogs dialogs;
-    std::unique_ptr<Editor> editor;
-};
+bench::GridMapEditor FullMapEditor() {
+    return bench::GridMapEditor("terramold-bench-tools", {}, true);
+}
 
 void BM_DarkenFrameFullMap(benchmark::State& state) {
-    FullMapEditor f;
+    auto f = FullMapEditor();
     Editor& e = *f.editor;
     e.Controls.Darken = true;
     e.Edit.LeftDown = true;
@@ -66,13 +33,13 @@ void BM_DarkenFrameFullMap(benchmark::State& state) {
 BENCHMARK(BM_DarkenFrameFullMap)->Unit(benchmark::kMicrosecond);
 
 void BM_BufferUploadFullMap(benchmark::State& state) {
-    FullMapEditor f;
+    auto f = FullMapEditor();
     for (auto _ : state) f.editor->RefreshBuffers();
 }
 BENCHMARK(BM_BufferUploadFullMap)->Unit(benchmark::kMicrosecond);
 
 void BM_SendBack500(benchmark::State& state) {
-    FullMapEditor f;
+    auto f = FullMapEditor();
     Editor& e = *f.editor;
     EditingState& s = e.Edit;
     for (auto _ : state) {
@@ -86,7 +53,7 @@ void BM_SendBack500(benchmark::State& state) {
 BENCHMARK(BM_SendBack500)->Unit(benchmark::kMillisecond);
 
 void BM_UndoSnapshotFullMap(benchmark::State& state) {
-    FullMapEditor f;
+    auto f = FullMapEditor();
     for (auto _ : state) f.editor->WriteUndoSnapshot();
 }
 BENCHMARK(BM_UndoSnapshotFullMap)->Unit(benchmark::kMillisecond);

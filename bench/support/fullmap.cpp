@@ -5,18 +5,20 @@
 
 namespace terramold::bench {
 
-std::unique_ptr<Document> FullDocument() {
-    auto doc = std::make_unique<Document>();
-    TPolyMap& m = doc->Map;
-    for (int k = 1; k <= MaxPolygons; ++k) {
-        const float x = static_cast<float>((k % 100) * 40 - 2000);
-        const float y = static_cast<float>((k / 100) * 40 - 2000);
-        m.Vertices[static_cast<size_t>(k)] = {FillVertex(0xFFFFFFFF, x, y, 1, 1, 0, 0),
-                                              FillVertex(0xFFFF8000, x + 30, y, 1, 1, 0, 0),
-                                              FillVertex(0xFF0080FF, x, y + 30, 1, 1, 0, 0)};
-        ComputePolygonNormals(m, k);
+void PlaceGrid(TPolyMap& m, const GridShape& g) {
+    for (int p = 1; p <= MaxPolygons; ++p) {
+        const bool stacked = p <= g.Stack;
+        const float x = stacked ? -50.0f : static_cast<float>((p % 100) * 40 - 2000);
+        const float y = stacked ? -50.0f : static_cast<float>((p / 100) * 40) + g.Top;
+        m.Vertices[static_cast<size_t>(p)] = {FillVertex(g.Colors[0], x, y, 1, 1, 0, 0),
+                                              FillVertex(g.Colors[1], x + g.Side, y, 1, 1, 0, 0),
+                                              FillVertex(g.Colors[2], x, y + g.Side, 1, 1, 0, 0)};
+        ComputePolygonNormals(m, p);
     }
     m.PolyCount = MaxPolygons;
+}
+
+void FillEverySector(TPolyMap& m) {
     int next = 1;
     for (int i = -SectorsNum; i <= SectorsNum; ++i) {
         for (int j = -SectorsNum; j <= SectorsNum; ++j) {
@@ -28,6 +30,13 @@ std::unique_ptr<Document> FullDocument() {
             c.Count = MaxCellEntries;
         }
     }
+}
+
+std::unique_ptr<Document> FullDocument() {
+    auto doc = std::make_unique<Document>();
+    TPolyMap& m = doc->Map;
+    PlaceGrid(m, {30, -2000, 0, {0xFFFFFFFF, 0xFFFF8000, 0xFF0080FF}});
+    FillEverySector(m);
     for (int e = 1; e <= MaxSceneries; ++e)
         AddCustomScenery(*doc, "scenery" + std::to_string(e) + ".bmp", nullptr);
     for (int s = 1; s <= MaxProps; ++s)

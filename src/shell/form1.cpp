@@ -732,8 +732,14 @@ void TForm1::ToolButton9Click() {
 
 void TForm1::SectorsClick() {
     if (!ViewReady() || Ed().Compiling) return;
+    // Let through at every sample column: only what the compile changes is shown here (the
+    // progress caption, the disabled button, the status text); handlers show the rest.
     auto pump = [this] {
-        ShowControls();
+        const EditorControls& c = Ed().Controls;
+        const QString caption = Q(c.Caption);
+        if (windowTitle() != caption) setWindowTitle(caption);
+        if (Sectors->isEnabled() != c.SectorsEnabled) Sectors->setEnabled(c.SectorsEnabled);
+        ShowText(Label1, c.Label1);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     };
     terramold::SectorsClick(Ed(), pump);
