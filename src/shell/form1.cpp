@@ -361,6 +361,8 @@ void TForm1::BuildStatusBar() {
     });
     ZoomBox = Place<QComboBox>(Panel4, "ZoomBox", 572, 2, 68, 21);
     ZoomBox->setEditable(true);
+    // The box shows "Zoom" until an item is chosen; typed text is not added to its items.
+    ZoomBox->setInsertPolicy(QComboBox::NoInsert);
     for (const char* item : ZoomBoxItems) ZoomBox->addItem(QString::fromLatin1(item));
     ZoomBox->setCurrentIndex(-1);
     ZoomBox->setEditText(QStringLiteral("Zoom"));

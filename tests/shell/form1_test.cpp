@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -211,6 +212,11 @@ TEST(Window, TheRightButtonScrollsAndTheZoomStripWorks) {
     EXPECT_EQ(w.ZoomBar->value(), 400);
     EXPECT_FLOAT_EQ(c.ZoomX, 2.0f);
     EXPECT_EQ(w.ZoomLabel->text(), QStringLiteral("Zoom:200%"));
+    // Text typed into the box adds no item to it.
+    w.ZoomBox->lineEdit()->selectAll();
+    QTest::keyClicks(w.ZoomBox->lineEdit(), QStringLiteral("abc"));
+    QTest::keyClick(w.ZoomBox->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.ZoomBox->count(), 7);
     QTest::mouseClick(w.ZoomButton, Qt::LeftButton);
     EXPECT_FALSE(c.Zoomed);
     EXPECT_EQ(c.CameraX, -40);  // the unzoomed view is where it was
@@ -473,9 +479,9 @@ TEST(Window, AModalBoxReleasesTheButtonsHeldOnTheView) {
     FormOptions o;
     o.Paths.Folders.ProgramDir = FormFixture::GameDir() / "Terramold";
     // Its own folder: the offscreen run of these tests runs beside this one.
-    o.Paths.TempDir = std::filesystem::temp_directory_path() /
-                      ("terramold-modal-test-" + std::to_string(QCoreApplication::applicationPid())) /
-                      "Temp";
+    o.Paths.TempDir =
+        std::filesystem::temp_directory_path() /
+        ("terramold-modal-test-" + std::to_string(QCoreApplication::applicationPid())) / "Temp";
     o.SoftwareOnly = true;
     TForm1 w(std::move(o));  // its own Qt dialogs
     w.Ed().Config.ConfirmationOfFile = false;
