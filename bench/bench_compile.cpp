@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <random>
@@ -22,6 +23,7 @@
 
 #include "document/geometry.h"
 #include "document/mapfile.h"
+#include "support/fullmap.h"
 #include "tools/compile.h"
 #include "tools/compilereference.h"
 
@@ -200,6 +202,23 @@ void BM_CompileReference(benchmark::State& state) {
         seconds / static_cast<double>(state.iterations()) * all / state.counters["columns"];
 }
 
+// The fast loop alone on the moved map with range(2) threads, for its scaling per shape. On one
+// thread its time is its CPU time.
+void BM_CompileThreads(benchmark::State& state) {
+    const Shape shape = static_cast<Shape>(state.range(0));
+    auto moved = GeneratedMap(shape, static_cast<int>(state.range(1)));
+    float cx = 0, cy = 0;
+    const int32_t n = CompileMap(*moved, cx, cy).SectorsDivision;
+    const int threads = static_cast<int>(state.range(2));
+    for (auto _ : state) {
+        moved->Map.SectorGrid.ClearCounts();
+        std::vector<FullSector> full;
+        compiling::FastSampleLoop(moved->Map, n, nullptr, full, threads);
+        benchmark::DoNotOptimize(full);
+    }
+    state.SetLabel(ShapeNames[shape]);
+}
+
 }  // namespace
 
 // Arguments: shape, triangles (and for the reference, sample columns timed).
@@ -228,9 +247,33 @@ BENCHMARK(BM_CompileReference)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+BENCHMARK(BM_CompileThreads)
+    ->ArgNames({"shape", "triangles", "threads"})
+    ->ArgsProduct({{Spread, Dense, Degenerate, Covering, Slivers}, {10000}, {1, 2, 4, 8}})
+    ->ArgsProduct({{Large}, {1000, 10000}, {1, 2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // "--write-maps DIR" writes the maps as DIR/SHAPE-TRIANGLES.pmk instead (for timing the whole
-// command), then stops.
+// command), then stops; "--write-largest FILE [SCENERY_DIR]" writes the largest legal map, its
+// scenery entries naming the pictures of SCENERY_DIR in turn when it is given.
 int main(int argc, char** argv) {
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--write-largest") {
+        std::vector<std::string> names;
+        if (argc == 4) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(argv[3], ec))
+                if (e.is_regular_file()) names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            if (names.empty()) {
+                std::printf("%s: no pictures to name\n", argv[3]);
+                return 1;
+            }
+        }
+        const FileReport r = WriteMapFile(*bench::LargestDocument(names), argv[2], nullptr, {1});
+        std::printf("%s: %s\n", argv[2], r.Ok ? "written" : r.Error.c_str());
+        return r.Ok ? 0 : 1;
+    }
     if (argc == 3 && std::string(argv[1]) == "--write-maps") {
         const std::pair<Shape, int> maps[] = {{Spread, 10000},   {Dense, 10000},
                                               {Large, 1000},     {Degenerate, 10000},

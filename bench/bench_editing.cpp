@@ -55,8 +55,8 @@ void BM_PickInStack(benchmark::State& state) {
     auto f = FullMapEditor(static_cast<int>(state.range(0)));
     Editor& e = *f.editor;
     const MouseEvent at{MouseButton::Left, {}, 320 - 40, 240 - 40};  // map (-40, -40)
-    FormMouseMove(e, at);
-    for (auto _ : state) FormMouseUp(e, at);
+    ViewMouseMove(e, at);
+    for (auto _ : state) ViewMouseRelease(e, at);
     benchmark::DoNotOptimize(e.Edit.SelectedPolygon);
 }
 BENCHMARK(BM_PickInStack)->Arg(0)->Arg(3)->Arg(50)->Unit(benchmark::kMicrosecond);

@@ -9,9 +9,9 @@
 
 #include "document/geometry.h"
 #include "editing/dispatch.h"
+#include "editing/polygontools.h"
+#include "editing/vertexcolors.h"
 #include "support/grideditor.h"
-#include "tools/polygontools.h"
-#include "tools/vertexcolors.h"
 
 using namespace terramold;
 
@@ -46,7 +46,7 @@ void BM_SendBack500(benchmark::State& state) {
         for (int i = 1; i <= MaxMultiSelection; ++i)
             s.MultiSelection[static_cast<size_t>(i)] = 1 + (i * 19) % MaxPolygons;
         s.MultiSelectionCount = MaxMultiSelection;
-        Button11Click(e);
+        SendBack(e);
     }
     benchmark::DoNotOptimize(e.Doc().Map.Vertices[1][0].X);
 }

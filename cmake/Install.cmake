@@ -12,14 +12,23 @@ else()
 endif()
 set(TERRAMOLD_INSTALL_PROGRAM ${TERRAMOLD_INSTALL_GAME}/Terramold)
 
-install(TARGETS terramold terramold-cli RUNTIME DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
-install(DIRECTORY ${TERRAMOLD_PROGRAM_DIR}/GFX DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
+install(TARGETS terramold terramold-cli terramold-cli-render RUNTIME DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
+# The generated copy: maps saved into build/game/Maps while trying the editor stay behind.
+install(DIRECTORY ${TERRAMOLD_GENERATED_GAME_DIR}/Terramold/GFX
+        DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
 foreach(folder Maps Textures Scenery-gfx)
-  install(DIRECTORY ${TERRAMOLD_GAME_DIR}/${folder} DESTINATION ${TERRAMOLD_INSTALL_GAME})
+  install(DIRECTORY ${TERRAMOLD_GENERATED_GAME_DIR}/${folder} DESTINATION ${TERRAMOLD_INSTALL_GAME})
 endforeach()
 
 if(NOT WIN32)
   install(DIRECTORY ${TERRAMOLD_APP_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  # File managers know the map files by this package, and the entry below opens them.
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/terramold-mime.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME terramold.xml)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/org.korvan.Terramold.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/terramold.1 ${PROJECT_SOURCE_DIR}/desktop/terramold-cli.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   file(RELATIVE_PATH TERRAMOLD_BIN_TO_PROGRAM /${CMAKE_INSTALL_BINDIR} /${TERRAMOLD_INSTALL_PROGRAM})
   # At install time, so that --prefix and DESTDIR are the ones used.
   install(CODE "
@@ -51,6 +60,14 @@ Exec=\\\"\${exec}\\\" %f
 Icon=terramold
 Terminal=false
 Categories=Game;
+MimeType=application/x-korvan-map;application/x-korvan-polymap;
 \")
+    # The desktop's databases, when this is the system they serve (not a staging DESTDIR).
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+      find_program(update_mime update-mime-database)
+      if(update_mime)
+        execute_process(COMMAND \"\${update_mime}\" \"\${root}/${CMAKE_INSTALL_DATADIR}/mime\")
+      endif()
+    endif()
   ")
 endif()

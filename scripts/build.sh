@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds Terramold into build/ (or $TERRAMOLD_BUILD_DIR).
+# With target names as arguments only those are built (and what they need); without, everything.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="${TERRAMOLD_BUILD_DIR:-$root/build}"
 # A developer build: warnings are errors here, never in a plain cmake build.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRAMOLD_WERROR=ON >/dev/null
-cmake --build "$build" --parallel
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$build" --parallel "${targets[@]}"

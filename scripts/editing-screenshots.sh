@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws a small map in the real editor, as a map author would, under a virtual X display, and
-# keeps a screenshot of each step in docs/editing/: drawing, selecting, dragging, dividing.
+# keeps a screenshot of each step in docs/editing/: drawing, selecting, dragging, dividing; then
+# opens the demo map fortress for docs/editor.png, the README's picture of the whole window.
 # Needs a build (scripts/build.sh), xvfb-run, xdotool and imagemagick's import.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -67,4 +68,16 @@ xdotool mousemove $((X + 236 + 52)) $((Y + 24 + 480 + 13)) click 1
 pause
 shot 04-divided.png
 
-echo "Screenshots in $out"
+# The README's picture: the demo map fortress open in a new editor.
+kill "$editor" 2>/dev/null || true
+wait "$editor" 2>/dev/null || true
+"$work/game/Terramold/terramold" "$work/game/Maps/fortress.pmk" >>"$work/editor.log" 2>&1 &
+editor=$!
+win="$(xdotool search --sync --onlyvisible --name "fortress" | head -n 1)"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $((X + 900)) $((Y + 600))  # off the window: no hover marks in the picture
+pause
+import -window root -crop "819x556+$X+$Y" +repage "$out/../editor.png"
+
+echo "Screenshots in $out and $out/../editor.png"

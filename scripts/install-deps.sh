@@ -7,9 +7,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  libgtest-dev libbenchmark-dev
-  xvfb xauth fontconfig fonts-dejavu-core fonts-dejavu-extra
-  shared-mime-info desktop-file-utils xdg-utils
+  libgtest-dev libbenchmark-dev zlib1g-dev
+  xvfb xauth openbox fontconfig fonts-dejavu-core fonts-dejavu-extra
+  shared-mime-info desktop-file-utils xdg-utils appstream man-db
 )
 if [ "${1:-}" = "--with-fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -10,11 +10,16 @@ runtime="$(mktemp -d)"
 chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
+# The tests' folders are named after the tests: a run of its own keeps two checkouts tested at once
+# from clearing each other's folders.
+export TMPDIR="$runtime/tmp"
+mkdir "$TMPDIR"
 
 log="$runtime/ctest.log"
 ctest_command=(ctest --test-dir "$build" --output-on-failure --no-label-summary -j "$(nproc)")
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  ctest_command=(xvfb-run -a -s "-screen 0 1280x1024x24" "${ctest_command[@]}")
+# Xvfb picks its own free display number: xvfb-run's choice collides when two runs start at once.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  ctest_command=(bash "$root/tests/shell/run_on_own_display.sh" "${ctest_command[@]}")
 fi
 status=0
 "${ctest_command[@]}" 2>&1 | tee "$log" || status=$?

@@ -3,7 +3,8 @@
 # demo map open (or the map named on the command line).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh"
+# Only what the window needs: the tests and benchmarks are built by the tests command.
+"$root/scripts/build.sh" terramold terramold-cli terramold-game-art
 build="${TERRAMOLD_BUILD_DIR:-$root/build}"
 game="$build/game"
 if [ $# -eq 0 ]; then

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string_view>
 
+#include "document/processors.h"
 #include "document/safefile.h"
+#include "document/version.h"
 #include "shell/form1.h"
 #include "view/devicestartup.h"
 
@@ -34,7 +36,7 @@ int main(int argc, char* argv[]) {
     else
         app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("terramold"));
-    QApplication::setApplicationVersion(QStringLiteral("1.6"));
+    QApplication::setApplicationVersion(QString::fromLatin1(terramold::Version));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -54,6 +56,8 @@ int main(int argc, char* argv[]) {
     parser.process(*app);
 
     using namespace terramold;
+    if (const std::string problem = ThreadSettingProblem(); !problem.empty())
+        std::fprintf(stderr, "terramold: %s\n", problem.c_str());
     QSurfaceFormat::setDefaultFormat(DeviceSurfaceFormat());
     const std::filesystem::path programDir =
         PathFromUtf8(QDir(QApplication::applicationDirPath()).absolutePath().toStdString());

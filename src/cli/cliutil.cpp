@@ -1,8 +1,5 @@
 #include "cli/cliutil.h"
 
-#include <QCoreApplication>
-#include <QImageReader>
-#include <QString>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include <filesystem>
 
 #include "document/ansitext.h"
+#include "document/imagesize.h"
 #include "document/mapformats.h"
 #include "document/mapsettings.h"
 #include "document/polymapfile.h"
@@ -102,22 +100,25 @@ bool ParseRandomId(const ParsedArgs& a, std::optional<int32_t>& id, std::string&
 GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0) {
     if (a.Has("--game-dir"))
         return GameFolders::FromGameDir(PathFromUtf8(a.Options.at("--game-dir")[0]));
-    // Qt finds the executable's own folder on every system; argv[0] is the fallback.
-    if (QCoreApplication::instance())
-        return GameFolders{PathFromUtf8(QCoreApplication::applicationDirPath().toStdString())};
+    return GameFolders{ProgramDir(argv0)};
+}
+
+fs::path ProgramDir(const char* argv0) {
+    // The kernel's name of the running program, links resolved (bin/ holds a link to it).
     std::error_code ec;
-    return GameFolders{fs::absolute(argv0, ec).parent_path()};
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.is_absolute()) return self.parent_path();
+    return fs::absolute(argv0, ec).parent_path();
 }
 
 bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,
                                       int32_t& height) {
     auto file = scenery_.Find(Cp1252ToUtf8(name));
     if (!file) return false;
-    QImageReader reader(QString::fromStdString(PathToUtf8(*file)));
-    QSize size = reader.size();
-    if (!size.isValid()) return false;
-    width = size.width();
-    height = size.height();
+    const std::optional<ImageSize> size = ReadImageSize(*file);
+    if (!size) return false;
+    width = size->Width;
+    height = size->Height;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ bool ParseInt(const std::string& text, int& out);
 
 // The game folders from --game-dir, or the folder above the program's own.
 GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0);
+
+// The folder of the running program.
+std::filesystem::path ProgramDir(const char* argv0);
 
 // Scenery image sizes and file dates from the game folder; textures are not loaded.
 class GameFolderHost : public NullDocumentHost {

@@ -9,7 +9,9 @@
 #include "document/ansitext.h"
 #include "document/mapformats.h"
 #include "document/polymapfile.h"
+#include "document/problems.h"
 #include "document/safefile.h"
+#include "document/validation.h"
 
 namespace terramold::cli {
 
@@ -26,8 +28,15 @@ const char* const InfoUsage =
     "  --json          one JSON object instead of lines of text\n";
 
 const char* const ValidateUsage =
-    "Usage: terramold-cli validate FILE\n"
-    "Exit 0 when FILE reads cleanly; otherwise exit 1 with one line per problem.\n";
+    "Usage: terramold-cli validate FILE [--game-dir DIR]\n"
+    "Reads FILE as the editor opens it and prints what is wrong with it, one line each,\n"
+    "naming the object: first what reading the file found unsound (\"warning:\"), then what\n"
+    "would make the map misbehave in the game (\"error:\", \"warning:\", \"note:\"), the\n"
+    "same list the editor's Problems window shows. Past 100 problems of one kind, one line\n"
+    "says how many more there are.\n"
+    "Exit status: 0 when there is no error and no warning (notes alone keep it 0); 1 when\n"
+    "FILE cannot be read or has an error or a warning.\n"
+    "  --game-dir DIR  the game folder whose Scenery-gfx/ holds the scenery images\n";
 
 const char* const ConvertUsage =
     "Usage: terramold-cli convert IN OUT [--random-id N] [--game-dir DIR]\n"
@@ -190,8 +199,8 @@ int RunInfo(const Args& args, const char* argv0) {
     return 0;
 }
 
-int RunValidate(const Args& args, const char*) {
-    ParsedArgs a = ParseArgs(args, {});
+int RunValidate(const Args& args, const char* argv0) {
+    ParsedArgs a = ParseArgs(args, {{"--game-dir", 1}});
     if (a.Help) {
         std::fputs(ValidateUsage, stdout);
         return 0;
@@ -199,24 +208,17 @@ int RunValidate(const Args& args, const char*) {
     if (!a.Error.empty()) return UsageError("validate", a.Error, ValidateUsage);
     if (a.Positional.size() != 1) return UsageError("validate", "give one map file", ValidateUsage);
     const std::string& path = a.Positional[0];
-    const MapFormat format = FormatOfPath(path);
-    if (format == MapFormat::Unknown)
+    if (FormatOfPath(path) == MapFormat::Unknown)
         return UsageError("validate", path + ": a map file ends in .pmk or .pmp", ValidateUsage);
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadWholeFile(path, bytes, error, MaxMapFileBytes)) {
-        std::printf("%s\n", error.c_str());
+    GameFolderHost host(ResolveGameFolders(a, argv0));
+    const MapValidation v = ValidateMapFile(path, host.Folders().SceneryDir(), host);
+    if (!v.Read.Ok) {
+        std::printf("%s: error: %s\n", path.c_str(), v.Read.Error.c_str());
         return 1;
     }
-    auto doc = std::make_unique<Document>();
-    FileReport r =
-        format == MapFormat::Pmk ? ParseMapBytes(bytes, *doc) : ParsePolymapBytes(bytes, *doc);
-    if (!r.Ok) {
-        std::printf("%s: error: %s\n", path.c_str(), r.Error.c_str());
-        return 1;
-    }
-    for (const auto& w : r.Warnings) std::printf("%s: warning: %s\n", path.c_str(), w.c_str());
-    return r.Warnings.empty() ? 0 : 1;
+    for (const MapProblem& p : v.Problems)
+        std::printf("%s: %s\n", path.c_str(), Cp1252ToUtf8(ProblemLine(p)).c_str());
+    return AnyErrorOrWarning(v.Problems) ? 1 : 0;
 }
 
 int RunConvert(const Args& args, const char* argv0) {

@@ -1,13 +1,14 @@
-// terramold-cli: map files from the command line.
-#include <QGuiApplication>
+// terramold-cli: map files from the command line. It holds no picture code, so that the commands
+// start at once: render runs terramold-cli-render, beside it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "document/processors.h"
+#include "document/version.h"
 
 namespace {
 
@@ -23,16 +24,8 @@ void PrintUsage(FILE* out) {
     std::fprintf(out,
                  "\n'terramold-cli COMMAND --help' describes one command. After '--' every word\n"
                  "is a file name, even one that starts with '-'.\n"
-                 "Exit status: 0 success, 1 bad input, 2 wrong usage.\n");
-}
-
-// Qt's note that XDG_RUNTIME_DIR is unset says nothing a user of this tool can act on; every
-// other message goes through as usual.
-QtMessageHandler previousHandler = nullptr;
-
-void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-    if (previousHandler) previousHandler(type, context, text);
+                 "Exit status: 0 success, 1 bad input, 2 wrong usage.\n"
+                 "'terramold-cli --version' prints the version.\n");
 }
 
 }  // namespace
@@ -47,18 +40,14 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return 0;
     }
-    // Drawing text needs a GUI application (without a display); image headers do not.
-    int qtArgc = 1;
-    std::unique_ptr<QCoreApplication> app;
-    previousHandler = qInstallMessageHandler(FilterQtMessages);
-    if (name == "render") {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(qtArgc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(qtArgc, argv);
+    if (name == "--version") {
+        std::printf("terramold-cli %s\n", terramold::Version);
+        return 0;
     }
     for (const Command& c : terramold::cli::Commands()) {
         if (name == c.Name) {
+            if (const std::string problem = terramold::ThreadSettingProblem(); !problem.empty())
+                std::fprintf(stderr, "terramold-cli: %s\n", problem.c_str());
             std::vector<std::string> args(argv + 2, argv + argc);
             return c.Run(args, argv[0]);
         }

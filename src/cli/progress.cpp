@@ -1,5 +1,6 @@
 #include "cli/progress.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,11 +21,21 @@ volatile std::sig_atomic_t pendingSignal = 0;
 char interruptedMessage[256] = {};
 size_t interruptedLength = 0;
 std::atomic<bool> progressShown{false};
+// The progress line and the interrupt's message exclude each other without a lock (the handler
+// may take none): the ticker raises `drawing` and then looks at `interrupted`, the handler raises
+// `interrupted` and then waits for `drawing` to fall, so no line follows the last message. The
+// ticker blocks the signals, so the handler never waits on its own thread.
+std::atomic<bool> drawing{false};
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void OnInterrupt(int sig) {
     if (committing) {
         pendingSignal = sig;
         return;
+    }
+    interrupted = true;
+    while (drawing) {
     }
     // Nothing is written before the output's commit: there is nothing to clean up.
     if (progressShown.load()) {
@@ -68,6 +79,11 @@ void TerminalProgress::Finish() {
 }
 
 void TerminalProgress::Tick() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     while (!quit_) {
         wake_.wait_for(lock, Refresh, [this] { return quit_; });
@@ -81,13 +97,19 @@ void TerminalProgress::Draw() {
     const long seconds =
         static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
     if (shown_ && what_ == drawnWhat_ && seconds == drawnSeconds_) return;
-    drawnWhat_ = what_;
-    drawnSeconds_ = seconds;
-    // "\033[K" clears what a longer line left at the end.
-    std::fprintf(stderr, "\rterramold-cli %s: %s (%ld s)\033[K", command_, what_.c_str(), seconds);
-    std::fflush(stderr);
-    shown_ = true;
-    progressShown = true;
+    drawing = true;
+    if (!interrupted) {
+        drawnWhat_ = what_;
+        drawnSeconds_ = seconds;
+        // The handler's line break must not be lost: the line counts as shown before it is.
+        progressShown = true;
+        // "\033[K" clears what a longer line left at the end.
+        std::fprintf(stderr, "\rterramold-cli %s: %s (%ld s)\033[K", command_, what_.c_str(),
+                     seconds);
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    drawing = false;
 }
 
 InterruptibleRun::InterruptibleRun(const char* command) {

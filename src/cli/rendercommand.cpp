@@ -1,8 +1,5 @@
 // render: one frame of a map with the software device, written as a PNG picture.
-#include <QBuffer>
-#include <QByteArray>
 #include <QGuiApplication>
-#include <QImage>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +9,7 @@
 #include "cli/progress.h"
 #include "document/mapformats.h"
 #include "document/safefile.h"
+#include "view/pngencoder.h"
 #include "view/renderframe.h"
 #include "view/softwaredevice.h"
 #include "view/viewresources.h"
@@ -76,20 +74,6 @@ bool EndsWithPng(const std::string& name) {
     for (char& c : tail)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return tail == ".png";
-}
-
-bool EncodePng(const Image32& frame, std::vector<uint8_t>& out) {
-    QImage image(frame.Width, frame.Height, QImage::Format_RGB32);
-    for (int y = 0; y < frame.Height; ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < frame.Width; ++x) line[x] = 0xFF000000u | frame.At(x, y);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return false;
-    out.assign(bytes.begin(), bytes.end());
-    return true;
 }
 
 }  // namespace
@@ -179,8 +163,15 @@ int RunRender(const Args& args, const char* argv0) {
         }
         CenterCamera(camera, camX, camY, width, height);
     }
-    if (grid) GridMenuClick(camera, static_cast<GridMenuItem>(grid));
-    if (a.Has("--wireframe")) SpeedButton1Click(device, edit);
+    // The zoomed view draws no waypoints: asked for, they would be missing without a word.
+    if (edit.WaypointMode && camera.Zoomed)
+        std::fprintf(stderr,
+                     "terramold-cli %s: warning: the view is zoomed (%s), and the zoomed view "
+                     "shows no waypoints; draw the map unzoomed with --camera X Y and a larger "
+                     "--size to see them\n",
+                     Cmd, a.Has("--fit") ? "--fit found the map too large for 100 %" : "--zoom");
+    if (grid) ChooseGrid(camera, static_cast<GridMenuItem>(grid));
+    if (a.Has("--wireframe")) ToggleWireframe(edit.Wireframe, &device);
 
     line.Set("drawing " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     RenderFrame(resources, *doc, camera, edit);
@@ -188,11 +179,11 @@ int RunRender(const Args& args, const char* argv0) {
     line.Set("encoding the picture");
     std::vector<uint8_t> png;
     std::string error;
-    const bool encoded = EncodePng(device.ReadFrame(), png);
+    const bool encoded = EncodePng(device.ShownFrame(), png, error);
     line.Finish();
     if (!encoded) {
-        std::fprintf(stderr, "terramold-cli %s: %s: the picture could not be encoded\n", Cmd,
-                     outPath.c_str());
+        std::fprintf(stderr, "terramold-cli %s: %s: the picture could not be encoded: %s\n", Cmd,
+                     outPath.c_str(), error.c_str());
         return 1;
     }
     bool written;

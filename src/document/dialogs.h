@@ -59,6 +59,9 @@ class UserDialogs {
     virtual std::optional<std::string> InputBox(const std::string& caption,
                                                 const std::string& prompt,
                                                 const std::string& initial) = 0;
+    // A question with the buttons `buttons`, the first the default: the index of the one pressed,
+    // or -1 when the box was closed without one.
+    virtual int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) = 0;
     // A pop-up menu at the mouse pointer ("-" is a separator): the chosen item's index, or -1.
     virtual int PopupMenu(const std::vector<std::string>& items) = 0;
 };
@@ -71,6 +74,7 @@ class NullDialogs : public UserDialogs {
     bool ConfirmBox(const std::string&) override { return false; }
     bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
     void MessageBox(const std::string&, const std::string&, MessageIcon) override {}
+    int ChoiceBox(const std::string&, const std::vector<std::string>&) override { return -1; }
     std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
     std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
     std::optional<uint32_t> ColorDialog(uint32_t, CustomColors&) override { return {}; }

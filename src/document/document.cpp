@@ -1,6 +1,18 @@
 #include "document/document.h"
 
+#include <cstring>
+
 namespace terramold {
+
+bool SectorTableNamesOnlyItsPolygons(const TPolyMap& m) {
+    for (int i = -SectorsNum; i <= SectorsNum; ++i)
+        for (int j = -SectorsNum; j <= SectorsNum; ++j) {
+            const TSectorCell& cell = m.SectorGrid.Cell(i, j);
+            for (int k = 0; k < cell.Count; ++k)
+                if (!IsPolygon(m, cell.Polys[k])) return false;
+        }
+    return true;
+}
 
 TMapVertex FillVertex(uint32_t color, float x, float y, float z, float rhw, float tu, float tv) {
     TMapVertex v;
@@ -17,6 +29,30 @@ TMapVertex FillVertex(uint32_t color, float x, float y, float z, float rhw, floa
         v.Tv = tv;
     }
     return v;
+}
+
+uint64_t PolygonPlacement(const TPolyMap& map) {
+    // FNV-1a over 64-bit words: one x and y pair a step.
+    constexpr uint64_t Prime = 0x100000001b3ull;
+    uint64_t h = 0xcbf29ce484222325ull ^ static_cast<uint32_t>(map.PolyCount);
+    h *= Prime;
+    const int count = map.PolyCount < 0             ? 0
+                      : map.PolyCount > MaxPolygons ? MaxPolygons
+                                                    : map.PolyCount;
+    for (int k = 1; k <= count; ++k) {
+        for (const TMapVertex& v : map.Vertices[static_cast<size_t>(k)]) {
+            uint32_t x, y;
+            std::memcpy(&x, &v.X, sizeof x);
+            std::memcpy(&y, &v.Y, sizeof y);
+            h ^= static_cast<uint64_t>(x) << 32 | y;
+            h *= Prime;
+        }
+    }
+    return h;
+}
+
+bool SectorTableCurrent(const Document& d) {
+    return d.MapCompiled && d.Map.SectorGridPlacement == PolygonPlacement(d.Map);
 }
 
 int32_t Document::PropCount() const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,44 @@
 #include "document/maptypes.h"
 
 namespace terramold {
+
+class CompileCallbacks;
+class DocumentChange;
+class DocumentHost;
+class UserDialogs;
+enum class CompileMethod;
+struct CompileResult;
+struct FileReport;
+namespace test {
+struct DocumentFlagSetter;
+}
+
+// A flag of the open map (saved, compiled) that anyone reads as a bool. In the editor only a
+// DocumentChange sets it; the reader sets it on the map it has read, Compile Map on the map it
+// has compiled.
+class DocumentFlag {
+  public:
+    explicit constexpr DocumentFlag(bool on) : on_(on) {}
+    // A copy of a whole document takes its flags with it; a bool is not taken.
+    DocumentFlag(const DocumentFlag&) = default;
+    DocumentFlag& operator=(const DocumentFlag&) = default;
+    DocumentFlag& operator=(bool) = delete;
+    operator bool() const { return on_; }
+
+  private:
+    friend class DocumentChange;
+    friend struct test::DocumentFlagSetter;
+    friend FileReport ReadMapFile(class Document& doc, const std::string& path, DocumentHost* host);
+    friend FileReport ReadMapBytes(class Document& doc, std::span<const uint8_t> bytes,
+                                   const std::string& name, DocumentHost* host);
+    friend FileReport ReadPolymapFile(class Document& doc, const std::string& path,
+                                      DocumentHost* host);
+    friend CompileResult CompileMap(class Document& doc, float& cameraX, float& cameraY,
+                                    CompileCallbacks* callbacks, DocumentHost* host,
+                                    UserDialogs* dialogs, CompileMethod method);
+    void Set(bool on) { on_ = on; }
+    bool on_;
+};
 
 // Slots 1..N; index 0 exists so that slot numbers index directly, and is never used.
 template <class T, int N>
@@ -90,7 +129,13 @@ struct TPolyMap {
     uint32_t BackgroundColorBottom = 0xFFFFFFFF;
     std::array<TMapVertex, 6> BackgroundVertices{};
     SlotTable<TMapWaypoint, MaxWaypoints> Waypoints;
+    // PolygonPlacement of the polygons the sector table was built for (or read with).
+    uint64_t SectorGridPlacement = 0;
 };
+
+// A fingerprint of where the polygons are: their count and every vertex's x and y, which is all
+// the sector table depends on.
+uint64_t PolygonPlacement(const TPolyMap& map);
 
 // The map's list of scenery image names. Entry 0 is the empty placeholder. Sizes belong to the
 // slots, not to the names: a slot keeps its size when a later image fails to load into it.
@@ -110,6 +155,9 @@ struct SceneryList {
 inline bool IsPolygon(const TPolyMap& m, int32_t n) {
     return n >= 1 && n <= m.PolyCount;
 }
+
+// Every sector lists only polygons 1..PolyCount: only such a table can be taken as compiled.
+bool SectorTableNamesOnlyItsPolygons(const TPolyMap& m);
 
 class Document {
   public:
@@ -131,13 +179,9 @@ class Document {
     uint16_t ColliderTotal = 0;
     int32_t PolyLimit = MaxPolygons;
 
-    bool Saved = true;
-    bool MapCompiled = false;
+    DocumentFlag Saved{true};
+    DocumentFlag MapCompiled{false};
     bool LegacyMode = false;
-    bool Quiet = false;
-    bool FirstActivation = true;
-    int32_t UndoState = -1;
-    int32_t DrawnVertexCount = 0;
 
     int SceneryCount() const { return Scenery.Count(); }
 
@@ -160,5 +204,9 @@ class Document {
 inline bool IsPolygon(const Document& d, int32_t n) {
     return IsPolygon(d.Map, n);
 }
+
+// The sector table matches the polygons: the map is compiled and no polygon has come, gone or
+// moved since (deleting, pasting or mirroring polygons leaves MapCompiled set).
+bool SectorTableCurrent(const Document& d);
 
 }  // namespace terramold

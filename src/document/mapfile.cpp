@@ -210,6 +210,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                          std::to_string(type) + ", which names no type");
     }
     map.PolyCount = polyCount;
+    // The file's sector table is taken as built for these polygons.
+    map.SectorGridPlacement = PolygonPlacement(map);
 
     // Sectors.
     int32_t division = 0, half = 0;
@@ -316,9 +318,22 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
 FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* host) {
     FileReport r = ReadAndAdopt(doc, path, ParseMapBytes);
     if (!r.Ok) return r;
-    doc.MapCompiled = true;
+    // A stored table that names polygons the map lacks is no compiled table: saving warns until
+    // the map is compiled again.
+    doc.MapCompiled.Set(SectorTableNamesOnlyItsPolygons(doc.Map));
     if (host) host->LoadMapTexture(doc.TextureName);
     LoadSceneryImages(doc, host);  // a missing image leaves an entry without a picture
+    FinishRead(doc, host, r);
+    return r;
+}
+
+FileReport ReadMapBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& name,
+                        DocumentHost* host) {
+    FileReport r = AdoptBytes(doc, bytes, name, ParseMapBytes);
+    if (!r.Ok) return r;
+    doc.MapCompiled.Set(true);
+    if (host) host->LoadMapTexture(doc.TextureName);
+    LoadSceneryImages(doc, host);
     FinishRead(doc, host, r);
     return r;
 }

@@ -39,6 +39,9 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out);
 // texture, the scenery images and the buffers go through `host`, and an undo snapshot is taken.
 FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* host = nullptr);
 
+// The same for the bytes of a map file held in memory; `name` names them in the messages.
+FileReport ReadMapBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& name,
+                        DocumentHost* host = nullptr);
 // The bytes of the document as a map file. Sets the jet bar to the amount written, as saving
 // does. Fails, with nothing produced, when a grenade or medikit text is not a whole number.
 FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host = nullptr,

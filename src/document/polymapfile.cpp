@@ -205,6 +205,9 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
 FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost* host) {
     FileReport r = ReadAndAdopt(doc, path, ParsePolymapBytes);
     if (!r.Ok) return r;
+    // The old grid holds 31 x 31 of the 51 x 51 sectors a compile fills, and the flag of the map
+    // open before says nothing about this one; the undo snapshot taken below keeps it clear.
+    doc.MapCompiled.Set(false);
     const std::vector<std::string> missing = LoadSceneryImages(doc, host);
     if (!missing.empty()) {
         std::string names;

@@ -8,6 +8,12 @@ FileReport ReadAndAdopt(Document& doc, const std::string& path, MapParser parse)
     std::vector<uint8_t> bytes;
     FileReport r;
     if (!ReadWholeFile(path, bytes, r.Error, MaxMapFileBytes)) return r;
+    return AdoptBytes(doc, bytes, path, parse);
+}
+
+FileReport AdoptBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& path,
+                      MapParser parse) {
+    FileReport r;
     Document parsed;
     parsed.Settings = doc.Settings;
     r = parse(bytes, parsed);

@@ -15,6 +15,9 @@ using MapParser = FileReport (*)(std::span<const uint8_t>, Document&);
 // Reads `path` and decodes it into a fresh document that starts from doc's settings. Only when
 // the whole file is sound are the map's tables moved into `doc`. Messages name the file.
 FileReport ReadAndAdopt(Document& doc, const std::string& path, MapParser parse);
+// The same for bytes already read; `path` names them in the messages.
+FileReport AdoptBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& path,
+                      MapParser parse);
 
 // Checks both readers make of what they keep; each adds a warning for what is unsound.
 void CheckTextureName(Problems& problems, uint8_t lengthByte);

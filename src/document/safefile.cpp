@@ -400,7 +400,11 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     }
     const fs::path folder = target.parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        error = path + ": the folder " + PathToUtf8(folder) + " does not exist";
+        const fs::file_status found = fs::status(folder, ec);
+        error = path + ": " + PathToUtf8(folder) +
+                (!fs::exists(found)           ? " does not exist"
+                 : fs::is_regular_file(found) ? " is a file, not a folder"
+                                              : " is not a folder");
         return false;
     }
     const std::string fileName = PathToUtf8(target.filename());

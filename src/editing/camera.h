@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/rounding.h"
 
@@ -26,6 +27,20 @@ extern const std::array<const char*, ZoomBoxItemCount> ZoomBoxItems;
 extern const std::array<int, ZoomBoxItemCount> ZoomBoxPositions;
 
 inline constexpr int GridLevelDefault = 8;
+
+// The factors the wheel steps through, as zoom bar positions (twice the percentage): 15 % to
+// 1000 %, every item of the zoom box among them, each about a third more than the one before.
+inline constexpr int WheelStepCount = 14;
+extern const std::array<int, WheelStepCount> WheelZoomPositions;
+// One notch of a mouse wheel, in the eighths of a degree wheel events count; a touchpad sends
+// smaller steps, which add up to notches.
+inline constexpr int WheelNotch = 120;
+
+// While a drag holds the pointer this close to the view's edge, or beyond it, the view scrolls
+// along, faster the further out the pointer is, up to the limit.
+inline constexpr int EdgeScrollMargin = 16;
+inline constexpr int EdgeScrollMaxDepth = 64;
+inline constexpr int EdgeScrollPixelsPerSecond = 20;  // for each pixel of depth
 
 struct CameraPoint {
     int32_t X = 0;
@@ -56,6 +71,20 @@ struct ViewCamera {
     float MouseDeltaY = 0;
     bool GridOn = false;
     int32_t GridLevel = GridLevelDefault;
+    // New and dragged vertices go to the grid's lines while the grid shows.
+    bool GridSnap = false;
+
+    // The view's size in panel pixels, for scrolling at its edges.
+    int32_t ViewWidth = 2 * ViewCenterX;
+    int32_t ViewHeight = 2 * ViewCenterY;
+    // Wheel turning not yet a whole notch; its sign is the direction.
+    int32_t WheelRemainder = 0;
+    // The middle button drags the view: where it went down, and the camera then.
+    bool Panning = false;
+    int32_t PanStartX = 0, PanStartY = 0;
+    CameraPoint PanStartCamera;
+    // Edge scrolling not yet a whole pixel.
+    float EdgeCarryX = 0, EdgeCarryY = 0;
 };
 
 // What the zoom strip above the view shows.
@@ -98,19 +127,47 @@ void RememberCamera(ViewCamera& c);
 // The camera and both remembered cameras to (0, 0), as emptying the document does.
 void ResetCamera(ViewCamera& c);
 
-void ZoomButtonClick(ViewCamera& c, ZoomControls& z);
+void ToggleZoom(ViewCamera& c, ZoomControls& z);
 // Runs after the bar's position changed.
-void ZoomBarChange(ViewCamera& c, ZoomControls& z);
+void ApplyZoomBar(ViewCamera& c, ZoomControls& z);
 // Moves the bar as a track bar does: clamped to its range, and the change handler runs only when
 // the position changes.
 void SetZoomBarPosition(ViewCamera& c, ZoomControls& z, int position);
 // `item` is the selected index, -1 for none.
-void ZoomBoxChange(ViewCamera& c, ZoomControls& z, int item);
+void SelectZoomItem(ViewCamera& c, ZoomControls& z, int item);
+
+// Zooms to bar `position` (clamped to the bar's range) keeping the map point at view pixel (x, y)
+// where it is; an unzoomed view first becomes the zoomed view of the same picture, with the zoom
+// strip switched as "Zoom" switches it. The bar, the label and the box show the new factor.
+void ZoomAbout(ViewCamera& c, ZoomControls& z, int position, int32_t x, int32_t y);
+// The wheel turned by `angleDelta` (positive: away from the user, zooming in) with the pointer at
+// view pixel (x, y): one step of WheelZoomPositions for each whole notch, about the pointer. At
+// the first or last step the zoom stays. True when the view changed.
+bool WheelZoom(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int angleDelta);
+// Back to the unzoomed view at 100 %, keeping the map point at view pixel (x, y) where it is.
+void ZoomReset(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y);
+
+// The middle button drags the view: the map point under the pointer at the press stays under
+// it. PanTo runs on every move, before the cursor is worked out.
+void BeginPan(ViewCamera& c, int32_t x, int32_t y);
+void PanTo(ViewCamera& c, int32_t x, int32_t y);
+void EndPan(ViewCamera& c);
+
+// A drag holds the pointer at the last mouse position: after `elapsedMs`, the view scrolls when
+// that is near or beyond the view's edge, and the cursor's map point moves with it. The map
+// units scrolled are added to the motion, so that what is dragged stays under the pointer. True
+// when the view moved.
+bool EdgeScrollStep(ViewCamera& c, uint32_t elapsedMs);
 
 enum class GridMenuItem { Off, On1, On2, On3 };
 inline constexpr int GridMenuItemCount = 4;
 extern const std::array<const char*, GridMenuItemCount> GridMenuCaptions;
-void GridMenuClick(ViewCamera& c, GridMenuItem item);
+void ChooseGrid(ViewCamera& c, GridMenuItem item);
+// The grid button's menu: the four sizes, then the snapping switch, which says whether it is on.
+inline constexpr int GridSnapMenuIndex = GridMenuItemCount;
+std::vector<std::string> GridMenuItems(const ViewCamera& c);
+// An item of that menu chosen; the switch turns snapping on or off.
+void ChooseGridMenuItem(ViewCamera& c, int index);
 
 // One tile of the screen-fixed grid: top-left corner and scale.
 struct GridTile {
@@ -122,5 +179,15 @@ struct GridTile {
 // tile (i, j), i the column.
 int GridTilesPerSide(int32_t gridLevel);
 GridTile GridTileAt(int32_t gridLevel, int i, int j);
+
+// The map point under the cursor as the status bar shows it, with the zoom factor.
+std::string CursorText(const ViewCamera& c);
+
+// Whether new and dragged vertices snap to the grid now: the option is on and the grid shows.
+bool GridSnapActive(const ViewCamera& c);
+// The map point nearest to (x, y) where a vertical and a horizontal line of the grid cross, as
+// the view draws them now (the tiles' edges and the dotted lines through their middles), in
+// whole map units. The grid is fixed to the screen, so the point depends on the camera.
+CameraPoint SnapToGrid(const ViewCamera& c, float x, float y);
 
 }  // namespace terramold

@@ -33,7 +33,8 @@ void CopyPolygon(Editor& e, int polygon, int entry) {
 // Mirror (x) and flip (y): about the centre of the first polygon of the selection.
 void Reflect(Editor& e, bool mirror) {
     // The reflected polygons have left their sectors, and the map has changed.
-    DocumentChange change(e, Refresh | Uncompile | Unsave);
+    DocumentChange change(e, mirror ? "Mirror selection" : "Flip selection",
+                          Refresh | Uncompile | Unsave);
     if (!change) return;
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
@@ -96,7 +97,7 @@ std::string PasteOverflowText(int32_t left, int32_t copied) {
            std::to_string(copied - left) + " were.";
 }
 
-void CopyButtonClick(Editor& e) {
+void CopySelection(Editor& e) {
     EditingState& s = e.Edit;
     SelectionClipboard& clip = s.Clipboard;
     const TPolyMap& m = e.Doc().Map;
@@ -107,7 +108,7 @@ void CopyButtonClick(Editor& e) {
         CopyPolygon(e, s.SelectedPolygon, clip.ClipCount++);
 }
 
-void PasteButtonClick(Editor& e) {
+void PasteSelection(Editor& e) {
     EditingState& s = e.Edit;
     const SelectionClipboard& clip = s.Clipboard;
     if (clip.ClipCount <= 0) return;
@@ -116,7 +117,8 @@ void PasteButtonClick(Editor& e) {
     const int32_t count = std::min(clip.ClipCount, std::max(room, 0));
     if (count > 0) {
         // Pasted polygons are in no sector until the map is compiled again.
-        DocumentChange change(e, Snapshot | Info | Refresh | Overlay | Uncompile);
+        DocumentChange change(e, "Paste " + std::to_string(count) + " polygons",
+                              Snapshot | Info | Refresh | Overlay | Uncompile);
         if (!change) return;
         TPolyMap& m = e.Doc().Map;
         const float cx = static_cast<float>(s.Camera.CameraX);
@@ -139,15 +141,15 @@ void PasteButtonClick(Editor& e) {
                                ApplicationTitle, MessageIcon::Warning);
 }
 
-void Button9Click(Editor& e) {
+void MirrorSelection(Editor& e) {
     Reflect(e, true);
 }
 
-void Button10Click(Editor& e) {
+void FlipSelection(Editor& e) {
     Reflect(e, false);
 }
 
-void Button13Click(Editor& e) {
+void SelectByNumber(Editor& e) {
     const auto text = e.Dialogs().InputBox(ApplicationTitle, SelectByNumberPrompt, "");
     if (!text) return;
     const int32_t n = NumberOfText(*text);

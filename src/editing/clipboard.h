@@ -17,15 +17,15 @@ inline constexpr const char* SelectByNumberEmpty = "Please write number.";
 
 // "Copy": positions are kept relative to the camera, so a paste lands at the same place in the
 // view.
-void CopyButtonClick(Editor& e);
+void CopySelection(Editor& e);
 // "Paste": the copies become the multi-selection. What does not fit under the polygon limit is
 // left out, and the user is told how much.
-void PasteButtonClick(Editor& e);
+void PasteSelection(Editor& e);
 // "Mirror" reflects x, "Flip" reflects y, about the centre of the first selected polygon.
-void Button9Click(Editor& e);
-void Button10Click(Editor& e);
+void MirrorSelection(Editor& e);
+void FlipSelection(Editor& e);
 // "Select by num".
-void Button13Click(Editor& e);
+void SelectByNumber(Editor& e);
 
 // The text of the number box as a number: 0 for empty or non-numeric text.
 int32_t NumberOfText(const std::string& text);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "document/mapfile.h"
+#include "editing/documentchange.h"
 
 namespace terramold {
 
@@ -19,10 +20,21 @@ std::vector<uint8_t> FileBytes(Document& d) {
 
 class EditorCompileCallbacks : public CompileCallbacks {
   public:
-    EditorCompileCallbacks(Editor& e, const std::function<void()>& pump) : e_(e), pump_(pump) {}
+    EditorCompileCallbacks(Editor& e, const std::function<void()>& pump,
+                           const std::function<uint32_t()>& clock)
+        : e_(e), pump_(pump), clock_(clock) {}
     void Started() override { e_.Controls.SectorsEnabled = false; }
-    void Progress(int, const std::string& caption) override { e_.Controls.Caption = caption; }
+    void Progress(int, const std::string& caption) override {
+        e_.Controls.Caption = caption;
+        e_.FrameWanted = true;
+    }
     void PumpEvents() override {
+        if (clock_) {
+            const uint32_t now = clock_();
+            if (pumped_ && now - last_ < CompileEventsInterval) return;
+            pumped_ = true;
+            last_ = now;
+        }
         if (pump_) pump_();
     }
     bool StopCompile() override { return e_.StopCompile; }
@@ -31,14 +43,17 @@ class EditorCompileCallbacks : public CompileCallbacks {
   private:
     Editor& e_;
     const std::function<void()>& pump_;
+    const std::function<uint32_t()>& clock_;
+    bool pumped_ = false;
+    uint32_t last_ = 0;
 };
 
 }  // namespace
 
-CompileResult SectorsClick(Editor& e, const std::function<void()>& pumpEvents,
-                           CompileMethod method) {
+CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
+                            CompileMethod method, const std::function<uint32_t()>& clock) {
     if (e.Compiling) return {};
-    EditorCompileCallbacks callbacks(e, pumpEvents);
+    EditorCompileCallbacks callbacks(e, pumpEvents, clock);
     ViewCamera& c = e.Camera();
     float cameraX = static_cast<float>(c.CameraX), cameraY = static_cast<float>(c.CameraY);
     e.Compiling = true;
@@ -55,7 +70,7 @@ CompileResult SectorsClick(Editor& e, const std::function<void()>& pumpEvents,
     // The moved map and its new table are a change closing must ask about, as every change of
     // the map is; a compile that left the file's contents as they were is none.
     const bool changed = before.empty() ? r.Compiled || r.Stopped : FileBytes(e.Doc()) != before;
-    if (changed) e.Doc().Saved = false;
+    { DocumentChange compiled(e, "Compile map", changed ? unsigned{Unsave} : 0u); }
     if (!r.Stopped) e.Controls.SectorsEnabled = true;
     if (r.RefreshFailed) e.ShowFatalError(VertexBufferUpdateError);
     // The overlay follows the moved polygons.

@@ -1,5 +1,6 @@
 #include "editing/config.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "document/safefile.h"
@@ -24,6 +25,10 @@ fs::path WithSuffix(const fs::path& executable, const char* suffix) {
 // 0..2; anything else reads as tabs.
 int32_t TabStyleOf(int32_t v) {
     return v >= 0 && v <= 2 ? v : 0;
+}
+
+DeviceChoice DeviceChoiceOf(int32_t v) {
+    return v >= 0 && v <= 2 ? static_cast<DeviceChoice>(v) : DeviceChoice::Automatic;
 }
 
 // 0..100; anything else reads as full speed.
@@ -135,17 +140,25 @@ void LoadConfig(Editor& e) {
                                    ApplicationTitle, MessageIcon::Warning);
         const int32_t color = ini.ReadInteger(s, "Color", 0);
         // A value that is no colour (negative, or above white) leaves the swatch black.
-        e.Controls.ColorVisble = color >= 0 && static_cast<uint32_t>(color) <= RgbMask
+        e.Controls.PaintSwatch = color >= 0 && static_cast<uint32_t>(color) <= RgbMask
                                      ? static_cast<uint32_t>(color)
                                      : 0;
-        e.Controls.ColorVisbleTextWhite = SwatchTextWhite(e.Controls.ColorVisble);
+        e.Controls.PaintSwatchTextWhite = SwatchTextWhite(e.Controls.PaintSwatch);
     }
     c.LeftSide = ini.ReadBool(s, "LeftSide", false);
     c.TabStyle = TabStyleOf(ini.ReadInteger(s, "TabStyle", 0));
     e.Controls.TabHeight = ini.ReadInteger(s, "TabHeight", 0);
     c.AutoFPS = ini.ReadBool(s, "AutoFPS", true);
     c.FRAMEAT = FrameDelayOf(ini.ReadInteger(s, "FRAMEAT", 0));
+    c.DrawOnChange = ini.ReadBool(s, "DrawOnChange", true);
+    c.CompileOnSave = ini.ReadBool(s, "CompileOnSave", true);
+    c.Device = DeviceChoiceOf(ini.ReadInteger(s, "Device", 0));
     c.GameDir = ini.ReadString(s, "GameDir", "");
+    c.Backups = std::clamp(ini.ReadInteger(s, "Backups", 5), 0, 100);
+    c.Window.Normal = {ini.ReadInteger(s, "WindowLeft", 0), ini.ReadInteger(s, "WindowTop", 0),
+                       std::max(0, ini.ReadInteger(s, "WindowWidth", 0)),
+                       std::max(0, ini.ReadInteger(s, "WindowHeight", 0))};
+    c.Window.Maximised = ini.ReadBool(s, "WindowMaximized", false);
 }
 
 bool SaveConfig(Editor& e) {
@@ -168,16 +181,27 @@ bool SaveConfig(Editor& e) {
         if (!WriteFileAtomically(PathToUtf8(e.Paths().ColorFile),
                                  std::vector<uint8_t>(text.begin(), text.end()), error))
             problems += error + "\n";
-        ini.WriteInteger(s, "Color", static_cast<int32_t>(e.Controls.ColorVisble & RgbMask));
+        ini.WriteInteger(s, "Color", static_cast<int32_t>(e.Controls.PaintSwatch & RgbMask));
     }
     ini.WriteBool(s, "LeftSide", c.LeftSide);
     ini.WriteInteger(s, "TabStyle", c.TabStyle);
     ini.WriteInteger(s, "TabHeight", e.Controls.TabHeight);
     ini.WriteBool(s, "AutoFPS", c.AutoFPS);
     ini.WriteInteger(s, "FRAMEAT", c.FRAMEAT);
+    ini.WriteBool(s, "DrawOnChange", c.DrawOnChange);
+    ini.WriteBool(s, "CompileOnSave", c.CompileOnSave);
+    ini.WriteInteger(s, "Device", static_cast<int32_t>(c.Device));
+    if (c.Window.Normal.Width > 0 && c.Window.Normal.Height > 0) {
+        ini.WriteInteger(s, "WindowLeft", c.Window.Normal.X);
+        ini.WriteInteger(s, "WindowTop", c.Window.Normal.Y);
+        ini.WriteInteger(s, "WindowWidth", c.Window.Normal.Width);
+        ini.WriteInteger(s, "WindowHeight", c.Window.Normal.Height);
+        ini.WriteBool(s, "WindowMaximized", c.Window.Maximised);
+    }
     if (!ini.WriteString(s, "GameDir", c.GameDir))
         problems += "The game folder " + c.GameDir +
                     " cannot be kept in a settings file: its name holds a line break.\n";
+    ini.WriteInteger(s, "Backups", c.Backups);
     return SaveSettingsFile(e, ini, std::move(problems));
 }
 

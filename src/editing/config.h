@@ -9,11 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "editing/windowlayout.h"
+
 namespace terramold {
 
 class Editor;
 
 inline constexpr const char* OptionSection = "Option";
+
+// Which device draws the view. Automatic: OpenGL, unless it is only a software rasteriser, which
+// our own software device outruns.
+enum class DeviceChoice : int32_t { Automatic = 0, OpenGL = 1, Software = 2 };
 
 struct TConfig {
     bool UseGetColor = true;  // a snapped new vertex takes the colour of the vertex it meets
@@ -25,9 +31,18 @@ struct TConfig {
     bool AutoFPS = true;
     int32_t TabStyle = 0;  // 0 tabs, 1 buttons, 2 flat buttons
     int32_t FRAMEAT = 0;   // milliseconds from one frame to the next, 0 = full speed
+    // A frame only when something needs one; otherwise frames one after another, paced.
+    bool DrawOnChange = true;
+    // Save compiles a map whose sector table is out of date, instead of warning about it.
+    bool CompileOnSave = true;
+    DeviceChoice Device = DeviceChoice::Automatic;  // read at start-up
     // The game folder (UTF-8); empty for the folder above the program. Read at start-up.
     std::string GameDir;
+    // How many backups of each saved map are kept; 0 keeps none.
+    int32_t Backups = 5;
 
+    // Where the main window was when it closed.
+    WindowPlacement Window;
     // Not a setting: a file that cannot be written is reported once a run, not at every save.
     bool WriteFailureShown = false;
 };

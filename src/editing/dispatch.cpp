@@ -1,9 +1,10 @@
 #include "editing/dispatch.h"
 
+#include "editing/documentchange.h"
 #include "editing/placing.h"
 #include "editing/polygons.h"
+#include "editing/vertexcolors.h"
 #include "editing/waypoints.h"
-#include "tools/vertexcolors.h"
 
 namespace terramold {
 
@@ -49,10 +50,18 @@ bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
 
 }  // namespace
 
-void FormMouseDown(Editor& e, const MouseEvent& ev) {
+void ViewMousePress(Editor& e, const MouseEvent& ev) {
+    e.FrameWanted = true;
     EditingState& s = e.Edit;
-    // Press rule 1: a grabbing press ends the handler before the buttons are recorded.
+    // The middle button only drags the view.
+    if (ev.Button == MouseButton::Middle) {
+        BeginPan(s.Camera, ev.X, ev.Y);
+        return;
+    }
+    // Press rule 1: a grabbing press ends the handler before the buttons are recorded; so does
+    // the start of a rectangle selection.
     if (WaypointPressRule(e, ev)) return;
+    if (RectanglePressRule(e, ev)) return;
     if (ev.Button == MouseButton::Right) s.RightDown = true;
     if (ev.Button == MouseButton::Left) {
         if (ev.Keys.Shift) s.ShiftLeftDown = true;
@@ -60,17 +69,29 @@ void FormMouseDown(Editor& e, const MouseEvent& ev) {
     }
     // The snapshot for the drag that follows. While Compile Map runs no drag moves anything.
     if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode && !e.Compiling &&
-        (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0) && !e.WriteUndoSnapshot())
-        s.ShiftLeftDown = false;  // no way back, so no drag
+        (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0)) {
+        DocumentChange change(e, MoveSelectionName(s), Snapshot);
+        if (!change) s.ShiftLeftDown = false;  // no way back, so no drag
+    }
 }
 
-void FormMouseMove(Editor& e, const MouseEvent& ev) {
-    MouseMove(e.Camera(), ev.X, ev.Y);
+void ViewMouseMove(Editor& e, const MouseEvent& ev) {
+    e.FrameWanted = true;
+    ViewCamera& c = e.Camera();
+    PanTo(c, ev.X, ev.Y);
+    MouseMove(c, ev.X, ev.Y);
+    // The map under the pointer stays put while the view is dragged: so does what a drag holds.
+    if (c.Panning) c.MouseDeltaX = c.MouseDeltaY = 0;
     ScenerySpinPreview(e);
 }
 
-void FormMouseUp(Editor& e, const MouseEvent& ev) {
+void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
+    e.FrameWanted = true;
     EditingState& s = e.Edit;
+    if (ev.Button == MouseButton::Middle) {
+        EndPan(s.Camera);
+        return;
+    }
     if (ev.Button == MouseButton::Right) s.RightDown = false;
     if (ev.Button == MouseButton::Left) {
         s.ShiftLeftDown = false;
@@ -83,14 +104,28 @@ void FormMouseUp(Editor& e, const MouseEvent& ev) {
     const CameraPoint at = MapPositionOf(s.Camera, ev.X, ev.Y);
     const TPoint2 click{static_cast<float>(at.X), static_cast<float>(at.Y)};
 
+    if (RectangleReleaseRule(e, ev)) return;
     if (PolygonReleaseRules(e, ev, click)) return;
     if (PlacingReleaseRules(e, ev)) return;   // 7 to 12
     if (WaypointReleaseRules(e, ev)) return;  // 13 to 17
     e.UpdateInfoText();                       // 18
 }
 
-void FrameSteps(Editor& e) {
+bool DragInProgress(const Editor& e) {
+    const EditingState& s = e.Edit;
+    // While Compile Map runs no drag moves anything.
+    if (e.Compiling) return false;
+    if (s.DraggingWaypoint || s.RectSelecting) return true;
+    return s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode &&
+           (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0);
+}
+
+void FrameSteps(Editor& e, uint32_t elapsedMs) {
     EditingState& s = e.Edit;
+    if (DragInProgress(e))
+        EdgeScrollStep(s.Camera, elapsedMs);
+    else
+        s.Camera.EdgeCarryX = s.Camera.EdgeCarryY = 0;
     WaypointDragStep(e);
     if (!PolygonPreviewStep(e)) return;
     bool moved = false;
@@ -101,16 +136,47 @@ void FrameSteps(Editor& e) {
     RememberCamera(s.Camera);
 }
 
-void PageControlChange(Editor& e, int tab) {
+void SwitchTab(Editor& e, int tab) {
     EditingState& s = e.Edit;
     // Placing a scenery ends here, and with it the lock on the Scenery tab's "Delete".
-    if (s.PlacingScenery) e.Controls.Button2Enabled = true;
+    if (s.PlacingScenery) e.Controls.DeleteEnabled = true;
     s.PlacingScenery = s.PlacingCollider = s.PlacingSpawn = false;
     s.WaypointMode = tab == WaypointsTabIndex;
     e.UpdateInfoText();
 }
 
-void ToolButton13Click(Editor& e, bool down) {
+bool EscapeKey(Editor& e) {
+    EditingState& s = e.Edit;
+    if (e.Compiling) return false;
+    bool ended = false;
+    if (s.DrawnVertexCount > 0) {
+        AbandonPolygonBeingDrawn(e);
+        ended = true;
+    }
+    if (s.PlacingScenery) {
+        CancelSceneryPlacing(e);
+        ended = true;
+    }
+    if (s.AnyOneShotMode()) {
+        // "Create" waits while props are to be deleted.
+        if (s.DeletingProp) e.Controls.CreateEnabled = true;
+        s.PlacingSpawn = s.DeletingSpawn = s.DeletingProp = false;
+        s.PlacingCollider = s.DeletingCollider = false;
+        ended = true;
+    }
+    if (s.DraggingWaypoint) {
+        CancelWaypointDrag(e);
+        ended = true;
+    }
+    if (s.RectSelecting) {
+        s.RectSelecting = false;
+        ended = true;
+    }
+    if (ended) e.UpdateInfoText();
+    return ended;
+}
+
+void ShowHelp(Editor& e, bool down) {
     e.Controls.HelpShown = down;
 }
 

@@ -9,7 +9,7 @@
 
 namespace terramold {
 
-enum class MouseButton { Left, Right, Other };
+enum class MouseButton { Left, Right, Middle, Other };
 
 // Shift, Ctrl and Alt as held at the time of the event.
 struct KeyModifiers {
@@ -26,20 +26,33 @@ struct MouseEvent {
     int32_t Y = 0;
 };
 
-void FormMouseDown(Editor& e, const MouseEvent& ev);
-void FormMouseMove(Editor& e, const MouseEvent& ev);
-void FormMouseUp(Editor& e, const MouseEvent& ev);
+void ViewMousePress(Editor& e, const MouseEvent& ev);
+void ViewMouseMove(Editor& e, const MouseEvent& ev);
+void ViewMouseRelease(Editor& e, const MouseEvent& ev);
 
 // What held buttons do once per frame, called by the idle pass before the frame is drawn: the
-// dragged waypoint, the preview of the polygon being drawn, moving the selection or else
-// scrolling, the vertex brush; then the motion is cleared and the camera remembered.
-void FrameSteps(Editor& e);
+// view scrolling along with a drag at its edge, the dragged waypoint, the preview of the polygon
+// being drawn, moving the selection or else scrolling, the vertex brush; then the motion is
+// cleared and the camera remembered. `elapsedMs` is the time since the previous pass.
+inline constexpr uint32_t FrameStepMilliseconds = 16;
+void FrameSteps(Editor& e, uint32_t elapsedMs = FrameStepMilliseconds);
+
+// A polygon, a vertex, the multi-selection, a waypoint or a selection rectangle is being dragged.
+bool DragInProgress(const Editor& e);
 
 // The side panel's tab changed to `tab` (0 Polygons, 1 Scenery, 2 Waypoints, 3 Map).
-void PageControlChange(Editor& e, int tab);
+void SwitchTab(Editor& e, int tab);
+inline constexpr int PolygonsTabIndex = 0;
+inline constexpr int SceneryTabIndex = 1;
 inline constexpr int WaypointsTabIndex = 2;
 
+// Esc: ends whatever is in progress. A polygon being drawn is abandoned as Undo abandons it, a
+// scenery being placed is taken back, the armed spawn-point, collider and deleting modes are
+// disarmed, a dragged waypoint goes back to where it was grabbed, a rectangle selection is
+// dropped. False when nothing was in progress (or Compile Map holds the map).
+bool EscapeKey(Editor& e);
+
 // "  Help  " toggled.
-void ToolButton13Click(Editor& e, bool down);
+void ShowHelp(Editor& e, bool down);
 
 }  // namespace terramold

@@ -1,11 +1,17 @@
 // One edit of the document, from the undo snapshot before it to what follows it: the device
 // buffers refreshed, the selection overlay rebuilt, the counts on the labels, and the saved and
-// compiled flags. Commands open a DocumentChange, check it, change the map, and let it close:
+// compiled flags. Every change of the map goes through one, and only a DocumentChange sets the
+// saved and compiled flags. Commands open a DocumentChange with a short name of what they do,
+// check it, change the map, and let it close:
 //
-//     DocumentChange change(editor, Snapshot | Refresh | Info);
+//     DocumentChange change(editor, "Draw polygon", Snapshot | Refresh | Info);
 //     if (!change) return;  // compiling, or no snapshot could be written: nothing changes
 //     ...
+//
+// When it closes, the editor keeps its name and tells its listener (the undo history) of it.
 #pragma once
+
+#include <string>
 
 #include "editing/editor.h"
 
@@ -18,11 +24,14 @@ enum ChangeEffect : unsigned {
     Info = 1u << 3,       // the Map Info labels afterwards, which marks the map changed
     Uncompile = 1u << 4,  // the sector table no longer matches
     Unsave = 1u << 5,     // changed without new counts
+    MarkSaved = 1u << 6,  // the map is now what its file holds (open, save, new): last of all
+    SameMap = 1u << 7,    // the map is as it was: its snapshot only carried it over (a new
+                          // device, images read afresh), so it is no step to undo
 };
 
 class DocumentChange {
   public:
-    DocumentChange(Editor& editor, unsigned effects);
+    DocumentChange(Editor& editor, std::string name, unsigned effects);
     ~DocumentChange();
     DocumentChange(const DocumentChange&) = delete;
     DocumentChange& operator=(const DocumentChange&) = delete;
@@ -34,10 +43,18 @@ class DocumentChange {
     void Cancel() { ok_ = false; }
     // More effects for the end, found while changing.
     void Add(unsigned effects) { effects_ |= effects; }
+    // The name, once the change knows what it did ("Move 12 polygons").
+    void Rename(std::string name) { name_ = std::move(name); }
+    // Whether the sector table matches the map at the end, whatever it was before (a map read
+    // back through the snapshot is compiled only if it was when the snapshot was written).
+    void SetCompiled(bool compiled) { compiled_ = compiled ? 1 : 0; }
 
   private:
     Editor& editor_;
+    std::string name_;
     unsigned effects_;
+    int compiled_ = -1;  // -1: as the effects leave it
+    size_t step_ = 0;    // the history's length with this change's step; 0: none taken
     bool ok_ = true;
 };
 

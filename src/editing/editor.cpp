@@ -17,50 +17,104 @@ std::string CountText(int32_t n) {
 
 }  // namespace
 
+std::string WindowCaption(const Editor& e) {
+    const std::string& caption = e.Controls.Caption;
+    const std::string idle = std::string(ApplicationTitle) + " " + VersionText;
+    if (caption.rfind(idle, 0) != 0) return caption;
+    std::string name =
+        e.MapFile.empty() ? UntitledMapName : PathToUtf8(PathFromUtf8(e.MapFile).filename());
+    if (!e.Doc().Saved) name += "*";
+    // The frame-rate form ends in " - " already.
+    return caption.ends_with(" - ") ? caption + name : caption + " - " + name;
+}
+
 Editor::Editor(ViewServices& view, UserDialogs& dialogs, EditorPaths paths)
-    : doc_(std::make_unique<Document>()),
+    : recovery_(paths.RecoveryDir),
+      doc_(std::make_unique<Document>()),
       view_(view),
       dialogs_(dialogs),
       paths_(std::move(paths)) {}
 
-bool Editor::WriteUndoSnapshot() {
-    std::error_code ec;
-    std::filesystem::create_directories(paths_.TempDir, ec);
-    const std::string path = PathToUtf8(paths_.UndoFile());
-    // Scenery dates are taken afresh when the map is saved, so the snapshot needs none.
-    // Undo lasts only while the editor runs, so the snapshot is not flushed to disk on every
-    // click; it is still replaced whole or not at all.
+bool Editor::EncodeState(UndoHistory::State& out, std::string& error) {
+    // A fixed header id: states that are the same map are the same bytes. Scenery dates are
+    // taken afresh when the map is saved, so the states need none.
     WriteOptions options;
-    options.FlushToDisk = false;
-    const FileReport r = WriteMapFile(Doc(), path, nullptr, options);
-    if (r.Ok) {
-        // Only now is there a snapshot of this run: a file left from an earlier one is not it.
-        UndoState = 0;
-        SnapshotCompiled = Doc().MapCompiled;
-        return true;
+    options.RandomId = 0;
+    const FileReport r = EncodeMapFile(Doc(), out.Bytes, nullptr, options);
+    if (!r.Ok) {
+        error = r.Error;
+        return false;
     }
-    dialogs_.MessageBox(
-        "The undo snapshot could not be written, so the change was not made.\n" + r.Error,
-        ApplicationTitle, MessageIcon::Error);
-    return false;
+    // A table left stale by a command that keeps MapCompiled is stale in the state too.
+    out.Compiled = SectorTableCurrent(Doc());
+    return true;
+}
+
+bool Editor::WriteUndoSnapshot(const std::string& name) {
+    UndoHistory::State state;
+    std::string error;
+    if (!EncodeState(state, error)) {
+        dialogs_.MessageBox(
+            "The undo snapshot could not be written, so the change was not made.\n" + error,
+            ApplicationTitle, MessageIcon::Error);
+        return false;
+    }
+    // Undo lasts only while the editor runs, so the file is not flushed to disk; it is still
+    // replaced whole or not at all, and off this thread.
+    auto bytes = std::make_shared<const StateBytes>(state.Bytes);
+    SnapshotCompiled = state.Compiled;
+    history_.Record(name, std::move(state));
+    UndoState = 0;
+    if (!paths_.TempDir.empty()) writer_.Write(paths_.UndoFile(), std::move(bytes), false);
+    return true;
+}
+
+void Editor::StartHistory() {
+    UndoHistory::State state;
+    std::string error;
+    if (!EncodeState(state, error)) {
+        // A map that cannot be encoded cannot be taken back to either.
+        history_.Reset();
+        return;
+    }
+    auto bytes = std::make_shared<const StateBytes>(state.Bytes);
+    SnapshotCompiled = state.Compiled;
+    history_.Reset(std::move(state));
+    UndoState = 0;
+    if (!paths_.TempDir.empty()) writer_.Write(paths_.UndoFile(), std::move(bytes), false);
+}
+
+void Editor::ReportFileFailures() {
+    const std::vector<std::string> failures = writer_.TakeFailures();
+    if (failures.empty() || fileFailureShown_) return;
+    fileFailureShown_ = true;
+    Controls.ModeText = "- Could not write " + failures.front() + " (still trying)";
+}
+
+void Editor::ChangeDone(const std::string& name, unsigned effects) {
+    lastChange_ = name;
+    ++changeCount_;
+    // A saved map needs no copy, at once: a crash right after a save offers nothing.
+    if (doc_->Saved) recovery_.Discard();
+    if (changeListener_) changeListener_(name, effects);
 }
 
 void Editor::SaveUndo() {
-    WriteUndoSnapshot();
+    // After a read: opening starts a new history itself, and the history's own reads are no step.
 }
 
 void Editor::UpdateInfo() {
     const Document& d = Doc();
-    Controls.Label26 = {"Polygons: " + CountText(d.Map.PolyCount) + Controls.PolyLimitText,
-                        d.Map.PolyCount > d.PolyLimit ? LabelColor::Red : LabelColor::WindowText};
+    Controls.PolygonCountText = {
+        "Polygons: " + CountText(d.Map.PolyCount) + Controls.PolyLimitText,
+        d.Map.PolyCount > d.PolyLimit ? LabelColor::Red : LabelColor::WindowText};
     LabelColor props = LabelColor::WindowText;
     if (d.PlacedPropCount >= 256)
         props = (d.LegacyMode || d.PlacedPropCount > 500) ? LabelColor::Red : LabelColor::Blue;
-    Controls.Label27 = {"Sceneries: " + CountText(d.PlacedPropCount) + Controls.SceneryLimitText,
-                        props};
-    Controls.Label28 = {"Waypoints: " + CountText(d.WaypointCount) + "/500",
-                        d.WaypointCount > 500 ? LabelColor::Red : LabelColor::WindowText};
-    Doc().Saved = false;
+    Controls.SceneryCountText = {
+        "Sceneries: " + CountText(d.PlacedPropCount) + Controls.SceneryLimitText, props};
+    Controls.WaypointCountText = {"Waypoints: " + CountText(d.WaypointCount) + "/500",
+                                  d.WaypointCount > 500 ? LabelColor::Red : LabelColor::WindowText};
 }
 
 void Editor::ChangeMode() {
@@ -78,53 +132,53 @@ void Editor::ChangeMode() {
 
 void Editor::UpdateInfoText() {
     if (Compiling) {
-        Controls.Label1 = CompilingRefusal;
+        Controls.ModeText = CompilingRefusal;
         return;
     }
     if (Edit.WaypointMode)
-        Controls.Label1 = "- Making Waypoints";
+        Controls.ModeText = "- Making Waypoints";
     else if (Edit.PlacingSpawn)
-        Controls.Label1 = "- Placing Spawn Point";
+        Controls.ModeText = "- Placing Spawn Point";
     else if (Edit.PlacingScenery)
-        Controls.Label1 = "- Making Scenery";
+        Controls.ModeText = "- Making Scenery";
     else if (Edit.PlacingCollider)
-        Controls.Label1 = "- Making Colliders";
+        Controls.ModeText = "- Making Colliders";
     else if (Edit.DrawnVertexCount > 0)
-        Controls.Label1 = "- Making Polygon: Vertice " + CountText(Edit.DrawnVertexCount);
+        Controls.ModeText = "- Making Polygon: Vertice " + CountText(Edit.DrawnVertexCount);
     else
-        Controls.Label1 = "- Making Polygons";
+        Controls.ModeText = "- Making Polygons";
 }
 
 void Editor::SetSpawn() {
     Controls.SpawnButtonCaption = "Spawn Point " + CountText(Doc().SpawnTotal) + "/255";
-    Doc().Saved = false;
 }
 
 void Editor::SetCollider() {
     Controls.ColliderButtonCaption = "Colliders " + CountText(Doc().ColliderTotal) + "/128";
-    Doc().Saved = false;
 }
 
 void Editor::ShowPolygonSelected(int32_t polygon) {
-    Controls.CheckBox1Caption = "Selected Poly: " + CountText(polygon);
-    Controls.CheckBox1Checked = true;
+    Controls.SelectionText = "Selected Poly: " + CountText(polygon);
+    Controls.SelectionChecked = true;
 }
 
 void Editor::ShowNoPolygonSelected() {
-    Controls.CheckBox1Caption = "No Poly Selected";
-    Controls.CheckBox1Checked = false;
+    Controls.SelectionText = "No Poly Selected";
+    Controls.SelectionChecked = false;
 }
 
 void Editor::ShowSelectedNumber() {
-    Controls.CheckBox1Caption = "Selected number: " + CountText(Edit.MultiSelectionCount);
+    Controls.SelectionText = "Selected number: " + CountText(Edit.MultiSelectionCount);
 }
 
 void Editor::RebuildSelectionOverlay() {
+    FrameWanted = true;
     view_.RebuildSelectionOverlay(Doc(),
                                   std::span<const int32_t>(Edit.MultiBegin(), Edit.MultiEnd()));
 }
 
 bool Editor::RefreshBuffers() {
+    FrameWanted = true;
     if (view_.RefreshVertexBuffers(Doc())) return true;
     ShowFatalError(VertexBufferUpdateError);
     return false;
@@ -146,7 +200,7 @@ void Editor::ShowFatalError(const std::string& text) {
 
 bool Editor::RefuseWhileCompiling() {
     if (!Compiling) return false;
-    Controls.Label1 = CompilingRefusal;
+    Controls.ModeText = CompilingRefusal;
     return true;
 }
 
@@ -155,10 +209,16 @@ void Editor::LoadMapTexture(const std::string& textureName) {
 }
 
 bool Editor::LoadSceneryImage(int entry, const std::string& name, int32_t& width, int32_t& height) {
-    return view_.LoadSceneryImage(entry, name, width, height);
+    const bool ok = view_.LoadSceneryImage(entry, name, width, height);
+    if (ok)
+        MissingSceneryImages.erase(name);
+    else
+        MissingSceneryImages.insert(name);
+    return ok;
 }
 
 bool Editor::RefreshVertexBuffers() {
+    FrameWanted = true;
     return view_.RefreshVertexBuffers(Doc());
 }
 

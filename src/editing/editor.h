@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "document/dialogs.h"
@@ -14,16 +16,21 @@
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
+#include "editing/backgroundwriter.h"
 #include "editing/config.h"
 #include "editing/editorcontrols.h"
 #include "editing/editstate.h"
 #include "editing/recentfiles.h"
+#include "editing/recovery.h"
+#include "editing/undohistory.h"
 #include "editing/viewservices.h"
 
 namespace terramold {
 
 inline constexpr const char* VersionText = "Version 1.6";
 inline constexpr const char* UndoFileName = "_undo.pmk";
+// The name of a change whose command does not give one.
+inline constexpr const char* UnnamedChange = "Change";
 inline constexpr const char* VertexBufferInitError = "Error initializing Vertex Buffer.";
 inline constexpr const char* VertexBufferUpdateError = "Error updating Vertex Buffer.";
 
@@ -34,6 +41,11 @@ struct EditorPaths {
     std::filesystem::path ScreensDir;    // screenshots
     std::filesystem::path SettingsFile;  // the ini file
     std::filesystem::path ColorFile;     // the colour dialog's custom colours
+    std::filesystem::path DataDir;       // holds TempDir and ScreensDir
+    // In the user's data folder, never the game's: the backups of saved maps, and the copies
+    // of unsaved maps kept against a crash. Empty: none are kept.
+    std::filesystem::path BackupsDir;
+    std::filesystem::path RecoveryDir;
     // Another editor running from the same folder has a name of its own.
     std::string UndoName = UndoFileName;
     std::filesystem::path UndoFile() const { return TempDir / UndoName; }
@@ -63,23 +75,48 @@ class Editor final : public DocumentHost {
     bool Compiling = false;    // Compile Map runs and pumps events: the map must not change
     bool StopCompile = false;  // asks the running compile to stop
     bool FatalRaised = false;  // a fatal error was shown: the program ends
+    // Something the view shows has changed since the last frame: the idle loop draws one even
+    // when it draws only on change. Input on the view, the buffers and the overlay set it.
+    bool FrameWanted = true;
     WriteOptions SaveOptions;  // a fixed header id, for comparable files in tests
+    // The file the open map was read from or last saved to; empty for a new map. Ctrl+S saves
+    // over it.
+    std::string MapFile;
+    // Scenery names whose image failed to load at its last try, for the problems list.
+    std::set<std::string> MissingSceneryImages;
 
     ViewServices& View() { return view_; }
     UserDialogs& Dialogs() { return dialogs_; }
     const EditorPaths& Paths() const { return paths_; }
+    // Before the view is made: the view looks the game's files up where these say.
+    void SetGameFolders(const GameFolders& folders) { paths_.Folders = folders; }
     ViewCamera& Camera() { return Edit.Camera; }
 
-    // Writes the undo snapshot; false (with the reason shown) when it could not be written, and
-    // then the command that asked for it must change nothing.
-    bool WriteUndoSnapshot();
-    // Map Info labels from the counts; marks the document changed.
+    // Takes the undo step before the change called `name`: the map as it is now goes into the
+    // history, and into the snapshot file as its newest step. False (with the reason shown) when
+    // the map cannot be encoded, and then the command that asked for it must change nothing.
+    bool WriteUndoSnapshot(const std::string& name = UnnamedChange);
+    // The map's bytes as the history keeps them. False with the reason in `error`.
+    bool EncodeState(UndoHistory::State& out, std::string& error);
+    // A new history that starts at the map as it is now (after opening).
+    void StartHistory();
+    UndoHistory& History() { return history_; }
+    BackgroundWriter& Writer() { return writer_; }
+    // The copy of the unsaved map kept against a crash.
+    RecoveryKeeper& Recovery() { return recovery_; }
+    // Counts the changes of the map that went through.
+    uint64_t ChangeCount() const { return changeCount_; }
+    // Waits until the files being written are on disk (tests; before the program ends).
+    void FlushFiles() { writer_.Flush(); }
+    // A file that could not be written is said once in the status text; writing goes on.
+    void ReportFileFailures();
+    // Map Info labels from the counts.
     void UpdateInfo();
     // The limit texts for the current mode.
     void ChangeMode();
     // The status text for the current mode.
     void UpdateInfoText();
-    // The spawn-point and collider buttons' captions; both mark the document changed.
+    // The spawn-point and collider buttons' captions.
     void SetSpawn();
     void SetCollider();
     // The selection status box.
@@ -96,24 +133,52 @@ class Editor final : public DocumentHost {
     // runs.
     bool RefuseWhileCompiling();
 
+    // The name of the last change of the map that went through ("Draw polygon"); empty before
+    // the first.
+    const std::string& LastChangeName() const { return lastChange_; }
+    // Told of every change of the map as it completes: its name and its effects (a
+    // ChangeEffect set; with Snapshot, the snapshot holds the map from before it).
+    using ChangeListener = std::function<void(const std::string& name, unsigned effects)>;
+    void SetChangeListener(ChangeListener listener) { changeListener_ = std::move(listener); }
+
     // DocumentHost, for the file readers and writers.
     void LoadMapTexture(const std::string& textureName) override;
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                           int32_t& height) override;
     bool RefreshVertexBuffers() override;
+    // The snapshot a file reader takes of the map it has read. When it cannot be written the map
+    // stays open, Undo is left with nothing to go back to, and the message says why.
     void SaveUndo() override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
     void BeginLookups() override { view_.BeginLookups(); }
     void EndLookups() override { view_.EndLookups(); }
 
   private:
+    UndoHistory history_;
+    BackgroundWriter writer_;
+    RecoveryKeeper recovery_;
+    uint64_t changeCount_ = 0;
+    bool fileFailureShown_ = false;
+    friend class DocumentChange;
+    void ChangeDone(const std::string& name, unsigned effects);
+
     std::unique_ptr<Document> doc_;
+    std::string lastChange_;
+    ChangeListener changeListener_;
     ViewServices& view_;
     UserDialogs& dialogs_;
     EditorPaths paths_;
 };
 
-inline constexpr const char* CompilingRefusal =
-    "- Compiling: the map is left as it is until Compile Map ends";
+// The caption as the window shows it: the idle loop's forms (with the frame rate, or the plain
+// title while the editor is in the background) followed by the map's file name, marked with
+// "*" while it has unsaved changes; the other captions (loading, opening, compile progress) as
+// they are.
+std::string WindowCaption(const Editor& e);
+
+inline constexpr const char* UntitledMapName = "untitled";
+
+// Short enough for the status bar's mode text beside the Wireframe button.
+inline constexpr const char* CompilingRefusal = "- Compiling: no edits till done";
 
 }  // namespace terramold

@@ -100,61 +100,62 @@ struct EditorControls {
     int32_t TabHeight = 0;       // pixels, 0 = automatic
 
     // Map Info.
-    InfoLabel Label26{"Polygons: 0/10000"};
-    InfoLabel Label27{"Sceneries: 0/500(255)"};
-    InfoLabel Label28{"Waypoints: 0/500"};
-    InfoLabel Label30{"Name: NewMap"};
+    InfoLabel PolygonCountText{"Polygons: 0/10000"};
+    InfoLabel SceneryCountText{"Sceneries: 0/500(255)"};
+    InfoLabel WaypointCountText{"Waypoints: 0/500"};
+    InfoLabel MapNameText{"Name: NewMap"};
     std::string PolyLimitText = "/10000";
     std::string SceneryLimitText = "/500(255)";
 
     // Status bar.
-    std::string Label1 = "- Now Loading";  // the mode text
-    bool Wireframe = false;                // SpeedButton1 down
+    std::string ModeText = "- Now Loading";  // the mode text
+    bool Wireframe = false;                  // SpeedButton1 down
     ZoomControls Zoom;
     std::string SpawnButtonCaption = "Spawn Point 0/255";
     std::string ColliderButtonCaption = "Colliders 0/128";
-    std::string CheckBox1Caption = "No Poly Selected";  // the selection status
-    bool CheckBox1Checked = false;
+    std::string SelectionText = "No Poly Selected";  // the selection status
+    bool SelectionChecked = false;
 
     // "Polygons" tab.
     std::array<ColorBoxValue, 3> VertexColors;  // ColorBox1..ColorBox3
     bool PaintColor = false;
     bool Quick = false;
     bool QuickEnabled = false;
-    uint32_t ColorVisble = 0x000000;  // the paint swatch, an interface colour
-    bool ColorVisbleTextWhite = true;
-    int PolyBox = 0;         // polygon type of new polygons
-    bool CheckBox2 = false;  // "Don't Connect vertices."
-    bool Stretch = false;    // the three brush toggles; at most one is down
+    uint32_t PaintSwatch = 0x000000;  // the paint swatch, an interface colour
+    bool PaintSwatchTextWhite = true;
+    int NewPolygonType = 0;            // polygon type of new polygons
+    bool DontConnectVertices = false;  // "Don't Connect vertices."
+    bool Stretch = false;              // the three brush toggles; at most one is down
     bool Darken = false;
     bool Lighten = false;
 
     // "Map" tab: the background boxes. Their colours are the document's
     // Settings.UpperColor/LowerColor; these keep which item shows them (see Showing).
-    ColorBoxValue ColorBox4;
-    ColorBoxValue ColorBox5;
+    ColorBoxValue UpperColorBox;
+    ColorBoxValue LowerColorBox;
 
     // "Scenery" tab.
-    int PropBox = -1;  // the selected scenery list entry, -1 for none
+    int SceneryEntry = -1;  // the selected scenery list entry, -1 for none
     // The files of the scenery folder the list box shows (UTF-8 names) and the selected one.
     std::vector<std::string> SceneryFiles;
     int SceneryFilesIndex = -1;
-    int AlphaBar = 255;
-    std::string Label31 = "255";  // the transparency in figures
-    ColorBoxValue ColorBox6;
-    bool ScaleXBox = false;
-    bool ScaleYBox = false;
-    int Level = 1;               // Level1..Level3 as 0..2
-    bool Button1Enabled = true;  // "Create"
-    bool Button2Enabled = true;  // "Delete"
+    int SceneryAlpha = 255;
+    std::string SceneryAlphaText = "255";  // the transparency in figures
+    ColorBoxValue SceneryColorBox;
+    bool ScaleWidth = false;
+    bool ScaleHeight = false;
+    int Level = 1;              // Level1..Level3 as 0..2
+    bool CreateEnabled = true;  // "Create"
+    bool DeleteEnabled = true;  // "Delete"
 
     // "Waypoints" tab.
-    bool leftc = false, rightc = false, upc = false, downc = false, flyc = false;
+    bool WaypointLeft = false, WaypointRight = false, WaypointUp = false, WaypointDown = false,
+         WaypointFly = false;
     int WaypointPath = 1;  // Path1 or path2 checked
-    int SpecialList = 0;
-    bool AllC = true;  // the show filter: exactly one of the three is checked
-    bool Path1C = false;
-    bool Path2C = false;
+    int WaypointSpecial = 0;
+    bool ShowAllPaths = true;  // the show filter: exactly one of the three is checked
+    bool ShowPath1 = false;
+    bool ShowPath2 = false;
 
     // The file dialogs remember their file names and folders.
     std::string OpenDialogFileName;

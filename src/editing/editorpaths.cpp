@@ -38,8 +38,11 @@ EditorPaths ChooseEditorPaths(const fs::path& executable, const UserFolders& use
     }
     p.SettingsFile = SettingsFileOf(settingsDir / name);
     p.ColorFile = ColorFileOf(settingsDir / name);
+    p.DataDir = dataDir;
     p.TempDir = dataDir / "Temp";
     p.ScreensDir = dataDir / "Screens";
+    p.BackupsDir = user.DataDir / "backups";
+    p.RecoveryDir = user.DataDir / "recovery";
     return p;
 }
 

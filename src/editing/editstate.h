@@ -2,6 +2,7 @@
 // selections, the polygon being drawn, the buttons held, and the camera with the cursor.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -54,6 +55,20 @@ struct EditingState {
 
     bool DraggingWaypoint = false;
     int32_t SelectedWaypoint = 0;
+    // Where the dragged waypoint was grabbed: Esc puts it back there.
+    int32_t WaypointDragFromX = 0;
+    int32_t WaypointDragFromY = 0;
+
+    // Alt + drag over empty space: a rectangle from this map point to the cursor, which selects
+    // on release.
+    bool RectSelecting = false;
+    int32_t RectAnchorX = 0;
+    int32_t RectAnchorY = 0;
+
+    // The grabbed vertex as the mouse has moved it, before snapping: snapped positions would
+    // otherwise never leave the line they snapped to.
+    float GrabbedRawX = 0;
+    float GrabbedRawY = 0;
 
     int32_t SpawnType = 0;
     int32_t LastSpawn = 0;
@@ -75,6 +90,16 @@ struct EditingState {
     // The multi-selected polygons, in order.
     const int32_t* MultiBegin() const { return MultiSelection.data() + 1; }
     const int32_t* MultiEnd() const { return MultiSelection.data() + 1 + MultiSelectionCount; }
+    // The rectangle of an Alt + drag, between its anchor and the cursor, in map units.
+    MapRect SelectionRectangle() const;
 };
+
+inline MapRect EditingState::SelectionRectangle() const {
+    const ViewCamera& c = Camera;
+    return {static_cast<float>(std::min(RectAnchorX, c.CursorMapX)),
+            static_cast<float>(std::min(RectAnchorY, c.CursorMapY)),
+            static_cast<float>(std::max(RectAnchorX, c.CursorMapX)),
+            static_cast<float>(std::max(RectAnchorY, c.CursorMapY))};
+}
 
 }  // namespace terramold

@@ -30,8 +30,10 @@ void IdleLoop::FormCreate() {
 }
 
 void IdleLoop::StartTimer() {
-    lastFrame_ = clock_();
+    lastFrame_ = lastSteps_ = clock_();
     waiting_ = false;
+    // Drawing on change, the first run of frames is measured from its own start.
+    resting_ = e_.Config.DrawOnChange;
 }
 
 void IdleLoop::AppOnActivate() {
@@ -56,8 +58,24 @@ int IdleLoop::Pass() {
         return 0;
     }
     if (!Initialised || !AppActive) return -1;
-    FrameSteps(e_);
+    const uint32_t start = clock_();
+    if (!NeedsFrame()) {
+        Rest(start);
+        return -1;
+    }
+    if (resting_) {
+        // A run of frames starts: the rate is measured from here, and the held buttons act for
+        // one frame's time, not for the whole rest.
+        resting_ = false;
+        frameCounter_ = 0;
+        rateMark_ = start;
+        lastSteps_ = start - FrameStepMilliseconds;
+    }
+    e_.FrameWanted = false;
+    FrameSteps(e_, start - lastSteps_);
+    lastSteps_ = start;
     if (render_) render_();
+    ++framesDrawn_;
     const uint32_t now = clock_();
     const int32_t delay = e_.Config.FRAMEAT;
     if (delay > 0 && now - lastFrame_ < static_cast<uint32_t>(delay)) {
@@ -67,6 +85,29 @@ int IdleLoop::Pass() {
     }
     EndFrame(now);
     return 0;
+}
+
+bool IdleLoop::NeedsFrame() const {
+    if (!e_.Config.DrawOnChange || e_.FrameWanted || e_.Compiling) return true;
+    const EditingState& s = e_.Edit;
+    return s.LeftDown || s.RightDown || s.ShiftLeftDown || s.DraggingWaypoint || s.Camera.Panning;
+}
+
+void IdleLoop::Rest(uint32_t now) {
+    if (resting_) return;
+    resting_ = true;
+    // Until a whole measurement, the caption shows the rate of what was drawn so far.
+    const bool partial = !measured_ && frameCounter_ > 0;
+    if (partial && !e_.Compiling) {
+        const uint32_t elapsed = now - rateMark_;
+        FrameRate = elapsed == 0
+                        ? 999.0f
+                        : 1000.0f * static_cast<float>(frameCounter_) / static_cast<float>(elapsed);
+    }
+    // Drawing frame after frame, the next measurement would put the rate back in place of a
+    // compile's progress; at rest there is none, so the last rate goes back now.
+    if ((measured_ || partial) && !e_.Compiling) ShowRate();
+    frameCounter_ = 0;
 }
 
 void IdleLoop::EndFrame(uint32_t now) {
@@ -87,10 +128,14 @@ void IdleLoop::EndFrame(uint32_t now) {
                 --c.FRAMEAT;
         }
     }
+    measured_ = true;
     // A running compile shows its progress there instead.
-    if (e_.Compiling) return;
+    if (!e_.Compiling) ShowRate();
+}
+
+void IdleLoop::ShowRate() {
     e_.Controls.Caption =
-        CaptionPrefix + FrameRateText(FrameRate) + (c.AutoFPS ? " Auto) - " : ") - ");
+        CaptionPrefix + FrameRateText(FrameRate) + (e_.Config.AutoFPS ? " Auto) - " : ") - ");
 }
 
 }  // namespace terramold

@@ -250,18 +250,26 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::RemoveKey(std::string_view section, std::string_view key) {
+    // A later line of the key, or a later section of the same name once an emptied one has
+    // gone, would count next: everything that would be read goes.
+    while (RemoveFirstKey(section, key)) {
+    }
+}
+
+bool IniFile::RemoveFirstKey(std::string_view section, std::string_view key) {
     const auto header = FindSection(section);
-    if (!header) return;
+    if (!header) return false;
     const auto line = FindKey(*header, key);
-    if (!line) return;
+    if (!line) return false;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
     size_t end = *header + 1;
     while (end < lines_.size() && !HeaderName(lines_[end].Text)) {
-        if (!Trim(lines_[end].Text).empty()) return;
+        if (!Trim(lines_[end].Text).empty()) return true;
         ++end;
     }
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(end));
+    return true;
 }
 
 bool IniFile::Blank() const {

@@ -54,7 +54,7 @@ class IniFile {
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
-    // Removes the key's line; a section left with no key loses its header too.
+    // Removes the key's lines (a repeated key too); a section left with no key loses its header.
     void RemoveKey(std::string_view section, std::string_view key);
     // No line but blank ones.
     bool Blank() const;
@@ -66,6 +66,8 @@ class IniFile {
     bool Save(const std::filesystem::path& path, std::string& error) const;
 
   private:
+    // One line of the key; false when there was none.
+    bool RemoveFirstKey(std::string_view section, std::string_view key);
     struct Line {
         std::string Text;
         std::string Eol;  // the line break after it as it was: "\r\n", "\n", or none at the end

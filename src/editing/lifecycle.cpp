@@ -7,11 +7,14 @@
 #include "document/mapformats.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
+#include "editing/backups.h"
+#include "editing/compilecommand.h"
 #include "editing/config.h"
 #include "editing/documentchange.h"
+#include "editing/mappanel.h"
 #include "editing/placing.h"
+#include "editing/polygons.h"
 #include "editing/recentfiles.h"
-#include "tools/mappanel.h"
 
 namespace terramold {
 
@@ -46,7 +49,7 @@ void ClearSelections(Editor& e) {
 // the new one.
 void ForgetDrawing(Editor& e) {
     e.Edit.DrawnVertexCount = 0;
-    if (e.Edit.PlacingScenery) e.Controls.Button2Enabled = true;
+    if (e.Edit.PlacingScenery) e.Controls.DeleteEnabled = true;
     e.Edit.PlacingScenery = false;
     e.Edit.SceneryClicks = 0;
     e.Edit.DraggingWaypoint = false;
@@ -88,14 +91,17 @@ void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
     e.Dialogs().MessageBox(text, ApplicationTitle, MessageIcon::Warning);
 }
 
-// Reads `path` into the open document, keeping the map and the panel as they were when it
-// cannot be read. `legacyAware` picks the reader by extension and sets the mode.
-bool ReadInto(Editor& e, const std::string& path, bool anyFormat) {
+// Reads `path` (or, when given, `bytes` named by `path`) into the open document, keeping the map
+// and the panel as they were when it cannot be read. `anyFormat` picks the reader by extension.
+bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
+              const StateBytes* bytes = nullptr) {
     Document& d = e.Doc();
     const MapSettings before = d.Settings;
     if (!e.FirstActivation) ResetMapPanel(d.Settings);
     e.Quiet = true;
-    const FileReport r = anyFormat ? ReadAnyMapFile(d, path, &e) : ReadMapFile(d, path, &e);
+    const FileReport r = bytes       ? ReadMapBytes(d, *bytes, path, &e)
+                         : anyFormat ? ReadAnyMapFile(d, path, &e)
+                                     : ReadMapFile(d, path, &e);
     e.Quiet = false;
     if (!r.Ok) {
         if (r.Fatal) {
@@ -108,8 +114,63 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat) {
     }
     ShowWarnings(e, r, "The map was opened, but:");
     // The list is rebuilt entry by entry, each selected as it is added: the last stays selected.
-    e.Controls.PropBox = d.SceneryCount() >= 1 ? d.SceneryCount() : -1;
+    e.Controls.SceneryEntry = d.SceneryCount() >= 1 ? d.SceneryCount() : -1;
     return true;
+}
+
+// The document becomes `state`, with every count taken afresh, as opening takes them, so that
+// no label or button keeps the count of before.
+bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& change) {
+    Document& d = e.Doc();
+    if (!ReadInto(e, "the undo step", false, &state.Bytes)) return false;
+    // Its sector table matches its polygons only if the map was compiled then.
+    change.SetCompiled(state.Compiled);
+    change.Add(Unsave);
+    e.SnapshotCompiled = state.Compiled;
+    ClearSelections(e);
+    e.Controls.WaypointSpecial = 0;
+    e.RebuildSelectionOverlay();
+    d.Recount();
+    e.UpdateInfo();
+    e.SetSpawn();
+    e.SetCollider();
+    return true;
+}
+
+bool StepHistory(Editor& e, bool forward) {
+    UndoHistory& h = e.History();
+    if (forward ? !h.CanRedo() : !h.CanUndo()) return false;
+    UndoHistory::State current;
+    std::string error;
+    if (!e.EncodeState(current, error)) {
+        e.Dialogs().MessageBox(
+            std::string(forward ? "Redo" : "Undo") +
+                " keeps the map as it is now, and this map cannot be kept: " + error,
+            ApplicationTitle, MessageIcon::Error);
+        return false;
+    }
+    DocumentChange change(e, forward ? "Redo" : "Undo", 0);
+    if (!change) return false;
+    const auto target = forward ? h.Redo(std::move(current)) : h.Undo(std::move(current));
+    if (!target) {
+        change.Cancel();
+        return false;
+    }
+    const std::string armed = ArmedSceneryName(e);
+    if (!RestoreState(e, *target, change)) {
+        change.Cancel();
+        return false;
+    }
+    FindArmedScenery(e, armed);
+    return true;
+}
+
+// The file a save is about to replace goes into the backups. A backup that cannot be kept does
+// not stop the save the user asked for; the status text says so.
+void KeepBackupBeforeSave(Editor& e, const std::string& path) {
+    std::string error;
+    if (!KeepBackup(e.Paths().BackupsDir, path, e.Config.Backups, error))
+        e.Controls.ModeText = "- No backup of the old " + MapNameOfPath(path) + " kept: " + error;
 }
 
 }  // namespace
@@ -133,33 +194,36 @@ bool LoadFile(Editor& e, const std::string& path) {
     const std::string name = MapNameOfPath(path);
     const std::string caption = e.Controls.Caption;
     e.Controls.Caption = std::string(ApplicationTitle) + " - Now Opening ... " + name;
-    if (!ReadInto(e, path, true)) {
+    DocumentChange change(e, "Open map", MarkSaved);
+    if (!change || !ReadInto(e, path, true)) {
+        change.Cancel();
         e.Controls.Caption = caption;
         return false;
     }
     Document& d = e.Doc();
+    e.StartHistory();
     if (!e.FirstActivation) ResetCamera(e.Camera());
     ClearSelections(e);
     ForgetDrawing(e);
-    e.Controls.PolyBox = 0;
-    e.Controls.SpecialList = 0;
+    e.Controls.NewPolygonType = 0;
+    e.Controls.WaypointSpecial = 0;
     e.RebuildSelectionOverlay();
 
     e.Recent.RegistFileNameToHistory(path);
-    e.Controls.Label30 = {"Name: " + name};
+    e.Controls.MapNameText = {"Name: " + name};
     e.Controls.TextureHint = d.TextureName;
     e.Controls.OpenDialogFileName = path;
     e.Controls.SaveDialogFileName = path;
+    e.MapFile = path;
     d.Recount();
     e.ChangeMode();
     e.UpdateInfo();
     e.SetSpawn();
     e.SetCollider();
-    d.Saved = true;
     return true;
 }
 
-void ToolButton1Click(Editor& e) {
+void OpenMap(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
     FileDialogRequest request;
     request.Filters = ParseFileFilters(MapOpenFilter);
@@ -175,25 +239,50 @@ bool ConfirmDiscardChanges(Editor& e) {
            e.Dialogs().ConfirmBox(OpenUnsavedQuestion);
 }
 
-bool ToolButton2Click(Editor& e) {
+bool SaveMap(Editor& e) {
+    return SaveMapTo(e, SaveTarget::AskForName);
+}
+
+bool QuickSave(Editor& e) {
+    return SaveMapTo(e, e.MapFile.empty() ? SaveTarget::AskForName : SaveTarget::OpenFile);
+}
+
+bool SaveMapTo(Editor& e, SaveTarget target) {
     // The sector table is half built while Compile Map runs.
     if (e.RefuseWhileCompiling()) return false;
     Document& d = e.Doc();
-    if (!d.MapCompiled && !e.Dialogs().OkCancelBox(
-                              "You didn't click Compile Map before saving. Are you sure to save?",
-                              "Compile Map warning", MessageIcon::Warning))
+    // Whatever path left the flag set, a table naming polygons the map lacks is not compiled.
+    if (d.MapCompiled && !SectorTableNamesOnlyItsPolygons(d.Map))
+        DocumentChange stale(e, "Find the sector table stale", Uncompile);
+    // With "Compile Map when saving" the table is brought up to date here, so the warning below
+    // has nothing to warn of. A map without polygons has no table to build.
+    const bool compileOnSave = e.Config.CompileOnSave;
+    if (compileOnSave && d.Map.PolyCount > 0 && !SectorTableCurrent(d)) {
+        {
+            DocumentChange change(e, "Compile map", Snapshot);
+            if (!change) return false;
+        }
+        RunCompileMap(e, {});
+    }
+    if (!d.MapCompiled && !(compileOnSave && d.Map.PolyCount == 0) &&
+        !e.Dialogs().OkCancelBox(
+            "You didn't click Compile Map before saving. Are you sure to save?",
+            "Compile Map warning", MessageIcon::Warning))
         return false;
     if (d.Settings.MapName.size() > MapNameCapacity &&
         !e.Dialogs().ConfirmBox("This map's long name is too long. Are you sure to save?"))
         return false;
-    FileDialogRequest request;
-    request.Filters = ParseFileFilters(MapSaveFilter);
-    request.DefaultExtension = "pmk";
-    request.InitialDir = e.Controls.MapsDir;
-    request.FileName = e.Controls.SaveDialogFileName;
-    const auto chosen = e.Dialogs().SaveFileDialog(request);
-    if (!chosen) return false;
-    const std::string& path = *chosen;
+    std::string path = e.MapFile;
+    if (target == SaveTarget::AskForName) {
+        FileDialogRequest request;
+        request.Filters = ParseFileFilters(MapSaveFilter);
+        request.DefaultExtension = "pmk";
+        request.InitialDir = e.Controls.MapsDir;
+        request.FileName = e.Controls.SaveDialogFileName;
+        const auto chosen = e.Dialogs().SaveFileDialog(request);
+        if (!chosen) return false;
+        path = *chosen;
+    }
 
     FileReport r;
     switch (FormatOfPath(path)) {
@@ -210,6 +299,7 @@ bool ToolButton2Click(Editor& e) {
                 if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
                     return false;
             }
+            KeepBackupBeforeSave(e, path);
             r = WritePolymapFile(d, path, e.SaveOptions);
             break;
         }
@@ -219,6 +309,7 @@ bool ToolButton2Click(Editor& e) {
                 e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
                 return false;
             }
+            KeepBackupBeforeSave(e, path);
             r = WriteMapFile(d, path, &e, e.SaveOptions);
             break;
     }
@@ -228,7 +319,8 @@ bool ToolButton2Click(Editor& e) {
     }
     e.Recent.RegistFileNameToHistory(path);
     e.Controls.SaveDialogFileName = path;
-    d.Saved = true;
+    e.MapFile = path;
+    DocumentChange saved(e, "Save map", MarkSaved);
     return true;
 }
 
@@ -249,9 +341,9 @@ void CleanMap(Editor& e) {
     d.ApplyBackgroundColorBoxes();
     e.Quiet = false;
     d.Scenery.Clear();
-    e.Controls.PropBox = -1;
-    e.Controls.PolyBox = 0;
-    e.Controls.SpecialList = 0;
+    e.Controls.SceneryEntry = -1;
+    e.Controls.NewPolygonType = 0;
+    e.Controls.WaypointSpecial = 0;
     ResetCamera(e.Camera());
     ClearSelections(e);
     ForgetDrawing(e);
@@ -259,66 +351,137 @@ void CleanMap(Editor& e) {
     e.RebuildSelectionOverlay();
 }
 
-void ToolButton3Click(Editor& e) {
+void NewMap(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
     Document& d = e.Doc();
     if (!d.Saved && e.Config.ConfirmationOfFile &&
         !e.Dialogs().ConfirmBox("You did'nt save. Make new map?"))
         return;
+    DocumentChange change(e, "New map", MarkSaved);
+    if (!change) return;
     CleanMap(e);
+    // A new history, whose one step brings the map back.
+    e.History().KeepNewestOnly();
     d.Scenery.Clear();
     d.PropTop = d.PlacedPropCount = 0;
     d.WayTop = d.WaypointCount = 0;
     d.SpawnTotal = d.ColliderTotal = 0;
-    if (e.Camera().Zoomed) ZoomButtonClick(e.Camera(), e.Controls.Zoom);
-    e.Controls.Label30 = {"Name: NewMap"};
+    if (e.Camera().Zoomed) ToggleZoom(e.Camera(), e.Controls.Zoom);
+    e.Controls.MapNameText = {"Name: NewMap"};
     d.Settings.MapName = "New Korvan Map";
     e.Controls.SaveDialogFileName.clear();
+    e.MapFile.clear();
     d.LegacyMode = false;
     e.ChangeMode();
     e.UpdateInfo();
     e.SetSpawn();
     e.SetCollider();
     e.UpdateInfoText();
-    d.Saved = true;
 }
 
-void ToolButton6Click(Editor& e) {
+void Undo(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    Document& d = e.Doc();
     if (e.Edit.DrawnVertexCount > 0) {
-        // Abandons the polygon being drawn, which already holds the last slot.
-        if (d.Map.PolyCount > 0) --d.Map.PolyCount;
-        e.Edit.DrawnVertexCount = 0;
-        e.RefreshBuffers();
-        e.UpdateInfo();
-        e.UpdateInfoText();
+        AbandonPolygonBeingDrawn(e);
         return;
     }
-    const std::string armed = ArmedSceneryName(e);
-    if (RestoreUndoSnapshot(e)) FindArmedScenery(e, armed);
+    StepHistory(e, false);
 }
 
-bool RestoreUndoSnapshot(Editor& e) {
-    Document& d = e.Doc();
-    if (e.UndoState == -1) return false;
-    const std::string path = PathToUtf8(e.Paths().UndoFile());
-    const bool compiled = e.SnapshotCompiled;
-    if (!ReadInto(e, path, false)) return false;
-    d.MapCompiled = e.SnapshotCompiled = compiled;
-    ClearSelections(e);
-    e.Controls.SpecialList = 0;
+void Redo(Editor& e) {
+    if (e.RefuseWhileCompiling()) return;
+    // A polygon being drawn took a step at its first vertex, which dropped the steps ahead.
+    if (e.Edit.DrawnVertexCount > 0) return;
+    StepHistory(e, true);
+}
+
+void UndoSteps(Editor& e, int steps) {
+    if (e.RefuseWhileCompiling()) return;
+    // Abandoning the polygon being drawn is no step.
+    if (e.Edit.DrawnVertexCount > 0) AbandonPolygonBeingDrawn(e);
+    if (e.Edit.DrawnVertexCount > 0) return;
+    for (int i = 0; i < steps; ++i)
+        if (!StepHistory(e, false)) return;
+}
+
+void RedoSteps(Editor& e, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        if (e.RefuseWhileCompiling() || e.Edit.DrawnVertexCount > 0 || !StepHistory(e, true))
+            return;
+    }
+}
+
+bool RebuildDocument(Editor& e, DocumentChange& change) {
+    UndoHistory::State state;
+    std::string error;
+    if (!e.EncodeState(state, error)) {
+        e.Dialogs().MessageBox("The map could not be rebuilt: " + error, ApplicationTitle,
+                               MessageIcon::Error);
+        return false;
+    }
+    return RestoreState(e, state, change);
+}
+
+bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
+    // The map as it is now, kept as its bytes: a new size may come long after the switch, or
+    // after Compile Map. This is no undo step.
+    UndoHistory::State kept;
+    {
+        std::string error;
+        if (!e.EncodeState(kept, error)) {
+            e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
+                                   MessageIcon::Error);
+            return false;
+        }
+    }
+    DocumentChange change(e, "Carry map to the new view", SameMap);
+    if (!change) return false;
+    // The start-up sequence resets these; the map read back is the same map, so they stay.
+    const bool compiled = e.Doc().MapCompiled;
+    const bool snapshotCompiled = e.SnapshotCompiled;
+    const int32_t undoState = e.UndoState;
+    const EditingState drawing = e.Edit;
+    remakeDevice();
+    // A polygon being drawn is in the bytes with the vertices placed so far: drawing goes on.
+    e.Edit.DrawnVertexCount = drawing.DrawnVertexCount;
+    e.Edit.NewVertexX = drawing.NewVertexX;
+    e.Edit.NewVertexY = drawing.NewVertexY;
+    e.Edit.SceneryStyle = drawing.SceneryStyle;
+    e.Quiet = true;
+    ReadMapBytes(e.Doc(), kept.Bytes, "the map", &e);
+    e.Quiet = false;
+    change.SetCompiled(compiled);
+    e.SnapshotCompiled = snapshotCompiled;
+    e.UndoState = undoState;
+    e.Doc().Recount();
+    // The new device starts with an empty overlay; the selection is still there.
     e.RebuildSelectionOverlay();
-    // Every count from the restored tables, as opening does, so that no label or button keeps
-    // the count of before.
-    d.Recount();
-    e.UpdateInfo();
-    e.SetSpawn();
-    e.SetCollider();
     return true;
 }
 
-bool FormCloseQuery(Editor& e) {
+bool CanCarryMapOver(Editor& e) {
+    if (e.RefuseWhileCompiling()) return false;
+    UndoHistory::State probe;
+    std::string error;
+    if (e.EncodeState(probe, error)) return true;
+    e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
+                           MessageIcon::Error);
+    return false;
+}
+
+bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath) {
+    if (!ConfirmDiscardChanges(e) || !LoadFile(e, backup)) return false;
+    // The map's own file, not the backup's, is what Save writes and the list remembers.
+    e.Recent.RegistFileNameToHistory(mapPath);
+    e.MapFile = mapPath;
+    e.Controls.SaveDialogFileName = mapPath;
+    e.Controls.OpenDialogFileName = mapPath;
+    e.Controls.MapNameText = {"Name: " + MapNameOfPath(mapPath)};
+    DocumentChange opened(e, "Open backup", Unsave);
+    return true;
+}
+
+bool MayCloseWindow(Editor& e) {
     if (e.Compiling) {
         if (!e.Dialogs().ConfirmBox("Stop to compile and exit?")) return false;
         e.StopCompile = true;

@@ -3,11 +3,14 @@
 // read or written leaves both the open map and the file on disk as they were.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "editing/editor.h"
 
 namespace terramold {
+
+class DocumentChange;
 
 inline constexpr const char* MapOpenFilter =
     "Korvan Map File (*.PMK)|*.PMK|Polymap File (*.PMP)|*.PMP";
@@ -21,21 +24,44 @@ bool LoadFile(Editor& e, const std::string& path);
 inline constexpr const char* OpenUnsavedQuestion = "You didn't save. Open another map?";
 bool ConfirmDiscardChanges(Editor& e);
 // "  Load Map " and "Open": asks for a file, then LoadFile.
-void ToolButton1Click(Editor& e);
-// "  Save Map  ". True when a file was written.
-bool ToolButton2Click(Editor& e);
+void OpenMap(Editor& e);
+// "  Save Map  " (and Ctrl+Shift+S). True when a file was written.
+bool SaveMap(Editor& e);
+// Ctrl+S: over the open map's file without the save dialog (the questions before it are asked
+// as "  Save Map  " asks them); a map with no file yet gets the dialog.
+bool QuickSave(Editor& e);
+enum class SaveTarget { AskForName, OpenFile };
+// Both saves: the compile warning and the long-name question, then the file chosen in the save
+// dialog or the open map's own, written in the format its extension names.
+bool SaveMapTo(Editor& e, SaveTarget target);
 // "  New Map  ".
-void ToolButton3Click(Editor& e);
+void NewMap(Editor& e);
 // Empties the document.
 void CleanMap(Editor& e);
-// "  Undo  ": abandons the polygon being drawn, or reads the undo snapshot back.
-void ToolButton6Click(Editor& e);
-// Reads the undo snapshot back into the document, with every count taken afresh. False when
-// there is none or it could not be read (the reason is shown).
-bool RestoreUndoSnapshot(Editor& e);
+// "  Undo  ": abandons the polygon being drawn, or goes back one step of the history.
+void Undo(Editor& e);
+// Ctrl+Y, Ctrl+Shift+Z: forward one step again.
+void Redo(Editor& e);
+// Several steps back or forward at once (the Undo button's menu). A polygon being drawn is
+// abandoned first, which is no step.
+void UndoSteps(Editor& e, int steps);
+void RedoSteps(Editor& e, int steps);
+// Writes the map out and reads it back, which rebuilds it from its files; the history keeps no
+// step for it. False when it could not (the reason is shown).
+bool RebuildDocument(Editor& e, DocumentChange& change);
+// The view re-made after a resize or a lost device: the map is kept as its bytes while
+// `remakeDevice` makes the new device and runs the start-up sequence on it, and comes back as it
+// was (compiled only if it was, the polygon being drawn, the selection on the new overlay). False,
+// with nothing done, when the map could not be kept. No undo step.
+bool RemakeView(Editor& e, const std::function<void()>& remakeDevice);
+// Writes the snapshot a coming RemakeView will carry the map in. False (with the reason shown)
+// when it cannot: the window then keeps its size and its device.
+bool CanCarryMapOver(Editor& e);
+// Opens a backup of `mapPath` as that map, unsaved: Save writes the map's own file.
+bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath);
 // Whether the window may close now. While Compile Map runs, a Yes asks it to stop. When it may,
 // the settings and the recent files are saved.
-bool FormCloseQuery(Editor& e);
+bool MayCloseWindow(Editor& e);
 
 // The file name without its folder and extension, as the "Name: " label shows it.
 std::string MapNameOfPath(const std::string& path);

@@ -13,35 +13,41 @@ std::string OptionDialogCaption() {
 OptionDialogValues FillOptionDialog(const Editor& e) {
     const TConfig& c = e.Config;
     OptionDialogValues v;
-    v.CheckBox1 = c.UseGetColor;
-    v.CheckBox2 = c.ReadLastFile;
-    v.CheckBox3 = c.RenderNumber;
-    v.CheckBox4 = c.SaveCustomColor;
-    v.CheckBox5 = c.ConfirmationOfFile;
-    v.CheckBox6 = c.LeftSide;
-    v.CheckBox7 = c.AutoFPS;
-    v.ComboBox1 = c.TabStyle;
-    v.Edit1 = std::to_string(e.Controls.TabHeight);
-    v.Edit2 = std::to_string(c.FRAMEAT);
-    v.GameDirEdit = c.GameDir;
+    v.UseGetColor = c.UseGetColor;
+    v.ReadLastFile = c.ReadLastFile;
+    v.RenderNumber = c.RenderNumber;
+    v.SaveCustomColor = c.SaveCustomColor;
+    v.ConfirmationOfFile = c.ConfirmationOfFile;
+    v.LeftSide = c.LeftSide;
+    v.AutoFPS = c.AutoFPS;
+    v.TabStyle = c.TabStyle;
+    v.TabHeight = std::to_string(e.Controls.TabHeight);
+    v.FrameDelay = std::to_string(c.FRAMEAT);
+    v.GameDir = c.GameDir;
+    v.DrawOnChange = c.DrawOnChange;
+    v.CompileOnSave = c.CompileOnSave;
+    v.Device = static_cast<int>(c.Device);
     return v;
 }
 
 bool AcceptOptionDialog(Editor& e, const OptionDialogValues& v) {
     TConfig& c = e.Config;
-    c.UseGetColor = v.CheckBox1;
-    c.ReadLastFile = v.CheckBox2;
-    c.RenderNumber = v.CheckBox3;
-    c.SaveCustomColor = v.CheckBox4;
-    c.ConfirmationOfFile = v.CheckBox5;
-    c.LeftSide = v.CheckBox6;
-    c.AutoFPS = v.CheckBox7;
+    c.UseGetColor = v.UseGetColor;
+    c.ReadLastFile = v.ReadLastFile;
+    c.RenderNumber = v.RenderNumber;
+    c.SaveCustomColor = v.SaveCustomColor;
+    c.ConfirmationOfFile = v.ConfirmationOfFile;
+    c.LeftSide = v.LeftSide;
+    c.AutoFPS = v.AutoFPS;
     // The list has three items; a style it does not have reads as tabs, as on load.
-    c.TabStyle = v.ComboBox1 >= 0 && v.ComboBox1 <= 2 ? v.ComboBox1 : 0;
-    if (const auto height = ParseInt32(v.Edit1)) e.Controls.TabHeight = *height;
-    const int32_t delay = ParseInt32(v.Edit2).value_or(0);
+    c.TabStyle = v.TabStyle >= 0 && v.TabStyle <= 2 ? v.TabStyle : 0;
+    if (const auto height = ParseInt32(v.TabHeight)) e.Controls.TabHeight = *height;
+    const int32_t delay = ParseInt32(v.FrameDelay).value_or(0);
     c.FRAMEAT = delay >= 0 && delay <= 100 ? delay : 0;
-    c.GameDir = v.GameDirEdit;
+    c.GameDir = v.GameDir;
+    c.DrawOnChange = v.DrawOnChange;
+    c.CompileOnSave = v.CompileOnSave;
+    if (v.Device >= 0 && v.Device <= 2) c.Device = static_cast<DeviceChoice>(v.Device);
     return SaveConfig(e);
 }
 

@@ -10,19 +10,22 @@ namespace terramold {
 
 class Editor;
 
-// The dialog's controls, named as the dialog names them.
+// What the dialog's controls show, named after the settings they edit.
 struct OptionDialogValues {
-    bool CheckBox1 = false;   // "Take color from poly, when you're making vertice."
-    bool CheckBox2 = false;   // "Open the lastest map file."
-    bool CheckBox3 = false;   // "Render the number, when screen is wireframe."
-    bool CheckBox4 = false;   // "Load and save the custom color."
-    bool CheckBox5 = false;   // "Take the confirmation, when you didn't save."
-    bool CheckBox6 = false;   // "Put [Map Info] and Tools page at left side."
-    bool CheckBox7 = false;   // "Auto FPS Control (around FPS60)"
-    int ComboBox1 = 0;        // "Tabs", "Buttons", "FlatButtons"
-    std::string Edit1;        // the tab height
-    std::string Edit2 = "0";  // FRAMEAT
-    std::string GameDirEdit;  // "Game folder:", empty for the folder above the program
+    bool UseGetColor = false;         // "Take color from poly, when you're making vertice."
+    bool ReadLastFile = false;        // "Open the lastest map file."
+    bool RenderNumber = false;        // "Render the number, when screen is wireframe."
+    bool SaveCustomColor = false;     // "Load and save the custom color."
+    bool ConfirmationOfFile = false;  // "Take the confirmation, when you didn't save."
+    bool LeftSide = false;            // "Put [Map Info] and Tools page at left side."
+    bool AutoFPS = false;             // "Auto FPS Control (around FPS60)"
+    int TabStyle = 0;                 // "Tabs", "Buttons", "FlatButtons"
+    std::string TabHeight;            // the tab height
+    std::string FrameDelay = "0";     // FRAMEAT
+    std::string GameDir;              // "Game folder:", empty for the folder above the program
+    bool DrawOnChange = true;         // "Draw only when something changes"
+    bool CompileOnSave = true;        // "Compile Map when saving"
+    int Device = 0;                   // "Graphics device:": "Automatic", "OpenGL", "Software"
 };
 
 // "Korvan Terramold - Options".

@@ -26,16 +26,19 @@ int32_t CursorY(const Editor& e) {
 
 // Rule 7.
 void PlaceSpawn(Editor& e) {
-    DocumentChange change(e, Snapshot);
+    DocumentChange change(e, "Place spawn point", Snapshot);
     if (!change) return;
     const int slot = CreateSpawnPoint(e, CursorX(e), CursorY(e), e.Edit.SpawnType);
-    if (slot > 0) e.Edit.LastSpawn = slot;
+    if (slot > 0) {
+        e.Edit.LastSpawn = slot;
+        change.Add(Unsave);
+    }
     e.Edit.PlacingSpawn = false;
 }
 
 // Rule 8: every spawn point whose 18 x 18 box holds the cursor.
 void DeleteSpawns(Editor& e) {
-    DocumentChange change(e, Snapshot);
+    DocumentChange change(e, "Delete spawn points", Snapshot | Unsave);
     if (!change) return;
     Document& d = e.Doc();
     const int32_t cx = CursorX(e), cy = CursorY(e);
@@ -57,7 +60,7 @@ void DeleteSpawns(Editor& e) {
 // Rule 9: every prop whose image, unscaled and measured to both sides of its point, holds the
 // cursor.
 void DeleteProps(Editor& e) {
-    DocumentChange change(e, Snapshot | Info);
+    DocumentChange change(e, "Delete sceneries", Snapshot | Info);
     if (!change) return;
     Document& d = e.Doc();
     const auto cx = static_cast<float>(CursorX(e)), cy = static_cast<float>(CursorY(e));
@@ -72,12 +75,12 @@ void DeleteProps(Editor& e) {
         }
     }
     e.Edit.DeletingProp = false;
-    e.Controls.Button1Enabled = true;
+    e.Controls.CreateEnabled = true;
 }
 
 // Rule 10: every collider whose circle holds the cursor.
 void DeleteColliders(Editor& e) {
-    DocumentChange change(e, Snapshot);
+    DocumentChange change(e, "Delete colliders", Snapshot | Unsave);
     if (!change) return;
     Document& d = e.Doc();
     const TPoint2 cursor{static_cast<float>(CursorX(e)), static_cast<float>(CursorY(e))};
@@ -99,17 +102,17 @@ void PlaceScenery(Editor& e) {
     if (s.SceneryClicks >= 1) {
         s.SceneryClicks = 2;
         s.PlacingScenery = false;
-        e.Controls.Button2Enabled = true;
+        e.Controls.DeleteEnabled = true;
         e.UpdateInfoText();
         return;
     }
-    DocumentChange change(e, Snapshot);
+    DocumentChange change(e, "Place scenery", Snapshot);
     if (!change) return;
     s.SceneryClicks = 1;
     Document& d = e.Doc();
     s.LastProp = CreateProp(e, CursorX(e), CursorY(e), s.SceneryStyle);
     if (s.LastProp < 1) return;
-    d.Props[s.LastProp].Alpha = static_cast<uint8_t>(e.Controls.AlphaBar);
+    d.Props[s.LastProp].Alpha = static_cast<uint8_t>(e.Controls.SceneryAlpha);
     ++d.PlacedPropCount;
     if (s.LastProp > d.PropTop) d.PropTop = s.LastProp;
     change.Add(Info);
@@ -117,9 +120,10 @@ void PlaceScenery(Editor& e) {
 
 // Rule 12.
 void PlaceCollider(Editor& e) {
-    DocumentChange change(e, Snapshot);
+    DocumentChange change(e, "Place collider", Snapshot);
     if (!change) return;
-    CreateCollider(e, CursorX(e), CursorY(e), RoundToInt32(e.Edit.ColliderSize));
+    if (CreateCollider(e, CursorX(e), CursorY(e), RoundToInt32(e.Edit.ColliderSize)) > 0)
+        change.Add(Unsave);
     e.Edit.PlacingCollider = false;
 }
 
@@ -179,7 +183,7 @@ int CreateProp(Editor& e, int32_t x, int32_t y, int32_t style) {
     p.ScaleX = p.ScaleY = 1;
     p.Rotation = 0;
     p.Level = static_cast<uint8_t>(e.Controls.Level);
-    p.Color = WinColorToARGB(e.Controls.ColorBox6.Color());
+    p.Color = WinColorToARGB(e.Controls.SceneryColorBox.Color());
     return slot;
 }
 
@@ -231,15 +235,15 @@ std::vector<std::string> ColliderMenuCaptions() {
     return items;
 }
 
-void SpawnButtonMouseDown(Editor& e) {
-    SpawnPointMenuClick(e, e.Dialogs().PopupMenu(SpawnPointMenuCaptions()));
+void ChooseSpawnMenuItem(Editor& e) {
+    RunSpawnMenuItem(e, e.Dialogs().PopupMenu(SpawnPointMenuCaptions()));
 }
 
-void ColliderButtonMouseDown(Editor& e) {
-    ColliderMenuClick(e, e.Dialogs().PopupMenu(ColliderMenuCaptions()));
+void ChooseColliderMenuItem(Editor& e) {
+    RunColliderMenuItem(e, e.Dialogs().PopupMenu(ColliderMenuCaptions()));
 }
 
-void SpawnPointMenuClick(Editor& e, int index) {
+void RunSpawnMenuItem(Editor& e, int index) {
     if (index < 0 || index >= static_cast<int>(SpawnPointMenu.size())) return;
     const SpawnMenuItem& item = SpawnPointMenu[static_cast<size_t>(index)];
     switch (item.Action) {
@@ -247,17 +251,17 @@ void SpawnPointMenuClick(Editor& e, int index) {
             ArmSpawn(e, item.Type);
             break;
         case SpawnMenuAction::Undo:
-            Undo1Click(e);
+            RemoveLastSpawn(e);
             break;
         case SpawnMenuAction::Delete:
-            Delete1Click(e);
+            ArmDeleteSpawn(e);
             break;
         case SpawnMenuAction::Separator:
             break;
     }
 }
 
-void ColliderMenuClick(Editor& e, int index) {
+void RunColliderMenuItem(Editor& e, int index) {
     if (index < 0 || index >= static_cast<int>(ColliderMenu.size())) return;
     const ColliderMenuItem& item = ColliderMenu[static_cast<size_t>(index)];
     switch (item.Action) {
@@ -265,7 +269,7 @@ void ColliderMenuClick(Editor& e, int index) {
             ArmCollider(e, item.Size);
             break;
         case ColliderMenuAction::Delete:
-            Delete2CClick(e);
+            ArmDeleteCollider(e);
             break;
         case ColliderMenuAction::Separator:
             break;
@@ -284,23 +288,23 @@ void ArmCollider(Editor& e, float size) {
     e.UpdateInfoText();
 }
 
-void Delete1Click(Editor& e) {
+void ArmDeleteSpawn(Editor& e) {
     e.Edit.DeletingSpawn = true;
     e.UpdateInfoText();
 }
 
-void Delete2CClick(Editor& e) {
+void ArmDeleteCollider(Editor& e) {
     e.Edit.DeletingCollider = true;
     e.UpdateInfoText();
 }
 
-void Delete2Click(Editor& e) {
+void ArmDeleteScenery(Editor& e) {
     e.Edit.DeletingProp = true;
-    e.Controls.Button1Enabled = false;
+    e.Controls.CreateEnabled = false;
 }
 
-void Undo1Click(Editor& e) {
-    DocumentChange change(e, 0);
+void RemoveLastSpawn(Editor& e) {
+    DocumentChange change(e, "Remove last spawn point", 0);
     if (!change) return;
     Document& d = e.Doc();
     int32_t& last = e.Edit.LastSpawn;
@@ -309,12 +313,13 @@ void Undo1Click(Editor& e) {
         // Counted afresh, so that the button shows what the map holds.
         d.SpawnCount();
         e.SetSpawn();
+        change.Add(Unsave);
     }
     last = last <= 0 ? MaxSpawns : last - 1;
 }
 
-void Undo2Click(Editor& e) {
-    DocumentChange change(e, 0);
+void RemoveLastScenery(Editor& e) {
+    DocumentChange change(e, "Remove last scenery", 0);
     if (!change) return;
     Document& d = e.Doc();
     const int32_t last = e.Edit.LastProp;
@@ -323,6 +328,16 @@ void Undo2Click(Editor& e) {
     if (last == d.PropTop) d.SetRenderProp();
     --d.PlacedPropCount;
     change.Add(Info);
+}
+
+void CancelSceneryPlacing(Editor& e) {
+    EditingState& s = e.Edit;
+    if (!s.PlacingScenery) return;
+    // Placed but not yet fixed: the prop goes, as "Delete Last" would take it.
+    if (s.SceneryClicks == 1) RemoveLastScenery(e);
+    s.PlacingScenery = false;
+    s.SceneryClicks = 0;
+    e.Controls.DeleteEnabled = true;
 }
 
 std::string ArmedSceneryName(const Editor& e) {
@@ -343,7 +358,7 @@ void FindArmedScenery(Editor& e, const std::string& name) {
         }
     }
     s.PlacingScenery = false;
-    e.Controls.Button2Enabled = true;
+    e.Controls.DeleteEnabled = true;
     e.UpdateInfoText();
 }
 
@@ -364,6 +379,8 @@ void ScenerySpinPreview(Editor& e) {
     if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling) return;
     Document& d = e.Doc();
     if (!d.Props.Valid(s.LastProp) || !d.Props[s.LastProp].Active) return;
+    DocumentChange change(e, "Turn scenery", 0);
+    if (!change) return;
     TMapProp& p = d.Props[s.LastProp];
     const TMapProp before = p;
     const TPoint2 point{p.X, p.Y};
@@ -372,10 +389,10 @@ void ScenerySpinPreview(Editor& e) {
     if (point.X != cursor.X || point.Y != cursor.Y) p.Rotation = 0.0f - PointAngle(point, cursor);
     const float distance = PointDistance(point, cursor);
     // A prop whose image had no size cannot be stretched to a length.
-    if (e.Controls.ScaleXBox && p.Width > 0) p.ScaleX = distance / static_cast<float>(p.Width);
-    if (e.Controls.ScaleYBox && p.Height > 0) p.ScaleY = distance / static_cast<float>(p.Height);
+    if (e.Controls.ScaleWidth && p.Width > 0) p.ScaleX = distance / static_cast<float>(p.Width);
+    if (e.Controls.ScaleHeight && p.Height > 0) p.ScaleY = distance / static_cast<float>(p.Height);
     if (p.Rotation != before.Rotation || p.ScaleX != before.ScaleX || p.ScaleY != before.ScaleY)
-        d.Saved = false;
+        change.Add(Unsave);
 }
 
 }  // namespace terramold

@@ -48,24 +48,28 @@ std::vector<std::string> SpawnPointMenuCaptions();
 std::vector<std::string> ColliderMenuCaptions();
 
 // A press on the status bar's buttons: the pop-up menu, and the chosen item run.
-void SpawnButtonMouseDown(Editor& e);
-void ColliderButtonMouseDown(Editor& e);
+void ChooseSpawnMenuItem(Editor& e);
+void ChooseColliderMenuItem(Editor& e);
 // The item at `index` of each menu chosen.
-void SpawnPointMenuClick(Editor& e, int index);
-void ColliderMenuClick(Editor& e, int index);
+void RunSpawnMenuItem(Editor& e, int index);
+void RunColliderMenuItem(Editor& e, int index);
 
 // A spawn type's item: the next left release places one.
 void ArmSpawn(Editor& e, int32_t type);
 // A collider size's item.
 void ArmCollider(Editor& e, float size);
 // "Delete" of the spawn menu, of the collider menu, and of the Scenery tab (Button2).
-void Delete1Click(Editor& e);
-void Delete2CClick(Editor& e);
-void Delete2Click(Editor& e);
+void ArmDeleteSpawn(Editor& e);
+void ArmDeleteCollider(Editor& e);
+void ArmDeleteScenery(Editor& e);
 // "Undo" of the spawn menu: removes the last placed spawn point, then walks back a slot.
-void Undo1Click(Editor& e);
+void RemoveLastSpawn(Editor& e);
 // "Delete Last" of the Scenery tab.
-void Undo2Click(Editor& e);
+void RemoveLastScenery(Editor& e);
+
+// Esc while a scenery is being placed: placing ends, and a prop placed but not yet fixed is
+// taken back.
+void CancelSceneryPlacing(Editor& e);
 
 // Undo reads the scenery list back as it was: the armed scenery's entry may have gone or now hold
 // another image. The name of the armed entry before, and then the armed scenery found again by

@@ -1,10 +1,12 @@
 #include "editing/polygons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "document/rounding.h"
+#include "editing/dispatch.h"
 #include "editing/documentchange.h"
 
 namespace terramold {
@@ -29,6 +31,34 @@ TMapVertex Rebuilt(const TMapVertex& v) {
     return Placed(v.Color, v.X, v.Y);
 }
 
+bool PolygonInside(const TPolyMap& m, int polygon, const MapRect& r) {
+    for (const TMapVertex& v : m.Vertices[Slot(polygon)])
+        if (!(v.X >= r.Left && v.X <= r.Right && v.Y >= r.Top && v.Y <= r.Bottom)) return false;
+    return true;
+}
+
+// Where a vertex dragged to `raw` goes with grid snapping: onto a vertex of another polygon
+// within the snapping distance (as a new vertex would, unless "Don't Connect vertices." is
+// checked), otherwise onto the grid.
+TPoint2 SnappedDragPoint(const Editor& e, int polygon, TPoint2 raw) {
+    const TPolyMap& m = e.Doc().Map;
+    TPoint2 at = raw;
+    bool onVertex = false;
+    if (!e.Controls.DontConnectVertices)
+        for (int p = 1; p <= m.PolyCount; ++p) {
+            // The polygon being drawn has corners that only follow the cursor.
+            if (p == polygon || (p == m.PolyCount && e.Edit.DrawnVertexCount > 0)) continue;
+            for (const TMapVertex& v : m.Vertices[Slot(p)])
+                if (std::fabs(v.X - at.X) < SnapDistance && std::fabs(v.Y - at.Y) < SnapDistance) {
+                    at = {v.X, v.Y};
+                    onVertex = true;
+                }
+        }
+    if (onVertex) return at;
+    const CameraPoint g = SnapToGrid(e.Edit.Camera, raw.X, raw.Y);
+    return {static_cast<float>(g.X), static_cast<float>(g.Y)};
+}
+
 }  // namespace
 
 uint32_t NewVertexColor(const Editor& e, int k) {
@@ -39,9 +69,12 @@ bool PolyAreaCheck(const Document& d) {
     const TPolyMap& m = d.Map;
     if (m.PolyCount < 1) return true;
     const PolygonVertices& v = m.Vertices[Slot(m.PolyCount)];
-    const bool sameX = v[0].X == v[1].X || v[1].X == v[2].X || v[0].X == v[2].X;
-    const bool sameY = v[0].Y == v[1].Y || v[1].Y == v[2].Y || v[0].Y == v[2].Y;
-    return !(sameX && sameY);
+    // Twice the area, in double so that the products of the stored singles are exact. A new
+    // polygon's vertices are whole map units, so twice its area is a whole number: below one it
+    // is zero, the vertices coincident or on one line, and the polygon encloses nothing.
+    const double ax = v[1].X - double{v[0].X}, ay = v[1].Y - double{v[0].Y};
+    const double bx = v[2].X - double{v[0].X}, by = v[2].Y - double{v[0].Y};
+    return std::fabs(ax * by - ay * bx) >= 1.0;  // NaN fails too
 }
 
 int InsertPolygonSlot(Editor& e) {
@@ -130,8 +163,95 @@ bool ToggleMultiSelection(Editor& e) {
     return true;
 }
 
+void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, bool remove) {
+    EditingState& s = e.Edit;
+    const TPolyMap& m = e.Doc().Map;
+    const MapRect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+                    std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
+    const int last = s.DrawnVertexCount > 0 ? m.PolyCount - 1 : m.PolyCount;
+    std::vector<char> listed(Slot(std::max(m.PolyCount, 0)) + 1, 0);
+    for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
+        if (IsPolygon(m, *p)) listed[Slot(*p)] = 1;
+
+    if (remove) {
+        // The rest keep the order they were added in.
+        int kept = 0;
+        for (int i = 1; i <= s.MultiSelectionCount; ++i) {
+            const int32_t p = s.MultiSelection[Slot(i)];
+            if (IsPolygon(m, p) && p <= last && PolygonInside(m, p, r)) continue;
+            s.MultiSelection[Slot(++kept)] = p;
+        }
+        if (kept == s.MultiSelectionCount) return;
+        s.MultiSelectionCount = kept;
+    } else {
+        bool any = false, full = false;
+        for (int p = 1; p <= last; ++p) {
+            if (listed[Slot(p)] || !PolygonInside(m, p, r)) continue;
+            any = true;
+            if (s.MultiSelectionCount >= MaxMultiSelection) {
+                full = true;
+                break;
+            }
+            s.MultiSelection[Slot(++s.MultiSelectionCount)] = p;
+        }
+        if (!any) return;
+        s.SelectedPolygon = 0;
+        if (full)
+            e.Dialogs().MessageBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
+    }
+    e.ShowSelectedNumber();
+    e.RebuildSelectionOverlay();
+}
+
+bool RectanglePressRule(Editor& e, const MouseEvent& ev) {
+    EditingState& s = e.Edit;
+    const EditorControls& c = e.Controls;
+    if (ev.Button != MouseButton::Left || !ev.Keys.Alt || ev.Keys.Ctrl || s.WaypointMode ||
+        s.AnyOneShotMode() || s.DrawnVertexCount > 0 || c.Stretch || c.Darken || c.Lighten ||
+        c.PaintColor)
+        return false;
+    const TPolyMap& m = e.Doc().Map;
+    const CameraPoint at = MapPositionOf(s.Camera, ev.X, ev.Y);
+    for (int p = 1; p <= m.PolyCount; ++p)
+        if (PointInPolygon(m, p, static_cast<float>(at.X), static_cast<float>(at.Y))) return false;
+    s.RectSelecting = true;
+    s.RectAnchorX = at.X;
+    s.RectAnchorY = at.Y;
+    return true;
+}
+
+bool RectangleReleaseRule(Editor& e, const MouseEvent& ev) {
+    EditingState& s = e.Edit;
+    if (ev.Button != MouseButton::Left || !s.RectSelecting) return false;
+    s.RectSelecting = false;
+    const ViewCamera& c = s.Camera;
+    // A click without a drag is an Alt + click, for the rules that follow.
+    if (c.CursorMapX == s.RectAnchorX && c.CursorMapY == s.RectAnchorY) return false;
+    SelectPolygonsInRectangle(e, s.SelectionRectangle(), ev.Keys.Shift);
+    return true;
+}
+
+void AbandonPolygonBeingDrawn(Editor& e) {
+    TPolyMap& m = e.Doc().Map;
+    if (e.Edit.DrawnVertexCount <= 0) return;
+    {
+        // A compile while drawing entered it into the table.
+        DocumentChange change(e, "Abandon polygon", Uncompile | Refresh | Info);
+        if (!change) return;
+        // It already holds the last slot.
+        if (m.PolyCount > 0) --m.PolyCount;
+        e.Edit.DrawnVertexCount = 0;
+        // The step its first vertex took goes with it: the next Undo takes back the change
+        // before.
+        UndoHistory::State now;
+        std::string error;
+        if (e.EncodeState(now, error)) e.History().DropNewestIfSame(now.Bytes);
+    }
+    e.UpdateInfoText();
+}
+
 void DeleteSelectedPolygons(Editor& e) {
-    DocumentChange change(e, Snapshot | Info);
+    DocumentChange change(e, "Delete polygons", Snapshot | Info);
     if (!change) return;
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
@@ -174,7 +294,7 @@ void DividePolygon(Editor& e, TPoint2 click) {
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
     if (!IsPolygon(m, s.SelectedPolygon) || m.PolyCount >= MaxPolygons) return;
-    DocumentChange change(e, Snapshot | Uncompile | Refresh | Info);
+    DocumentChange change(e, "Divide polygon", Snapshot | Uncompile | Refresh | Info);
     if (!change) return;
     // Coincident vertices make an edge of no length; its distance is that to the point, so the
     // choice stays defined.
@@ -212,13 +332,15 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
     const bool starting = s.DrawnVertexCount == 0;
     if (starting && m.PolyCount >= MaxPolygons) return false;
     // A later vertex changes the map too: it may have been saved with the polygon unfinished.
-    DocumentChange change(e, starting ? (Snapshot | Uncompile | Info) : (Uncompile | Unsave));
+    DocumentChange change(e, starting ? "Draw polygon" : "Place vertex",
+                          starting ? (Snapshot | Uncompile | Info) : (Uncompile | Unsave));
     if (!change) return false;
 
     const int n = s.DrawnVertexCount + 1;
     float x = click.X, y = click.Y;
     uint32_t color = NewVertexColor(e, n - 1);
-    if (!e.Controls.CheckBox2) {
+    bool onVertex = false;
+    if (!e.Controls.DontConnectVertices) {
         // Later vertices are compared with the already snapped position: the last one in
         // visiting order wins.
         const int existing = starting ? m.PolyCount : m.PolyCount - 1;
@@ -227,8 +349,15 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
                 if (std::fabs(v.X - x) < SnapDistance && std::fabs(v.Y - y) < SnapDistance) {
                     x = v.X;
                     y = v.Y;
+                    onVertex = true;
                     if (e.Config.UseGetColor) color = v.Color;
                 }
+    }
+    // Joining a vertex that is there comes first; the grid only places a free one.
+    if (!onVertex && GridSnapActive(s.Camera)) {
+        const CameraPoint g = SnapToGrid(s.Camera, x, y);
+        x = static_cast<float>(g.X);
+        y = static_cast<float>(g.Y);
     }
     s.NewVertexX[Slot(n)] = x;
     s.NewVertexY[Slot(n)] = y;
@@ -243,7 +372,7 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
     s.DrawnVertexCount = 0;
     if (PolygonCross(v) < 0) std::swap(v[0], v[1]);
     ComputePolygonNormals(m, p);
-    m.PolyTypes[Slot(p)] = static_cast<uint8_t>(e.Controls.PolyBox);
+    m.PolyTypes[Slot(p)] = static_cast<uint8_t>(e.Controls.NewPolygonType);
     if (!PolyAreaCheck(d)) {
         e.Dialogs().InfoBox(PolygonTooSmallText);
         --m.PolyCount;
@@ -260,6 +389,8 @@ bool PolygonPreviewStep(Editor& e) {
         return true;
     const TPoint2 c = CursorPoint(e);
     PolygonVertices& v = m.Vertices[Slot(m.PolyCount)];
+    // The polygon being drawn follows the cursor: a table compiled meanwhile no longer fits it.
+    DocumentChange change(e, "Draw polygon", Uncompile);
     if (s.DrawnVertexCount == 1) {
         // A sliver from the first vertex to the cursor.
         v[1] = FillVertex(NewVertexColor(e, 1), c.X, c.Y, 0.5f, 1, 0, 0);
@@ -270,6 +401,13 @@ bool PolygonPreviewStep(Editor& e) {
     return e.RefreshBuffers();
 }
 
+std::string MoveSelectionName(const EditingState& s) {
+    if (s.MultiSelectionCount == 1) return "Move 1 polygon";
+    if (s.MultiSelectionCount > 0)
+        return "Move " + std::to_string(s.MultiSelectionCount) + " polygons";
+    return "Move polygon";
+}
+
 bool MoveSelectionStep(Editor& e) {
     if (e.Compiling) return false;
     EditingState& s = e.Edit;
@@ -278,7 +416,7 @@ bool MoveSelectionStep(Editor& e) {
     auto moved = [&](const TMapVertex& v) { return Placed(v.Color, v.X, v.Y, v.Tu, v.Tv); };
 
     if (s.MultiSelectionCount > 0) {
-        DocumentChange change(e, Uncompile | Unsave | Overlay | Refresh);
+        DocumentChange change(e, MoveSelectionName(s), Uncompile | Unsave | Overlay | Refresh);
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p) {
             if (!IsPolygon(m, *p)) continue;
             for (TMapVertex& v : m.Vertices[Slot(*p)]) {
@@ -291,7 +429,7 @@ bool MoveSelectionStep(Editor& e) {
     }
     if (s.SelectedPolygon <= 0) return false;
     if (!IsPolygon(m, s.SelectedPolygon)) return true;
-    DocumentChange change(e, Uncompile | Unsave | Refresh);
+    DocumentChange change(e, MoveSelectionName(s), Uncompile | Unsave | Refresh);
     const int p = s.SelectedPolygon;
     PolygonVertices& v = m.Vertices[Slot(p)];
     const TPoint2 c = CursorPoint(e);
@@ -299,13 +437,32 @@ bool MoveSelectionStep(Editor& e) {
     for (int i = 1; i <= 3; ++i) {
         const TMapVertex& vi = v[Slot(i - 1)];
         if (s.GrabbedVertex > 0 || PointDistance(c, {vi.X, vi.Y}) < GrabDistance) {
-            if (s.GrabbedVertex == 0) s.GrabbedVertex = i;
+            if (s.GrabbedVertex == 0) {
+                s.GrabbedVertex = i;
+                s.GrabbedRawX = vi.X;
+                s.GrabbedRawY = vi.Y;
+            }
             TMapVertex& g = v[Slot(s.GrabbedVertex - 1)];
-            g.X = g.X + dx;
-            g.Y = g.Y + dy;
+            if (GridSnapActive(s.Camera)) {
+                s.GrabbedRawX = s.GrabbedRawX + dx;
+                s.GrabbedRawY = s.GrabbedRawY + dy;
+                const TPoint2 to = SnappedDragPoint(e, p, {s.GrabbedRawX, s.GrabbedRawY});
+                g.X = to.X;
+                g.Y = to.Y;
+            } else {
+                g.X = g.X + dx;
+                g.Y = g.Y + dy;
+            }
+            const TPoint2 placed{g.X, g.Y};
             // Dragged across the opposite edge, the winding turns and vertices 1 and 2 trade
             // places; the drag goes on with the grabbed slot.
             ComputePolygonNormals(m, p);
+            // After such a trade the slot holds the other vertex, which goes on from where it is.
+            const TMapVertex& now = v[Slot(s.GrabbedVertex - 1)];
+            if (now.X != placed.X || now.Y != placed.Y) {
+                s.GrabbedRawX = now.X;
+                s.GrabbedRawY = now.Y;
+            }
             one = true;
             break;
         }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "document/geometry.h"
+#include "editing/dispatch.h"
 #include "editing/editor.h"
 
 namespace terramold {
@@ -19,7 +20,7 @@ inline constexpr float SnapDistance = 5;
 // A drag that starts this close to a vertex of the selected polygon moves that vertex alone.
 inline constexpr float GrabDistance = 10;
 
-// False when the last polygon has two vertices with equal x and two with equal y.
+// False when the last polygon encloses no area: its vertices coincide or lie on one line.
 bool PolyAreaCheck(const Document& d);
 
 // The polygon under the cursor becomes the selection; repeated clicks on a stack of polygons
@@ -28,6 +29,21 @@ void SelectPolygonAtCursor(Editor& e);
 // Adds the first polygon under the cursor to the multi-selection, or takes it out. False when
 // there is none.
 bool ToggleMultiSelection(Editor& e);
+// Alt + drag over empty space: every polygon whose three vertices all lie inside `rect`
+// (edges included) joins the multi-selection in index order, up to its limit, which is then
+// said as for Alt + click; with `remove` (Alt + Shift) they leave it instead.
+void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, bool remove);
+// A left press with Alt (no Ctrl) over empty map space starts the rectangle, where no polygon is
+// being drawn, no one-shot mode or brush waits and the Waypoints tab is not active. True when it
+// did: the press records nothing else.
+bool RectanglePressRule(Editor& e, const MouseEvent& ev);
+// The left release that ends the rectangle selects with it; a release where the press was
+// (a plain Alt + click) goes on to the other rules. True when it selected.
+bool RectangleReleaseRule(Editor& e, const MouseEvent& ev);
+
+// Abandons the polygon being drawn, as Undo does while one is.
+void AbandonPolygonBeingDrawn(Editor& e);
+
 // Deletes the selected polygon and the multi-selected ones.
 void DeleteSelectedPolygons(Editor& e);
 // Cuts the selected polygon in two at `click` along its nearest edge.
@@ -42,6 +58,8 @@ bool PolygonPreviewStep(Editor& e);
 // Per frame while Shift + left is held: the multi-selection, or else the selected polygon or its
 // grabbed vertex, moves with the mouse. True when something moved.
 bool MoveSelectionStep(Editor& e);
+// What a Shift + left drag moves: "Move 12 polygons", or "Move polygon".
+std::string MoveSelectionName(const EditingState& s);
 
 // A new, empty polygon slot after the existing polygons and ahead of one being drawn, which keeps
 // the last slot. The count grows by one; the caller checks the limit first.

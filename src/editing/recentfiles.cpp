@@ -62,7 +62,7 @@ bool SaveFileHistory(Editor& e) {
     return SaveSettingsFile(e, ini, std::move(problems));
 }
 
-void RecentFileMenuClick(Editor& e, int slot) {
+void OpenRecentFile(Editor& e, int slot) {
     if (slot < 1 || slot > RecentFileSlots) return;
     if (e.RefuseWhileCompiling()) return;
     const std::string path = e.Recent.Path(slot);

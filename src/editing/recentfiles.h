@@ -36,6 +36,6 @@ void LoadFileHistory(Editor& e);
 // Writes the menu to the settings file; false (shown once a run) when it could not.
 bool SaveFileHistory(Editor& e);
 // Opens the entry of `slot`; an entry whose file has gone is left alone.
-void RecentFileMenuClick(Editor& e, int slot);
+void OpenRecentFile(Editor& e, int slot);
 
 }  // namespace terramold

@@ -7,8 +7,9 @@
 #include "document/gamefolders.h"
 #include "document/safefile.h"
 #include "document/scenerylist.h"
+#include "editing/documentchange.h"
 #include "editing/lifecycle.h"
-#include "tools/vertexcolors.h"
+#include "editing/vertexcolors.h"
 
 namespace terramold {
 
@@ -86,10 +87,12 @@ std::optional<std::string> SelectedSceneryFile(const Editor& e) {
 bool AddSceneryEntry(Editor& e, const std::string& name) {
     Document& d = e.Doc();
     const std::string shown = Cp1252ToUtf8(name);
+    DocumentChange change(e, "Add scenery to list", 0);
+    if (!change) return false;
     switch (AddCustomScenery(d, name, &e)) {
         case AddSceneryResult::Added:
-            e.Controls.PropBox = d.SceneryCount();
-            d.Saved = false;  // the list is part of the map
+            e.Controls.SceneryEntry = d.SceneryCount();
+            change.Add(Unsave);  // the list is part of the map
             return true;
         case AddSceneryResult::ListFull:
             e.Dialogs().MessageBox("The scenery list is full: a map holds " +
@@ -108,13 +111,13 @@ bool AddSceneryEntry(Editor& e, const std::string& name) {
     return false;
 }
 
-void SceneryFilesChange(Editor& e, int index) {
+void SelectSceneryFile(Editor& e, int index) {
     EditorControls& c = e.Controls;
     c.SceneryFilesIndex = index;
-    if (SelectedSceneryFile(e)) c.PropBox = 0;
+    if (SelectedSceneryFile(e)) c.SceneryEntry = 0;
 }
 
-void AddCustomSceneryButtonClick(Editor& e) {
+void AddSceneryFileToList(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
     const auto name = SelectedFileAsEntry(e);
     if (!name) return;
@@ -125,7 +128,7 @@ void AddCustomSceneryButtonClick(Editor& e) {
     AddSceneryEntry(e, *name);
 }
 
-void Make1Click(Editor& e) {
+void ArmScenery(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
     Document& d = e.Doc();
     EditorControls& c = e.Controls;
@@ -133,39 +136,39 @@ void Make1Click(Editor& e) {
         e.Dialogs().MessageBox(TooManySceneries, ApplicationTitle, MessageIcon::Warning);
         return;
     }
-    if (c.PropBox >= 1 && c.PropBox <= d.SceneryCount()) {
-        e.Edit.SceneryStyle = c.PropBox;
+    if (c.SceneryEntry >= 1 && c.SceneryEntry <= d.SceneryCount()) {
+        e.Edit.SceneryStyle = c.SceneryEntry;
     } else {
         const auto name = SelectedFileAsEntry(e);
         if (!name) return;
         const int item = ItemNamed(d, *name);
         if (item >= 1) {
             e.Edit.SceneryStyle = item;
-            c.PropBox = item;
+            c.SceneryEntry = item;
         } else {
             if (!AddSceneryEntry(e, *name)) return;
             e.Edit.SceneryStyle = d.SceneryCount();
         }
     }
-    c.Button2Enabled = false;
+    c.DeleteEnabled = false;
     e.Edit.PlacingScenery = true;
     e.Edit.SceneryClicks = 0;
     e.UpdateInfoText();
 }
 
-void PropBoxChange(Editor& e, int item) {
+void SelectSceneryEntry(Editor& e, int item) {
     EditorControls& c = e.Controls;
-    c.PropBox = item;
+    c.SceneryEntry = item;
     if (item >= 1 && item <= e.Doc().SceneryCount()) {
         const std::string name = Cp1252ToUtf8(e.Doc().Scenery.Names[static_cast<size_t>(item)]);
         const auto at = std::find(c.SceneryFiles.begin(), c.SceneryFiles.end(), name);
         if (at != c.SceneryFiles.end())
-            SceneryFilesChange(e, static_cast<int>(at - c.SceneryFiles.begin()));
+            SelectSceneryFile(e, static_cast<int>(at - c.SceneryFiles.begin()));
     }
-    Make1Click(e);
+    ArmScenery(e);
 }
 
-std::optional<fs::path> SceneryImageClick(const Editor& e) {
+std::optional<fs::path> SceneryImageToOpen(const Editor& e) {
     const auto file = SelectedSceneryFile(e);
     if (!file) return std::nullopt;
     return FindFileNoCase(e.Paths().Folders.SceneryDir(), *file);
@@ -180,7 +183,7 @@ std::string CleanQuestion(const std::vector<std::string>& unused) {
     return text;
 }
 
-void Button12Click(Editor& e) {
+void CleanSceneryList(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
     Document& d = e.Doc();
     const int count = d.SceneryCount();
@@ -198,6 +201,10 @@ void Button12Click(Editor& e) {
         return;
     }
     if (!e.Dialogs().ConfirmBox(CleanQuestion(unused))) return;
+    // Clean does not touch polygons, so the map stays as compiled as it was.
+    DocumentChange change(e, "Clean scenery list", Snapshot | Unsave);
+    if (!change) return;
+    change.SetCompiled(d.MapCompiled);
     e.Controls.Caption = "Please wait...";
 
     // Entries keep their order; an entry's size moves with it, so that one whose image cannot
@@ -213,6 +220,9 @@ void Button12Click(Editor& e) {
             continue;
         }
         const auto to = static_cast<size_t>(++kept);
+        // An entry with no unused one below it stays where it is: a move onto itself would
+        // empty its name.
+        if (to == from) continue;
         list.Names[to] = std::move(list.Names[from]);
         list.FileDates[to] = list.FileDates[from];
         list.Widths[to] = list.Widths[from];
@@ -234,16 +244,19 @@ void Button12Click(Editor& e) {
         if (edit.PlacingScenery && edit.SceneryClicks == 0 &&
             !used[static_cast<size_t>(edit.SceneryStyle)]) {
             edit.PlacingScenery = false;
-            e.Controls.Button2Enabled = true;
+            e.Controls.DeleteEnabled = true;
             e.UpdateInfoText();
         }
         edit.SceneryStyle -= removedBelow[static_cast<size_t>(edit.SceneryStyle)];
     }
 
-    // Writing the map and reading it back loads the renumbered list's images afresh. Clean does
-    // not touch polygons, so the map stays as compiled as it was.
-    const bool compiled = d.MapCompiled;
-    if (!e.WriteUndoSnapshot() || !RestoreUndoSnapshot(e)) {
+    // Writing the map and reading it back loads the renumbered list's images afresh.
+    bool reloaded = false;
+    {
+        DocumentChange reload(e, "Read scenery images again", SameMap);
+        reloaded = reload && RebuildDocument(e, reload);
+    }
+    if (!reloaded) {
         // The reason was shown; the images still have to follow the renumbered list.
         for (int k = 1; k <= kept; ++k) {
             int32_t w = 0, h = 0;
@@ -252,22 +265,21 @@ void Button12Click(Editor& e) {
                 list.Heights[static_cast<size_t>(k)] = h;
             }
         }
-        e.Controls.PropBox = kept >= 1 ? kept : -1;
+        e.Controls.SceneryEntry = kept >= 1 ? kept : -1;
         e.UpdateInfo();
     }
-    e.Doc().MapCompiled = compiled;
     e.Dialogs().InfoBox(CleanComplete);
 }
 
-void AlphaBarChange(Editor& e, int position) {
-    e.Controls.AlphaBar = position;
-    e.Controls.Label31 = std::to_string(position);
+void SetSceneryAlpha(Editor& e, int position) {
+    e.Controls.SceneryAlpha = position;
+    e.Controls.SceneryAlphaText = std::to_string(position);
 }
 
-void ColorBox6Change(Editor& e, int item) {
+void SelectSceneryColor(Editor& e, int item) {
     if (item < 0 || item >= ColorBoxItemCount) return;
-    e.Controls.ColorBox6.Item = item;
-    ColorBox1Change(e, e.Controls.ColorBox6);
+    e.Controls.SceneryColorBox.Item = item;
+    ChooseBoxColor(e, e.Controls.SceneryColorBox);
 }
 
 }  // namespace terramold

@@ -34,24 +34,24 @@ bool AddSceneryEntry(Editor& e, const std::string& name);
 
 // The selection in the file list changed to `index` (-1 for none): PropBox goes back to its
 // placeholder. The window draws the preview.
-void SceneryFilesChange(Editor& e, int index);
+void SelectSceneryFile(Editor& e, int index);
 // "Add to List".
-void AddCustomSceneryButtonClick(Editor& e);
+void AddSceneryFileToList(Editor& e);
 // "Create": arms placing one scenery of the chosen entry, or of the selected file.
-void Make1Click(Editor& e);
+void ArmScenery(Editor& e);
 // An entry was chosen in PropBox (`item` its index, 0 the placeholder).
-void PropBoxChange(Editor& e, int item);
+void SelectSceneryEntry(Editor& e, int item);
 // The image a click on the preview opens: the selected file, when it is in the scenery folder.
-std::optional<std::filesystem::path> SceneryImageClick(const Editor& e);
+std::optional<std::filesystem::path> SceneryImageToOpen(const Editor& e);
 
 // The question Clean asks about the unused names (Windows-1252), five names a line.
 std::string CleanQuestion(const std::vector<std::string>& unused);
 // "Clean".
-void Button12Click(Editor& e);
+void CleanSceneryList(Editor& e);
 
 // The transparency bar moved.
-void AlphaBarChange(Editor& e, int position);
+void SetSceneryAlpha(Editor& e, int position);
 // The scenery colour box changed to `item`; "Custom" asks for the colour.
-void ColorBox6Change(Editor& e, int item);
+void SelectSceneryColor(Editor& e, int item);
 
 }  // namespace terramold

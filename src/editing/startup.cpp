@@ -6,6 +6,8 @@
 
 #include "document/gamefolders.h"
 #include "document/safefile.h"
+#include "editing/documentchange.h"
+#include "editing/editorpaths.h"
 #include "editing/lifecycle.h"
 
 namespace terramold {
@@ -58,18 +60,63 @@ void StartupDefaults(Editor& e) {
     s.JetBarPosition = JetAmounts[JetItemNormal];
     s.WeatherItem = 0;
     s.StepItem = 0;
-    e.Controls.PolyBox = 0;
-    e.Controls.SpecialList = 0;
+    e.Controls.NewPolygonType = 0;
+    e.Controls.WaypointSpecial = 0;
     e.Camera().SavedCameraUnzoomed = {};
     e.Camera().SavedCameraZoomed = {};
     const GameFolders& f = e.Paths().Folders;
     e.Controls.MapsDir = PathToUtf8(f.MapsDir());
     e.Controls.TexturesDir = PathToUtf8(f.TexturesDir());
 
-    d.MapCompiled = false;
+    {
+        DocumentChange fresh(e, "Start up", 0);
+        fresh.SetCompiled(false);
+    }
     e.UndoState = -1;
     d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = 0x00FFFFFF;
     e.ChangeMode();
+}
+
+std::string GameFolderNotWritableText(const std::string& gameFolder, const std::string& copy) {
+    return "The game folder " + gameFolder +
+           " cannot be written, so no map can be saved into its Maps folder.\n\nCopy its maps, "
+           "textures and sceneries into " +
+           copy +
+           " and work there? Without a copy, the options' \"Game folder:\" can name a game "
+           "folder of your own.";
+}
+
+bool OfferWritableGameFolder(Editor& e, const std::function<bool(const fs::path&)>& writable) {
+    const EditorPaths& paths = e.Paths();
+    const GameFolders& folders = paths.Folders;
+    if (!folders.GameDir.empty() || paths.DataDir.empty()) return false;
+    std::error_code ec;
+    if (!fs::is_directory(folders.MapsDir(), ec) || writable(folders.MapsDir())) return false;
+    const fs::path game = folders.MapsDir().parent_path();
+    const fs::path copy = paths.DataDir / "Game";
+    if (!e.Dialogs().ConfirmBox(GameFolderNotWritableText(FolderText(game), FolderText(copy))))
+        return false;
+    // A copy made on an earlier start keeps the maps saved into it.
+    for (const char* folder : {"Maps", "Textures", "Scenery-gfx"}) {
+        const fs::path from = game / folder;
+        if (!fs::is_directory(from, ec)) continue;
+        fs::create_directories(copy / folder, ec);
+        if (!ec)
+            fs::copy(from, copy / folder,
+                     fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+        if (ec) {
+            e.Dialogs().MessageBox("The demo game could not be copied into " + FolderText(copy) +
+                                       ": " + ec.message() + ". The game folder stays " +
+                                       FolderText(game) + ".",
+                                   ApplicationTitle, MessageIcon::Error);
+            return false;
+        }
+    }
+    GameFolders moved = folders;  // GFX stays with the program
+    moved.GameDir = copy;
+    e.SetGameFolders(moved);
+    e.Config.GameDir = PathToUtf8(copy);
+    return true;
 }
 
 std::string DirectoryIsWrongText(const std::string& mapFolder, const std::string& programFolder,

@@ -3,16 +3,28 @@
 // and where a screenshot goes.
 #pragma once
 
+#include <functional>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "editing/editor.h"
+#include "editing/editorpaths.h"
 
 namespace terramold {
 
 // The defaults of the start-up sequence, after the device is ready.
 void StartupDefaults(Editor& e);
+
+// On a start where no game folder was named and the Maps folder of the one above the program
+// cannot be written (an installed editor's demo game), offers to copy the demo game into the
+// user's data folder and work there. True when it did: the editor's game folders and the "Game
+// folder:" setting name the copy. Runs before the view is made. `writable` tells whether a
+// folder can be written.
+bool OfferWritableGameFolder(
+    Editor& e, const std::function<bool(const std::filesystem::path&)>& writable = FolderWritable);
+std::string GameFolderNotWritableText(const std::string& gameFolder, const std::string& copy);
 
 // The map named on the command line, or the most recent one when the settings ask for it.
 // `commandLine` is the first argument, if any. Runs once, at the first activation.

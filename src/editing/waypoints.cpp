@@ -23,14 +23,14 @@ TMapWaypoint* Selected(Editor& e) {
 }
 
 void ClearPanel(EditorControls& c) {
-    c.leftc = c.rightc = c.upc = c.downc = c.flyc = false;
-    c.SpecialList = 0;
+    c.WaypointLeft = c.WaypointRight = c.WaypointUp = c.WaypointDown = c.WaypointFly = false;
+    c.WaypointSpecial = 0;
 }
 
 // Rule 14: Shift + right joins the selected waypoint to the one under the cursor, which then
 // becomes the selection, so that clicks chain. True when the release stops here.
 bool Join(Editor& e) {
-    DocumentChange change(e, Snapshot);
+    DocumentChange change(e, "Join waypoints", Snapshot);
     if (!change) return false;
     EditingState& s = e.Edit;
     TMapWaypoint* from = Selected(e);
@@ -39,9 +39,9 @@ bool Join(Editor& e) {
     if (target == 0) return false;
     if (from->ConnectionsNum < 0 || from->ConnectionsNum >= MaxConnections) {
         // The record has room for 20; the selection stays, so the refusal is plain to see.
-        e.Controls.Label1 = "- Waypoint " + std::to_string(s.SelectedWaypoint) +
-                            " already leads to " + std::to_string(MaxConnections) +
-                            " waypoints: not joined to " + std::to_string(target);
+        e.Controls.ModeText = "- Waypoint " + std::to_string(s.SelectedWaypoint) +
+                              " already leads to " + std::to_string(MaxConnections) +
+                              " waypoints: not joined to " + std::to_string(target);
         return true;
     }
     from->Connections[from->ConnectionsNum++] = target;
@@ -53,12 +53,12 @@ bool Join(Editor& e) {
 
 // Rule 15: Ctrl + left creates a waypoint at the cursor on the path the panel shows.
 void Create(Editor& e) {
-    DocumentChange change(e, Snapshot);
+    DocumentChange change(e, "Create waypoint", Snapshot);
     if (!change) return;
     EditorControls& c = e.Controls;
     // New waypoints go to the path being shown.
-    if (c.WaypointPath == 1 && c.Path2C) c.WaypointPath = 2;
-    if (c.WaypointPath == 2 && c.Path1C) c.WaypointPath = 1;
+    if (c.WaypointPath == 1 && c.ShowPath2) c.WaypointPath = 2;
+    if (c.WaypointPath == 2 && c.ShowPath1) c.WaypointPath = 1;
     Document& d = e.Doc();
     const int slot = CreateWaypoint(d, e.Edit.Camera.CursorMapX, e.Edit.Camera.CursorMapY);
     if (slot < 1) return;
@@ -111,17 +111,17 @@ void DeleteWaypoint(Editor& e, int slot) {
 }
 
 // Sets a byte of the selected waypoint; a change is one the map must be saved for.
-void SetField(Editor& e, uint8_t TMapWaypoint::*field, uint8_t value) {
+void SetField(Editor& e, const char* name, uint8_t TMapWaypoint::*field, uint8_t value) {
     TMapWaypoint* w = Selected(e);
     if (!w || w->*field == value) return;
-    w->*field = value;
-    e.Doc().Saved = false;
+    DocumentChange change(e, name, Unsave);
+    if (change) w->*field = value;
 }
 
 }  // namespace
 
 bool WaypointVisible(const EditorControls& c, const TMapWaypoint& w) {
-    return c.AllC || (w.Path == 1 && c.Path1C) || (w.Path == 2 && c.Path2C);
+    return c.ShowAllPaths || (w.Path == 1 && c.ShowPath1) || (w.Path == 2 && c.ShowPath2);
 }
 
 int PickWaypoint(const Editor& e, int skip) {
@@ -150,13 +150,13 @@ int CreateWaypoint(Document& d, int32_t x, int32_t y) {
 void ShowWaypoint(Editor& e, int slot) {
     const TMapWaypoint& w = e.Doc().Map.Waypoints[slot];
     EditorControls& c = e.Controls;
-    c.upc = w.Up != 0;
-    c.downc = w.Down != 0;
-    c.leftc = w.Left != 0;
-    c.rightc = w.Right != 0;
-    c.flyc = w.Fly != 0;
+    c.WaypointUp = w.Up != 0;
+    c.WaypointDown = w.Down != 0;
+    c.WaypointLeft = w.Left != 0;
+    c.WaypointRight = w.Right != 0;
+    c.WaypointFly = w.Fly != 0;
     // A file may hold a special action the list does not have: the list then shows none.
-    c.SpecialList = w.Special < SpecialActionCount ? w.Special : -1;
+    c.WaypointSpecial = w.Special < SpecialActionCount ? w.Special : -1;
     if (w.Path == 1) c.WaypointPath = 1;
     if (w.Path == 2) c.WaypointPath = 2;
 }
@@ -168,7 +168,20 @@ bool WaypointPressRule(Editor& e, const MouseEvent& ev) {
     s.SelectedWaypoint = slot;
     if (slot == 0) return false;
     s.DraggingWaypoint = true;
+    const TMapWaypoint& w = e.Doc().Map.Waypoints[slot];
+    s.WaypointDragFromX = w.X;
+    s.WaypointDragFromY = w.Y;
     return true;
+}
+
+void CancelWaypointDrag(Editor& e) {
+    EditingState& s = e.Edit;
+    if (!s.DraggingWaypoint) return;
+    s.DraggingWaypoint = false;
+    if (TMapWaypoint* w = Selected(e)) {
+        w->X = s.WaypointDragFromX;
+        w->Y = s.WaypointDragFromY;
+    }
 }
 
 void WaypointDragStep(Editor& e) {
@@ -176,9 +189,10 @@ void WaypointDragStep(Editor& e) {
     if (!s.DraggingWaypoint || e.Compiling) return;
     TMapWaypoint* w = Selected(e);
     if (!w || (w->X == s.Camera.CursorMapX && w->Y == s.Camera.CursorMapY)) return;
+    DocumentChange change(e, "Move waypoint", Unsave);
+    if (!change) return;
     w->X = s.Camera.CursorMapX;
     w->Y = s.Camera.CursorMapY;
-    e.Doc().Saved = false;
 }
 
 bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
@@ -190,22 +204,22 @@ bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
     if (left && ev.Keys.Ctrl && !ev.Keys.Shift) Create(e);
     if (left && !ev.Keys.Shift && Select(e)) return true;
     if (right && ev.Keys.Ctrl) {
-        DocumentChange change(e, Snapshot);
-        if (change && s.SelectedWaypoint > 0) SpeedButton3Click(e);
+        DocumentChange change(e, "Delete waypoint", Snapshot);
+        if (change && s.SelectedWaypoint > 0) DeleteSelectedWaypoint(e);
     }
     return false;
 }
 
-void SpeedButton3Click(Editor& e) {
+void DeleteSelectedWaypoint(Editor& e) {
     const int slot = e.Edit.SelectedWaypoint;
     if (!Selected(e)) return;
-    DocumentChange change(e, Info);
+    DocumentChange change(e, "Delete waypoint", Info);
     if (!change) return;
     DeleteWaypoint(e, slot);
 }
 
-void SpeedButton4Click(Editor& e) {
-    DocumentChange change(e, Info);
+void ClearAllWaypoints(Editor& e) {
+    DocumentChange change(e, "Clear all waypoints", Info);
     if (!change) return;
     Document& d = e.Doc();
     for (int k = 1; k <= MaxWaypoints; ++k) {
@@ -218,54 +232,54 @@ void SpeedButton4Click(Editor& e) {
     e.Edit.DraggingWaypoint = false;
 }
 
-void leftcClick(Editor& e) {
-    SetField(e, &TMapWaypoint::Left, e.Controls.leftc ? 1 : 0);
+void SetWaypointLeft(Editor& e) {
+    SetField(e, "Set waypoint flag left", &TMapWaypoint::Left, e.Controls.WaypointLeft ? 1 : 0);
 }
-void rightcClick(Editor& e) {
-    SetField(e, &TMapWaypoint::Right, e.Controls.rightc ? 1 : 0);
+void SetWaypointRight(Editor& e) {
+    SetField(e, "Set waypoint flag right", &TMapWaypoint::Right, e.Controls.WaypointRight ? 1 : 0);
 }
-void upcClick(Editor& e) {
-    SetField(e, &TMapWaypoint::Up, e.Controls.upc ? 1 : 0);
+void SetWaypointUp(Editor& e) {
+    SetField(e, "Set waypoint flag up", &TMapWaypoint::Up, e.Controls.WaypointUp ? 1 : 0);
 }
-void downcClick(Editor& e) {
-    SetField(e, &TMapWaypoint::Down, e.Controls.downc ? 1 : 0);
+void SetWaypointDown(Editor& e) {
+    SetField(e, "Set waypoint flag down", &TMapWaypoint::Down, e.Controls.WaypointDown ? 1 : 0);
 }
-void flycClick(Editor& e) {
-    SetField(e, &TMapWaypoint::Fly, e.Controls.flyc ? 1 : 0);
+void SetWaypointFly(Editor& e) {
+    SetField(e, "Set waypoint flag fly", &TMapWaypoint::Fly, e.Controls.WaypointFly ? 1 : 0);
 }
 
-void SpecialListChange(Editor& e) {
-    const int item = e.Controls.SpecialList;
+void SetWaypointSpecial(Editor& e) {
+    const int item = e.Controls.WaypointSpecial;
     if (item < 0 || item >= SpecialActionCount) return;
-    SetField(e, &TMapWaypoint::Special, static_cast<uint8_t>(item));
+    SetField(e, "Set waypoint action", &TMapWaypoint::Special, static_cast<uint8_t>(item));
 }
 
-void Path1Click(Editor& e) {
+void PutWaypointOnPath1(Editor& e) {
     EditorControls& c = e.Controls;
     if (!Selected(e)) return;
     // The shown path follows, so the waypoint does not vanish from view.
-    if (!c.AllC) {
-        c.Path1C = true;
-        c.Path2C = false;
+    if (!c.ShowAllPaths) {
+        c.ShowPath1 = true;
+        c.ShowPath2 = false;
     }
-    SetField(e, &TMapWaypoint::Path, c.WaypointPath == 2 ? 2 : 1);
+    SetField(e, "Put waypoint on path", &TMapWaypoint::Path, c.WaypointPath == 2 ? 2 : 1);
 }
 
-void path2Click(Editor& e) {
+void PutWaypointOnPath2(Editor& e) {
     EditorControls& c = e.Controls;
     if (!Selected(e)) return;
-    if (!c.AllC) {
-        c.Path2C = true;
-        c.Path1C = false;
+    if (!c.ShowAllPaths) {
+        c.ShowPath2 = true;
+        c.ShowPath1 = false;
     }
-    SetField(e, &TMapWaypoint::Path, c.WaypointPath == 2 ? 2 : 1);
+    SetField(e, "Put waypoint on path", &TMapWaypoint::Path, c.WaypointPath == 2 ? 2 : 1);
 }
 
-void Path1CClick(Editor& e) {
+void ChoosePath1Filter(Editor& e) {
     if (!Selected(e)) e.Controls.WaypointPath = 1;
 }
 
-void Path2CClick(Editor& e) {
+void ChoosePath2Filter(Editor& e) {
     if (!Selected(e)) e.Controls.WaypointPath = 2;
 }
 

@@ -27,28 +27,30 @@ void ShowWaypoint(Editor& e, int slot);
 bool WaypointPressRule(Editor& e, const MouseEvent& ev);
 // Once per frame: the dragged waypoint takes the cursor's position.
 void WaypointDragStep(Editor& e);
+// Esc during a drag: the waypoint back where it was grabbed.
+void CancelWaypointDrag(Editor& e);
 // Release rules 13 to 17: the drag ends; then join, create, select, delete. True when the
 // release handler stops.
 bool WaypointReleaseRules(Editor& e, const MouseEvent& ev);
 
 // "Delete": the selected waypoint goes, and every connection to it.
-void SpeedButton3Click(Editor& e);
+void DeleteSelectedWaypoint(Editor& e);
 // "Clear All".
-void SpeedButton4Click(Editor& e);
+void ClearAllWaypoints(Editor& e);
 
 // The panel's boxes changed; each reads its value from `Controls` and sets the selected
 // waypoint's field.
-void leftcClick(Editor& e);
-void rightcClick(Editor& e);
-void upcClick(Editor& e);
-void downcClick(Editor& e);
-void flycClick(Editor& e);
-void SpecialListChange(Editor& e);
+void SetWaypointLeft(Editor& e);
+void SetWaypointRight(Editor& e);
+void SetWaypointUp(Editor& e);
+void SetWaypointDown(Editor& e);
+void SetWaypointFly(Editor& e);
+void SetWaypointSpecial(Editor& e);
 // The path radio buttons were clicked (Controls.WaypointPath holds the checked one).
-void Path1Click(Editor& e);
-void path2Click(Editor& e);
-// The show filter's "Path 1" and "Path 2" were clicked (Controls.Path1C/Path2C hold it).
-void Path1CClick(Editor& e);
-void Path2CClick(Editor& e);
+void PutWaypointOnPath1(Editor& e);
+void PutWaypointOnPath2(Editor& e);
+// The show filter's "Path 1" and "Path 2" were clicked (Controls.ShowPath1/Path2C hold it).
+void ChoosePath1Filter(Editor& e);
+void ChoosePath2Filter(Editor& e);
 
 }  // namespace terramold

@@ -3,41 +3,55 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QLockFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QThread>
+#include <QWheelEvent>
+#include <QWindow>
 #include <chrono>
 
+#include "art/appicon.h"
 #include "document/ansitext.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/backups.h"
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
 #include "editing/config.h"
 #include "editing/dispatch.h"
+#include "editing/dropfiles.h"
 #include "editing/editorpaths.h"
+#include "editing/hints.h"
 #include "editing/lifecycle.h"
+#include "editing/mappanel.h"
 #include "editing/placing.h"
 #include "editing/recentfiles.h"
+#include "editing/recovery.h"
 #include "editing/startup.h"
+#include "editing/windowlayout.h"
 #include "shell/fileassociation.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
+#include "shell/problemswindow.h"
 #include "shell/qtdialogs.h"
 #include "shell/scenerytab.h"
 #include "shell/toolicons.h"
 #include "shell/waypointstab.h"
 #include "shell/wndoption.h"
-#include "tools/mappanel.h"
 #include "view/devicestartup.h"
 #include "view/renderframe.h"
 #include "view/viewresources.h"
@@ -46,13 +60,39 @@ namespace terramold {
 
 namespace {
 
-constexpr int ClientWidth = 819;
-constexpr int ClientHeight = 556;
-constexpr int ViewWidth = 640;
-constexpr int ViewHeight = 480;
-constexpr int ToolBarHeight = 24;
-constexpr int StatusHeight = 50;
-constexpr int SideWidth = 175;
+constexpr int ClientWidth = WindowBaseWidth;
+constexpr int ClientHeight = WindowBaseHeight;
+constexpr int ViewWidth = BaseViewWidth;
+constexpr int ViewHeight = BaseViewHeight;
+constexpr int StatusHeight = StatusBarHeight;
+constexpr int SideWidth = SidePanelWidth;
+// A new window size re-makes the view once the user has stopped resizing for this long.
+constexpr int ResizeSettleMs = 250;
+
+QRect ToQRect(const WindowRect& r) {
+    return QRect(r.X, r.Y, r.Width, r.Height);
+}
+WindowRect FromQRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// Whether an event is the user's input that may change what the view shows.
+bool IsInput(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        case QEvent::MouseMove:
+            // Dragging a control (a slider) may change the view.
+            return static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+        default:
+            return false;
+    }
+}
 
 uint32_t SteadyMilliseconds() {
     using namespace std::chrono;
@@ -62,9 +102,10 @@ uint32_t SteadyMilliseconds() {
 
 MouseEvent ToMouseEvent(const QMouseEvent* ev, Qt::MouseButton button) {
     MouseEvent m;
-    m.Button = button == Qt::LeftButton    ? MouseButton::Left
-               : button == Qt::RightButton ? MouseButton::Right
-                                           : MouseButton::Other;
+    m.Button = button == Qt::LeftButton     ? MouseButton::Left
+               : button == Qt::RightButton  ? MouseButton::Right
+               : button == Qt::MiddleButton ? MouseButton::Middle
+                                            : MouseButton::Other;
     const Qt::KeyboardModifiers k = ev->modifiers();
     m.Keys.Shift = k.testFlag(Qt::ShiftModifier);
     m.Keys.Ctrl = k.testFlag(Qt::ControlModifier);
@@ -163,6 +204,23 @@ EditorPaths EditorPathsFor(const std::filesystem::path& programDir,
     return p;
 }
 
+// Sees the input of every widget of the window, dialogs included, so that a resting loop wakes
+// whatever the input reaches.
+class TForm1::InputWatcher : public QObject {
+  public:
+    explicit InputWatcher(TForm1& form) : form_(form) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (IsInput(*event) || (event->type() == QEvent::MouseMove && watched == form_.Panel1))
+            form_.WantFrame();
+        return false;
+    }
+
+  private:
+    TForm1& form_;
+};
+
 TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     setObjectName(QStringLiteral("Form1"));
     if (!options_.Dialogs) {
@@ -175,17 +233,6 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     if (!options_.Clock) options_.Clock = SteadyMilliseconds;
 
     setFont(InterfaceFont());
-
-    // The device is chosen before any OpenGL widget exists: where no context can be made, making
-    // one would fail inside Qt.
-    const bool hardware = !options_.SoftwareOnly && CanCreateOpenGLContext();
-    fallbackWarning_ = !hardware && !options_.SoftwareOnly;
-    Panel1 = new MapView(hardware ? MapView::Kind::Hardware : MapView::Kind::Software, this);
-
-    BuildToolBar();
-    BuildStatusBar();
-    BuildSidePanel();
-    BuildHelpPanel();
 
     viewLink_ = std::make_unique<ViewLink>(*this);
     undoLock_ = ClaimUndoName(options_.Paths);
@@ -201,17 +248,61 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     LoadConfig(Ed());
     ApplyConfig(Ed());
     LoadFileHistory(Ed());
+    // An installed editor's demo game cannot be written: before the view looks its files up.
+    OfferWritableGameFolder(Ed());
 
-    setFixedSize(ClientWidth, ClientHeight);
+    // The device is chosen before any OpenGL widget exists: where no context can be made, making
+    // one would fail inside Qt.
+    const DeviceChoice choice = options_.SoftwareOnly
+                                    ? DeviceChoice::Software
+                                    : options_.Device.value_or(Ed().Config.Device);
+    const OpenGLProbe probe = choice == DeviceChoice::Software ? OpenGLProbe{} : ProbeOpenGL();
+    const bool hardware = ChooseOpenGL(choice, probe);
+    fallbackWarning_ = OpenGLFallbackWarned(choice, probe);
+    Panel1 = new MapView(hardware ? MapView::Kind::Hardware : MapView::Kind::Software, this);
+
+    BuildToolBar();
+    BuildStatusBar();
+    BuildSidePanel();
+    BuildHelpPanel();
+    Problems = new ProblemsWindow(
+        *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
+        this);
+    Problems->installEventFilter(this);
+
+    // The window manager may resize and maximise the window; it opens at the base layout, which
+    // is also the smallest at which every control fits.
+    setMinimumSize(ClientWidth, ClientHeight);
+    resize(ClientWidth, ClientHeight);
+    normalGeometry_ = geometry();
     LayoutAreas();
+    resizeSettle_.setSingleShot(true);
+    resizeSettle_.setInterval(ResizeSettleMs);
+    connect(&resizeSettle_, &QTimer::timeout, this, [this] {
+        if (!started_ || destroyed_) return;
+        // A compile holds the map; the view follows when it ends.
+        if (!Ed().Compiling) FollowViewSize();
+        WantFrame();
+    });
     WireMapView();
 
     idleTimer_.setSingleShot(true);
     connect(&idleTimer_, &QTimer::timeout, this, &TForm1::RunIdlePass);
+    // Its own timer: an editor left alone runs no idle passes, and the copy is due in a pause.
+    recoveryTimer_.setInterval(RecoveryPollMs);
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
+        if (!started_ || destroyed_) return;
+        const std::string mode = Ed().Controls.ModeText;
+        KeepRecoveryCopy(Ed(), options_.Clock());
+        if (Ed().Controls.ModeText != mode) ShowControls();
+    });
+    inputWatcher_ = std::make_unique<InputWatcher>(*this);
+    qApp->installEventFilter(inputWatcher_.get());
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (!started_) return;
         if (s == Qt::ApplicationActive) {
             loop_->AppOnActivate();
+            Ed().FrameWanted = true;
             ScheduleIdle(0);
         } else {
             loop_->AppOnDeactivate();
@@ -225,20 +316,40 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         connect(s, &QShortcut::activated, this, handler);
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ToolButton1Click(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ToolButton2Click(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { QuickSaveKey(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { ToolButton2Click(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { EscapeKey(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { ToolButton3Click(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { ToolButton6Click(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { RedoClick(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { RedoClick(); });
     shortcut(QKeySequence(Qt::Key_F1), [this] { ToolButton13->click(); });
+    shortcut(QKeySequence(Qt::Key_F8), [this] { ProblemsButton->click(); });
     shortcut(QKeySequence(Qt::Key_F11), [this] { WMSysCommand(!maximised_); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomResetKey(); });
+
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const std::string_view hint = ControlHint(w->objectName().toStdString());
+        if (!hint.empty() && w->toolTip().isEmpty())
+            w->setToolTip(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+    }
+    setAcceptDrops(true);
 
     // FormCreate: the caption and the frame-rate mark.
     setWindowTitle(QString::fromLatin1("Korvan Terramold - Now Loading ..."));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(terramold::art::AppIcon(size)));
+    setWindowIcon(icon);
     loop_->FormCreate();
     ShowControls();
 }
 
 TForm1::~TForm1() {
     FormDestroy();
+    // Hiding the children later moves the focus out of them, and some boxes answer that by
+    // showing the editor's values: let them while the editor is still there.
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
 }
 
 void TForm1::BuildToolBar() {
@@ -277,12 +388,18 @@ void TForm1::BuildToolBar() {
         QAction* a = RecentFile->addAction(QString());
         a->setObjectName(QStringLiteral("RecentFile%1Menu").arg(slot));
         a->setVisible(false);
+        commands_.Add(a, "RecentFileMenuClick", "OpenRecentFile");
         connect(a, &QAction::triggered, this, [this, slot] { RecentFileMenuClick(slot); });
     }
     RecentFile->addSeparator()->setObjectName(QStringLiteral("N7"));
     QAction* open = RecentFile->addAction(QStringLiteral("Open"));
     open->setObjectName(QStringLiteral("Open1"));
+    commands_.Add(open, "ToolButton1Click", "OpenMap");
     connect(open, &QAction::triggered, this, [this] { ToolButton1Click(); });
+    // The backups kept of the open map's file, newest first, filled as the menu opens.
+    BackupsMenu = RecentFile->addMenu(QStringLiteral("Backups of this map"));
+    BackupsMenu->setObjectName(QStringLiteral("BackupsMenu"));
+    connect(RecentFile, &QMenu::aboutToShow, this, [this] { FillBackupsMenu(); });
     ToolButton1->setMenu(RecentFile);
     ToolButton1->setPopupMode(QToolButton::MenuButtonPopup);
     // Room for the drop-down arrow beside the caption.
@@ -290,29 +407,45 @@ void TForm1::BuildToolBar() {
     x += arrow;
     ToolButton1->resize(ToolButton1->width() + arrow, ToolBarHeight);
     ToolButton1->installEventFilter(this);
+    commands_.Add(ToolButton1, "ToolButton1Click", "OpenMap");
     connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
 
     ToolButton2 = button("ToolButton2", "  Save Map  ", ToolIcon::Save);
+    commands_.Add(ToolButton2, "ToolButton2Click", "SaveMap");
     connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
     ToolButton3 = button("ToolButton3", "  New Map  ", ToolIcon::New);
+    commands_.Add(ToolButton3, "ToolButton3Click", "NewMap");
     connect(ToolButton3, &QToolButton::clicked, this, [this] { ToolButton3Click(); });
     separator();
     ToolButton7 = button("ToolButton7", "Load Texture", ToolIcon::Texture);
     ToolButton7->setToolTip(QStringLiteral("banana.bmp"));
+    commands_.Add(ToolButton7, "ToolButton7Click", "ChooseMapTexture");
     connect(ToolButton7, &QToolButton::clicked, this, [this] {
-        terramold::ToolButton7Click(Ed());
+        terramold::ChooseMapTexture(Ed());
         ShowControls();
     });
     Sectors = button("Sectors", " Compile Map ", ToolIcon::Compile);
+    commands_.Add(Sectors, "SectorsClick", "RunCompileMap");
     connect(Sectors, &QToolButton::clicked, this, [this] { SectorsClick(); });
     separator();
     ToolButton6 = button("ToolButton6", "  Undo  ", ToolIcon::Undo);
+    commands_.Add(ToolButton6, "ToolButton6Click", "Undo");
     connect(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
+    // The steps by name, filled as the menu opens.
+    UndoMenu = new QMenu(ToolButton6);
+    UndoMenu->setObjectName(QStringLiteral("UndoMenu"));
+    connect(UndoMenu, &QMenu::aboutToShow, this, [this] { FillUndoMenu(); });
+    ToolButton6->setMenu(UndoMenu);
+    ToolButton6->setPopupMode(QToolButton::MenuButtonPopup);
+    x += arrow;
+    ToolButton6->resize(ToolButton6->width() + arrow, ToolBarHeight);
     ToolButton13 = button("ToolButton13", "  Help  ", ToolIcon::Help);
     ToolButton13->setCheckable(true);
+    commands_.Add(ToolButton13, "ToolButton13Click", "ShowHelp");
     connect(ToolButton13, &QToolButton::toggled, this, [this](bool on) { ToolButton13Click(on); });
     separator();
     ToolButton9 = button("ToolButton9", "  Options...  ", ToolIcon::Options);
+    commands_.Add(ToolButton9, "ToolButton9Click", "ApplyConfig");
     connect(ToolButton9, &QToolButton::clicked, this, [this] { ToolButton9Click(); });
 
     // Where the captions' padding makes the row longer than the bar, every button gives up an
@@ -346,6 +479,7 @@ void TForm1::BuildStatusBar() {
     Label1->setFont(bold);
     SpeedButton1 =
         MakeSpeedButton(Panel4, "SpeedButton1", "Wireframe On/Off", 236, 2, 104, 22, true);
+    commands_.Add(SpeedButton1, "SpeedButton1Click", "ToggleWireframe");
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     ZoomLabel = MakeLabel(Panel4, "ZoomLabel", "Zoom:", 344, 6, 74);
     ZoomBar = Place<QSlider>(Panel4, "ZoomBar", 418, 3, 150, 20);
@@ -355,6 +489,7 @@ void TForm1::BuildStatusBar() {
     ZoomBar->setTickPosition(QSlider::NoTicks);
     ZoomBar->setValue(ZoomBarDefault);
     ZoomBar->setEnabled(false);
+    commands_.Add(ZoomBar, "ZoomBarChange", "SetZoomBarPosition");
     connect(ZoomBar, &QSlider::valueChanged, this, [this](int position) {
         SetZoomBarPosition(Ed().Camera(), Ed().Controls.Zoom, position);
         ShowControls();
@@ -367,25 +502,35 @@ void TForm1::BuildStatusBar() {
     ZoomBox->setCurrentIndex(-1);
     ZoomBox->setEditText(QStringLiteral("Zoom"));
     ZoomBox->setEnabled(false);
+    commands_.Add(ZoomBox, "ZoomBoxChange", "SelectZoomItem");
     connect(ZoomBox, &QComboBox::activated, this, [this](int item) {
-        ZoomBoxChange(Ed().Camera(), Ed().Controls.Zoom, item);
+        SelectZoomItem(Ed().Camera(), Ed().Controls.Zoom, item);
         ShowControls();
     });
 
     ZoomButton = MakeButton(Panel4, "ZoomButton", "Zoom", 4, 26, 60);
+    commands_.Add(ZoomButton, "ZoomButtonClick", "ToggleZoom");
     connect(ZoomButton, &QPushButton::clicked, this, [this] { ZoomButtonClick(); });
     SpawnButton = MakeButton(Panel4, "SpawnButton", "Spawn Point 0/255", 68, 26, 120);
     ColliderButton = MakeButton(Panel4, "ColliderButton", "Colliders 0/128", 192, 26, 110);
     // A press of any button opens their menus.
     SpawnButton->installEventFilter(this);
+    commands_.Add(SpawnButton, "SpawnButtonMouseDown", "ChooseSpawnMenuItem");
+    commands_.Add(ColliderButton, "ColliderButtonMouseDown", "ChooseColliderMenuItem");
     ColliderButton->installEventFilter(this);
     GridButton = MakeButton(Panel4, "GridButton", "Grid", 306, 26, 50);
     GridButton->installEventFilter(this);
+    commands_.Add(GridButton, "GridButtonMouseDown", "ChooseGrid");
     CheckBox1 = MakeCheck(Panel4, "CheckBox1", "No Poly Selected", 362, 28, 170);
-    CheckBox1->setEnabled(false);
+    // A state to read, not a switch: it takes no clicks, but is not greyed out.
+    CheckBox1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    CheckBox1->setFocusPolicy(Qt::NoFocus);
+    CursorLabel = MakeLabel(Panel4, "CursorLabel", "", 140, 6, 92);
+    CursorLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Button13 = MakeButton(Panel4, "Button13", "Select by num", 536, 26, 104);
+    commands_.Add(Button13, "Button13Click", "SelectByNumber");
     connect(Button13, &QPushButton::clicked, this, [this] {
-        terramold::Button13Click(Ed());
+        terramold::SelectByNumber(Ed());
         ShowControls();
     });
 }
@@ -397,17 +542,32 @@ void TForm1::BuildSidePanel() {
     Label27 = MakeLabel(GroupBox3, "Label27", "Sceneries: 0/500(255)", 8, 28, 160);
     Label28 = MakeLabel(GroupBox3, "Label28", "Waypoints: 0/500", 8, 42, 160);
     Label30 = MakeLabel(GroupBox3, "Label30", "Name: NewMap", 8, 56, 160);
+    // The map's problems, one click from the counts: the window it opens stays open beside.
+    // In the title row, right of "Map Info:", where the group has room.
+    ProblemsButton = MakeSpeedButton(GroupBox3, "ProblemsButton", "Problems", 62, 0, 112, 15, true);
+    ProblemsButton->setIcon(MakeToolIcon(ToolIcon::Problems));
+    ProblemsButton->setIconSize(QSize(12, 12));
+    ProblemsButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ProblemsButton->setAutoRaise(true);
+    ProblemsButton->setToolTip(
+        QStringLiteral("What would make this map misbehave in the game (F8)"));
+    commands_.Add(ProblemsButton, "ProblemsButtonClick", "EditorProblems");
+    connect(ProblemsButton, &QToolButton::toggled, this,
+            [this](bool on) { ProblemsButtonClick(on); });
     PageControl = Place<terramold::PageControl>(Panel2, "PageControl", 0, 74, SideWidth, 482);
     TabSheet1 = new PolygonsTab(*this, PageControl);
     TabSheet2 = new SceneryTab(*this, PageControl);
     TabSheet3 = new WaypointsTab(*this, PageControl);
     TabSheet4 = new MapTab(*this, PageControl);
+    commands_.Add(TabSheet1->Button14, "Button14Click", "PrepareScreenshot");
+    connect(TabSheet1->Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
     PageControl->addTab(TabSheet1, QStringLiteral("Polygons"));
     PageControl->addTab(TabSheet2, QStringLiteral("Scenery"));
     PageControl->addTab(TabSheet3, QStringLiteral("Waypoints"));
     PageControl->addTab(TabSheet4, QStringLiteral("Map"));
+    commands_.Add(PageControl, "PageControlChange", "SwitchTab");
     connect(PageControl, &PageControl::currentChanged, this, [this](int tab) {
-        PageControlChange(Ed(), tab);
+        SwitchTab(Ed(), tab);
         ShowControls();
     });
 }
@@ -447,43 +607,61 @@ void TForm1::BuildHelpPanel() {
         body->setText(lines);
         y += count * 14 + 10;
     }
+    // Beside the mouse help, which stays as it is: every binding.
+    KeysButton = MakeButton(HelpPanel, "KeysButton", "Keys and mouse...", 8, y - 4, 110);
+    commands_.Add(KeysButton, "KeysButtonClick", "KeysAndMouseText");
+    connect(KeysButton, &QPushButton::clicked, this, [this] { KeysButtonClick(); });
     HelpPanel->hide();
 }
 
 void TForm1::LayoutAreas() {
-    const int w = maximised_ ? width() : ClientWidth;
-    const int h = maximised_ ? height() : ClientHeight;
     const bool left = editor_ && Ed().Controls.SidePanelLeft;
     laidOutLeft_ = left;
-    const int sideX = left ? 0 : w - SideWidth;
-    const int mainX = left ? SideWidth : 0;
-    const int mainW = w - SideWidth;
-    Panel2->setGeometry(sideX, 0, SideWidth, h);
-    PageControl->setGeometry(0, 74, SideWidth, h - 74);
-    ToolBar1->setGeometry(mainX, 0, mainW, ToolBarHeight);
-    if (maximised_) {
-        Panel1->setGeometry(mainX, ToolBarHeight, mainW, h - ToolBarHeight - StatusHeight);
-    } else {
-        Panel1->setGeometry(mainX, ToolBarHeight, ViewWidth, ViewHeight);
-    }
-    Panel4->setGeometry(mainX, h - StatusHeight, std::max(644, mainW), StatusHeight);
+    const WindowLayout l = LayOutWindow(width(), height(), left, maximised_);
+    Panel2->setGeometry(ToQRect(l.SidePanel));
+    PageControl->setGeometry(ToQRect(l.PageControl));
+    ToolBar1->setGeometry(ToQRect(l.ToolBar));
+    Panel1->setGeometry(ToQRect(l.View));
+    Panel4->setGeometry(ToQRect(l.StatusBar));
     HelpPanel->move(Panel1->width() - HelpPanel->width(), 0);
+    if (editor_) {
+        Ed().Camera().ViewWidth = Panel1->width();
+        Ed().Camera().ViewHeight = Panel1->height();
+    }
 }
 
 void TForm1::WireMapView() {
+    Panel1->installEventFilter(this);
     Panel1->OnPress = [this](QMouseEvent* ev) {
         if (!ViewReady()) return;
-        FormMouseDown(Ed(), ToMouseEvent(ev, ev->button()));
+        ViewMousePress(Ed(), ToMouseEvent(ev, ev->button()));
         ShowControls();
     };
     Panel1->OnMove = [this](QMouseEvent* ev) {
+        pointerInView_ = true;
         if (!ViewReady()) return;
-        FormMouseMove(Ed(), ToMouseEvent(ev, Qt::NoButton));
+        ViewMouseMove(Ed(), ToMouseEvent(ev, Qt::NoButton));
     };
     Panel1->OnRelease = [this](QMouseEvent* ev) {
         if (!ViewReady()) return;
-        FormMouseUp(Ed(), ToMouseEvent(ev, ev->button()));
+        ViewMouseRelease(Ed(), ToMouseEvent(ev, ev->button()));
         ShowControls();
+    };
+    Panel1->OnWheel = [this](QWheelEvent* ev) {
+        ev->accept();
+        if (!ViewReady()) return;
+        const QPoint p = ev->position().toPoint();
+        ViewCamera& c = Ed().Camera();
+        // The zoom keeps the map point under the pointer: the cursor must be there first.
+        if (p.x() != c.LastMouseX || p.y() != c.LastMouseY) {
+            MouseEvent m;
+            m.Button = MouseButton::Other;
+            m.X = p.x();
+            m.Y = p.y();
+            ViewMouseMove(Ed(), m);
+        }
+        // Ctrl + wheel zooms too, as in other editors.
+        if (WheelZoom(c, Ed().Controls.Zoom, p.x(), p.y(), ev->angleDelta().y())) ShowControls();
     };
     connect(Panel1, &MapView::DeviceReady, this, [this] {
         if (activated_ && !started_) StartUpSequence();
@@ -500,11 +678,20 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (activated_) return;
     activated_ = true;
-    // Centred on the screen when first shown.
-    if (QScreen* screen = this->screen()) {
-        const QRect r = screen->availableGeometry();
-        move(r.center() - rect().center());
-    }
+    // On a screen of another density the view is re-made to draw at that density.
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, [this] {
+            if (started_ && !Ed().Compiling) FollowViewSize();
+        });
+    // Where it was when it last closed, inside the screens there are now; centred the first time.
+    std::vector<WindowRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens.push_back(FromQRect(primary->availableGeometry()));
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen())
+            screens.push_back(FromQRect(s->availableGeometry()));
+    setGeometry(ToQRect(PlaceWindow(Ed().Config.Window.Normal, screens)));
+    normalGeometry_ = geometry();
     QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
@@ -565,13 +752,26 @@ void TForm1::StartUpSequence() {
     }
     if (Ed().FirstActivation) {
         if (ready) OpenStartupFile(Ed(), options_.CommandLineFile);
+        if (ready) OfferRecoveredMaps(Ed());
+        recoveryTimer_.start();
         Ed().UpdateInfoText();
         Ed().FirstActivation = false;
+        // It closed maximised: it opens so, through the same switch.
+        if (ready && Ed().Config.Window.Maximised)
+            QTimer::singleShot(0, this, [this] { WMSysCommand(true); });
     }
     ShowControls();
     if (Ed().FatalRaised) {
         QTimer::singleShot(0, qApp, [] { QApplication::exit(1); });
         return;
+    }
+    // A window placed at another size before the device was there.
+    if (ready && !destroyed_) {
+        GraphicsDevice* d = Panel1->Device();
+        if (d && (d->Width() != Panel1->width() || d->Height() != Panel1->height()))
+            QTimer::singleShot(0, this, [this] {
+                if (started_ && !destroyed_ && !Ed().Compiling) FollowViewSize();
+            });
     }
     // The loop runs from the first showing of the window.
     loop_->AppOnActivate();
@@ -582,6 +782,13 @@ void TForm1::ScheduleIdle(int delay) {
     if (destroyed_) return;
     if (delay < 0) return;
     idleTimer_.start(delay);
+}
+
+void TForm1::WantFrame() {
+    if (!editor_ || destroyed_) return;
+    Ed().FrameWanted = true;
+    // A timer already set runs the pass that draws it.
+    if (started_ && !suspended_ && loop_->Resting() && !idleTimer_.isActive()) ScheduleIdle(0);
 }
 
 void TForm1::SetSuspended(bool suspended) {
@@ -596,6 +803,7 @@ void TForm1::SetSuspended(bool suspended) {
         s.LeftDown = s.RightDown = s.ShiftLeftDown = s.DraggingWaypoint = false;
         s.GrabbedVertex = s.BrushVertex = 0;
     } else if (started_) {
+        Ed().FrameWanted = true;
         ScheduleIdle(0);
     }
 }
@@ -603,12 +811,13 @@ void TForm1::SetSuspended(bool suspended) {
 void TForm1::RunIdlePass() {
     if (suspended_ || destroyed_) return;
     const int delay = loop_->Pass();
-    const QString caption = Q(Ed().Controls.Caption);
+    const QString caption = Q(WindowCaption(Ed()));
     if (windowTitle() != caption) setWindowTitle(caption);
     if (Ed().FatalRaised) {
         QApplication::exit(1);
         return;
     }
+    ShowCursor();
     ScheduleIdle(delay);
 }
 
@@ -622,8 +831,12 @@ void TForm1::Render() {
 void TForm1::ShowLabel(QLabel* label, const InfoLabel& info) {
     ShowText(label, info.Caption);
     QPalette p = label->palette();
-    const QColor color = info.Color == LabelColor::Red    ? QColor(255, 0, 0)
-                         : info.Color == LabelColor::Blue ? QColor(0, 0, 255)
+    // Pure blue cannot be read on a dark window: there the warning colours are lighter.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    const QColor red = dark ? QColor(255, 96, 96) : QColor(255, 0, 0);
+    const QColor blue = dark ? QColor(120, 160, 255) : QColor(0, 0, 255);
+    const QColor color = info.Color == LabelColor::Red    ? red
+                         : info.Color == LabelColor::Blue ? blue
                                                           : palette().color(QPalette::WindowText);
     if (p.color(QPalette::WindowText) != color) {
         p.setColor(QPalette::WindowText, color);
@@ -633,9 +846,10 @@ void TForm1::ShowLabel(QLabel* label, const InfoLabel& info) {
 
 void TForm1::ShowControls() {
     const EditorControls& c = Ed().Controls;
-    const QString caption = Q(c.Caption);
+    const QString caption = Q(WindowCaption(Ed()));
     if (windowTitle() != caption) setWindowTitle(caption);
     ToolButton7->setToolTip(Q(Cp1252ToUtf8(c.TextureHint)));
+    ShowCursor();
     Sectors->setEnabled(c.SectorsEnabled);
     ShowChecked(ToolButton13, c.HelpShown);
     HelpPanel->setVisible(c.HelpShown);
@@ -656,12 +870,12 @@ void TForm1::ShowControls() {
     if (PageControl->tabHeight() != std::max(0, tabHeight)) PageControl->setTabHeight(tabHeight);
     if (laidOutLeft_ != c.SidePanelLeft) LayoutAreas();
 
-    ShowLabel(Label26, c.Label26);
-    ShowLabel(Label27, c.Label27);
-    ShowLabel(Label28, c.Label28);
-    ShowLabel(Label30, c.Label30);
+    ShowLabel(Label26, c.PolygonCountText);
+    ShowLabel(Label27, c.SceneryCountText);
+    ShowLabel(Label28, c.WaypointCountText);
+    ShowLabel(Label30, c.MapNameText);
 
-    ShowText(Label1, c.Label1);
+    ShowModeText(c.ModeText);
     ShowChecked(SpeedButton1, c.Wireframe);
     const ZoomControls& z = c.Zoom;
     ZoomButton->setText(Q(z.ZoomButtonCaption));
@@ -680,42 +894,185 @@ void TForm1::ShowControls() {
     ShowText(ZoomLabel, z.ZoomLabelCaption);
     SpawnButton->setText(Q(c.SpawnButtonCaption));
     ColliderButton->setText(Q(c.ColliderButtonCaption));
-    CheckBox1->setText(Q(c.CheckBox1Caption));
-    ShowChecked(CheckBox1, c.CheckBox1Checked);
+    CheckBox1->setText(Q(c.SelectionText));
+    ShowChecked(CheckBox1, c.SelectionChecked);
 
     TabSheet1->Show(Ed());
     TabSheet2->Show(Ed());
     TabSheet3->Show(Ed());
     TabSheet4->Show(Ed());
+    // Cheap on every map (2 ms at most, on the largest), so the counts are always current.
+    Problems->Refresh();
+    ShowChecked(ProblemsButton, Problems->isVisible());
+    if (ProblemsButton->text() != Problems->ButtonCaption()) {
+        ProblemsButton->setText(Problems->ButtonCaption());
+        ProblemsButton->setToolTip(Problems->ButtonTip());
+    }
+    // Every handler ends here: what it changed is drawn.
+    WantFrame();
 }
 
 void TForm1::ToolButton1Click() {
-    terramold::ToolButton1Click(Ed());
+    terramold::OpenMap(Ed());
     ShowControls();
 }
 
 void TForm1::ToolButton2Click() {
-    terramold::ToolButton2Click(Ed());
+    terramold::SaveMap(Ed());
     ShowControls();
 }
 
+void TForm1::QuickSaveKey() {
+    terramold::QuickSave(Ed());
+    ShowControls();
+}
+
+void TForm1::EscapeKey() {
+    if (terramold::EscapeKey(Ed())) ShowControls();
+}
+
+void TForm1::KeysButtonClick() {
+    Dialogs().MessageBox(KeysAndMouseText(), KeysAndMouseTitle, MessageIcon::Information);
+}
+
+void TForm1::ShowModeText(const std::string& text) {
+    // A message longer than the room before the Wireframe button ends in "…"; the whole of it
+    // is in the tooltip.
+    const QString full = Q(text);
+    const QString shown = Label1->fontMetrics().elidedText(full, Qt::ElideRight, Label1->width());
+    if (Label1->text() != shown) Label1->setText(shown);
+    const QString tip = shown == full ? QString() : full;
+    if (Label1->toolTip() != tip) Label1->setToolTip(tip);
+}
+
+void TForm1::ShowCursor() {
+    // The mode text keeps the room it needs; the point goes in what is left before the
+    // Wireframe button, and only while the pointer is over the view.
+    const int left = 4 + Label1->fontMetrics().horizontalAdvance(Label1->text()) + 12;
+    const int right = SpeedButton1->x() - 4;
+    const bool shown = pointerInView_ && right - left >= 60 && !Ed().Compiling;
+    if (shown) {
+        const QString text = Q(CursorText(Ed().Camera()));
+        if (CursorLabel->text() != text) CursorLabel->setText(text);
+        if (CursorLabel->x() != left || CursorLabel->width() != right - left)
+            CursorLabel->setGeometry(left, CursorLabel->y(), right - left, CursorLabel->height());
+    }
+    if (CursorLabel->isVisible() != shown) CursorLabel->setVisible(shown);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(url.isLocalFile() ? url.toLocalFile().toStdString()
+                                          : url.toString().toStdString());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    const QPoint at = event->position().toPoint();
+    QWidget* under = childAt(at);
+    const bool onScenery = under && (under == TabSheet2 || TabSheet2->isAncestorOf(under));
+    // The drop's own event loop is still running: the questions wait until it has ended.
+    QTimer::singleShot(0, this, [this, paths, onScenery] {
+        if (onScenery)
+            DropFilesOnSceneryTab(Ed(), paths);
+        else
+            DropFilesOnWindow(Ed(), paths);
+        ShowControls();
+    });
+}
+
 void TForm1::ToolButton3Click() {
-    terramold::ToolButton3Click(Ed());
+    terramold::NewMap(Ed());
     ShowControls();
 }
 
 void TForm1::ToolButton6Click() {
-    terramold::ToolButton6Click(Ed());
+    terramold::Undo(Ed());
     ShowControls();
 }
 
+void TForm1::FillBackupsMenu() {
+    BackupsMenu->clear();
+    const std::string map = Ed().MapFile;
+    const auto backups = map.empty() ? std::vector<std::filesystem::path>{}
+                                     : ListBackups(Ed().Paths().BackupsDir, map);
+    BackupsMenu->setEnabled(!backups.empty());
+    int n = 0;
+    for (const auto& b : backups) {
+        QAction* a = BackupsMenu->addAction(Q(BackupTimeText(b)));
+        a->setObjectName(QStringLiteral("Backup%1").arg(++n));
+        const std::string path = PathToUtf8(b);
+        connect(a, &QAction::triggered, this, [this, path, map] {
+            terramold::OpenBackup(Ed(), path, map);
+            ShowControls();
+        });
+    }
+}
+
+void TForm1::RedoClick() {
+    terramold::Redo(Ed());
+    ShowControls();
+}
+
+void TForm1::FillUndoMenu() {
+    UndoMenu->clear();
+    // The last steps, nearest first: choosing one goes back to before it.
+    constexpr int shown = 20;
+    const std::vector<std::string> undo = Ed().History().UndoNames();
+    const std::vector<std::string> redo = Ed().History().RedoNames();
+    for (int i = static_cast<int>(std::min<size_t>(redo.size(), shown)) - 1; i >= 0; --i) {
+        QAction* a = UndoMenu->addAction(QStringLiteral("Redo ") + Q(redo[static_cast<size_t>(i)]));
+        a->setObjectName(QStringLiteral("Redo%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] {
+            terramold::RedoSteps(Ed(), i + 1);
+            ShowControls();
+        });
+    }
+    if (!redo.empty()) UndoMenu->addSeparator();
+    for (int i = 0; i < static_cast<int>(std::min<size_t>(undo.size(), shown)); ++i) {
+        QAction* a = UndoMenu->addAction(QStringLiteral("Undo ") + Q(undo[static_cast<size_t>(i)]));
+        a->setObjectName(QStringLiteral("Undo%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] {
+            terramold::UndoSteps(Ed(), i + 1);
+            ShowControls();
+        });
+    }
+    if (undo.empty() && redo.empty())
+        UndoMenu->addAction(QStringLiteral("Nothing to undo"))->setEnabled(false);
+}
+
 void TForm1::ToolButton13Click(bool down) {
-    terramold::ToolButton13Click(Ed(), down);
+    terramold::ShowHelp(Ed(), down);
+    ShowControls();
+}
+
+void TForm1::ProblemsButtonClick(bool down) {
+    if (down && !Problems->isVisible()) {
+        // Beside the editor, where it hides nothing of the map.
+        // Beside the editor where the screen has room, else over the map's lower left.
+        const QRect frame = frameGeometry();
+        const QRect screen = this->screen()->availableGeometry();
+        const int w = Problems->frameGeometry().width();
+        int x = frame.right() + 8;
+        int y = frame.top();
+        if (x + w > screen.right()) x = frame.left() - 8 - w;
+        if (x < screen.left()) {
+            x = frame.left();
+            y = std::max(frame.top(), frame.bottom() - Problems->frameGeometry().height());
+        }
+        Problems->move(x, y);
+        Problems->show();
+    } else if (!down) {
+        Problems->hide();
+    }
     ShowControls();
 }
 
 void TForm1::RecentFileMenuClick(int slot) {
-    terramold::RecentFileMenuClick(Ed(), slot);
+    terramold::OpenRecentFile(Ed(), slot);
     ShowControls();
 }
 
@@ -734,17 +1091,19 @@ void TForm1::ToolButton9Click() {
 
 void TForm1::SectorsClick() {
     if (!ViewReady() || Ed().Compiling) return;
-    // Let through at every sample column: only what the compile changes is shown here (the
-    // progress caption, the disabled button, the status text); handlers show the rest.
+    // Only what the compile changes is shown here (the progress caption, the disabled button,
+    // the status text); handlers show the rest. Each time the events are let through the view
+    // draws a frame, as the loop does while a compile runs.
     auto pump = [this] {
         const EditorControls& c = Ed().Controls;
-        const QString caption = Q(c.Caption);
+        const QString caption = Q(WindowCaption(Ed()));
         if (windowTitle() != caption) setWindowTitle(caption);
         if (Sectors->isEnabled() != c.SectorsEnabled) Sectors->setEnabled(c.SectorsEnabled);
-        ShowText(Label1, c.Label1);
+        ShowModeText(c.ModeText);
+        WantFrame();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     };
-    terramold::SectorsClick(Ed(), pump);
+    terramold::RunCompileMap(Ed(), pump, CompileMethod::Fast, options_.Clock);
     ShowControls();
     // A new window size that came while the compile held the map.
     if (!closeAfterCompile_) FollowViewSize();
@@ -757,33 +1116,35 @@ void TForm1::SectorsClick() {
 }
 
 void TForm1::SpeedButton1Click() {
-    EditorControls& c = Ed().Controls;
-    c.Wireframe = !c.Wireframe;
-    if (GraphicsDevice* d = Panel1->Device())
-        d->SetFillMode(c.Wireframe ? FillMode::Wireframe : FillMode::Solid);
+    ToggleWireframe(Ed().Controls.Wireframe, Panel1->Device());
     ShowControls();
 }
 
 void TForm1::ZoomButtonClick() {
-    terramold::ZoomButtonClick(Ed().Camera(), Ed().Controls.Zoom);
+    terramold::ToggleZoom(Ed().Camera(), Ed().Controls.Zoom);
+    ShowControls();
+}
+
+void TForm1::ZoomResetKey() {
+    // About the pointer when it is over the view, else about the view's middle.
+    QPoint p = Panel1->mapFromGlobal(QCursor::pos());
+    if (!Panel1->rect().contains(p)) p = Panel1->rect().center();
+    ZoomReset(Ed().Camera(), Ed().Controls.Zoom, p.x(), p.y());
     ShowControls();
 }
 
 void TForm1::GridButtonMouseDown() {
-    std::vector<std::string> items(GridMenuCaptions.begin(), GridMenuCaptions.end());
-    const int chosen = Dialogs().PopupMenu(items);
-    if (chosen >= 0 && chosen < GridMenuItemCount)
-        GridMenuClick(Ed().Camera(), static_cast<GridMenuItem>(chosen));
+    ChooseGridMenuItem(Ed().Camera(), Dialogs().PopupMenu(GridMenuItems(Ed().Camera())));
     ShowControls();
 }
 
 void TForm1::SpawnButtonMouseDown() {
-    terramold::SpawnButtonMouseDown(Ed());
+    terramold::ChooseSpawnMenuItem(Ed());
     ShowControls();
 }
 
 void TForm1::ColliderButtonMouseDown() {
-    terramold::ColliderButtonMouseDown(Ed());
+    terramold::ChooseColliderMenuItem(Ed());
     ShowControls();
 }
 
@@ -805,16 +1166,16 @@ void TForm1::WMSysCommand(bool maximise) {
     if (!started_ || maximise == maximised_ || Ed().Compiling) return;
     // The document survives the new device only through the snapshot: without one the window
     // stays as it is (the reason is shown).
-    if (!Ed().WriteUndoSnapshot()) return;
+    if (!CanCarryMapOver(Ed())) return;
     maximised_ = maximise;
     loop_->SetFullscreen(maximise);
     if (maximise) {
-        setMinimumSize(ClientWidth, ClientHeight);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!isMaximized() && !isFullScreen()) normalGeometry_ = geometry();
         showMaximized();
     } else {
         showNormal();
-        setFixedSize(ClientWidth, ClientHeight);
+        // Back where it was, whatever the window manager remembers.
+        setGeometry(normalGeometry_);
     }
     // The window system may take its time: the view follows in resizeEvent, and at once when the
     // size is already right.
@@ -824,47 +1185,53 @@ void TForm1::WMSysCommand(bool maximise) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!started_) return;
+    if (!maximised_ && !isMaximized() && !isFullScreen() && !isMinimized())
+        normalGeometry_ = geometry();
+    WantFrame();
     LayoutAreas();
-    // While Compile Map runs the view keeps its device; it follows when the compile ends.
-    if (!Ed().Compiling) FollowViewSize();
+    if (!started_) return;
+    // A window dragged larger sends many sizes: the view is re-made once they stop. A maximised
+    // window comes at once in one size. While Compile Map runs the view keeps its device; it
+    // follows when the compile ends.
+    if (maximised_) {
+        if (!Ed().Compiling) FollowViewSize();
+    } else {
+        resizeSettle_.start();
+    }
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!maximised_ && !isMaximized() && !isFullScreen() && !isMinimized())
+        normalGeometry_ = geometry();
+}
+
+void TForm1::KeepPlacement() {
+    Ed().Config.Window = {FromQRect(normalGeometry_), maximised_};
 }
 
 void TForm1::FollowViewSize() {
     GraphicsDevice* d = Panel1->Device();
-    if (d && (d->Width() != Panel1->width() || d->Height() != Panel1->height())) ReinitView();
+    if (d && (d->Width() != Panel1->width() || d->Height() != Panel1->height() ||
+              d->PixelRatio() != Panel1->PixelRatio()))
+        ReinitView();
 }
 
 void TForm1::ReinitView() {
-    // The map is read back from the snapshot, which must hold it as it is now: a new size may
-    // come long after the switch, or after Compile Map.
-    if (!Ed().WriteUndoSnapshot()) return;
-    // The start-up sequence resets these; the map read back is the same map, so they stay.
-    const bool compiled = Ed().Doc().MapCompiled;
-    const EditingState drawing = Ed().Edit;
-    loop_->Initialised = false;
-    resources_.reset();
-    Panel1->RecreateDevice();
-    started_ = false;
-    StartUpSequence();
-    // A polygon being drawn is in the snapshot with the vertices placed so far: drawing goes on.
-    Ed().Edit.DrawnVertexCount = drawing.DrawnVertexCount;
-    Ed().Edit.NewVertexX = drawing.NewVertexX;
-    Ed().Edit.NewVertexY = drawing.NewVertexY;
-    Ed().Edit.SceneryStyle = drawing.SceneryStyle;
-    Ed().Quiet = true;
-    ReadMapFile(Ed().Doc(), PathToUtf8(Ed().Paths().UndoFile()), &Ed());
-    Ed().Quiet = false;
-    // The same map on a new device: compiled only if it was.
-    Ed().Doc().MapCompiled = Ed().SnapshotCompiled = compiled;
-    Ed().Doc().Recount();
-    // The new device starts with an empty overlay; the selection is still there.
-    Ed().RebuildSelectionOverlay();
-    ShowControls();
+    const bool remade = RemakeView(Ed(), [this] {
+        loop_->Initialised = false;
+        resources_.reset();
+        Panel1->RecreateDevice();
+        started_ = false;
+        StartUpSequence();
+    });
+    if (remade) ShowControls();
 }
 
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
+        WantFrame();
     if (event->type() != QEvent::WindowStateChange || !started_) return;
     const bool max =
         windowState().testFlag(Qt::WindowMaximized) || windowState().testFlag(Qt::WindowFullScreen);
@@ -876,12 +1243,22 @@ void TForm1::changeEvent(QEvent* event) {
     // Restored from the task bar: the loop goes on, whether or not the focus came back with it.
     if (!loop_->AppActive) {
         loop_->AppOnActivate();
+        Ed().FrameWanted = true;
         ScheduleIdle(0);
     }
     if (max != maximised_) QTimer::singleShot(0, this, [this, max] { WMSysCommand(max); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Problems && event->type() == QEvent::Close) {
+        ShowChecked(ProblemsButton, false);
+        return false;
+    }
+    if (watched == Panel1 && event->type() == QEvent::Leave) {
+        pointerInView_ = false;
+        ShowCursor();
+        return false;
+    }
     if (watched == ToolButton1 && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         // A right-button release on Load Map opens the recent files.
@@ -904,7 +1281,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!closeConfirmed_ && !FormCloseQuery(Ed())) {
+    // Saved with the other settings when the window closes.
+    KeepPlacement();
+    if (!closeConfirmed_ && !MayCloseWindow(Ed())) {
         event->ignore();
         return;
     }
@@ -922,6 +1301,9 @@ void TForm1::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
     idleTimer_.stop();
+    recoveryTimer_.stop();
+    CloseRecovery(Ed());
+    if (inputWatcher_) qApp->removeEventFilter(inputWatcher_.get());
     if (loop_) loop_->Initialised = false;
     resources_.reset();
 }

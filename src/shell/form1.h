@@ -13,6 +13,7 @@
 #include "editing/editor.h"
 #include "editing/idleloop.h"
 #include "editing/options.h"
+#include "shell/commandmap.h"
 #include "shell/widgets.h"
 
 class QLockFile;
@@ -25,6 +26,7 @@ class MapView;
 class PageControl;
 class MapTab;
 class PolygonsTab;
+class ProblemsWindow;
 class QtDialogs;
 class SceneryTab;
 class ViewResources;
@@ -38,20 +40,22 @@ struct FormOptions {
     UserDialogs* Dialogs = nullptr;
     // The software device even when OpenGL could be had.
     bool SoftwareOnly = false;
+    // The device whatever the settings choose.
+    std::optional<DeviceChoice> Device;
     // The frame timer; the system's steady clock when empty.
     MillisecondClock Clock;
     // What "Relate pmk" and "Release" change; the desktop's (or registry's) own when null.
     FileAssociationService* Association = nullptr;
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public CommandHost {
     Q_OBJECT
 
   public:
     explicit TForm1(FormOptions options);
     ~TForm1() override;
 
-    Editor& Ed() { return *editor_; }
+    Editor& Ed() override { return *editor_; }
     IdleLoop& Loop() { return *loop_; }
     ViewResources* Resources() { return resources_.get(); }
     UserDialogs& Dialogs() { return *dialogs_; }
@@ -59,23 +63,33 @@ class TForm1 : public QWidget {
     bool Started() const { return started_; }
     bool ViewReady() const { return loop_ && loop_->Initialised; }
 
-    // Makes every control show what the editor holds.
-    void ShowControls();
+    void ShowControls() override;
+    CommandMap& Commands() override { return commands_; }
     // One idle pass now, as the timer runs it.
     void RunIdlePass();
 
     // Tool bar.
     void ToolButton1Click();  // Load Map, and "Open" of the recent-files menu
-    void ToolButton2Click();  // Save Map
+    void ToolButton2Click();  // Save Map, and Ctrl+Shift+S
+    void QuickSaveKey();      // Ctrl+S
+    void EscapeKey();
+    // "Keys and mouse" of the help panel.
+    void KeysButtonClick();
     void ToolButton3Click();  // New Map
     void SectorsClick();      // Compile Map
     void ToolButton6Click();  // Undo
+    void RedoClick();         // Ctrl+Y, Ctrl+Shift+Z
+    void FillUndoMenu();
+    void FillBackupsMenu();
     void ToolButton13Click(bool down);
+    void ProblemsButtonClick(bool down);
     void RecentFileMenuClick(int slot);
     void ToolButton9Click();  // Options
     // Status bar.
     void SpeedButton1Click();  // wireframe
     void ZoomButtonClick();
+    // Ctrl+0: the unzoomed view at 100 %.
+    void ZoomResetKey();
     void GridButtonMouseDown();
     // The spawn-point and collider buttons: their pop-up menus.
     void SpawnButtonMouseDown();
@@ -88,12 +102,17 @@ class TForm1 : public QWidget {
     // The controls, by the names the layout gives them.
     QWidget* ToolBar1;
     QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton7, *Sectors, *ToolButton6,
-        *ToolButton13, *ToolButton9;
+        *ToolButton13, *ToolButton9, *ProblemsButton;
+    ProblemsWindow* Problems = nullptr;
     QMenu* RecentFile;
+    QMenu* UndoMenu;     // the steps by name, under ToolButton6
+    QMenu* BackupsMenu;  // "Backups of this map", in the recent files
     MapView* Panel1;
     QFrame* HelpPanel;
+    QPushButton* KeysButton;
     QWidget* Panel4;
     QLabel* Label1;
+    QLabel* CursorLabel;  // the map point under the cursor and the zoom
     QToolButton* SpeedButton1;
     QLabel* ZoomLabel;
     QSlider* ZoomBar;
@@ -114,7 +133,10 @@ class TForm1 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BuildToolBar();
@@ -129,14 +151,21 @@ class TForm1 : public QWidget {
     void ReinitView();
     // Re-makes the view when the device's size is not the view's.
     void FollowViewSize();
+    // Puts the window's place into the settings, which closing saves.
+    void KeepPlacement();
     void FormDestroy();
     void ScheduleIdle(int delay);
+    // Something the view shows may have changed: a frame, and the loop woken if it rests.
+    void WantFrame();
     void SetSuspended(bool suspended);
     void Render();
     void ShowLabel(QLabel* label, const InfoLabel& info);
+    void ShowModeText(const std::string& text);
+    void ShowCursor();
 
     class ViewLink;
     FormOptions options_;
+    CommandMap commands_;
     std::unique_ptr<QLockFile> undoLock_;  // the undo snapshot's name is this editor's
     std::unique_ptr<ViewLink> viewLink_;
     std::unique_ptr<QtDialogs> qtDialogs_;
@@ -147,12 +176,18 @@ class TForm1 : public QWidget {
     std::unique_ptr<FileAssociationService> ownAssociation_;
     FileAssociationService* association_ = nullptr;
     QTimer idleTimer_;
+    QTimer recoveryTimer_;  // polls whether the unsaved map's recovery copy is due
+    QTimer resizeSettle_;   // runs while the user resizes the window
+    QRect normalGeometry_;  // where the window is when neither maximised nor minimised
+    class InputWatcher;
+    std::unique_ptr<InputWatcher> inputWatcher_;
     bool activated_ = false;
     bool started_ = false;
     bool fallbackWarning_ = false;
     int suspended_ = 0;         // modal dialogs open
     bool laidOutLeft_ = false;  // where LayoutAreas put the side panel
     bool maximised_ = false;
+    bool pointerInView_ = false;  // the status bar shows the cursor's map point
     bool closeAfterCompile_ = false;
     bool closeConfirmed_ = false;  // the close question was answered during Compile Map
     bool destroyed_ = false;

@@ -1,12 +1,13 @@
 #include "shell/maptab.h"
 
+#include <QAbstractItemView>
 #include <QIntValidator>
+#include <algorithm>
 
 #include "document/ansitext.h"
 #include "document/mapsettings.h"
 #include "editing/editor.h"
-#include "shell/form1.h"
-#include "tools/mappanel.h"
+#include "editing/mappanel.h"
 
 namespace terramold {
 
@@ -19,12 +20,16 @@ QComboBox* NumberBox(QWidget* parent, const char* name, int x, int y) {
     box->setEditText(QStringLiteral("5"));
     // A map keeps one byte: letters and larger numbers cannot be typed.
     box->setValidator(new QIntValidator(0, 255, box));
+    // The list drops down at least as wide as the box, with every item and no scroll arrows.
+    box->setMaxVisibleItems(box->count());
+    const int widest = box->fontMetrics().horizontalAdvance(QStringLiteral("00"));
+    box->view()->setMinimumWidth(std::max(box->width(), widest + 40));
     return box;
 }
 
 }  // namespace
 
-MapTab::MapTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+MapTab::MapTab(CommandHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("TabSheet4"));
 
     Label6 = MakeLabel(this, "Label6", "Background Colors:", 8, 8, 150);
@@ -62,42 +67,47 @@ MapTab::MapTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
     StepBox = Place<QComboBox>(this, "StepBox", 8, 332, 156, 21);
     for (const char* c : StepCaptions) StepBox->addItem(QString::fromLatin1(c));
 
+    CommandMap& commands = host_.Commands();
+    commands.Add(ColorBox4, "ColorBox4Change", "SelectUpperColor");
     connect(ColorBox4, &TColorComboBox::Changed, this,
-            [this] { Run([this](Editor& e) { ColorBox4Change(e, ColorBox4->Value()); }); });
+            [this] { host_.Run([this](Editor& e) { SelectUpperColor(e, ColorBox4->Value()); }); });
+    commands.Add(ColorBox5, "ColorBox5Change", "SelectLowerColor");
     connect(ColorBox5, &TColorComboBox::Changed, this,
-            [this] { Run([this](Editor& e) { ColorBox5Change(e, ColorBox5->Value()); }); });
+            [this] { host_.Run([this](Editor& e) { SelectLowerColor(e, ColorBox5->Value()); }); });
+    commands.Add(JetBox, "JetBoxChange", "SelectJetItem");
     connect(JetBox, &QComboBox::activated, this,
-            [this](int item) { Run([item](Editor& e) { JetBoxChange(e, item); }); });
-    connect(JetBar, &QSlider::valueChanged, this,
-            [this](int position) { Run([position](Editor& e) { JetBarChange(e, position); }); });
+            [this](int item) { host_.Run([item](Editor& e) { SelectJetItem(e, item); }); });
+    commands.Add(JetBar, "JetBarChange", "MoveJetBar");
+    connect(JetBar, &QSlider::valueChanged, this, [this](int position) {
+        host_.Run([position](Editor& e) { MoveJetBar(e, position); });
+    });
+    commands.Add(MapName, "MapNameChange", "SetMapName");
     connect(MapName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Run([name = Utf8ToCp1252(text.toStdString())](Editor& e) { MapNameChange(e, name); });
+        host_.Run([name = Utf8ToCp1252(text.toStdString())](Editor& e) { SetMapName(e, name); });
     });
+    commands.Add(GrenadeBox, "-", "SetGrenadesText");
     connect(GrenadeBox, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { GrenadeBoxChange(e, t); });
+        host_.Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { SetGrenadesText(e, t); });
     });
+    commands.Add(MedicBox, "-", "SetMedikitsText");
     connect(MedicBox, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { MedicBoxChange(e, t); });
+        host_.Run([t = Utf8ToCp1252(text.toStdString())](Editor& e) { SetMedikitsText(e, t); });
     });
     // Left empty, a box shows the number it holds again.
     for (QComboBox* box : {GrenadeBox, MedicBox})
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { Show(form_.Ed()); });
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { Show(host_.Ed()); });
+    commands.Add(WeatherBox, "-", "SelectWeather");
     connect(WeatherBox, &QComboBox::activated, this,
-            [this](int item) { Run([item](Editor& e) { WeatherBoxChange(e, item); }); });
+            [this](int item) { host_.Run([item](Editor& e) { SelectWeather(e, item); }); });
+    commands.Add(StepBox, "JetBoxChange", "SelectSteps");
     connect(StepBox, &QComboBox::activated, this,
-            [this](int item) { Run([item](Editor& e) { StepBoxChange(e, item); }); });
-}
-
-template <class Rule>
-void MapTab::Run(Rule rule) {
-    rule(form_.Ed());
-    form_.ShowControls();
+            [this](int item) { host_.Run([item](Editor& e) { SelectSteps(e, item); }); });
 }
 
 void MapTab::Show(const Editor& e) {
     const MapSettings& s = e.Doc().Settings;
-    ColorBox4->SetValue(ColorBox4Shown(e));
-    ColorBox5->SetValue(ColorBox5Shown(e));
+    ColorBox4->SetValue(UpperColorShown(e));
+    ColorBox5->SetValue(LowerColorShown(e));
     ShowIndex(JetBox, s.JetItem);
     if (JetBar->maximum() != s.JetBarMax || JetBar->value() != s.JetBarPosition) {
         const QSignalBlocker block(JetBar);
@@ -112,15 +122,15 @@ void MapTab::Show(const Editor& e) {
                                                                "background: transparent; "
                                                                "border: none; }"));
     }
-    ShowText(Label29, Label29Caption(s));
+    ShowText(Label29, JetAmountText(s));
     const QString name = Q(Cp1252ToUtf8(s.MapName));
     if (MapName->text() != name) {
         const QSignalBlocker block(MapName);
         MapName->setText(name);
     }
-    ShowText(Label2, Label2Caption(s));
+    ShowText(Label2, MapNameLengthText(s));
     const QColor nameColor =
-        Label2Red(s) ? QColor(255, 0, 0) : palette().color(QPalette::WindowText);
+        MapNameTooLong(s) ? QColor(255, 0, 0) : palette().color(QPalette::WindowText);
     if (Label2->palette().color(QPalette::WindowText) != nameColor) {
         QPalette p = Label2->palette();
         p.setColor(QPalette::WindowText, nameColor);

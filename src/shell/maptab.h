@@ -6,16 +6,16 @@
 #include <QWidget>
 
 #include "shell/colorcombobox.h"
+#include "shell/commandmap.h"
 #include "shell/widgets.h"
 
 namespace terramold {
 
 class Editor;
-class TForm1;
 
 class MapTab : public QWidget {
   public:
-    MapTab(TForm1& form, QWidget* parent);
+    MapTab(CommandHost& host, QWidget* parent);
     void Show(const Editor& e);
 
     QLabel *Label6, *Label7, *Label8;
@@ -33,10 +33,7 @@ class MapTab : public QWidget {
     QComboBox* StepBox;
 
   private:
-    // Runs a rule of the editor, then shows what it left.
-    template <class Rule>
-    void Run(Rule rule);
-    TForm1& form_;
+    CommandHost& host_;
 };
 
 }  // namespace terramold

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "view/devicestartup.h"
 #include "view/gl/gldevice.h"
@@ -22,8 +23,10 @@ class MapView::GLView : public QOpenGLWidget {
   protected:
     void initializeGL() override { owner_->CreateHardwareDevice(); }
     void paintGL() override {
-        if (owner_->kind_ == Kind::Hardware && owner_->device_)
-            Device()->BlitPresented(defaultFramebufferObject(), width(), height());
+        if (owner_->kind_ == Kind::Hardware && owner_->device_) {
+            const QSize target = size() * devicePixelRatioF();
+            Device()->BlitPresented(defaultFramebufferObject(), target.width(), target.height());
+        }
     }
 
   private:
@@ -43,7 +46,18 @@ MapView::MapView(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
         gl_->setGeometry(rect());
     } else {
         device_ = std::make_unique<SoftwareDevice>(640, 480);
+        device_->SetPixelRatio(PixelRatio());
     }
+}
+
+float MapView::PixelRatio() const {
+    return static_cast<float>(devicePixelRatioF());
+}
+
+void MapView::MakeDevice(std::unique_ptr<GraphicsDevice> device) {
+    device_ = std::move(device);
+    // Drawn at the screen's own density: the frame is as sharp as the widgets around it.
+    if (device_) device_->SetPixelRatio(PixelRatio());
 }
 
 MapView::~MapView() {
@@ -57,8 +71,8 @@ MapView::~MapView() {
 
 void MapView::CreateHardwareDevice() {
     std::string why;
-    device_ = GLDevice::Create(std::make_shared<OpenGLWidgetHost>(gl_), std::max(1, width()),
-                               std::max(1, height()), &why);
+    MakeDevice(GLDevice::Create(std::make_shared<OpenGLWidgetHost>(gl_), std::max(1, width()),
+                                std::max(1, height()), &why));
     if (device_)
         emit DeviceReady();
     else
@@ -75,13 +89,13 @@ void MapView::UseSoftwareDevice() {
         gl_ = nullptr;
     }
     kind_ = Kind::Software;
-    device_ = std::make_unique<SoftwareDevice>(std::max(1, width()), std::max(1, height()));
+    MakeDevice(std::make_unique<SoftwareDevice>(std::max(1, width()), std::max(1, height())));
     update();
 }
 
 void MapView::RecreateDevice() {
     if (kind_ == Kind::Software) {
-        device_ = std::make_unique<SoftwareDevice>(std::max(1, width()), std::max(1, height()));
+        MakeDevice(std::make_unique<SoftwareDevice>(std::max(1, width()), std::max(1, height())));
         return;
     }
     if (!gl_) return;
@@ -89,8 +103,8 @@ void MapView::RecreateDevice() {
     gl_->makeCurrent();
     device_.reset();
     std::string why;
-    device_ = GLDevice::Create(std::make_shared<OpenGLWidgetHost>(gl_), std::max(1, width()),
-                               std::max(1, height()), &why);
+    MakeDevice(GLDevice::Create(std::make_shared<OpenGLWidgetHost>(gl_), std::max(1, width()),
+                                std::max(1, height()), &why));
     gl_->doneCurrent();
 }
 
@@ -110,13 +124,17 @@ void MapView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    const QImage image(reinterpret_cast<const uchar*>(frame.Pixels.data()), frame.Width,
-                       frame.Height, frame.Width * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(frame.Pixels.data()), frame.Width, frame.Height,
+                 frame.Width * 4, QImage::Format_RGB32);
+    // One frame pixel to a screen pixel.
+    image.setDevicePixelRatio(sw->PixelRatio());
     painter.drawImage(QPoint(0, 0), image);
-    if (frame.Width < width())
-        painter.fillRect(frame.Width, 0, width() - frame.Width, height(), Qt::black);
-    if (frame.Height < height())
-        painter.fillRect(0, frame.Height, frame.Width, height() - frame.Height, Qt::black);
+    const QSizeF shown = image.deviceIndependentSize();
+    if (shown.width() < width())
+        painter.fillRect(QRectF(shown.width(), 0, width() - shown.width(), height()), Qt::black);
+    if (shown.height() < height())
+        painter.fillRect(QRectF(0, shown.height(), shown.width(), height() - shown.height()),
+                         Qt::black);
 }
 
 void MapView::resizeEvent(QResizeEvent*) {
@@ -133,6 +151,10 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {
     if (OnRelease) OnRelease(event);
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+    if (OnWheel) OnWheel(event);
 }
 
 }  // namespace terramold

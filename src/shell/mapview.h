@@ -33,9 +33,12 @@ class MapView : public QWidget {
     void RecreateDevice();
     // A frame was presented: show it.
     void FramePresented();
+    // Screen pixels to a view pixel where the view is now.
+    float PixelRatio() const;
 
     // Mouse events in view pixels.
     std::function<void(QMouseEvent*)> OnPress, OnMove, OnRelease;
+    std::function<void(QWheelEvent*)> OnWheel;
 
   signals:
     void DeviceReady();
@@ -45,12 +48,14 @@ class MapView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     class GLView;
     void CreateHardwareDevice();
+    void MakeDevice(std::unique_ptr<GraphicsDevice> device);
 
     Kind kind_;
     std::unique_ptr<GraphicsDevice> device_;

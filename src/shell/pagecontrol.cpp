@@ -92,11 +92,14 @@ void PageControl::Arrange() {
         widths.push_back(QFontMetrics(t->font()).horizontalAdvance(t->text()));
         text += widths.back();
     }
-    const int spare = std::max(0, width() - text);
+    // The row stops short of the panel's edge, where the window frame would hide the last
+    // tab's border.
+    const int row = std::max(0, width() - 2);
+    const int spare = std::max(0, row - text);
     int x = 0;
     for (size_t i = 0; i < tabs_.size(); ++i) {
         int w = widths[i] + spare / static_cast<int>(tabs_.size());
-        if (i + 1 == tabs_.size()) w = width() - x;
+        if (i + 1 == tabs_.size()) w = row - x;
         tabs_[i]->setGeometry(x, 0, w, h);
         x += w;
     }

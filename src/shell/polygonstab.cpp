@@ -5,9 +5,8 @@
 #include "document/maptypes.h"
 #include "editing/clipboard.h"
 #include "editing/editor.h"
-#include "shell/form1.h"
-#include "tools/polygontools.h"
-#include "tools/vertexcolors.h"
+#include "editing/polygontools.h"
+#include "editing/vertexcolors.h"
 
 namespace terramold {
 
@@ -21,23 +20,26 @@ TColorComboBox* ColorPicker(QWidget* parent, const char* name, int x, int y, int
 
 QLabel* ColouredLabel(QWidget* parent, const char* name, const char* caption, int y,
                       const char* color) {
-    QLabel* l = MakeLabel(parent, name, caption, 6, y, 52, 17);
-    l->setStyleSheet(QStringLiteral("background-color: %1;").arg(QString::fromLatin1(color)));
+    QLabel* l = MakeLabel(parent, name, caption, 4, y, 56, 17);
+    // The text colour is fixed with the background: a dark palette would give light text on
+    // yellow. The padding keeps the colon off the colour box beside it.
+    l->setStyleSheet(QStringLiteral("background-color: %1; color: black; padding: 0px 3px 0px 1px;")
+                         .arg(QString::fromLatin1(color)));
     return l;
 }
 
 }  // namespace
 
-PolygonsTab::PolygonsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+PolygonsTab::PolygonsTab(CommandHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("TabSheet1"));
 
     GroupBoxColors = MakeGroup(this, "GroupBox4", "Polygon Colors:", 2, 0, 163, 150);
     Label3 = ColouredLabel(GroupBoxColors, "Label3", "Vertice 1:", 17, "lime");
     Label4 = ColouredLabel(GroupBoxColors, "Label4", "Vertice 2:", 40, "yellow");
     Label5 = ColouredLabel(GroupBoxColors, "Label5", "Vertice 3:", 63, "red");
-    ColorBox1 = ColorPicker(GroupBoxColors, "ColorBox1", 60, 16, 98);
-    ColorBox2 = ColorPicker(GroupBoxColors, "ColorBox2", 60, 39, 98);
-    ColorBox3 = ColorPicker(GroupBoxColors, "ColorBox3", 60, 62, 98);
+    ColorBox1 = ColorPicker(GroupBoxColors, "ColorBox1", 63, 16, 95);
+    ColorBox2 = ColorPicker(GroupBoxColors, "ColorBox2", 63, 39, 95);
+    ColorBox3 = ColorPicker(GroupBoxColors, "ColorBox3", 63, 62, 95);
     Button6 = MakeButton(GroupBoxColors, "Button6", "Get Colors", 6, 86, 74);
     Button5 = MakeButton(GroupBoxColors, "Button5", "Set Colors", 84, 86, 74);
     PaintColor = MakeCheck(GroupBoxColors, "PaintColor", "PaintColor", 6, 111, 90);
@@ -74,64 +76,61 @@ PolygonsTab::PolygonsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_
     SpeedButton2->hide();
     Button4->hide();
 
-    // The selection clipboard and the snapping switch.
-    auto command = [this](QPushButton* button, void (*rule)(Editor&)) {
-        connect(button, &QPushButton::clicked, this, [this, rule] {
-            rule(form_.Ed());
-            form_.ShowControls();
-        });
-    };
-    command(CopyButton, CopyButtonClick);
-    command(PasteButton, PasteButtonClick);
-    command(Button9, Button9Click);
-    command(Button10, Button10Click);
+    CommandMap& commands = host_.Commands();
+    // The buttons that run one rule each.
+    WireButtons(host_, this,
+                {ButtonCommand{CopyButton, "CopyButtonClick", "CopySelection", CopySelection},
+                 ButtonCommand{PasteButton, "PasteButtonClick", "PasteSelection", PasteSelection},
+                 ButtonCommand{Button9, "Button9Click", "MirrorSelection", MirrorSelection},
+                 ButtonCommand{Button10, "Button10Click", "FlipSelection", FlipSelection},
+                 ButtonCommand{Button6, "Button6Click", "GetVertexColors", GetVertexColors},
+                 ButtonCommand{Button5, "Button5Click", "SetVertexColors", SetVertexColors},
+                 // The brush toggles: the editor decides which stays down.
+                 ButtonCommand{Stretch, "StretchClick", "ToggleStretch", ToggleStretch},
+                 ButtonCommand{Darken, "DarkenClick", "ToggleDarken", ToggleDarken},
+                 ButtonCommand{Lighten, "SpeedButton6Click", "ToggleLighten", ToggleLighten},
+                 ButtonCommand{ToolButton11, "ToolButton11Click", "FixTexture", FixTexture},
+                 ButtonCommand{Button11, "Button11Click", "SendBack", SendBack},
+                 ButtonCommand{Button8, "Button8Click", "GetPolygonType", GetPolygonType},
+                 ButtonCommand{Button7, "Button7Click", "SetPolygonType", SetPolygonType}});
+
+    commands.Add(CheckBox2, "-", "DontConnectVertices");
     connect(CheckBox2, &QCheckBox::toggled, this,
-            [this](bool on) { form_.Ed().Controls.CheckBox2 = on; });
+            [this](bool on) { host_.Ed().Controls.DontConnectVertices = on; });
 
     // Vertex colours.
     TColorComboBox* boxes[3] = {ColorBox1, ColorBox2, ColorBox3};
     for (size_t k = 0; k < 3; ++k) {
+        commands.Add(boxes[k], "ColorBox1Change", "ChooseBoxColor");
         connect(boxes[k], &TColorComboBox::Changed, this, [this, k, box = boxes[k]] {
-            ColorBoxValue& value = form_.Ed().Controls.VertexColors[k];
-            value = box->Value();
-            ColorBox1Change(form_.Ed(), value);
-            form_.ShowControls();
+            host_.Run([k, box](Editor& e) {
+                ColorBoxValue& value = e.Controls.VertexColors[k];
+                value = box->Value();
+                ChooseBoxColor(e, value);
+            });
         });
     }
-    connect(Button6, &QPushButton::clicked, this, [this] { Run(Button6Click); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Run(Button5Click); });
+    commands.Add(PaintColor, "PaintColorClick", "ApplyPaintColor");
     connect(PaintColor, &QCheckBox::clicked, this, [this](bool checked) {
-        form_.Ed().Controls.PaintColor = checked;
-        Run(PaintColorClick);
+        host_.Run([checked](Editor& e) {
+            e.Controls.PaintColor = checked;
+            ApplyPaintColor(e);
+        });
     });
+    commands.Add(Quick, "-", "Quick");
     connect(Quick, &QCheckBox::clicked, this,
-            [this](bool checked) { form_.Ed().Controls.Quick = checked; });
+            [this](bool checked) { host_.Ed().Controls.Quick = checked; });
+    commands.Add(ColorVisble, "ColorVisbleClick", "PickPaintColor");
     ColorVisble->installEventFilter(this);
-    // The brush toggles: the editor decides which stays down.
-    connect(Stretch, &QToolButton::clicked, this, [this] { Run(StretchClick); });
-    connect(Darken, &QToolButton::clicked, this, [this] { Run(DarkenClick); });
-    connect(Lighten, &QToolButton::clicked, this, [this] { Run(SpeedButton6Click); });
-
-    // Texture and type tools.
-    connect(ToolButton11, &QPushButton::clicked, this, [this] { Run(ToolButton11Click); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Run(Button11Click); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Run(Button8Click); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Run(Button7Click); });
-
-    connect(Button14, &QPushButton::clicked, this, [this] { form_.Button14Click(); });
+    commands.Add(PolyBox, "-", "NewPolygonType");
     connect(PolyBox, &QComboBox::currentIndexChanged, this,
-            [this](int index) { form_.Ed().Controls.PolyBox = index; });
-}
-
-void PolygonsTab::Run(void (*rule)(Editor&)) {
-    rule(form_.Ed());
-    form_.ShowControls();
+            [this](int index) { host_.Ed().Controls.NewPolygonType = index; });
 }
 
 bool PolygonsTab::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ColorVisble && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Run(ColorVisbleClick);
+        host_.Run(PickPaintColor);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -142,18 +141,18 @@ void PolygonsTab::Show(const Editor& e) {
     ColorBox1->SetValue(c.VertexColors[0]);
     ColorBox2->SetValue(c.VertexColors[1]);
     ColorBox3->SetValue(c.VertexColors[2]);
-    ShowIndex(PolyBox, c.PolyBox);
+    ShowIndex(PolyBox, c.NewPolygonType);
     ShowChecked(PaintColor, c.PaintColor);
     ShowChecked(Quick, c.Quick);
     Quick->setEnabled(c.QuickEnabled);
     const QString swatch =
         QStringLiteral("background-color: #%1%2%3; color: %4;")
-            .arg(c.ColorVisble & 0xFF, 2, 16, QLatin1Char('0'))
-            .arg((c.ColorVisble >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-            .arg((c.ColorVisble >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-            .arg(c.ColorVisbleTextWhite ? QStringLiteral("white") : QStringLiteral("black"));
+            .arg(c.PaintSwatch & 0xFF, 2, 16, QLatin1Char('0'))
+            .arg((c.PaintSwatch >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+            .arg((c.PaintSwatch >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+            .arg(c.PaintSwatchTextWhite ? QStringLiteral("white") : QStringLiteral("black"));
     if (ColorVisble->styleSheet() != swatch) ColorVisble->setStyleSheet(swatch);
-    ShowChecked(CheckBox2, c.CheckBox2);
+    ShowChecked(CheckBox2, c.DontConnectVertices);
     ShowChecked(Stretch, c.Stretch);
     ShowChecked(Darken, c.Darken);
     ShowChecked(Lighten, c.Lighten);

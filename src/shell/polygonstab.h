@@ -5,16 +5,16 @@
 #include <QWidget>
 
 #include "shell/colorcombobox.h"
+#include "shell/commandmap.h"
 #include "shell/widgets.h"
 
 namespace terramold {
 
 class Editor;
-class TForm1;
 
 class PolygonsTab : public QWidget {
   public:
-    PolygonsTab(TForm1& form, QWidget* parent);
+    PolygonsTab(CommandHost& host, QWidget* parent);
     // Shows the controls' values the editor holds.
     void Show(const Editor& e);
 
@@ -46,9 +46,7 @@ class PolygonsTab : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Runs a rule of the editor, then shows what it left.
-    void Run(void (*rule)(Editor&));
-    TForm1& form_;
+    CommandHost& host_;
 };
 
 }  // namespace terramold

@@ -1,12 +1,19 @@
 #include "shell/qtdialogs.h"
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QCursor>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
 #include <QStringList>
+#include <QTreeView>
 
 namespace terramold {
 
@@ -45,6 +52,17 @@ QString AnyCase(const QString& pattern) {
 }
 
 }  // namespace
+
+void WidenMessageBox(QMessageBox& box) {
+    // A short text leaves a box narrower than its title, which the window manager then cuts.
+    // The box lays itself out again on every show, so the width goes in as a spacer.
+    const QFontMetrics metrics(box.font());
+    const int width = std::max(360, metrics.horizontalAdvance(box.windowTitle()) + 160);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 // Stops and restarts the idle loop around a modal dialog.
 class QtDialogs::Modal {
@@ -88,7 +106,25 @@ bool QtDialogs::ConfirmBox(const std::string& text) {
     QMessageBox box(QMessageBox::Question, ApplicationTitle, MessageText(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::No);
+    WidenMessageBox(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtDialogs::ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) {
+    Modal m(*this);
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, MessageText(text),
+                    QMessageBox::NoButton, parent_);
+    std::vector<QPushButton*> made;
+    for (const std::string& b : buttons)
+        made.push_back(box.addButton(Q(b), QMessageBox::ActionRole));
+    if (!made.empty()) box.setDefaultButton(made.front());
+    // Escape is the answer that changes nothing: the second, as No is.
+    if (made.size() > 1) box.setEscapeButton(made[1]);
+    WidenMessageBox(box);
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return static_cast<int>(i);
+    return -1;
 }
 
 bool QtDialogs::OkCancelBox(const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -96,12 +132,14 @@ bool QtDialogs::OkCancelBox(const std::string& text, const std::string& caption,
     QMessageBox box(IconOf(icon), Q(caption), MessageText(text),
                     QMessageBox::Ok | QMessageBox::Cancel, parent_);
     box.setDefaultButton(QMessageBox::Ok);
+    WidenMessageBox(box);
     return box.exec() == QMessageBox::Ok;
 }
 
 void QtDialogs::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
     Modal m(*this);
     QMessageBox box(IconOf(icon), Q(caption), MessageText(text), QMessageBox::Ok, parent_);
+    WidenMessageBox(box);
     box.exec();
 }
 
@@ -125,6 +163,16 @@ std::optional<std::string> QtDialogs::FileDialog(const FileDialogRequest& r, boo
             dialog.setDefaultSuffix(Q(ext.empty() ? r.DefaultExtension : ext));
         }
     });
+    // The dialog's own size cuts the size and date columns to "25....KiB".
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 460));
+    if (auto* tree = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front().toStdString();
 }

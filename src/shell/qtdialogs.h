@@ -6,9 +6,13 @@
 
 #include "document/dialogs.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace terramold {
+
+// Gives a message box room for its title and a width that reads as a dialog.
+void WidenMessageBox(QMessageBox& box);
 
 class QtDialogs : public UserDialogs {
   public:
@@ -25,6 +29,7 @@ class QtDialogs : public UserDialogs {
     bool OkCancelBox(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;
     void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
+    int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<uint32_t> ColorDialog(uint32_t initial, CustomColors& custom) override;

@@ -11,7 +11,6 @@
 #include "editing/editor.h"
 #include "editing/placing.h"
 #include "editing/scenerypanel.h"
-#include "shell/form1.h"
 
 namespace terramold {
 
@@ -22,7 +21,7 @@ constexpr int PreviewHeight = 57;
 
 }  // namespace
 
-SceneryTab::SceneryTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+SceneryTab::SceneryTab(CommandHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("TabSheet2"));
 
     GroupBox1 = MakeGroup(this, "GroupBox1", "Scenery:", 2, 2, 163, 262);
@@ -67,52 +66,55 @@ SceneryTab::SceneryTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(f
     Button2 = MakeButton(this, "Button2", "Delete", 6, 434, 74);
     Button3 = MakeButton(this, "Button3", "Delete Last", 84, 434, 80);
 
+    CommandMap& commands = host_.Commands();
+    commands.Add(PropBox, "PropBoxChange", "SelectSceneryEntry");
     connect(PropBox, &QComboBox::activated, this,
-            [this](int item) { Handle([item](Editor& e) { PropBoxChange(e, item); }); });
+            [this](int item) { host_.Run([item](Editor& e) { SelectSceneryEntry(e, item); }); });
+    commands.Add(SceneryFiles, "SceneryFilesChange", "SelectSceneryFile");
     connect(SceneryFiles, &QListWidget::currentRowChanged, this,
-            [this](int row) { Handle([row](Editor& e) { SceneryFilesChange(e, row); }); });
-    connect(AddCustomSceneryButton, &QPushButton::clicked, this,
-            [this] { Handle(AddCustomSceneryButtonClick); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Handle(Make1Click); });
-    connect(Button12, &QPushButton::clicked, this, [this] { Handle(Button12Click); });
+            [this](int row) { host_.Run([row](Editor& e) { SelectSceneryFile(e, row); }); });
+    commands.Add(SceneryImage, "SceneryImageClick", "SceneryImageToOpen");
+    WireButtons(host_, this,
+                {ButtonCommand{AddCustomSceneryButton, "AddCustomSceneryButtonClick",
+                               "AddSceneryFileToList", AddSceneryFileToList},
+                 ButtonCommand{Button1, "Make1Click", "ArmScenery", ArmScenery},
+                 ButtonCommand{Button12, "Button12Click", "CleanSceneryList", CleanSceneryList},
+                 ButtonCommand{Button2, "Delete2Click", "ArmDeleteScenery", ArmDeleteScenery},
+                 ButtonCommand{Button3, "Undo2Click", "RemoveLastScenery", RemoveLastScenery}});
+    commands.Add(AlphaBar, "AlphaBarChange", "SetSceneryAlpha");
     connect(AlphaBar, &QSlider::valueChanged, this, [this](int position) {
-        Handle([position](Editor& e) { AlphaBarChange(e, position); });
+        host_.Run([position](Editor& e) { SetSceneryAlpha(e, position); });
     });
+    commands.Add(ColorBox6, "ColorBox1Change", "SelectSceneryColor");
     connect(ColorBox6, &TColorComboBox::Changed, this, [this] {
         const int item = ColorBox6->Value().Item;
-        Handle([item](Editor& e) { ColorBox6Change(e, item); });
+        host_.Run([item](Editor& e) { SelectSceneryColor(e, item); });
     });
+    commands.Add(ScaleXBox, "-", "ScaleWidth");
     connect(ScaleXBox, &QCheckBox::toggled, this,
-            [this](bool on) { Handle([on](Editor& e) { e.Controls.ScaleXBox = on; }); });
+            [this](bool on) { host_.Run([on](Editor& e) { e.Controls.ScaleWidth = on; }); });
+    commands.Add(ScaleYBox, "-", "ScaleHeight");
     connect(ScaleYBox, &QCheckBox::toggled, this,
-            [this](bool on) { Handle([on](Editor& e) { e.Controls.ScaleYBox = on; }); });
+            [this](bool on) { host_.Run([on](Editor& e) { e.Controls.ScaleHeight = on; }); });
     QRadioButton* levels[] = {Level1, Level2, Level3};
     for (int level = 0; level < 3; ++level) {
+        commands.Add(levels[level], "-", "Level");
         connect(levels[level], &QRadioButton::toggled, this, [this, level](bool on) {
-            if (on) Handle([level](Editor& e) { e.Controls.Level = level; });
+            if (on) host_.Run([level](Editor& e) { e.Controls.Level = level; });
         });
     }
-    connect(Button2, &QPushButton::clicked, this, [this] { Handle(Delete2Click); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Handle(Undo2Click); });
-}
-
-template <class F>
-void SceneryTab::Handle(F rule) {
-    rule(form_.Ed());
-    form_.ShowControls();
 }
 
 void SceneryTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    RefreshSceneryFiles(form_.Ed());
-    form_.ShowControls();
+    host_.Run(RefreshSceneryFiles);
 }
 
 bool SceneryTab::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SceneryImage && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The desktop's own viewer for the file; with nothing selected nothing happens.
-        if (auto file = SceneryImageClick(form_.Ed()))
+        if (auto file = SceneryImageToOpen(host_.Ed()))
             QDesktopServices::openUrl(QUrl::fromLocalFile(Q(PathToUtf8(*file))));
         return true;
     }
@@ -120,7 +122,7 @@ bool SceneryTab::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SceneryTab::ShowPreview(const Editor& e) {
-    const auto file = SceneryImageClick(e);
+    const auto file = SceneryImageToOpen(e);
     const std::string path = file ? PathToUtf8(*file) : std::string();
     if (path == previewFile_) return;
     previewFile_ = path;
@@ -143,7 +145,7 @@ void SceneryTab::Show(const Editor& e) {
         for (const std::string& n : names) PropBox->addItem(Q(Cp1252ToUtf8(n)));
         shownEntries_ = names;
     }
-    ShowIndex(PropBox, c.PropBox);
+    ShowIndex(PropBox, c.SceneryEntry);
     if (c.SceneryFiles != shownFiles_) {
         const QSignalBlocker block(SceneryFiles);
         SceneryFiles->clear();
@@ -155,19 +157,19 @@ void SceneryTab::Show(const Editor& e) {
         SceneryFiles->setCurrentRow(c.SceneryFilesIndex);
     }
     ShowPreview(e);
-    if (AlphaBar->value() != c.AlphaBar) {
+    if (AlphaBar->value() != c.SceneryAlpha) {
         const QSignalBlocker block(AlphaBar);
-        AlphaBar->setValue(c.AlphaBar);
+        AlphaBar->setValue(c.SceneryAlpha);
     }
-    ShowText(Label31, c.Label31);
-    ColorBox6->SetValue(c.ColorBox6);
-    ShowChecked(ScaleXBox, c.ScaleXBox);
-    ShowChecked(ScaleYBox, c.ScaleYBox);
+    ShowText(Label31, c.SceneryAlphaText);
+    ColorBox6->SetValue(c.SceneryColorBox);
+    ShowChecked(ScaleXBox, c.ScaleWidth);
+    ShowChecked(ScaleYBox, c.ScaleHeight);
     ShowChecked(Level1, c.Level == 0);
     ShowChecked(Level2, c.Level == 1);
     ShowChecked(Level3, c.Level == 2);
-    Button1->setEnabled(c.Button1Enabled);
-    Button2->setEnabled(c.Button2Enabled);
+    Button1->setEnabled(c.CreateEnabled);
+    Button2->setEnabled(c.DeleteEnabled);
 }
 
 }  // namespace terramold

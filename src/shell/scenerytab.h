@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "shell/colorcombobox.h"
+#include "shell/commandmap.h"
 #include "shell/widgets.h"
 
 namespace terramold {
 
 class Editor;
-class TForm1;
 
 class SceneryTab : public QWidget {
   public:
-    SceneryTab(TForm1& form, QWidget* parent);
+    SceneryTab(CommandHost& host, QWidget* parent);
     void Show(const Editor& e);
 
     QGroupBox* GroupBox1;
@@ -42,12 +42,9 @@ class SceneryTab : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Runs a rule of the tab, then shows what it left.
-    template <class F>
-    void Handle(F rule);
     void ShowPreview(const Editor& e);
 
-    TForm1& form_;
+    CommandHost& host_;
     std::vector<std::string> shownEntries_;  // PropBox's items as last shown
     std::vector<std::string> shownFiles_;    // SceneryFiles' items as last shown
     std::string previewFile_;                // the file the preview shows, "" for none

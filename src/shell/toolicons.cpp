@@ -81,6 +81,13 @@ QIcon MakeToolIcon(ToolIcon icon) {
             }
             p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, QStringLiteral("?"));
             break;
+        case ToolIcon::Problems:  // a warning triangle
+            p.setBrush(QColor(230, 170, 30));
+            p.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(14.5, 14), QPointF(1.5, 14)}));
+            p.setPen(QPen(Qt::black, 1.6));
+            p.drawLine(QPointF(8, 5.5), QPointF(8, 10));
+            p.drawPoint(QPointF(8, 12));
+            break;
         case ToolIcon::Options: {  // a cog
             p.setBrush(QColor(150, 150, 150));
             QPainterPath cog;

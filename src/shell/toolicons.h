@@ -5,7 +5,7 @@
 
 namespace terramold {
 
-enum class ToolIcon { Open, Save, New, Texture, Compile, Undo, Help, Options };
+enum class ToolIcon { Open, Save, New, Texture, Compile, Undo, Help, Options, Problems };
 
 QIcon MakeToolIcon(ToolIcon icon);
 

@@ -4,11 +4,10 @@
 
 #include "editing/editor.h"
 #include "editing/waypoints.h"
-#include "shell/form1.h"
 
 namespace terramold {
 
-WaypointsTab::WaypointsTab(TForm1& form, QWidget* parent) : QWidget(parent), form_(form) {
+WaypointsTab::WaypointsTab(CommandHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("TabSheet3"));
 
     WaypointBox = MakeGroup(this, "WaypointBox", "Bot Waypoints", 2, 2, 163, 330);
@@ -42,22 +41,31 @@ WaypointsTab::WaypointsTab(TForm1& form, QWidget* parent) : QWidget(parent), for
     shown->addButton(Path2C);
     AllC->setChecked(true);
 
-    auto handle = [this](auto rule) {
-        rule(form_.Ed());
-        form_.ShowControls();
-    };
-    connect(SpeedButton3, &QToolButton::clicked, this, [handle] { handle(SpeedButton3Click); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [handle] { handle(SpeedButton4Click); });
+    CommandMap& commands = host_.Commands();
+    auto handle = [this](auto rule) { host_.Run(rule); };
+    commands.Add(SpeedButton3, "SpeedButton3Click", "DeleteSelectedWaypoint");
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            [handle] { handle(DeleteSelectedWaypoint); });
+    commands.Add(SpeedButton4, "SpeedButton4Click", "ClearAllWaypoints");
+    connect(SpeedButton4, &QToolButton::clicked, this, [handle] { handle(ClearAllWaypoints); });
     struct Flag {
         QCheckBox* Box;
+        const char* Handler;
+        const char* Name;
         bool EditorControls::*Value;
         void (*Click)(Editor&);
     };
-    for (const Flag& f : {Flag{leftc, &EditorControls::leftc, leftcClick},
-                          Flag{upc, &EditorControls::upc, upcClick},
-                          Flag{downc, &EditorControls::downc, downcClick},
-                          Flag{rightc, &EditorControls::rightc, rightcClick},
-                          Flag{flyc, &EditorControls::flyc, flycClick}}) {
+    for (const Flag& f :
+         {Flag{leftc, "leftcClick", "SetWaypointLeft", &EditorControls::WaypointLeft,
+               SetWaypointLeft},
+          Flag{upc, "upcClick", "SetWaypointUp", &EditorControls::WaypointUp, SetWaypointUp},
+          Flag{downc, "downcClick", "SetWaypointDown", &EditorControls::WaypointDown,
+               SetWaypointDown},
+          Flag{rightc, "rightcClick", "SetWaypointRight", &EditorControls::WaypointRight,
+               SetWaypointRight},
+          Flag{flyc, "flycClick", "SetWaypointFly", &EditorControls::WaypointFly,
+               SetWaypointFly}}) {
+        commands.Add(f.Box, f.Handler, f.Name);
         connect(f.Box, &QCheckBox::clicked, this, [handle, f](bool checked) {
             handle([f, checked](Editor& e) {
                 e.Controls.*f.Value = checked;
@@ -65,62 +73,68 @@ WaypointsTab::WaypointsTab(TForm1& form, QWidget* parent) : QWidget(parent), for
             });
         });
     }
+    commands.Add(Path1, "Path1Click", "PutWaypointOnPath1");
     connect(Path1, &QRadioButton::clicked, this, [handle] {
         handle([](Editor& e) {
             e.Controls.WaypointPath = 1;
-            Path1Click(e);
+            PutWaypointOnPath1(e);
         });
     });
+    commands.Add(path2, "path2Click", "PutWaypointOnPath2");
     connect(path2, &QRadioButton::clicked, this, [handle] {
         handle([](Editor& e) {
             e.Controls.WaypointPath = 2;
-            path2Click(e);
+            PutWaypointOnPath2(e);
         });
     });
+    commands.Add(SpecialList, "SpecialListClick", "SetWaypointSpecial");
     connect(SpecialList, &QListWidget::currentRowChanged, this, [handle](int row) {
         handle([row](Editor& e) {
-            e.Controls.SpecialList = row;
-            SpecialListChange(e);
+            e.Controls.WaypointSpecial = row;
+            SetWaypointSpecial(e);
         });
     });
     // The show filter: exactly one of the three is checked.
     auto filter = [](Editor& e, int which) {
-        e.Controls.AllC = which == 0;
-        e.Controls.Path1C = which == 1;
-        e.Controls.Path2C = which == 2;
+        e.Controls.ShowAllPaths = which == 0;
+        e.Controls.ShowPath1 = which == 1;
+        e.Controls.ShowPath2 = which == 2;
     };
+    commands.Add(AllC, "AllCClick", "ShowAllPaths");
     connect(AllC, &QRadioButton::clicked, this,
             [handle, filter] { handle([filter](Editor& e) { filter(e, 0); }); });
+    commands.Add(Path1C, "Path1CClick", "ChoosePath1Filter");
     connect(Path1C, &QRadioButton::clicked, this, [handle, filter] {
         handle([filter](Editor& e) {
             filter(e, 1);
-            Path1CClick(e);
+            ChoosePath1Filter(e);
         });
     });
+    commands.Add(Path2C, "Path2CClick", "ChoosePath2Filter");
     connect(Path2C, &QRadioButton::clicked, this, [handle, filter] {
         handle([filter](Editor& e) {
             filter(e, 2);
-            Path2CClick(e);
+            ChoosePath2Filter(e);
         });
     });
 }
 
 void WaypointsTab::Show(const Editor& e) {
     const EditorControls& c = e.Controls;
-    ShowChecked(leftc, c.leftc);
-    ShowChecked(upc, c.upc);
-    ShowChecked(downc, c.downc);
-    ShowChecked(rightc, c.rightc);
-    ShowChecked(flyc, c.flyc);
+    ShowChecked(leftc, c.WaypointLeft);
+    ShowChecked(upc, c.WaypointUp);
+    ShowChecked(downc, c.WaypointDown);
+    ShowChecked(rightc, c.WaypointRight);
+    ShowChecked(flyc, c.WaypointFly);
     ShowChecked(Path1, c.WaypointPath == 1);
     ShowChecked(path2, c.WaypointPath == 2);
-    if (SpecialList->currentRow() != c.SpecialList) {
+    if (SpecialList->currentRow() != c.WaypointSpecial) {
         const QSignalBlocker block(SpecialList);
-        SpecialList->setCurrentRow(c.SpecialList);
+        SpecialList->setCurrentRow(c.WaypointSpecial);
     }
-    ShowChecked(AllC, c.AllC);
-    ShowChecked(Path1C, c.Path1C);
-    ShowChecked(Path2C, c.Path2C);
+    ShowChecked(AllC, c.ShowAllPaths);
+    ShowChecked(Path1C, c.ShowPath1);
+    ShowChecked(Path2C, c.ShowPath2);
 }
 
 }  // namespace terramold

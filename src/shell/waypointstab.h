@@ -5,16 +5,16 @@
 #include <QListWidget>
 #include <QWidget>
 
+#include "shell/commandmap.h"
 #include "shell/widgets.h"
 
 namespace terramold {
 
 class Editor;
-class TForm1;
 
 class WaypointsTab : public QWidget {
   public:
-    WaypointsTab(TForm1& form, QWidget* parent);
+    WaypointsTab(CommandHost& host, QWidget* parent);
     void Show(const Editor& e);
 
     QGroupBox* WaypointBox;
@@ -27,7 +27,7 @@ class WaypointsTab : public QWidget {
     QRadioButton *AllC, *Path1C, *Path2C;
 
   private:
-    TForm1& form_;
+    CommandHost& host_;
 };
 
 }  // namespace terramold

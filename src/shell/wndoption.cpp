@@ -59,6 +59,23 @@ TWndOption::TWndOption(Editor& editor, FileAssociationService& association, QWid
     Label3 =
         Named<QLabel>("Label3", QStringLiteral("FPS Control(Set to 0 to full speed. Max100):"));
     Edit2 = Named<QLineEdit>("Edit2", QStringLiteral("0"));
+    DrawOnChangeBox =
+        Named<QCheckBox>("DrawOnChangeBox", QStringLiteral("Draw only when something changes"));
+    DrawOnChangeBox->setToolTip(
+        QStringLiteral("An idle editor draws nothing; off, it draws frame after frame."));
+    CompileOnSaveBox =
+        Named<QCheckBox>("CompileOnSaveBox", QStringLiteral("Compile Map when saving"));
+    CompileOnSaveBox->setToolTip(
+        QStringLiteral("Save compiles a map changed since its last compile, so the game finds "
+                       "every polygon; off, Save asks first."));
+    DeviceLabel = Named<QLabel>("DeviceLabel", QStringLiteral("Graphics device:"));
+    DeviceBox = Named<QComboBox>("DeviceBox");
+    DeviceBox->addItems(
+        {QStringLiteral("Automatic"), QStringLiteral("OpenGL"), QStringLiteral("Software")});
+    DeviceBox->setToolTip(
+        QStringLiteral("Automatic: OpenGL on a graphics card, our own software device where "
+                       "OpenGL is drawn by the processor. Used from the next start."));
+    DeviceLabel->setBuddy(DeviceBox);
     Label1 = Named<QLabel>("Label1", QStringLiteral("TabStyle:"));
     ComboBox1 = Named<QComboBox>("ComboBox1");
     ComboBox1->addItems(
@@ -70,7 +87,8 @@ TWndOption::TWndOption(Editor& editor, FileAssociationService& association, QWid
     Label2->setBuddy(Edit1);
     auto* options = new QGridLayout(GroupBox2);
     int row = 0;
-    for (QCheckBox* c : {CheckBox3, CheckBox1, CheckBox5, CheckBox6, CheckBox7})
+    for (QCheckBox* c :
+         {CheckBox3, CheckBox1, CheckBox5, CheckBox6, CheckBox7, DrawOnChangeBox, CompileOnSaveBox})
         options->addWidget(c, row++, 0, 1, 2);
     options->addWidget(Label3, row, 0);
     options->addWidget(Edit2, row++, 1);
@@ -78,6 +96,8 @@ TWndOption::TWndOption(Editor& editor, FileAssociationService& association, QWid
     options->addWidget(ComboBox1, row++, 1);
     options->addWidget(Label2, row, 0);
     options->addWidget(Edit1, row++, 1);
+    options->addWidget(DeviceLabel, row, 0);
+    options->addWidget(DeviceBox, row++, 1);
     Edit1->setMaximumWidth(60);
     Edit2->setMaximumWidth(60);
 
@@ -116,32 +136,38 @@ TWndOption::TWndOption(Editor& editor, FileAssociationService& association, QWid
 void TWndOption::FormCreate() {
     setWindowTitle(Q(OptionDialogCaption()));
     const OptionDialogValues v = FillOptionDialog(e_);
-    CheckBox1->setChecked(v.CheckBox1);
-    CheckBox2->setChecked(v.CheckBox2);
-    CheckBox3->setChecked(v.CheckBox3);
-    CheckBox4->setChecked(v.CheckBox4);
-    CheckBox5->setChecked(v.CheckBox5);
-    CheckBox6->setChecked(v.CheckBox6);
-    CheckBox7->setChecked(v.CheckBox7);
-    ComboBox1->setCurrentIndex(v.ComboBox1);
-    Edit1->setText(Q(v.Edit1));
-    Edit2->setText(Q(v.Edit2));
-    GameDirEdit->setText(Q(v.GameDirEdit));
+    CheckBox1->setChecked(v.UseGetColor);
+    CheckBox2->setChecked(v.ReadLastFile);
+    CheckBox3->setChecked(v.RenderNumber);
+    CheckBox4->setChecked(v.SaveCustomColor);
+    CheckBox5->setChecked(v.ConfirmationOfFile);
+    CheckBox6->setChecked(v.LeftSide);
+    CheckBox7->setChecked(v.AutoFPS);
+    ComboBox1->setCurrentIndex(v.TabStyle);
+    Edit1->setText(Q(v.TabHeight));
+    Edit2->setText(Q(v.FrameDelay));
+    GameDirEdit->setText(Q(v.GameDir));
+    DrawOnChangeBox->setChecked(v.DrawOnChange);
+    CompileOnSaveBox->setChecked(v.CompileOnSave);
+    DeviceBox->setCurrentIndex(v.Device);
 }
 
 OptionDialogValues TWndOption::Values() const {
     OptionDialogValues v;
-    v.CheckBox1 = CheckBox1->isChecked();
-    v.CheckBox2 = CheckBox2->isChecked();
-    v.CheckBox3 = CheckBox3->isChecked();
-    v.CheckBox4 = CheckBox4->isChecked();
-    v.CheckBox5 = CheckBox5->isChecked();
-    v.CheckBox6 = CheckBox6->isChecked();
-    v.CheckBox7 = CheckBox7->isChecked();
-    v.ComboBox1 = ComboBox1->currentIndex();
-    v.Edit1 = Edit1->text().toStdString();
-    v.Edit2 = Edit2->text().toStdString();
-    v.GameDirEdit = GameDirEdit->text().trimmed().toStdString();
+    v.UseGetColor = CheckBox1->isChecked();
+    v.ReadLastFile = CheckBox2->isChecked();
+    v.RenderNumber = CheckBox3->isChecked();
+    v.SaveCustomColor = CheckBox4->isChecked();
+    v.ConfirmationOfFile = CheckBox5->isChecked();
+    v.LeftSide = CheckBox6->isChecked();
+    v.AutoFPS = CheckBox7->isChecked();
+    v.TabStyle = ComboBox1->currentIndex();
+    v.TabHeight = Edit1->text().toStdString();
+    v.FrameDelay = Edit2->text().toStdString();
+    v.GameDir = GameDirEdit->text().trimmed().toStdString();
+    v.DrawOnChange = DrawOnChangeBox->isChecked();
+    v.CompileOnSave = CompileOnSaveBox->isChecked();
+    v.Device = DeviceBox->currentIndex();
     return v;
 }
 

@@ -48,6 +48,10 @@ class TWndOption : public QDialog {
     QLineEdit* Edit2;
     QLabel* GameDirLabel;
     QLineEdit* GameDirEdit;
+    QCheckBox* DrawOnChangeBox;
+    QCheckBox* CompileOnSaveBox;
+    QLabel* DeviceLabel;
+    QComboBox* DeviceBox;  // "Automatic", "OpenGL", "Software"
     QPushButton* Button1;  // "OK"
     QPushButton* Button2;  // "Cancel"
     QPushButton* Button3;  // "Relate pmk"

@@ -9,11 +9,14 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "document/geometry.h"
+#include "document/processors.h"
 #include "document/rounding.h"
 #include "tools/compilereference.h"
 
@@ -290,6 +293,24 @@ bool PossibleRows(const HalfPlanes& h, const Lattice& g, int32_t colLo, int32_t 
     return rowLo <= rowHi;
 }
 
+// The same across: narrows colLo..colHi to the columns in which the inside test can hold
+// somewhere in rows rowLo..rowHi.
+bool PossibleColumns(const HalfPlanes& h, const Lattice& g, int32_t rowLo, int32_t rowHi,
+                     int32_t& colLo, int32_t& colHi) {
+    Corners poly;
+    const int corners = CutRectangle(h, g, colLo, colHi, rowLo, rowHi, poly);
+    if (corners < 0) return true;
+    if (corners == 0) return false;
+    double minX = HUGE_VAL, maxX = -HUGE_VAL;
+    for (int i = 0; i < corners; ++i) {
+        minX = std::min(minX, poly[static_cast<size_t>(i)][0]);
+        maxX = std::max(maxX, poly[static_cast<size_t>(i)][0]);
+    }
+    colLo = std::max(colLo, ClampIndex(std::ceil(g.IndexOf(minX)), colLo, colHi + 1));
+    colHi = std::min(colHi, ClampIndex(std::floor(g.IndexOf(maxX)), colLo - 1, colHi));
+    return colLo <= colHi;
+}
+
 // What every strip reads: the polygons that can be inside somewhere, by first column, their
 // regions and half-planes, and where each sector starts on the lattice.
 struct SharedStrips {
@@ -315,20 +336,47 @@ struct StripScratch {
     std::vector<std::pair<int32_t, int>> Sleeping;  // a heap: the column to wake at, polygon
 };
 
-// Fills the cells of sector column sx: every sample column of the strip in turn, each awake
-// polygon searched for its inside rows, each new (sector, polygon) pair entered in order of first
-// discovery. A polygon sleeps until the first column at which it can reach a sector of this strip
-// that does not list it yet (nothing it could find before then is new), and leaves the strip
-// when every sector it can reach lists it. Returns false when `stop` was raised.
-bool CompileStrip(int sx, TPolyMap& map, const SharedStrips& w, StripScratch& k,
-                  std::vector<int>& candidates, const std::atomic<bool>& stop,
-                  std::atomic<int64_t>& columnsDone) {
-    const int32_t first = w.Starts[static_cast<size_t>(sx + SectorsNum)];
-    const int32_t end = w.Starts[static_cast<size_t>(sx + SectorsNum + 1)];
+int64_t Nanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A run of sample columns of one sector column, searched by one thread. Its owner claims the
+// columns one at a time; an idle thread may cut off the upper half of what is left and search
+// that as a piece of its own, so that one costly sector column does not keep the others waiting.
+struct Piece {
+    int Strip = 0;      // sector column + SectorsNum
+    int32_t First = 0;  // its first sample column
+    // next << 32 | end: the next column to search and the end of the piece.
+    std::atomic<uint64_t> Range{0};
+    // Each (sector row + SectorsNum) << 16 | polygon first found in the piece, in discovery order.
+    std::vector<uint32_t> Found;
+    // For judging whether a split pays: how long the set-up took, and the nanoseconds per column
+    // of the latest columns (-1 until known).
+    std::atomic<int64_t> SetUpTook{-1};
+    std::atomic<double> Pace{-1};
+
+    Piece(int strip, int32_t first, int32_t end)
+        : Strip(strip), First(first), Range(static_cast<uint64_t>(first) << 32 | uint32_t(end)) {}
+    int32_t Next() const { return static_cast<int32_t>(Range.load() >> 32); }
+    int32_t End() const { return static_cast<int32_t>(Range.load() & 0xFFFFFFFFu); }
+};
+
+// Searches the columns of `piece`: every sample column in turn, each awake
+// polygon searched for its inside rows, each (sector, polygon) pair new to the piece recorded in
+// order of first discovery. A polygon sleeps until the first column at which it can reach a
+// sector of this strip that the piece has not found it in (nothing it could find before then is
+// new), and leaves when the piece found it in every sector it can reach. Returns false when
+// `stop` was raised.
+bool SearchPiece(Piece& piece, const TPolyMap& map, const SharedStrips& w, StripScratch& k,
+                 const std::atomic<bool>& stop, std::atomic<int64_t>& columnsDone) {
+    const int32_t first = piece.First;
+    const int32_t end = piece.End();
     const auto later = [](const std::pair<int32_t, int>& a, const std::pair<int32_t, int>& b) {
         return a > b;
     };
-    // A strip of few columns is searched column by column: finding where to wake would cost more.
+    // A piece of few columns is searched column by column: finding where to wake would cost more.
     const bool narrow = end - first < 8;
     // The earliest column at which polygon j can still add a sector (or any column up to `soon`,
     // which is soon enough), or Never.
@@ -345,6 +393,7 @@ bool CompileStrip(int sx, TPolyMap& map, const SharedStrips& w, StripScratch& k,
         }
         return wake;
     };
+    const int64_t setUpFrom = Nanoseconds();
     k.Active.clear();
     k.Sleeping.clear();
     k.Wakes.clear();
@@ -379,8 +428,19 @@ bool CompileStrip(int sx, TPolyMap& map, const SharedStrips& w, StripScratch& k,
         if (wake != Never) k.Sleeping.emplace_back(wake, j);
     }
     std::make_heap(k.Sleeping.begin(), k.Sleeping.end(), later);
+    int64_t paceFrom = Nanoseconds();
+    piece.SetUpTook = paceFrom - setUpFrom;
 
-    for (int32_t ix = first; ix < end; ++ix) {
+    // Columns are claimed one by one, so that a thread cutting the piece short takes only
+    // columns not yet begun.
+    int64_t unreported = 0;
+    for (;;) {
+        uint64_t range = piece.Range.load(std::memory_order_relaxed);
+        while ((range >> 32) < (range & 0xFFFFFFFFu) &&
+               !piece.Range.compare_exchange_weak(range, range + (uint64_t{1} << 32))) {
+        }
+        if ((range >> 32) >= (range & 0xFFFFFFFFu)) break;
+        const int32_t ix = static_cast<int32_t>(range >> 32);
         if (stop.load(std::memory_order_relaxed)) return false;
         while (!k.Sleeping.empty() && k.Sleeping.front().first <= ix) {
             std::pop_heap(k.Sleeping.begin(), k.Sleeping.end(), later);
@@ -420,22 +480,52 @@ bool CompileStrip(int sx, TPolyMap& map, const SharedStrips& w, StripScratch& k,
         }
         k.Active.resize(kept);
         std::sort(k.Found.begin(), k.Found.end());
-        for (const uint64_t key : k.Found) {
-            const int sy = static_cast<int>((key >> 16) & 0xFFFF) - SectorsNum;
-            const int j = static_cast<int>(key & 0xFFFF);
-            ++candidates[static_cast<size_t>((sx + SectorsNum) * SectorGridSide + sy + SectorsNum)];
-            TSectorCell& cell = map.SectorGrid.Cell(sx, sy);
+        for (const uint64_t key : k.Found) piece.Found.push_back(static_cast<uint32_t>(key));
+        // The shared count is touched now and then, not at every column: its cache line is
+        // contended.
+        if (++unreported == 64) {
+            columnsDone.fetch_add(unreported, std::memory_order_relaxed);
+            unreported = 0;
+            const int64_t now = Nanoseconds();
+            piece.Pace.store(static_cast<double>(now - paceFrom) / 64, std::memory_order_relaxed);
+            paceFrom = now;
+        }
+    }
+    columnsDone.fetch_add(unreported, std::memory_order_relaxed);
+    return true;
+}
+
+// Enters the pairs the pieces of sector column sx found, in column order, into its cells: a pair
+// a later piece found again was found first by an earlier one. `seen` is all zero, and is left so.
+void FillStrip(int sx, std::vector<std::unique_ptr<Piece>>& pieces, TPolyMap& map,
+               std::vector<int>& candidates, std::vector<uint64_t>& seen) {
+    std::sort(pieces.begin(), pieces.end(),
+              [](const auto& a, const auto& b) { return a->First < b->First; });
+    const bool several = pieces.size() > 1;
+    for (const auto& piece : pieces)
+        for (const uint32_t pair : piece->Found) {
+            const int row = static_cast<int>(pair >> 16);
+            const int j = static_cast<int>(pair & 0xFFFF);
+            if (several) {
+                uint64_t& bits = seen[static_cast<size_t>(j)];
+                const uint64_t bit = uint64_t{1} << row;
+                if (bits & bit) continue;
+                bits |= bit;
+            }
+            ++candidates[static_cast<size_t>((sx + SectorsNum) * SectorGridSide + row)];
+            TSectorCell& cell = map.SectorGrid.Cell(sx, row - SectorsNum);
             if (cell.Count < MaxCellEntries) cell.Polys[cell.Count++] = static_cast<int16_t>(j);
         }
-        columnsDone.fetch_add(1, std::memory_order_relaxed);
-    }
-    return true;
+    if (several)
+        for (const auto& piece : pieces)
+            for (const uint32_t pair : piece->Found) seen[pair & 0xFFFF] = 0;
+    pieces.clear();
 }
 
 }  // namespace
 
 bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
-                    std::vector<FullSector>& full, int threadCount) {
+                    std::vector<FullSector>& full, int threadCount, int32_t pieceColumns) {
     const Lattice lattice(n);
     const int32_t last = lattice.Last();
     const int count = std::clamp(map.PolyCount, 0, MaxPolygons);
@@ -447,11 +537,18 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
     const double reach = static_cast<double>(lattice.Half()) + farthest;
 
     std::vector<Region> regions(static_cast<size_t>(count) + 1);
+    std::vector<HalfPlanes> planes(static_cast<size_t>(count) + 1);
     std::vector<int> order;  // the polygons that can be inside anywhere, by first column
     for (int j = 1; j <= count; ++j) {
         const size_t js = static_cast<size_t>(j);
-        if (SearchRegion(map.Vertices[js], map.Normals[js], lattice, reach, regions[js]) &&
-            regions[js].ColLo <= regions[js].ColHi && regions[js].RowLo <= regions[js].RowHi)
+        Region& r = regions[js];
+        if (!SearchRegion(map.Vertices[js], map.Normals[js], lattice, reach, r)) continue;
+        // A sliver or a degenerate polygon gets the whole map as its region; its half-planes
+        // narrow that to where the test can hold, if anywhere.
+        planes[js] = PlanesOf(map.Vertices[js], map.Normals[js], reach);
+        if (r.ColLo <= r.ColHi && r.RowLo <= r.RowHi &&
+            PossibleRows(planes[js], lattice, r.ColLo, r.ColHi, r.RowLo, r.RowHi) &&
+            PossibleColumns(planes[js], lattice, r.RowLo, r.RowHi, r.ColLo, r.ColHi))
             order.push_back(j);
     }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -463,11 +560,7 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
         shared.Starts[static_cast<size_t>(s + SectorsNum)] = FirstTrue(
             [&](int32_t i) { return SectorOf(lattice.Coordinate(i), n) >= s; }, 0, last, 0);
     shared.Starts[SectorGridSide] = last + 1;
-    shared.Planes.resize(static_cast<size_t>(count) + 1);
-    for (const int j : order) {
-        const size_t js = static_cast<size_t>(j);
-        shared.Planes[js] = PlanesOf(map.Vertices[js], map.Normals[js], reach);
-    }
+    shared.Planes = std::move(planes);
     std::vector<int> candidates(SectorGridSide * SectorGridSide, 0);
 
     // The caption climbs by one towards the share of sample columns done, the stop question and
@@ -501,29 +594,88 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
     // so they are shared among threads and the table is the same however they are scheduled.
     // Small maps take one thread.
     const int64_t work = static_cast<int64_t>(order.size()) * (last + 1);
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    if (threadCount <= 0) threadCount = ThreadSetting();
     const int threads =
-        threadCount > 0
-            ? std::min(threadCount, SectorGridSide)
-            : static_cast<int>(std::clamp<int64_t>(work >> 20, 1, std::min(processors, 32u)));
-    std::atomic<int> nextStrip{0};
+        threadCount > 0 ? std::min(threadCount, SectorGridSide)
+                        : static_cast<int>(std::clamp<int64_t>(work >> 17, 1, WorkerThreads(32)));
+    // The pieces not yet begun: each sector column whole, or in runs of pieceColumns.
+    std::vector<std::vector<std::unique_ptr<Piece>>> pieces(SectorGridSide);
+    std::array<int, SectorGridSide> outstanding{};
+    std::vector<Piece*> queue;
+    for (int strip = 0; strip < SectorGridSide; ++strip) {
+        const int32_t end = shared.Starts[static_cast<size_t>(strip + 1)];
+        const int32_t step = pieceColumns > 0 ? pieceColumns : INT32_MAX;
+        for (int32_t at = shared.Starts[static_cast<size_t>(strip)]; at < end;) {
+            const int32_t to = end - at > step ? at + step : end;
+            pieces[static_cast<size_t>(strip)].push_back(std::make_unique<Piece>(strip, at, to));
+            queue.push_back(pieces[static_cast<size_t>(strip)].back().get());
+            ++outstanding[static_cast<size_t>(strip)];
+            at = to;
+        }
+    }
+    std::atomic<size_t> nextPiece{0};
     std::atomic<bool> stop{false};
-    std::atomic<int64_t> columnsDone{0};
+    alignas(64) std::atomic<int64_t> columnsDone{0};
     std::atomic<int> running{0};
-    std::mutex mutex;
+    std::mutex mutex;  // guards `searching`, `outstanding` and the lists of `pieces`
     std::condition_variable finished;
+    std::vector<Piece*> searching;
+    // With nothing left to begin, an idle thread takes the upper half of the piece with the most
+    // work left, when that half would take longer than a few set-ups of a new piece (judged
+    // from the pace of the piece's latest columns).
+    const auto split = [&]() -> Piece* {
+        for (;;) {
+            Piece* best = nullptr;
+            double most = 0;
+            for (Piece* p : searching) {
+                const double pace = p->Pace;
+                const int64_t setUp = p->SetUpTook;
+                const int32_t left = p->End() - p->Next();
+                if (pace < 0 || left < 2) continue;
+                const int32_t halfColumns = left / 2;
+                const double half = pace * halfColumns;
+                if (half > 3.0 * static_cast<double>(setUp) + 1e5 && half > most)
+                    most = half, best = p;
+            }
+            if (!best) return nullptr;
+            uint64_t range = best->Range.load();
+            const int32_t next = static_cast<int32_t>(range >> 32);
+            const int32_t end = static_cast<int32_t>(range & 0xFFFFFFFFu);
+            if (end - next < 2) continue;  // its owner went on meanwhile
+            const int32_t middle = next + (end - next) / 2;
+            if (!best->Range.compare_exchange_strong(
+                    range, static_cast<uint64_t>(next) << 32 | static_cast<uint32_t>(middle)))
+                continue;
+            auto& list = pieces[static_cast<size_t>(best->Strip)];
+            list.push_back(std::make_unique<Piece>(best->Strip, middle, end));
+            ++outstanding[static_cast<size_t>(best->Strip)];
+            return list.back().get();
+        }
+    };
     const auto runStrips = [&]() {
         StripScratch scratch;
         scratch.Seen.assign(static_cast<size_t>(count) + 1, 0);
         scratch.Reachable.assign(static_cast<size_t>(count) + 1, 0);
         scratch.WakeAt.assign(static_cast<size_t>(count) + 1, 0);
         scratch.FirstSector.assign(static_cast<size_t>(count) + 1, 0);
+        std::vector<uint64_t> filled(static_cast<size_t>(count) + 1, 0);
         for (;;) {
-            const int strip = nextStrip.fetch_add(1);
-            if (strip >= SectorGridSide) break;
-            if (!CompileStrip(strip - SectorsNum, map, shared, scratch, candidates, stop,
-                              columnsDone))
-                break;
+            const size_t next = nextPiece.fetch_add(1);
+            std::unique_lock<std::mutex> lock(mutex);
+            Piece* piece = next < queue.size() ? queue[next] : split();
+            if (!piece) break;
+            searching.push_back(piece);
+            lock.unlock();
+            const bool searched = SearchPiece(*piece, map, shared, scratch, stop, columnsDone);
+            lock.lock();
+            searching.erase(std::find(searching.begin(), searching.end(), piece));
+            const bool last = --outstanding[static_cast<size_t>(piece->Strip)] == 0;
+            lock.unlock();
+            if (!searched) break;
+            // No piece of this sector column is left to search or to split: its cells are ours.
+            if (last)
+                FillStrip(piece->Strip - SectorsNum, pieces[static_cast<size_t>(piece->Strip)], map,
+                          candidates, filled);
         }
         std::lock_guard<std::mutex> lock(mutex);
         if (--running == 0) finished.notify_all();
@@ -717,16 +869,17 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
             : compiling::FastSampleLoop(map, n, callbacks, result.FullSectors);
     if (!finished) {
         result.Stopped = true;
-        doc.MapCompiled = false;
+        doc.MapCompiled.Set(false);
         return result;
     }
     if (map.PolyCount != count) {
         // The events let through added or deleted polygons: the table cannot match them.
-        doc.MapCompiled = false;
+        doc.MapCompiled.Set(false);
         return refuse(PolygonsChangedMessage);
     }
 
-    doc.MapCompiled = true;
+    doc.MapCompiled.Set(true);
+    map.SectorGridPlacement = PolygonPlacement(map);
     doc.ApplyBackgroundColorBoxes();
     if (host && !host->RefreshVertexBuffers()) result.RefreshFailed = true;
     for (int i = -SectorsNum; i <= SectorsNum; ++i)

@@ -52,7 +52,9 @@ bool ReferenceSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
 
 // The same table, found column by column from each polygon's own inside sample points, the
 // sector columns shared among `threads` threads (0: as many as the work and the machine merit).
+// A sector column is searched whole, and split in two when a thread would be idle;
+// `pieceColumns` splits every one into runs of that many sample columns from the start.
 bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
-                    std::vector<FullSector>& full, int threads = 0);
+                    std::vector<FullSector>& full, int threads = 0, int32_t pieceColumns = 0);
 
 }  // namespace terramold::compiling

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 #include <cstdlib>
 
@@ -23,9 +24,16 @@ QSurfaceFormat DeviceSurfaceFormat() {
 }
 
 bool CanCreateOpenGLContext(std::string* reason) {
+    OpenGLProbe probe = ProbeOpenGL();
+    if (reason) *reason = std::move(probe.Reason);
+    return probe.Usable;
+}
+
+OpenGLProbe ProbeOpenGL() {
+    OpenGLProbe probe;
     auto fail = [&](const char* why) {
-        if (reason) *reason = why;
-        return false;
+        probe.Reason = why;
+        return probe;
     };
     if (!QGuiApplication::instance()) return fail("no QGuiApplication");
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -41,8 +49,11 @@ bool CanCreateOpenGLContext(std::string* reason) {
     surface.create();
     if (!surface.isValid()) return fail("no offscreen surface for OpenGL");
     if (!context.makeCurrent(&surface)) return fail("the OpenGL context cannot be made current");
+    if (const GLubyte* r = context.functions()->glGetString(GL_RENDERER))
+        probe.Renderer = reinterpret_cast<const char*>(r);
     context.doneCurrent();
-    return true;
+    probe.Usable = true;
+    return probe;
 }
 
 std::unique_ptr<GraphicsDevice> InitGraphicsDevice(UserDialogs& dialogs,

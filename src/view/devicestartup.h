@@ -1,5 +1,5 @@
-// Choosing the graphics device at start-up: OpenGL first; when no OpenGL context can be made,
-// one warning and the software device.
+// Choosing the graphics device at start-up: OpenGL unless the settings or a software rasteriser
+// behind it say otherwise; when no OpenGL context can be made, one warning and the software device.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/dialogs.h"
+#include "editing/devicechoice.h"
 #include "view/graphicsdevice.h"
 
 class QSurfaceFormat;
@@ -27,6 +28,9 @@ QSurfaceFormat DeviceSurfaceFormat();
 // QOpenGLContext on a QOffscreenSurface: safe where no OpenGL exists at all (an OpenGL widget is
 // not). Needs a QGuiApplication. `reason` gets why not.
 bool CanCreateOpenGLContext(std::string* reason = nullptr);
+
+// The same test, and which renderer answered.
+OpenGLProbe ProbeOpenGL();
 
 // Makes the hardware device; nullptr when it cannot.
 using HardwareDeviceFactory = std::function<std::unique_ptr<GraphicsDevice>()>;

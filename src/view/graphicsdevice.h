@@ -96,6 +96,11 @@ class GraphicsDevice {
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual void Resize(int width, int height) = 0;
+    // A screen of high density shows `ratio` of its pixels for each pixel of the view: the
+    // device then draws that finely. Every coordinate, and Width and Height, stay in view pixels;
+    // the frame read back is round(Width * ratio) x round(Height * ratio). 1 at first.
+    virtual void SetPixelRatio(float) {}
+    virtual float PixelRatio() const { return 1.0f; }
     // The largest texture side the device holds.
     virtual int MaxTextureSize() const { return 4096; }
 

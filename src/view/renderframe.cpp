@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "document/geometry.h"
 #include "view/d3dfont.h"
@@ -106,6 +107,7 @@ class FrameRenderer {
         if (!cam_.Zoomed) Spawns();
         Cursors();
         if (!cam_.Zoomed && edit_.WaypointMode) Waypoints();
+        if (edit_.SelectionRectangle) SelectionRectangle(*edit_.SelectionRectangle);
         dev_.SpriteEnd();
         // Text last, after the sprites are out, so that it lies on top of them.
         if (!cam_.Zoomed && edit_.Wireframe && edit_.RenderNumber) Numbers();
@@ -243,6 +245,14 @@ class FrameRenderer {
         DrawSegment(dev_, line, a, b, LineTextureLength, color, alpha);
         DrawSegment(dev_, line, b, c, LineTextureLength, color, alpha);
         DrawSegment(dev_, line, c, a, LineTextureLength, color, alpha);
+    }
+
+    void SelectionRectangle(const MapRect& r) {
+        const ScreenPoint a = Screen(r.Left, r.Top), b = Screen(r.Right, r.Top),
+                          c = Screen(r.Right, r.Bottom), d = Screen(r.Left, r.Bottom);
+        const DeviceTexture* line = r_.SceneryTextures[0].get();
+        for (const auto& [p, q] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}})
+            DrawSegment(dev_, line, p, q, LineTextureLength, SelectionRectangleColor, 220);
     }
 
     void Spawns() {
@@ -423,11 +433,12 @@ RenderEditState RenderEditStateOf(const EditingState& edit, const EditorControls
     r.SceneryClicks = edit.SceneryClicks;
     r.SceneryStyle = edit.SceneryStyle;
     r.WaypointMode = edit.WaypointMode;
-    r.AllC = controls.AllC;
-    r.Path1C = controls.Path1C;
-    r.Path2C = controls.Path2C;
+    r.AllC = controls.ShowAllPaths;
+    r.Path1C = controls.ShowPath1;
+    r.Path2C = controls.ShowPath2;
     r.Wireframe = controls.Wireframe;
     r.RenderNumber = config.RenderNumber;
+    if (edit.RectSelecting) r.SelectionRectangle = edit.SelectionRectangle();
     return r;
 }
 
@@ -436,9 +447,9 @@ void RenderFrame(ViewResources& resources, const Document& doc, const ViewCamera
     FrameRenderer(resources, doc, camera, edit).Run();
 }
 
-void SpeedButton1Click(GraphicsDevice& device, RenderEditState& edit) {
-    edit.Wireframe = !edit.Wireframe;
-    device.SetFillMode(edit.Wireframe ? FillMode::Wireframe : FillMode::Solid);
+void ToggleWireframe(bool& wireframe, GraphicsDevice* device) {
+    wireframe = !wireframe;
+    if (device) device->SetFillMode(wireframe ? FillMode::Wireframe : FillMode::Solid);
 }
 
 }  // namespace terramold

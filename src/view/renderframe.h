@@ -33,6 +33,8 @@ struct RenderEditState {
     bool Path2C = false;
     bool Wireframe = false;
     bool RenderNumber = true;  // the setting: numbers in wireframe
+    // Alt + drag: the rectangle being drawn, in map units.
+    std::optional<MapRect> SelectionRectangle;
 };
 
 // The frame's view of the editor's one state.
@@ -56,6 +58,8 @@ inline constexpr uint32_t LinkUpColor = 0xFFFF22;
 inline constexpr uint32_t LinkDownColor = 0x22FFFF;
 // Links to waypoint slots at or above this are not drawn.
 inline constexpr int32_t LinkTargetLimit = 500;
+// The rectangle of an Alt + drag (RGB).
+inline constexpr uint32_t SelectionRectangleColor = 0x2255FF;
 
 // A segment from screen point p to q with a line texture of nominal length `length` pixels.
 void DrawSegment(GraphicsDevice& device, const DeviceTexture* texture, ScreenPoint p, ScreenPoint q,
@@ -68,7 +72,8 @@ std::optional<MapRect> MapContentBounds(const Document& doc);
 void RenderFrame(ViewResources& resources, const Document& doc, const ViewCamera& camera,
                  const RenderEditState& edit);
 
-// "Wireframe On/Off": toggles the flag and sets the device's fill mode to match.
-void SpeedButton1Click(GraphicsDevice& device, RenderEditState& edit);
+// "Wireframe On/Off": toggles the flag and sets the fill mode of the device, if there is one, to
+// match.
+void ToggleWireframe(bool& wireframe, GraphicsDevice* device);
 
 }  // namespace terramold

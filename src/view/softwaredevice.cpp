@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "document/processors.h"
+
 namespace terramold {
 
 namespace {
@@ -569,8 +571,7 @@ class SoftwareDevice::Workers {
 
 SoftwareDevice::SoftwareDevice(int width, int height) {
     Resize(width, height);
-    const unsigned processors = std::thread::hardware_concurrency();
-    SetThreads(static_cast<int>(std::clamp(processors, 1u, 8u)));
+    SetThreads(WorkerThreads(8));
 }
 
 SoftwareDevice::~SoftwareDevice() = default;
@@ -608,10 +609,21 @@ void SoftwareDevice::InBands(size_t work, const Draw& draw) {
 
 void SoftwareDevice::Resize(int width, int height) {
     FlushSprites();
-    width = std::clamp(width, 0, MaxSize);
-    height = std::clamp(height, 0, MaxSize);
-    Back = Image32(width, height, 0xFF000000);
+    ViewWidth = std::clamp(width, 0, MaxSize);
+    ViewHeight = std::clamp(height, 0, MaxSize);
+    const auto frame = [this](int side) {
+        return static_cast<int>(std::clamp(std::lround(side * double(Ratio)), 0L, long{MaxSize}));
+    };
+    Back = Image32(frame(ViewWidth), frame(ViewHeight), 0xFF000000);
     Front = Back;
+}
+
+void SoftwareDevice::SetPixelRatio(float ratio) {
+    if (!std::isfinite(ratio)) ratio = 1.0f;
+    ratio = std::clamp(ratio, 0.25f, 8.0f);
+    if (ratio == Ratio) return;
+    Ratio = ratio;
+    Resize(ViewWidth, ViewHeight);
 }
 
 VertexBufferPtr SoftwareDevice::CreateVertexBuffer(size_t bytes) {
@@ -634,6 +646,11 @@ void SoftwareDevice::Clear(uint32_t argb) {
 void SoftwareDevice::Present() {
     FlushSprites();
     Front = Back;
+}
+
+const Image32& SoftwareDevice::ShownFrame() {
+    FlushSprites();
+    return Front;
 }
 
 Image32 SoftwareDevice::ReadFrame() {
@@ -679,6 +696,16 @@ void SoftwareDevice::DrawTrianglesBlended(const TMapVertex* vertices, int triang
 void SoftwareDevice::DrawTriangles(const TMapVertex* v, int triangleCount,
                                    const SoftwareTexture* texture, bool blended) {
     FlushSprites();
+    if (Ratio != 1.0f) {
+        // Positions name pixel centres: the view pixel's centre goes to the centre of the frame
+        // pixels that show it.
+        Scaled.assign(v, v + size_t(triangleCount) * 3);
+        for (TMapVertex& p : Scaled) {
+            p.X = (p.X + 0.5f) * Ratio - 0.5f;
+            p.Y = (p.Y + 0.5f) * Ratio - 0.5f;
+        }
+        v = Scaled.data();
+    }
     // An opaque list writes every pixel it covers without reading it, so a pixel ends with the
     // value of the last triangle over it. Where the triangles lie many deep, they are drawn from
     // the last back, each only where none after it has drawn yet: the same frame, shaded once.
@@ -821,7 +848,17 @@ void SoftwareDevice::SpriteEnd() {
     InSpriteBatch = false;
 }
 
-void SoftwareDevice::DrawSprite(const SpriteDraw& s) {
+void SoftwareDevice::DrawSprite(const SpriteDraw& sprite) {
+    SpriteDraw s = sprite;
+    if (Ratio != 1.0f) {
+        // Sprite positions name pixel corners.
+        s.X *= Ratio;
+        s.Y *= Ratio;
+        s.ScaleX *= Ratio;
+        s.ScaleY *= Ratio;
+        s.CenterX *= Ratio;
+        s.CenterY *= Ratio;
+    }
     if (InSpriteBatch) {
         PendingSprites.push_back(s);
         return;

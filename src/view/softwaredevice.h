@@ -64,9 +64,12 @@ class SoftwareDevice : public GraphicsDevice {
     SoftwareDevice(int width, int height);
 
     bool IsHardware() const override { return false; }
-    int Width() const override { return Back.Width; }
-    int Height() const override { return Back.Height; }
+    int Width() const override { return ViewWidth; }
+    int Height() const override { return ViewHeight; }
     void Resize(int width, int height) override;
+    // Ratios are clamped to 0.25 .. 8, and the frame to MaxSize a side.
+    void SetPixelRatio(float ratio) override;
+    float PixelRatio() const override { return Ratio; }
     int MaxTextureSize() const override { return MaxSize; }
 
     VertexBufferPtr CreateVertexBuffer(size_t bytes) override;
@@ -89,8 +92,11 @@ class SoftwareDevice : public GraphicsDevice {
 
     void Present() override;
     Image32 ReadFrame() override;
+    // The frame Present showed, without a copy; its top bytes are not set.
+    const Image32& ShownFrame();
 
-    // The frame being drawn, before Present (a batch of sprites shows from its SpriteEnd on).
+    // The frame being drawn, before Present (a batch of sprites shows from its SpriteEnd on), in
+    // frame pixels.
     const Image32& BackBuffer() const { return Back; }
 
     // Threads that draw bands of rows: 1 draws everything on the calling thread. By default the
@@ -123,6 +129,9 @@ class SoftwareDevice : public GraphicsDevice {
 
     Image32 Back;
     Image32 Front;
+    int ViewWidth = 0, ViewHeight = 0;
+    float Ratio = 1.0f;
+    std::vector<TMapVertex> Scaled;  // a draw's vertices in frame pixels, when Ratio is not 1
     FillMode Fill = FillMode::Solid;
     bool InSpriteBatch = false;
     std::vector<SpriteDraw> PendingSprites;

@@ -43,6 +43,11 @@ grep_err() { grep -q -- "$1" err.txt; }
 
 check "help" 0 "$cli" --help
 expect "help lists commands" grep_out "convert"
+check "--version" 0 "$cli" --version
+expect "it names the program and its version" grep_out "^terramold-cli [0-9][0-9.]*$"
+if command -v ldd >/dev/null; then
+  expect "the commands that draw nothing load no Qt library" bash -c "! ldd '$cli' | grep -q libQt"
+fi
 check "no command" 2 "$cli"
 check "unknown command" 2 "$cli" frobnicate
 for c in new info validate convert; do
@@ -86,6 +91,10 @@ expect "trailing bytes are a warning" grep_out "warning: 2 bytes follow"
 
 check "convert to pmp" 0 "$cli" convert empty.pmk OLD.PMP --random-id 5
 expect "pmp record size" test "$(stat -c %s OLD.PMP)" = 502112
+check "validate --help" 0 "$cli" validate --help
+expect "its help says what changes the exit status" grep_out "notes alone keep it 0"
+check "validate an old map not yet compiled" 1 "$cli" validate "$(dirname "$cli")/../Maps/catalogue.pmp"
+expect "the uncompiled map is an error" grep_out "catalogue.pmp: error: The map has changed since it was last compiled"
 check "convert back" 0 "$cli" convert OLD.PMP again.pmk --random-id 42
 check "info on the converted map" 0 "$cli" info again.pmk
 expect "what the old format lacks takes the new-map values" grep_out "Name: *New Korvan Map"
@@ -115,6 +124,7 @@ expect "empty map message" grep_err "Put the polygon."
 check "compile to the old format" 2 "$cli" compile empty.pmk out.pmp
 for map in jungle caves fortress; do
   check "demo $map validates" 0 "$cli" validate "$game/Maps/$map.pmk"
+  expect "its one-way links are notes naming the waypoints" grep_out "$map.pmk: note: Waypoint [0-9]* leads to waypoint"
   check "compile $map" 0 "$cli" compile "$game/Maps/$map.pmk" "$map-fast.pmk" --random-id 9
   expect "compile reports the division" grep_out "SectorsDivision"
 done
@@ -142,6 +152,10 @@ check "render a size, zoomed, wireframe, grid" 0 "$cli" render OLD.PMP small.png
   --zoom 0.5 --camera -10 20 --wireframe --grid 3 --game-dir "$work/game"
 expect "render size" test "$(png_size small.png)" = "64x32"
 check "render --fit" 0 "$cli" render empty.pmk fit.png --fit --waypoints --game-dir "$work/game"
+expect "a map that fits shows its waypoints without a word" bash -c '! grep -q "waypoints" err.txt'
+check "render --fit of a map too large for 100 %" 0 "$cli" render "$game/Maps/fortress.pmk" fit.png \
+  --fit --waypoints --game-dir "$game"
+expect "says the zoomed view draws no waypoints" grep_err "warning: the view is zoomed (--fit .*shows no waypoints"
 check "render a bad size" 2 "$cli" render empty.pmk x.png --size 0x10
 check "render a huge size" 2 "$cli" render empty.pmk x.png --size 9000x10
 check "render a bad zoom" 2 "$cli" render empty.pmk x.png --zoom 11
@@ -160,7 +174,7 @@ expect "the error names the picture" grep_err "nowhere/x.png"
 # Special files and slips of the words: nothing is followed blindly, no map is lost.
 mkfifo pipe.pmk
 check "validate a pipe" 1 timeout 10 "$cli" validate pipe.pmk
-expect "the pipe is refused at once" grep_out "pipe.pmk: is a pipe, not a file"
+expect "the pipe is refused at once" grep_out "pipe.pmk: error: is a pipe, not a file"
 check "info on a pipe" 1 timeout 10 "$cli" info pipe.pmk
 check "render over a pipe" 1 timeout 10 "$cli" render empty.pmk pipe.pmk --any-name --game-dir "$work/game"
 mkfifo pipe.png
@@ -188,7 +202,15 @@ expect "it is written" cmp -s empty.pmk ./--help.pmk
 check "info on it" 0 "$cli" info -- --help.pmk
 
 # Long commands: progress on a terminal only, and Ctrl+C leaves no output behind.
-big=(render "$game/Maps/fortress.pmk" big.png --size 8192x8192 --fit --wireframe --game-dir "$game")
+# On one thread, and the largest legal map when the benchmarks are built beside, so that it runs
+# for seconds.
+export TERRAMOLD_THREADS=1
+long_map="$game/Maps/fortress.pmk"
+largest_writer="$work/../../bench/bench_compile"
+if [ -x "$largest_writer" ] && "$largest_writer" --write-largest largest.pmk >/dev/null; then
+  long_map=largest.pmk
+fi
+big=(render "$long_map" big.png --size 8192x8192 --fit --wireframe --grid 1 --game-dir "$game")
 check "a long render into a file" 0 "$cli" "${big[@]}"
 expect "no progress when stderr is not a terminal" bash -c '! grep -q "drawing" err.txt'
 rm -f big.png
@@ -206,6 +228,28 @@ status=$?
 expect "Ctrl+C ends a render with status 130" test "$status" = 130
 expect "and says nothing was written" grep_err "interrupted; nothing was written"
 expect "and leaves no picture or temporary" bash -c '! ls -a | grep -q "big.png"'
+if command -v script >/dev/null; then
+  # On a terminal, once the progress line shows: the message ends the output, no line after it.
+  rm -f pid.txt
+  script -qec "sh -c 'echo \$\$ >pid.txt; exec $(printf '%q ' "$cli" "${big[@]}")'" /dev/null >tty.txt 2>&1 &
+  runner=$!
+  for _ in $(seq 100); do
+    grep -q "(1 s)" tty.txt 2>/dev/null && break
+    sleep 0.05
+  done
+  if grep -q "(1 s)" tty.txt && [ -s pid.txt ]; then
+    kill -INT "$(cat pid.txt)"
+    wait "$runner"
+    sleep 0.3  # a progress line would come within a refresh
+    expect "after Ctrl+C on a terminal the message is the last thing written" \
+      bash -c 'tail -n 1 tty.txt | tr -d "\r" | grep -Eq "^terramold-cli( render)?: interrupted(; nothing was written| after big.png was written)$"'
+  else
+    wait "$runner"
+    echo "note: the render ended before its progress showed; the terminal Ctrl+C case was not tried"
+  fi
+  rm -f big.png
+fi
+unset TERRAMOLD_THREADS
 
 echo "${passed} passed, ${failed} failed"
 [ "$failed" = 0 ]

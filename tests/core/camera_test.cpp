@@ -94,18 +94,18 @@ TEST(Camera, EachViewComesBackWhereItWasLeft) {
     c.CameraX = 11;
     c.CameraY = 22;
     RememberCamera(c);
-    ZoomButtonClick(c, z);  // zoom in: the zoomed view starts at its own (0, 0)
+    ToggleZoom(c, z);  // zoom in: the zoomed view starts at its own (0, 0)
     EXPECT_TRUE(c.Zoomed);
     EXPECT_EQ(c.CameraX, 0);
     c.CameraX = 500;
     c.CameraY = 600;
     RememberCamera(c);
-    ZoomButtonClick(c, z);
+    ToggleZoom(c, z);
     EXPECT_FALSE(c.Zoomed);
     EXPECT_EQ(c.ZoomX, 1.0f);
     EXPECT_EQ((CameraPoint{c.CameraX, c.CameraY}), (CameraPoint{11, 22}));
     RememberCamera(c);
-    ZoomButtonClick(c, z);
+    ToggleZoom(c, z);
     EXPECT_EQ((CameraPoint{c.CameraX, c.CameraY}), (CameraPoint{500, 600}));
 
     ResetCamera(c);
@@ -118,13 +118,13 @@ TEST(Camera, ZoomButtonSwitchesTheStrip) {
     ViewCamera c;
     ZoomControls z;
     z.ZoomBarPosition = 3;
-    ZoomButtonClick(c, z);
+    ToggleZoom(c, z);
     EXPECT_EQ(c.ZoomX, 0.015f);
     EXPECT_EQ(z.ZoomButtonCaption, "Unzoom");
     EXPECT_EQ(z.ZoomLabelCaption, "Zoom:1.5%");
     EXPECT_TRUE(z.ZoomBarEnabled);
     EXPECT_TRUE(z.ZoomBoxEnabled);
-    ZoomButtonClick(c, z);
+    ToggleZoom(c, z);
     EXPECT_EQ(z.ZoomButtonCaption, "Zoom");
     EXPECT_EQ(z.ZoomLabelCaption, "Zoom:");
     EXPECT_FALSE(z.ZoomBarEnabled);
@@ -136,7 +136,7 @@ TEST(Camera, ZoomButtonSwitchesTheStrip) {
         ViewCamera c2;
         ZoomControls z2;
         z2.ZoomBarPosition = pos;
-        ZoomButtonClick(c2, z2);
+        ToggleZoom(c2, z2);
         EXPECT_EQ(z2.ZoomLabelCaption, label);
     }
 }
@@ -144,7 +144,7 @@ TEST(Camera, ZoomButtonSwitchesTheStrip) {
 TEST(Camera, ZoomBarKeepsTheTopLeftMapPointInPlace) {
     ViewCamera c;
     ZoomControls z;
-    ZoomButtonClick(c, z);
+    ToggleZoom(c, z);
     c.CameraX = 300;
     c.CameraY = -41;
     const ScreenPoint origin{0, 0};
@@ -172,17 +172,17 @@ TEST(Camera, ZoomBoxItemsSetTheBar) {
     for (const auto& [item, pos] : cases) {
         ViewCamera c;
         ZoomControls z;
-        ZoomButtonClick(c, z);
+        ToggleZoom(c, z);
         SetZoomBarPosition(c, z, 777);
-        ZoomBoxChange(c, z, item);
+        SelectZoomItem(c, z, item);
         EXPECT_EQ(z.ZoomBarPosition, pos) << item;
         EXPECT_EQ(c.ZoomX, pos / 200.0f) << item;
     }
     ViewCamera c;
     ZoomControls z;
-    ZoomButtonClick(c, z);
+    ToggleZoom(c, z);
     SetZoomBarPosition(c, z, 400);
-    ZoomBoxChange(c, z, 3);  // "100%"
+    SelectZoomItem(c, z, 3);  // "100%"
     EXPECT_EQ(z.ZoomBarPosition, 200);
     EXPECT_EQ(z.ZoomLabelCaption, "Zoom:100%");
     EXPECT_EQ(z.ZoomBoxText, "100%");
@@ -195,14 +195,14 @@ TEST(Camera, GridMenuSetsLevelsAndLeavesTheMouseAlone) {
     const std::pair<GridMenuItem, int> cases[] = {
         {GridMenuItem::On1, 4}, {GridMenuItem::On2, 6}, {GridMenuItem::On3, 8}};
     for (const auto& [item, level] : cases) {
-        GridMenuClick(c, item);
+        ChooseGrid(c, item);
         EXPECT_TRUE(c.GridOn);
         EXPECT_EQ(c.GridLevel, level);
         MouseMove(c, 123, 45);
         EXPECT_EQ(c.CursorMapX, 123 - 320);
         EXPECT_EQ(c.CursorMapY, 45 - 240);
     }
-    GridMenuClick(c, GridMenuItem::Off);
+    ChooseGrid(c, GridMenuItem::Off);
     EXPECT_FALSE(c.GridOn);
     EXPECT_EQ(c.GridLevel, 8);
     EXPECT_EQ(GridTilesPerSide(4), 17);
@@ -256,6 +256,161 @@ TEST(Camera, FitShowsTheWholeRectangleCentred) {
             EXPECT_TRUE(std::abs(br.X - tl.X - c.w) < 2 || std::abs(br.Y - tl.Y - c.h) < 2);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The map point under a view pixel, not rounded.
+std::pair<double, double> Under(const ViewCamera& c, int x, int y) {
+    if (c.Zoomed) return {(double(c.CameraX) + x) / c.ZoomX, (double(c.CameraY) + y) / c.ZoomY};
+    return {double(c.CameraX) + x - ViewCenterX, double(c.CameraY) + y - ViewCenterY};
+}
+
+// After every notch, the point that was under the pointer is drawn within half a pixel of it.
+TEST(Camera, TheWheelZoomsInStepsAboutThePointerUpToEachBound) {
+    const std::pair<int, int> pointers[] = {{320, 240}, {0, 0}, {639, 479}, {17, 401}};
+    for (const auto& [x, y] : pointers) {
+        ViewCamera c;
+        ZoomControls z;
+        c.CameraX = 1234;
+        c.CameraY = -567;
+        MouseMove(c, x, y);
+        std::vector<int> seen;
+        // In from 100 % to the top and one notch past it, then out to the bottom and past it.
+        for (int notch : {1,  1,  1,  1,  1,  1,  1,  1,  1,  -1, -1, -1, -1,
+                          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}) {
+            const auto [mx, my] = Under(c, x, y);
+            const int before = z.ZoomBarPosition;
+            const bool changed = WheelZoom(c, z, x, y, notch * WheelNotch);
+            ASSERT_TRUE(c.Zoomed);
+            EXPECT_EQ(changed, z.ZoomBarPosition != before);
+            if (changed) seen.push_back(z.ZoomBarPosition);
+            const ScreenPoint s = MapToScreen(c, float(mx), float(my));
+            EXPECT_NEAR(s.X, x, 0.5f) << x << "," << y << " at " << z.ZoomBarPosition;
+            EXPECT_NEAR(s.Y, y, 0.5f) << x << "," << y << " at " << z.ZoomBarPosition;
+            EXPECT_EQ(c.ZoomX, z.ZoomBarPosition / 200.0f);
+            // The cursor is the map point under the pointer.
+            EXPECT_EQ((CameraPoint{c.CursorMapX, c.CursorMapY}), MapPositionOf(c, x, y));
+        }
+        const std::vector<int> expected = {300, 400, 600, 800, 1000, 1400, 2000, 1400, 1000, 800,
+                                           600, 400, 300, 200, 134,  100,  66,   50,   40,   30};
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(z.ZoomBarPosition, 30);  // 15 %, the zoom box's first item
+        EXPECT_EQ(z.ZoomLabelCaption, "Zoom:15%");
+        EXPECT_EQ(z.ZoomBoxIndex, 0);
+        EXPECT_EQ(z.ZoomButtonCaption, "Unzoom");
+        EXPECT_TRUE(z.ZoomBarEnabled && z.ZoomBoxEnabled);
+        // "Unzoom" comes back to the unzoomed view the wheel left.
+        ToggleZoom(c, z);
+        EXPECT_EQ((CameraPoint{c.CameraX, c.CameraY}), (CameraPoint{1234, -567}));
+    }
+}
+
+TEST(Camera, TheWheelStepsFromAnyBarPositionAndShowsTheFactor) {
+    // From a position between steps, below 15 % and at 1000 %.
+    const struct {
+        int from, delta, to;
+        int boxIndex;
+        const char* box;
+    } cases[] = {{173, WheelNotch, 200, 3, "100%"},    {173, -WheelNotch, 134, -1, "67%"},
+                 {5, -WheelNotch, 5, -1, "Zoom"},      {5, WheelNotch, 30, 0, "15%"},
+                 {2000, WheelNotch, 2000, -1, "Zoom"}, {200, 3 * WheelNotch, 600, -1, "300%"},
+                 {200, -3 * WheelNotch, 66, -1, "33%"}};
+    for (const auto& k : cases) {
+        ViewCamera c;
+        ZoomControls z;
+        z.ZoomBarPosition = k.from;
+        ToggleZoom(c, z);
+        WheelZoom(c, z, 100, 100, k.delta);
+        EXPECT_EQ(z.ZoomBarPosition, k.to) << k.from << " " << k.delta;
+        EXPECT_EQ(z.ZoomBoxIndex, k.boxIndex) << k.from << " " << k.delta;
+        EXPECT_EQ(z.ZoomBoxText, k.box) << k.from << " " << k.delta;
+    }
+}
+
+TEST(Camera, SmallWheelStepsAddUpToNotchesAndTurningBackStartsAfresh) {
+    ViewCamera c;
+    ZoomControls z;
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(WheelZoom(c, z, 10, 10, 15));
+    EXPECT_FALSE(c.Zoomed);  // seven eighths of a notch
+    EXPECT_TRUE(WheelZoom(c, z, 10, 10, 15));
+    EXPECT_EQ(z.ZoomBarPosition, 300);
+    for (int i = 0; i < 7; ++i) WheelZoom(c, z, 10, 10, 15);
+    // Back the other way: the seven eighths already turned in do not eat the way out.
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(WheelZoom(c, z, 10, 10, -15));
+    EXPECT_TRUE(WheelZoom(c, z, 10, 10, -15));
+    EXPECT_EQ(z.ZoomBarPosition, 200);
+    EXPECT_FALSE(WheelZoom(c, z, 10, 10, 0));
+    // A flood of turning stops at the last step.
+    EXPECT_TRUE(WheelZoom(c, z, 10, 10, 1 << 30));
+    EXPECT_EQ(z.ZoomBarPosition, 2000);
+}
+
+TEST(Camera, ZoomResetGoesBackToTheUnzoomedViewAboutThePointer) {
+    ViewCamera c;
+    ZoomControls z;
+    c.CameraX = 40;
+    c.CameraY = 50;
+    for (int i = 0; i < 3; ++i) WheelZoom(c, z, 600, 30, WheelNotch);
+    c.CameraX += 777;  // scrolled while zoomed
+    const auto [mx, my] = Under(c, 200, 400);
+    ZoomReset(c, z, 200, 400);
+    EXPECT_FALSE(c.Zoomed);
+    EXPECT_EQ(c.ZoomX, 1.0f);
+    EXPECT_EQ(z.ZoomButtonCaption, "Zoom");
+    EXPECT_FALSE(z.ZoomBarEnabled);
+    EXPECT_EQ(z.ZoomBarPosition, ZoomBarDefault);
+    const ScreenPoint s = MapToScreen(c, float(mx), float(my));
+    EXPECT_NEAR(s.X, 200, 0.5f);
+    EXPECT_NEAR(s.Y, 400, 0.5f);
+    // Unzoomed already: nothing to do.
+    const ViewCamera before = c;
+    ZoomReset(c, z, 10, 10);
+    EXPECT_EQ(c.CameraX, before.CameraX);
+    EXPECT_EQ(c.CameraY, before.CameraY);
+}
+
+TEST(Camera, EdgeScrollingFollowsThePointerOutAndStopsInside) {
+    struct Case {
+        int x, y;
+        bool zoomed;
+        int signX, signY;
+    };
+    const Case cases[] = {{-30, 200, false, -1, 0}, {639, 200, false, 1, 0},
+                          {300, 0, true, 0, -1},    {700, 600, true, 1, 1},
+                          {300, 200, false, 0, 0},  {16, 463, false, 0, 0}};
+    for (const Case& k : cases) {
+        ViewCamera c;
+        if (k.zoomed) c = Zoomed(4.0f, 100, 100);
+        MouseMove(c, k.x, k.y);
+        c.MouseDeltaX = c.MouseDeltaY = 0;
+        const auto [mx, my] = Under(c, k.x, k.y);
+        int moves = 0;
+        for (int frame = 0; frame < 10; ++frame) moves += EdgeScrollStep(c, 16);
+        const auto [nx, ny] = Under(c, k.x, k.y);
+        auto sign = [](double v) { return (v > 1e-9) - (v < -1e-9); };
+        EXPECT_EQ(sign(nx - mx), k.signX) << k.x << "," << k.y;
+        EXPECT_EQ(sign(ny - my), k.signY) << k.x << "," << k.y;
+        EXPECT_EQ(moves > 0, k.signX != 0 || k.signY != 0);
+        // The motion carries what the pointer now holds along with the map.
+        EXPECT_NEAR(c.MouseDeltaX, nx - mx, 1e-3);
+        EXPECT_NEAR(c.MouseDeltaY, ny - my, 1e-3);
+        EXPECT_EQ((CameraPoint{c.CursorMapX, c.CursorMapY}), MapPositionOf(c, k.x, k.y));
+    }
+    // Further out is faster, up to the limit; a stall does not throw the view.
+    auto distance = [](int x, uint32_t ms) {
+        ViewCamera c;
+        MouseMove(c, x, 200);
+        const int32_t before = c.CameraX;
+        EdgeScrollStep(c, ms);
+        return c.CameraX - before;
+    };
+    EXPECT_LT(distance(640, 100), distance(660, 100));
+    EXPECT_EQ(distance(700, 100), distance(5000, 100));
+    EXPECT_EQ(distance(5000, 100), distance(5000, 60000));
+    EXPECT_EQ(distance(5000, 100), EdgeScrollMaxDepth * EdgeScrollPixelsPerSecond / 10);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mousetest.h"
+#include "support/documentflags.h"
 
 using namespace terramold;
 using namespace terramold::test;
@@ -15,9 +16,9 @@ class Clipboard : public MouseTest {
     void Scroll(int dx, int dy) {
         Press(MouseButton::Right, 0, 0);
         const MouseEvent at = At(MouseButton::Right, 0, 0);
-        FormMouseMove(E, {MouseButton::Other, NoKeys, at.X - dx, at.Y - dy});
+        ViewMouseMove(E, {MouseButton::Other, NoKeys, at.X - dx, at.Y - dy});
         Frame();
-        FormMouseUp(E, {MouseButton::Right, NoKeys, at.X - dx, at.Y - dy});
+        ViewMouseRelease(E, {MouseButton::Right, NoKeys, at.X - dx, at.Y - dy});
     }
     std::vector<int32_t> Multi() const { return {S.MultiBegin(), S.MultiEnd()}; }
 };
@@ -26,13 +27,13 @@ TEST_F(Clipboard, APasteLandsWhereTheCopyWasInTheView) {
     AddTriangle(0, 0, 100, 0, 0, 100, 0xFF123456, 4);
     M.Vertices[1][1].Tu = 0.75f;  // a stretched vertex keeps its coordinates
     LeftClick(20, 20);
-    CopyButtonClick(E);
+    CopySelection(E);
     EXPECT_EQ(M.PolyCount, 1);
     Scroll(200, 0);
     ASSERT_EQ(E.Camera().CameraX, 200);
-    E.Doc().MapCompiled = true;
+    SetFlag(E.Doc().MapCompiled, true);
     ForgetUndo();
-    PasteButtonClick(E);
+    PasteSelection(E);
     ASSERT_EQ(M.PolyCount, 2);
     for (size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(V(2)[k].X, V(1)[k].X + 200);
@@ -49,7 +50,7 @@ TEST_F(Clipboard, APasteLandsWhereTheCopyWasInTheView) {
     EXPECT_FALSE(E.Doc().MapCompiled);
     EXPECT_FALSE(E.Doc().Saved);
     EXPECT_TRUE(UndoWritten());
-    EXPECT_EQ(E.Controls.Label26.Caption, "Polygons: 2/10000");
+    EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 2/10000");
     EXPECT_EQ(F.View.RefreshedPolyCount, 2);
 }
 
@@ -58,9 +59,9 @@ TEST_F(Clipboard, PastingTwiceAddsTwoCopiesAndSelectsTheSecond) {
     LeftClick(42, 2, AltKey);
     LeftClick(2, 2, AltKey);
     LeftClick(62, 2, AltKey);
-    CopyButtonClick(E);
-    PasteButtonClick(E);
-    PasteButtonClick(E);
+    CopySelection(E);
+    PasteSelection(E);
+    PasteSelection(E);
     EXPECT_EQ(M.PolyCount, 10);
     EXPECT_EQ(Multi(), (std::vector<int32_t>{8, 9, 10}));
     // In the order of the selection they were copied from.
@@ -74,8 +75,8 @@ TEST_F(Clipboard, PastingTwiceAddsTwoCopiesAndSelectsTheSecond) {
     AddTriangle(0.4f, 0, 100.6f, 0, -2.5f, 100);
     S.MultiSelectionCount = 0;
     S.SelectedPolygon = 1;
-    CopyButtonClick(E);
-    PasteButtonClick(E);
+    CopySelection(E);
+    PasteSelection(E);
     EXPECT_EQ(V(2)[0].X, 0);
     EXPECT_EQ(V(2)[1].X, 101);
     EXPECT_EQ(V(2)[2].X, -2);
@@ -84,12 +85,12 @@ TEST_F(Clipboard, PastingTwiceAddsTwoCopiesAndSelectsTheSecond) {
 TEST_F(Clipboard, ACopyOfNothingEmptiesTheClipboard) {
     AddSmall(0, 0);
     LeftClick(2, 2);
-    CopyButtonClick(E);
+    CopySelection(E);
     EXPECT_EQ(S.Clipboard.ClipCount, 1);
     LeftClick(500, 500);
-    CopyButtonClick(E);
+    CopySelection(E);
     EXPECT_EQ(S.Clipboard.ClipCount, 0);
-    PasteButtonClick(E);
+    PasteSelection(E);
     EXPECT_EQ(M.PolyCount, 1);
     EXPECT_FALSE(UndoWritten());
 }
@@ -97,9 +98,9 @@ TEST_F(Clipboard, ACopyOfNothingEmptiesTheClipboard) {
 TEST_F(Clipboard, APasteNeverGoesPastThePolygonLimit) {
     for (int i = 0; i < 3; ++i) AddSmall(float(i * 20), 0);
     for (int x : {2, 22, 42}) LeftClick(x, 2, AltKey);
-    CopyButtonClick(E);
+    CopySelection(E);
     M.PolyCount = MaxPolygons - 1;
-    PasteButtonClick(E);
+    PasteSelection(E);
     EXPECT_EQ(M.PolyCount, MaxPolygons);
     EXPECT_EQ(Multi(), (std::vector<int32_t>{MaxPolygons}));
     EXPECT_EQ(V(MaxPolygons)[0].X, 0);  // the first of the copies
@@ -111,7 +112,7 @@ TEST_F(Clipboard, APasteNeverGoesPastThePolygonLimit) {
 
     // Full: nothing is pasted, and no snapshot taken.
     ForgetUndo();
-    PasteButtonClick(E);
+    PasteSelection(E);
     EXPECT_EQ(M.PolyCount, MaxPolygons);
     EXPECT_FALSE(UndoWritten());
     ASSERT_EQ(F.Dialogs.Shown.size(), 2u);
@@ -123,9 +124,9 @@ TEST_F(Clipboard, APasteNeverGoesPastThePolygonLimit) {
 TEST_F(Clipboard, APasteWhileDrawingGoesBeforeThePolygonBeingDrawn) {
     AddSmall(0, 0);
     LeftClick(2, 2);
-    CopyButtonClick(E);
+    CopySelection(E);
     LeftClick(300, 300, CtrlKey);
-    PasteButtonClick(E);
+    PasteSelection(E);
     ASSERT_EQ(M.PolyCount, 3);
     EXPECT_EQ(Multi(), (std::vector<int32_t>{2}));
     LeftClick(400, 300);
@@ -144,10 +145,10 @@ TEST_F(Clipboard, MirrorAndFlipReflectAboutTheFirstPolygonsCentre) {
     M.Vertices[1][0].Tu = 0.5f;
     LeftClick(30, -10);
     ASSERT_EQ(S.SelectedPolygon, 1);
-    E.Doc().Saved = true;
-    E.Doc().MapCompiled = true;
+    SetFlag(E.Doc().Saved, true);
+    SetFlag(E.Doc().MapCompiled, true);
     const int refreshes = F.View.Refreshes;
-    Button9Click(E);
+    MirrorSelection(E);
     // 0, 30, 60 became 60, 30, 0; the exchange of vertices 1 and 2 follows.
     EXPECT_EQ(V(1)[0].X, 30);
     EXPECT_EQ(V(1)[0].Color, 0xFF000002u);
@@ -169,14 +170,14 @@ TEST_F(Clipboard, MirrorAndFlipReflectAboutTheFirstPolygonsCentre) {
     LeftClick(102, 2, AltKey);  // first: centre x 103.33, y 3.33
     LeftClick(-48, 2, AltKey);
     const int overlays = F.View.Overlays;
-    Button10Click(E);  // flip: about y = 10/3
+    FlipSelection(E);  // flip: about y = 10/3
     const float c = (0.0f + 0.0f + 10.0f) / 3.0f;
     EXPECT_FLOAT_EQ(V(3)[0].Y, 2 * c - 0);
     EXPECT_FLOAT_EQ(V(2)[2].Y, 2 * c - 10);
     EXPECT_TRUE(PointInPolygon(M, 3, -48, 2 * c - 2));
     EXPECT_EQ(V(1)[0].Y, -40);  // not selected
     EXPECT_EQ(F.View.Overlays, overlays + 1);
-    Button9Click(E);  // mirror: about x = 310/3
+    MirrorSelection(E);  // mirror: about x = 310/3
     const float cx = (100.0f + 110.0f + 100.0f) / 3.0f;
     EXPECT_TRUE(PointInPolygon(M, 3, 2 * cx + 48, 2 * c - 2));
 }
@@ -190,36 +191,36 @@ TEST_F(Clipboard, SelectByNumberTakesOnlyANumberOfAPolygon) {
     for (const auto& [text, n] : numbers) EXPECT_EQ(NumberOfText(text), n) << text;
 
     F.Dialogs.Inputs = {std::string("abc"), std::string("3"), std::nullopt};
-    Button13Click(E);
+    SelectByNumber(E);
     ASSERT_EQ(F.Dialogs.Shown.size(), 2u);
     EXPECT_EQ(F.Dialogs.Shown[0].Text, "Write the number.");
     EXPECT_EQ(F.Dialogs.Shown[0].Caption, ApplicationTitle);
     EXPECT_EQ(F.Dialogs.Shown[1].Text, "Please write number.");
     EXPECT_EQ(F.Dialogs.Shown[1].Caption, ApplicationTitle);
     EXPECT_EQ(F.Dialogs.Shown[1].Icon, MessageIcon::None);
-    Button13Click(E);  // one past the count: ignored without a word
-    Button13Click(E);  // cancelled
+    SelectByNumber(E);  // one past the count: ignored without a word
+    SelectByNumber(E);  // cancelled
     EXPECT_EQ(F.Dialogs.Texts().size(), 1u);
     EXPECT_EQ(S.SelectedPolygon, 0);
 
     LeftClick(2, 2, AltKey);
     S.PickCycle = 3;
     F.Dialogs.Inputs = {std::string("2")};
-    Button13Click(E);
+    SelectByNumber(E);
     EXPECT_EQ(S.SelectedPolygon, 2);
     EXPECT_EQ(E.Camera().CameraX, 110);
     EXPECT_EQ(E.Camera().CameraY, 220);  // 220.33 rounded
-    EXPECT_EQ(E.Controls.CheckBox1Caption, "Selected Poly: 2");
-    EXPECT_TRUE(E.Controls.CheckBox1Checked);
+    EXPECT_EQ(E.Controls.SelectionText, "Selected Poly: 2");
+    EXPECT_TRUE(E.Controls.SelectionChecked);
     EXPECT_EQ(S.MultiSelectionCount, 0);
     EXPECT_TRUE(F.View.Overlay.empty());
     EXPECT_EQ(S.PickCycle, 1);
 
     // Zoomed, the view stays where it is.
-    ZoomButtonClick(E.Camera(), E.Controls.Zoom);
+    ToggleZoom(E.Camera(), E.Controls.Zoom);
     const int32_t x = E.Camera().CameraX;
     F.Dialogs.Inputs = {std::string("1")};
-    Button13Click(E);
+    SelectByNumber(E);
     EXPECT_EQ(S.SelectedPolygon, 1);
     EXPECT_EQ(E.Camera().CameraX, x);
 }
@@ -230,9 +231,9 @@ TEST_F(Clipboard, ThePolygonBeingDrawnIsNotSelectedByNumber) {
     MoveTo(150, 180);  // with the preview here, putting the polygon in order swaps vertex 1 out
     Frame();
     F.Dialogs.Inputs = {std::string("2")};
-    Button13Click(E);
+    SelectByNumber(E);
     EXPECT_EQ(S.SelectedPolygon, 0);
-    EXPECT_EQ(E.Controls.CheckBox1Caption, "No Poly Selected");
+    EXPECT_EQ(E.Controls.SelectionText, "No Poly Selected");
     LeftClick(300, 200);
     LeftClick(250, 300);
     ASSERT_EQ(M.PolyCount, 2);
@@ -241,7 +242,7 @@ TEST_F(Clipboard, ThePolygonBeingDrawnIsNotSelectedByNumber) {
     EXPECT_TRUE(first);
     // Finished, it is a polygon like any other.
     F.Dialogs.Inputs = {std::string("2")};
-    Button13Click(E);
+    SelectByNumber(E);
     EXPECT_EQ(S.SelectedPolygon, 2);
 }
 

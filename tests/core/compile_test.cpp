@@ -13,6 +13,7 @@
 #include "document/geometry.h"
 #include "document/mapfile.h"
 #include "editing/compilecommand.h"
+#include "support/documentflags.h"
 #include "support/scripteddialogs.h"
 #include "testmaps.h"
 #include "tools/compilereference.h"
@@ -120,7 +121,7 @@ TEST(CompileMap, NoPolygonsChangesNothing) {
         SCOPED_TRACE(MethodName(method));
         auto doc = test::RichDocument();
         doc->Map.PolyCount = 0;
-        doc->MapCompiled = false;
+        test::SetFlag(doc->MapCompiled, false);
         const std::vector<uint8_t> before = Encode(*doc);
         RecordingDialogs dialogs;
         RecordingCallbacks callbacks;
@@ -393,7 +394,7 @@ TEST(CompileMap, ProgressClimbsByOneAndStopLeavesTheMapUncompiled) {
 
         for (int stopAfter : {1, 40}) {
             auto stopped = std::make_unique<Document>(d);
-            stopped->MapCompiled = true;
+            test::SetFlag(stopped->MapCompiled, true);
             test::RecordingHost host;
             RecordingCallbacks stopper;
             stopper.StopAfter = stopAfter;
@@ -433,7 +434,7 @@ TEST(CompileMap, PolygonsAddedWhileCompilingLeaveTheMapUncompiled) {
         SCOPED_TRACE(MethodName(method));
         Document d;
         SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
-        d.MapCompiled = true;
+        test::SetFlag(d.MapCompiled, true);
         AddingPump pump(d);
         RecordingDialogs dialogs;
         float cx = 0, cy = 0;
@@ -500,7 +501,7 @@ TEST(CompileMap, RefusesMapsItCannotCompile) {
         float cx = 1, cy = 2;
         c.Make(d, cx, cy);
         const float cx0 = cx, cy0 = cy;
-        d.MapCompiled = false;
+        test::SetFlag(d.MapCompiled, false);
         const std::vector<uint8_t> before = Encode(d);
         RecordingDialogs dialogs;
         RecordingCallbacks cb;
@@ -572,8 +573,9 @@ TEST(CompileMap, DegeneratePolygonIsListedWhereRoundingAcceptsIt) {
     ExpectSameCompile(d, "degenerate polygon");
 }
 
-// The sector columns shared among any number of threads give the reference's table: big and
-// small triangles, slivers and a crowd that fills sectors.
+// The sector columns shared among any number of threads, whole or cut into runs of columns
+// searched apart, give the reference's table: big and small triangles, slivers and a crowd that
+// fills sectors.
 TEST(CompileMap, FastOnAnyNumberOfThreadsGivesTheReferenceTable) {
     std::mt19937 rng(12);
     std::uniform_real_distribution<float> place(-600, 600), turn(0, 6.2831853f);
@@ -593,13 +595,16 @@ TEST(CompileMap, FastOnAnyNumberOfThreadsGivesTheReferenceTable) {
         CompileMap(*d, cx, cy, nullptr, nullptr, nullptr, CompileMethod::Reference);
     ASSERT_TRUE(ref.Compiled);
     ASSERT_FALSE(ref.FullSectors.empty());
-    for (int threads : {1, 2, 5, 51}) {
-        SCOPED_TRACE(threads);
+    const std::pair<int, int32_t> runs[] = {{1, 0}, {2, 0}, {5, 0}, {51, 0},
+                                            {1, 1}, {1, 3}, {3, 2}, {5, 7}};
+    for (const auto& [threads, pieceColumns] : runs) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, pieces of " +
+                     std::to_string(pieceColumns));
         auto fast = std::make_unique<Document>(*d);
         fast->Map.SectorGrid.ClearCounts();
         std::vector<FullSector> full;
-        ASSERT_TRUE(
-            compiling::FastSampleLoop(fast->Map, ref.SectorsDivision, nullptr, full, threads));
+        ASSERT_TRUE(compiling::FastSampleLoop(fast->Map, ref.SectorsDivision, nullptr, full,
+                                              threads, pieceColumns));
         EXPECT_EQ(Encode(*fast), Encode(*d));
         ASSERT_EQ(full.size(), ref.FullSectors.size());
         for (size_t k = 0; k < full.size(); ++k) {
@@ -732,13 +737,55 @@ namespace {
 
 // " Compile Map " in the editor: the button and the quiet flag come back, the camera moves with
 // the map, and a compile that changed what the file holds is a change closing asks about.
-TEST(SectorsClick, ACompileThatChangedTheMapLeavesItUnsaved) {
+// With the window's clock, the compile's many calls reach the window's events only every
+// CompileEventsInterval, each time with a frame wanted; the table is the same.
+TEST(RunCompileMap, EventsAreLetThroughAtMostEveryIntervalAndTheTableIsTheSame) {
+    auto compiled = [](const std::function<uint32_t()>& clock, int& pumps, int& framesWanted) {
+        ToolsFixture f;
+        f.AddPolygon({TPoint2{0, 0}, TPoint2{100, 0}, TPoint2{0, 100}});
+        f.AddPolygon({TPoint2{-300, 40}, TPoint2{500, 60}, TPoint2{20, 700}});
+        pumps = framesWanted = 0;
+        const CompileResult r = RunCompileMap(
+            *f.E,
+            [&] {
+                ++pumps;
+                if (f.E->FrameWanted) ++framesWanted;
+                f.E->FrameWanted = false;
+            },
+            CompileMethod::Fast, clock);
+        EXPECT_TRUE(r.Compiled);
+        std::vector<uint8_t> bytes;
+        WriteOptions fixed;
+        fixed.RandomId = 0;
+        EXPECT_TRUE(EncodeMapFile(f.D(), bytes, nullptr, fixed).Ok);
+        return bytes;
+    };
+    int everyCall = 0, wanted = 0;
+    const auto reference = compiled({}, everyCall, wanted);
+    ASSERT_GT(everyCall, 100);  // at least one per percent
+    EXPECT_GT(wanted, 100);     // every percent is a new caption
+
+    struct Case {
+        uint32_t MsPerCall;
+        int Pumps;
+    };
+    for (const Case c : {Case{0, 1}, Case{CompileEventsInterval, everyCall},
+                         Case{1, everyCall / static_cast<int>(CompileEventsInterval)}}) {
+        uint32_t now = 7;
+        int pumps = 0;
+        const auto file = compiled([&] { return now += c.MsPerCall; }, pumps, wanted);
+        EXPECT_NEAR(pumps, c.Pumps, 2) << c.MsPerCall;
+        EXPECT_TRUE(file == reference) << c.MsPerCall;
+    }
+}
+
+TEST(RunCompileMap, ACompileThatChangedTheMapLeavesItUnsaved) {
     ToolsFixture f;
     f.AddPolygon({TPoint2{0, 0}, TPoint2{100, 0}, TPoint2{0, 100}});
-    f.D().Saved = true;
+    test::SetFlag(f.D().Saved, true);
     f.E->Camera().CameraX = 10;
     int pumps = 0;
-    const CompileResult r = SectorsClick(*f.E, [&] {
+    const CompileResult r = RunCompileMap(*f.E, [&] {
         ++pumps;
         EXPECT_FALSE(f.C().SectorsEnabled);
         EXPECT_TRUE(f.E->Compiling);
@@ -753,8 +800,8 @@ TEST(SectorsClick, ACompileThatChangedTheMapLeavesItUnsaved) {
     EXPECT_FALSE(f.D().Saved);
 
     // Compiled again, the centred map and its table stay as they are: nothing to ask about.
-    f.D().Saved = true;
-    ASSERT_TRUE(SectorsClick(*f.E, {}).Compiled);
+    test::SetFlag(f.D().Saved, true);
+    ASSERT_TRUE(RunCompileMap(*f.E, {}).Compiled);
     EXPECT_TRUE(f.D().Saved);
 }
 

@@ -10,7 +10,10 @@ namespace terramold::test {
 namespace {
 
 struct FakeLoop {
-    explicit FakeLoop(uint32_t renderMs) : f("idle"), renderMs(renderMs) {
+    // The text's loop, drawing frame after frame, unless `drawOnChange`.
+    explicit FakeLoop(uint32_t renderMs, bool drawOnChange = false)
+        : f("idle"), renderMs(renderMs) {
+        f.E->Config.DrawOnChange = drawOnChange;
         loop = std::make_unique<IdleLoop>(
             *f.E, [this] { return now; },
             [this] {
@@ -23,12 +26,17 @@ struct FakeLoop {
         loop->AppOnActivate();
     }
     // Runs passes as the window's timer does, for `ms` of clock time; records when frames end.
-    void Run(uint32_t ms) {
+    // A resting loop is asked again every millisecond, as if woken for nothing.
+    void Run(uint32_t ms, bool mayRest = false) {
         const uint32_t until = now + ms;
         while (now < until) {
             const uint32_t last = loop->LastFrameTime();
             const uint32_t counted = loop->FramesSinceMeasure();
             const int delay = loop->Pass();
+            if (mayRest && delay < 0) {
+                ++now;
+                continue;
+            }
             ASSERT_GE(delay, 0);
             if (loop->LastFrameTime() != last || loop->FramesSinceMeasure() != counted)
                 ends.push_back(loop->LastFrameTime());
@@ -82,6 +90,33 @@ TEST(IdleLoop, AutomaticControlHoldsTheRateNearSixty) {
     EXPECT_EQ(slow.f.E->Config.FRAMEAT, 0);
 }
 
+TEST(IdleLoop, AutomaticControlActsAboveSixtyNineAndBelowSixtyAndTen) {
+    // The first measurement runs from 10 ms before the window was made; its first frame's cost
+    // sets where the 25 frames end.
+    struct Case {
+        uint32_t FirstMs, OtherMs;
+        int Before, After;
+    };
+    const Case cases[] = {
+        {14, 14, 1, 2},   // 360 ms: 69.4 frames a second, too fast
+        {17, 14, 1, 1},   // 363 ms: 68.9, left alone
+        {22, 16, 1, 1},   // 416 ms: 60.1
+        {23, 16, 1, 0},   // 417 ms: 59.95, too slow
+        {90, 100, 5, 4},  // 2500 ms: 10.0, one less
+        {91, 100, 5, 0},  // 2501 ms: below 10, no delay at all
+    };
+    for (const Case& c : cases) {
+        FakeLoop l(c.FirstMs);
+        l.f.E->Config.FRAMEAT = c.Before;
+        l.Run(c.FirstMs);
+        l.renderMs = c.OtherMs;
+        l.Run(24 * c.OtherMs);
+        const uint32_t elapsed = c.FirstMs + 24 * c.OtherMs + 10;
+        EXPECT_FLOAT_EQ(l.loop->FrameRate, 25000.0f / static_cast<float>(elapsed)) << elapsed;
+        EXPECT_EQ(l.f.E->Config.FRAMEAT, c.After) << elapsed;
+    }
+}
+
 TEST(IdleLoop, NothingIsDrawnWhileInactiveOrBeforeTheDeviceIsReady) {
     FakeLoop l(1);
     l.loop->AppOnDeactivate();
@@ -98,15 +133,75 @@ TEST(IdleLoop, AMoveIsAppliedInOnePassOnly) {
     FakeLoop l(1);
     Editor& e = *l.f.E;
     MouseEvent at{MouseButton::Right, {}, 320, 240};
-    FormMouseMove(e, at);
-    FormMouseDown(e, at);
+    ViewMouseMove(e, at);
+    ViewMousePress(e, at);
     at.X = 330;
-    FormMouseMove(e, at);  // ten pixels to the right
+    ViewMouseMove(e, at);  // ten pixels to the right
     l.loop->Pass();
     EXPECT_EQ(e.Camera().CameraX, -10);
     l.loop->Pass();  // the button still held, the mouse still
     EXPECT_EQ(e.Camera().CameraX, -10);
     EXPECT_EQ(e.Camera().SavedCameraUnzoomed, (CameraPoint{-10, 0}));
+}
+
+TEST(IdleLoop, DrawingOnChangeRestsUntilInputOrAnEditAndKeepsTheCaptionsForm) {
+    FakeLoop l(4, true);
+    Editor& e = *l.f.E;
+    const std::string prefix = "Korvan Terramold Version 1.6  - (FPS: ";
+    l.Run(10000, true);
+    // The first frame, then rest: its rate in the caption, nothing more drawn.
+    EXPECT_EQ(l.frames, 1);
+    EXPECT_TRUE(l.loop->Resting());
+    EXPECT_EQ(l.loop->Pass(), -1);
+    EXPECT_EQ(e.Controls.Caption, prefix + "250 Auto) - ");
+
+    // A move on the view: one frame. An edit's refreshed buffers: one more.
+    ViewMouseMove(e, MouseEvent{MouseButton::Left, {}, 100, 100});
+    EXPECT_TRUE(l.loop->NeedsFrame());
+    l.Run(1000, true);
+    EXPECT_EQ(l.frames, 2);
+    e.RefreshBuffers();
+    l.Run(1000, true);
+    EXPECT_EQ(l.frames, 3);
+    EXPECT_EQ(e.Controls.Caption, prefix + "250 Auto) - ");
+
+    // A scroll held on the view: frames at the full rate, measured, until it is released.
+    e.Config.FRAMEAT = 15;
+    MouseEvent right{MouseButton::Right, {}, 320, 240};
+    ViewMousePress(e, right);
+    l.Run(2000, true);
+    EXPECT_GT(l.frames, 100);
+    EXPECT_GE(l.loop->FrameRate, 60.0f);
+    EXPECT_LE(l.loop->FrameRate, 69.0f);
+    ViewMouseRelease(e, right);
+    l.Run(10, true);
+    const int afterDrag = l.frames;
+    const std::string caption = e.Controls.Caption;
+    EXPECT_EQ(caption, prefix + FrameRateText(l.loop->FrameRate) + " Auto) - ");
+    l.Run(10000, true);
+    EXPECT_EQ(l.frames, afterDrag);
+    EXPECT_EQ(e.Controls.Caption, caption);
+
+    // A compile's steps are drawn while it runs. Once it ends and the loop rests, the rate's
+    // form takes the place of the compile's progress.
+    e.Compiling = true;
+    e.Controls.Caption = "Progress... 100%";
+    l.Run(1000, true);
+    EXPECT_GT(l.frames, afterDrag + 60);
+    EXPECT_EQ(e.Controls.Caption, "Progress... 100%");
+    e.Compiling = false;
+    l.Run(1000, true);
+    EXPECT_TRUE(l.loop->Resting());
+    EXPECT_EQ(e.Controls.Caption, prefix + FrameRateText(l.loop->FrameRate) + " Auto) - ");
+}
+
+TEST(IdleLoop, DrawingOnChangeOffDrawsFrameAfterFrameWithNothingChanging) {
+    FakeLoop l(4);
+    l.f.E->Config.AutoFPS = false;
+    l.Run(1000);
+    EXPECT_EQ(l.frames, 250);
+    EXPECT_FALSE(l.loop->Resting());
+    EXPECT_EQ(l.loop->FrameRate, 250.0f);
 }
 
 TEST(IdleLoop, TheFullscreenCaptionSaysSo) {

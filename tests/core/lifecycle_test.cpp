@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <fstream>
+#include <functional>
+#include <type_traits>
 
 #include "core/testmaps.h"
 #include "document/mapfile.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
+#include "editing/polygons.h"
+#include "editing/polygontools.h"
+#include "editing/waypoints.h"
+#include "support/documentflags.h"
 #include "support/fakeview.h"
 
 namespace terramold::test {
@@ -23,6 +30,8 @@ class Lifecycle : public ::testing::Test {
     Lifecycle() : f("lifecycle") {
         f.StartUp();
         f.E->SaveOptions.RandomId = 4242;
+        // Save as the text has it; "Compile Map when saving" has tests of its own.
+        f.E->Config.CompileOnSave = false;
     }
     Editor& E() { return *f.E; }
     Document& D() { return f.E->Doc(); }
@@ -35,7 +44,7 @@ class Lifecycle : public ::testing::Test {
     }
     // An edit through the one path, as a command makes it.
     void AddPolygonEdit() {
-        DocumentChange change(E(), Snapshot | Refresh | Info);
+        DocumentChange change(E(), "Add polygon", Snapshot | Refresh | Info);
         ASSERT_TRUE(change);
         auto& m = D().Map;
         const int i = ++m.PolyCount;
@@ -53,12 +62,12 @@ TEST_F(Lifecycle, OpeningAMapShowsItsCountsAndMarksItSavedAndCompiled) {
     EXPECT_TRUE(D().Saved);
     EXPECT_TRUE(D().MapCompiled);
     EXPECT_FALSE(D().LegacyMode);
-    EXPECT_EQ(E().Controls.Label26.Caption, "Polygons: 3/10000");
-    EXPECT_EQ(E().Controls.Label27.Caption, "Sceneries: 2/500(255)");
+    EXPECT_EQ(E().Controls.PolygonCountText.Caption, "Polygons: 3/10000");
+    EXPECT_EQ(E().Controls.SceneryCountText.Caption, "Sceneries: 2/500(255)");
     // Waypoints in slots 1, 2, 4 and 5: four of them, drawn up to slot 5.
-    EXPECT_EQ(E().Controls.Label28.Caption, "Waypoints: 4/500");
+    EXPECT_EQ(E().Controls.WaypointCountText.Caption, "Waypoints: 4/500");
     EXPECT_EQ(D().WayTop, 5);
-    EXPECT_EQ(E().Controls.Label30.Caption, "Name: rich");
+    EXPECT_EQ(E().Controls.MapNameText.Caption, "Name: rich");
     EXPECT_EQ(E().Controls.SpawnButtonCaption, "Spawn Point 3/255");
     EXPECT_EQ(E().Controls.ColliderButtonCaption, "Colliders 2/128");
     EXPECT_EQ(E().Controls.TextureHint, "rock.bmp");
@@ -67,6 +76,7 @@ TEST_F(Lifecycle, OpeningAMapShowsItsCountsAndMarksItSavedAndCompiled) {
     EXPECT_EQ(E().Controls.Caption, "Korvan Terramold - Now Opening ... rich");
     // The reader took the first snapshot.
     EXPECT_EQ(E().UndoState, 0);
+    E().FlushFiles();
     EXPECT_TRUE(fs::exists(E().Paths().UndoFile()));
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 }
@@ -77,11 +87,11 @@ TEST_F(Lifecycle, AnOldPolymapShowsTheSmallerLimits) {
     ASSERT_TRUE(WritePolymapFile(*doc, path).Ok);
     ASSERT_TRUE(LoadFile(E(), path));
     EXPECT_TRUE(D().LegacyMode);
-    EXPECT_EQ(E().Controls.Label26.Caption, "Polygons: 3/400");
-    EXPECT_EQ(E().Controls.Label27.Caption, "Sceneries: 2/255");
-    ToolButton3Click(E());
-    EXPECT_EQ(E().Controls.Label26.Caption, "Polygons: 0/10000");
-    EXPECT_EQ(E().Controls.Label27.Caption, "Sceneries: 0/500(255)");
+    EXPECT_EQ(E().Controls.PolygonCountText.Caption, "Polygons: 3/400");
+    EXPECT_EQ(E().Controls.SceneryCountText.Caption, "Sceneries: 2/255");
+    NewMap(E());
+    EXPECT_EQ(E().Controls.PolygonCountText.Caption, "Polygons: 0/10000");
+    EXPECT_EQ(E().Controls.SceneryCountText.Caption, "Sceneries: 0/500(255)");
 }
 
 // Files that are not read leave the open map, its name and the recent files as they were.
@@ -111,7 +121,7 @@ TEST_F(Lifecycle, RefusedFilesChangeNothing) {
         EXPECT_EQ(D().Map.PolyCount, 3);
         EXPECT_EQ(D().Settings.MapName, "Rich \xE9tude");
         EXPECT_TRUE(D().Saved);
-        EXPECT_EQ(E().Controls.Label30.Caption, "Name: rich");
+        EXPECT_EQ(E().Controls.MapNameText.Caption, "Name: rich");
         EXPECT_EQ(E().Recent.Paths, recent.Paths);
     }
     // Opened from the command line or the recent files, the message is all the user sees of
@@ -125,12 +135,12 @@ TEST_F(Lifecycle, RefusedFilesChangeNothing) {
 
 TEST_F(Lifecycle, SavingAsksWhatTheTextAsksAndWritesTheFormatOfTheName) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
-    D().MapCompiled = false;
+    SetFlag(D().MapCompiled, false);
     D().Settings.MapName = std::string(39, 'n');
     // Cancel at the compile warning, then No at the long name: nothing is asked further.
     f.Dialogs.Answers = {false, true, false};
-    EXPECT_FALSE(ToolButton2Click(E()));
-    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_FALSE(SaveMap(E()));
+    EXPECT_FALSE(SaveMap(E()));
     EXPECT_EQ(f.Dialogs.Texts(),
               (std::vector<std::string>{
                   "You didn't click Compile Map before saving. Are you sure to save?",
@@ -141,13 +151,13 @@ TEST_F(Lifecycle, SavingAsksWhatTheTextAsksAndWritesTheFormatOfTheName) {
     EXPECT_TRUE(f.Dialogs.FileRequests.empty());
 
     // 38 characters are not asked about.
-    D().MapCompiled = true;
+    SetFlag(D().MapCompiled, true);
     D().Settings.MapName = std::string(38, 'n');
-    D().Saved = false;
+    SetFlag(D().Saved, false);
     f.Dialogs.Shown.clear();
     const std::string out = PathToUtf8(f.MapsDir() / "copy.pmk");
     f.Dialogs.Files = {out};
-    ASSERT_TRUE(ToolButton2Click(E()));
+    ASSERT_TRUE(SaveMap(E()));
     EXPECT_TRUE(f.Dialogs.Texts().empty());
     EXPECT_TRUE(D().Saved);
     EXPECT_EQ(E().Recent.Path(1), out);
@@ -184,7 +194,7 @@ TEST_F(Lifecycle, AFailedOrRefusedSaveLeavesTheFileAndTheFlagsAlone) {
         f.Dialogs.Shown.clear();
         f.Dialogs.Files = {c.path};
         f.Dialogs.Answers = {true};  // go on past the compile warning
-        EXPECT_FALSE(ToolButton2Click(E()));
+        EXPECT_FALSE(SaveMap(E()));
         ASSERT_FALSE(f.Dialogs.Shown.empty());
         EXPECT_NE(f.Dialogs.Shown.back().Text.find(c.says), std::string::npos)
             << f.Dialogs.Shown.back().Text;
@@ -195,30 +205,192 @@ TEST_F(Lifecycle, AFailedOrRefusedSaveLeavesTheFileAndTheFlagsAlone) {
     EXPECT_EQ(ReadBytes(old), (std::vector<uint8_t>{9, 9, 9}));
 }
 
+TEST_F(Lifecycle, CompileMapWhenSavingCompilesAStaleMapAndNeverWarns) {
+    E().Config.CompileOnSave = true;
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    const std::string out = PathToUtf8(f.MapsDir() / "compiled.pmk");
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"a polygon drawn", [&] { AddPolygonEdit(); }},
+        // Deleting keeps MapCompiled, but the table names polygons by their old numbers.
+        {"a polygon deleted",
+         [&] {
+             E().Edit.SelectedPolygon = 1;
+             DeleteSelectedPolygons(E());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        ASSERT_FALSE(SectorTableCurrent(D()));
+        f.Dialogs.Shown.clear();
+        f.Dialogs.Files = {out};
+        ASSERT_TRUE(SaveMap(E()));
+        EXPECT_TRUE(f.Dialogs.Texts().empty());
+        EXPECT_TRUE(SectorTableCurrent(D()));
+        EXPECT_TRUE(D().Saved);
+        // The file is the compiled map.
+        std::vector<uint8_t> compiled;
+        ASSERT_TRUE(EncodeMapFile(D(), compiled, &E(), {4242}).Ok);
+        EXPECT_EQ(ReadBytes(out), compiled);
+    }
+    // Undo takes the compile back with the save's snapshot.
+    Undo(E());
+    EXPECT_FALSE(SectorTableCurrent(D()));
+
+    // A map without polygons has no table to build, and nothing to warn of.
+    NewMap(E());
+    f.Dialogs.Shown.clear();
+    f.Dialogs.Files = {out};
+    ASSERT_TRUE(SaveMap(E()));
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+}
+
+TEST_F(Lifecycle, WithoutCompileMapWhenSavingAStaleMapIsSavedOnlyAfterTheWarning) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    AddPolygonEdit();
+    SetFlag(D().MapCompiled, false);
+    const std::vector<uint8_t> before = [&] {
+        std::vector<uint8_t> b;
+        EXPECT_TRUE(EncodeMapFile(D(), b, nullptr, {1}).Ok);
+        return b;
+    }();
+    const std::string out = PathToUtf8(f.MapsDir() / "stale.pmk");
+    f.Dialogs.Answers = {false, true};
+    f.Dialogs.Files = {out};
+    EXPECT_FALSE(SaveMap(E()));
+    EXPECT_FALSE(fs::exists(out));
+    ASSERT_TRUE(SaveMap(E()));
+    EXPECT_EQ(f.Dialogs.Texts(),
+              (std::vector<std::string>{
+                  "You didn't click Compile Map before saving. Are you sure to save?",
+                  "You didn't click Compile Map before saving. Are you sure to save?"}));
+    EXPECT_FALSE(D().MapCompiled);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(EncodeMapFile(D(), after, nullptr, {1}).Ok);
+    EXPECT_EQ(after, before);  // the map as it was, not moved by a compile
+}
+
 TEST_F(Lifecycle, SavingAnOldPolymapListsWhatItCannotHoldFirst) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     const std::string out = PathToUtf8(f.MapsDir() / "old.pmp");
     f.Dialogs.Files = {out, out};
     f.Dialogs.Answers = {false, true};
-    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_FALSE(SaveMap(E()));
     EXPECT_FALSE(fs::exists(out));
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     EXPECT_NE(f.Dialogs.Texts()[0].find("The old polymap format cannot hold"), std::string::npos);
-    EXPECT_TRUE(ToolButton2Click(E()));
+    EXPECT_TRUE(SaveMap(E()));
     EXPECT_EQ(fs::file_size(out), PolymapRecordSize);
+}
+
+TEST_F(Lifecycle, QuickSaveWritesOverTheOpenFileAfterTheSameQuestions) {
+    const std::string path = RichFile("rich.pmk");
+    ASSERT_TRUE(LoadFile(E(), path));
+    const std::vector<uint8_t> before = ReadBytes(path);
+    AddPolygonEdit();
+    SetFlag(D().MapCompiled, false);
+    D().Settings.MapName = std::string(39, 'n');
+
+    // Cancel at either question writes nothing; no file dialog is shown on the way.
+    f.Dialogs.Answers = {false, true, false};
+    EXPECT_FALSE(QuickSave(E()));
+    EXPECT_FALSE(QuickSave(E()));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_FALSE(D().Saved);
+
+    f.Dialogs.Shown.clear();
+    f.Dialogs.Answers = {true, true};
+    ASSERT_TRUE(QuickSave(E()));
+    EXPECT_EQ(f.Dialogs.Texts(),
+              (std::vector<std::string>{
+                  "You didn't click Compile Map before saving. Are you sure to save?",
+                  "This map's long name is too long. Are you sure to save?"}));
+    EXPECT_TRUE(f.Dialogs.FileRequests.empty());
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(EncodeMapFile(D(), expected, &E(), {4242}).Ok);
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_NE(expected, before);
+    EXPECT_TRUE(D().Saved);
+    EXPECT_FALSE(D().MapCompiled);  // saving does not compile
+    EXPECT_EQ(E().Recent.Path(1), path);
+}
+
+TEST_F(Lifecycle, QuickSaveOfANewMapAsksForANameOnceAndKeepsIt) {
+    NewMap(E());
+    SetFlag(D().MapCompiled, true);
+    AddPolygonEdit();
+    const std::string out = PathToUtf8(f.MapsDir() / "first.pmp");
+    f.Dialogs.Files = {out};
+    ASSERT_TRUE(QuickSave(E()));
+    ASSERT_EQ(f.Dialogs.FileRequests.size(), 1u);
+    EXPECT_TRUE(f.Dialogs.FileRequests[0].FileName.empty());
+    EXPECT_EQ(fs::file_size(out), PolymapRecordSize);
+    EXPECT_EQ(E().MapFile, out);
+
+    // The next one goes to the same file in the same format, with no dialog.
+    AddPolygonEdit();
+    fs::remove(out);
+    ASSERT_TRUE(QuickSave(E()));
+    EXPECT_EQ(f.Dialogs.FileRequests.size(), 1u);
+    EXPECT_EQ(fs::file_size(out), PolymapRecordSize);
+
+    // "  Save Map  " always asks, and a cancelled dialog keeps the file the map belongs to.
+    ASSERT_FALSE(SaveMap(E()));
+    EXPECT_EQ(f.Dialogs.FileRequests.size(), 2u);
+    EXPECT_EQ(E().MapFile, out);
+
+    // New forgets it.
+    NewMap(E());
+    EXPECT_TRUE(E().MapFile.empty());
+}
+
+TEST_F(Lifecycle, TheCaptionNamesTheFileAndMarksUnsavedChanges) {
+    const std::string idle = std::string(ApplicationTitle) + " " + VersionText;
+    const std::string rate = idle + "  - (FPS: 62 Auto) - ";
+    struct Case {
+        std::string caption;
+        bool open, saved;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {rate, true, true, rate + "rich.pmk"},
+        {rate, true, false, rate + "rich.pmk*"},
+        {idle, true, false, idle + " - rich.pmk*"},
+        {rate, false, true, rate + "untitled"},
+        {idle, false, false, idle + " - untitled*"},
+        // The captions of loading, opening and compiling stay as they are.
+        {"Korvan Terramold - Now Opening ... rich", true, false,
+         "Korvan Terramold - Now Opening ... rich"},
+        {"Progress... 40%", true, false, "Progress... 40%"},
+    };
+    const std::string path = RichFile("rich.pmk");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        SetFlag(D().Saved, true);  // no question on the way
+        if (c.open)
+            ASSERT_TRUE(LoadFile(E(), path));
+        else
+            NewMap(E());
+        SetFlag(D().Saved, c.saved);
+        E().Controls.Caption = c.caption;
+        EXPECT_EQ(WindowCaption(E()), c.shown);
+    }
 }
 
 TEST_F(Lifecycle, NewMapAsksWhenUnsavedAndStartsOver) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
-    ZoomButtonClick(E().Camera(), E().Controls.Zoom);
+    ToggleZoom(E().Camera(), E().Controls.Zoom);
     AddPolygonEdit();
     f.Dialogs.Answers = {false};
-    ToolButton3Click(E());
+    NewMap(E());
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"You did'nt save. Make new map?"});
     EXPECT_EQ(D().Map.PolyCount, 4);
 
     f.Dialogs.Answers = {true};
-    ToolButton3Click(E());
+    NewMap(E());
     EXPECT_EQ(D().Map.PolyCount, 0);
     EXPECT_EQ(D().SceneryCount(), 0);
     EXPECT_EQ(D().PlacedPropCount + D().WaypointCount + D().SpawnTotal + D().ColliderTotal, 0);
@@ -227,7 +399,7 @@ TEST_F(Lifecycle, NewMapAsksWhenUnsavedAndStartsOver) {
     EXPECT_EQ(D().TextureName, "rock.bmp");
     EXPECT_FALSE(E().Camera().Zoomed);
     EXPECT_EQ(E().Controls.Zoom.ZoomButtonCaption, "Zoom");
-    EXPECT_EQ(E().Controls.Label30.Caption, "Name: NewMap");
+    EXPECT_EQ(E().Controls.MapNameText.Caption, "Name: NewMap");
     EXPECT_EQ(E().Controls.SpawnButtonCaption, "Spawn Point 0/255");
     EXPECT_TRUE(E().Controls.SaveDialogFileName.empty());
     EXPECT_TRUE(D().Saved);
@@ -235,18 +407,18 @@ TEST_F(Lifecycle, NewMapAsksWhenUnsavedAndStartsOver) {
 
     // Saved: no question.
     f.Dialogs.Shown.clear();
-    ToolButton3Click(E());
+    NewMap(E());
     EXPECT_TRUE(f.Dialogs.Shown.empty());
     // Unsaved with the confirmation setting off: no question either.
-    D().Saved = false;
+    SetFlag(D().Saved, false);
     E().Config.ConfirmationOfFile = false;
-    ToolButton3Click(E());
+    NewMap(E());
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 }
 
 TEST_F(Lifecycle, UndoReadsTheSnapshotBackAndRecountsEverything) {
     // Before any snapshot Undo does nothing at all.
-    ToolButton6Click(E());
+    Undo(E());
     EXPECT_EQ(f.View.Refreshes, 0);
 
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
@@ -257,66 +429,159 @@ TEST_F(Lifecycle, UndoReadsTheSnapshotBackAndRecountsEverything) {
     D().Map.Waypoints[5].Active = 0;
     D().WaypointCount = 3;
     E().Edit.SelectedPolygon = 2;
-    ToolButton6Click(E());
+    Undo(E());
     EXPECT_EQ(D().Map.PolyCount, 3);
     EXPECT_EQ(D().SpawnTotal, 3);
     EXPECT_EQ(D().WaypointCount, 4);
     EXPECT_EQ(D().WayTop, 5);
     EXPECT_EQ(E().Controls.SpawnButtonCaption, "Spawn Point 3/255");
-    EXPECT_EQ(E().Controls.Label28.Caption, "Waypoints: 4/500");
+    EXPECT_EQ(E().Controls.WaypointCountText.Caption, "Waypoints: 4/500");
     EXPECT_EQ(E().Edit.SelectedPolygon, 0);
     EXPECT_TRUE(D().MapCompiled);
-    // One level: a second Undo reads the same state again.
-    ToolButton6Click(E());
+    // The map as opened is where the history starts: a further Undo stays there.
+    Undo(E());
     EXPECT_EQ(D().Map.PolyCount, 3);
 }
 
 // The snapshot's sector table is the one of its moment: it matches its polygons only when the
 // map was compiled then.
+// Without a writable Temp folder a map still opens and Undo still works (the history is kept in
+// memory); the status text names the snapshot file and what is wrong with its folder.
+TEST_F(Lifecycle, WithoutAWritableTempTheMapOpensAndTheStatusSaysWhy) {
+    const fs::path temp = E().Paths().TempDir;
+    fs::remove_all(temp);
+    std::ofstream(temp) << "x";
+    const std::string path = RichFile("rich.pmk");
+    f.Dialogs.Shown.clear();
+    ASSERT_TRUE(LoadFile(E(), path));
+    EXPECT_TRUE(f.Dialogs.Texts().empty());
+    AddPolygonEdit();
+    const int32_t count = D().Map.PolyCount;
+    E().FlushFiles();
+    E().ReportFileFailures();
+    const std::string status = E().Controls.ModeText;
+    EXPECT_NE(status.find(PathToUtf8(temp) + " is a file, not a folder"), std::string::npos)
+        << status;
+    Undo(E());
+    EXPECT_EQ(D().Map.PolyCount, count - 1);
+    fs::remove(temp);
+}
+
 TEST_F(Lifecycle, UndoKeepsTheCompiledFlagTheSnapshotWasTakenWith) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     {
-        DocumentChange change(E(), Snapshot | Refresh | Info | Uncompile);
+        DocumentChange change(E(), "Move vertex", Snapshot | Refresh | Info | Uncompile);
         ASSERT_TRUE(change);
         D().Map.Vertices[1][0].X += 30;  // a polygon moved: the table is stale
     }
     AddPolygonEdit();
-    ToolButton6Click(E());
+    Undo(E());
     EXPECT_EQ(D().Map.PolyCount, 3);
     EXPECT_FALSE(D().MapCompiled);
     // Saving it warns again.
     f.Dialogs.Shown.clear();
-    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_FALSE(SaveMap(E()));
     EXPECT_EQ(f.Dialogs.Texts(),
               std::vector<std::string>{
                   "You didn't click Compile Map before saving. Are you sure to save?"});
-    // A second Undo reads the same snapshot and says the same.
-    ToolButton6Click(E());
-    EXPECT_FALSE(D().MapCompiled);
+    // A second Undo goes one step further, to the map as opened, which was compiled.
+    Undo(E());
+    EXPECT_EQ(D().Map.Vertices[1][0].X, RichDocument()->Map.Vertices[1][0].X);  // unmoved
+    EXPECT_TRUE(D().MapCompiled);
 }
 
 TEST_F(Lifecycle, UndoWhileDrawingOnlyAbandonsThePolygon) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     AddPolygonEdit();  // the snapshot holds three polygons; the drawn one is the fourth
     E().Edit.DrawnVertexCount = 1;
-    ToolButton6Click(E());
+    Undo(E());
     EXPECT_EQ(D().Map.PolyCount, 3);
     EXPECT_EQ(E().Edit.DrawnVertexCount, 0);
-    EXPECT_EQ(E().Controls.Label1, "- Making Polygons");
-    EXPECT_EQ(E().Controls.Label26.Caption, "Polygons: 3/10000");
+    EXPECT_EQ(E().Controls.ModeText, "- Making Polygons");
+    EXPECT_EQ(E().Controls.PolygonCountText.Caption, "Polygons: 3/10000");
+}
+
+// The flags cannot be set from a bool: only a change (or a reader, or Compile Map) sets them.
+static_assert(!std::is_assignable_v<DocumentFlag&, bool>);
+
+// Each change, as it completes, tells the editor's listener its name and effects.
+TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
+    std::vector<std::pair<std::string, unsigned>> told;
+    E().SetChangeListener(
+        [&](const std::string& name, unsigned effects) { told.emplace_back(name, effects); });
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    E().Edit.SelectedPolygon = 2;
+    FixTexture(E());
+    EXPECT_FALSE(D().Saved);
+    ClearAllWaypoints(E());
+    const std::string out = PathToUtf8(f.MapsDir() / "named.pmk");
+    f.Dialogs.Files = {out};
+    ASSERT_TRUE(SaveMap(E()));
+    EXPECT_TRUE(D().Saved);
+    Undo(E());
+    EXPECT_FALSE(D().Saved);
+
+    const std::vector<std::pair<std::string, unsigned>> expected = {
+        {"Open map", MarkSaved},
+        {"Fix texture", Snapshot | Refresh | Unsave},
+        {"Clear all waypoints", Info},
+        {"Save map", MarkSaved},
+        {"Undo", Unsave}};
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(E().LastChangeName(), "Undo");
+
+    // A change that cannot take its snapshot is not made, and nobody is told of it.
+    told.clear();
+    D().Settings.GrenadeText = "lots";
+    FixTexture(E());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(E().LastChangeName(), "Undo");
+}
+
+// A new device starts over from an empty map; the map comes back through the snapshot as it was.
+TEST_F(Lifecycle, RemakingTheViewBringsTheMapBackAsItWas) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    {
+        DocumentChange change(E(), "Move vertex", Snapshot | Refresh | Info | Uncompile);
+        ASSERT_TRUE(change);
+        D().Map.Vertices[1][0].X += 30;
+    }
+    AddPolygonEdit();
+    E().Edit.DrawnVertexCount = 2;
+    int remakes = 0;
+    ASSERT_TRUE(RemakeView(E(), [&] {
+        ++remakes;
+        CleanMap(E());
+        E().Edit = EditingState{};
+    }));
+    EXPECT_EQ(remakes, 1);
+    EXPECT_EQ(D().Map.PolyCount, 4);
+    EXPECT_FLOAT_EQ(D().Map.Vertices[1][0].X, RichDocument()->Map.Vertices[1][0].X + 30);
+    EXPECT_EQ(E().Edit.DrawnVertexCount, 2);
+    EXPECT_FALSE(D().MapCompiled);
+    EXPECT_EQ(E().Controls.PolygonCountText.Caption, "Polygons: 4/10000");
+
+    // Without a snapshot the old device stays and nothing is touched.
+    D().Settings.GrenadeText = "lots";
+    EXPECT_FALSE(RemakeView(E(), [&] { ++remakes; }));
+    EXPECT_EQ(remakes, 1);
+    EXPECT_EQ(D().Map.PolyCount, 4);
 }
 
 TEST_F(Lifecycle, ASnapshotThatCannotBeWrittenStopsTheEditBeforeItChangesAnything) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
-    // The Temp folder is made when missing.
+    // The Temp folder is made when missing. The opened map's snapshot is written first, or the
+    // writer would be filling the folder while it is removed.
+    E().FlushFiles();
     fs::remove_all(E().Paths().TempDir);
     AddPolygonEdit();
+    E().FlushFiles();
     EXPECT_TRUE(fs::exists(E().Paths().UndoFile()));
     // A grenade text the file cannot hold makes the snapshot fail: the edit is not made.
     D().Settings.GrenadeText = "lots";
     const int before = D().Map.PolyCount;
     {
-        DocumentChange change(E(), Snapshot | Info);
+        DocumentChange change(E(), "Any change", Snapshot | Info);
         EXPECT_FALSE(change);
     }
     EXPECT_EQ(D().Map.PolyCount, before);
@@ -330,11 +595,11 @@ TEST_F(Lifecycle, AFailedFirstSnapshotLeavesNothingToUndo) {
     ASSERT_TRUE(WriteMapFile(*RichDocument(), PathToUtf8(E().Paths().UndoFile()), nullptr).Ok);
     D().Settings.GrenadeText = "lots";
     {
-        DocumentChange change(E(), Snapshot | Info);
+        DocumentChange change(E(), "Any change", Snapshot | Info);
         EXPECT_FALSE(change);
     }
     EXPECT_EQ(E().UndoState, -1);
-    ToolButton6Click(E());
+    Undo(E());
     EXPECT_EQ(D().Map.PolyCount, 0);
     EXPECT_EQ(f.Dialogs.Texts().size(), 1u);  // the failed snapshot's message only
 }
@@ -343,37 +608,37 @@ TEST_F(Lifecycle, NothingChangesTheMapWhileCompileMapRuns) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     E().Compiling = true;
     {
-        DocumentChange change(E(), Snapshot | Info);
+        DocumentChange change(E(), "Any change", Snapshot | Info);
         EXPECT_FALSE(change);
     }
-    ToolButton3Click(E());
-    ToolButton6Click(E());
+    NewMap(E());
+    Undo(E());
     EXPECT_FALSE(LoadFile(E(), RichFile("other.pmk")));
     // Nor is the half-built sector table written out, whatever MapCompiled says.
     const std::string out = PathToUtf8(f.MapsDir() / "during.pmk");
     f.Dialogs.Files = {out};
-    EXPECT_FALSE(ToolButton2Click(E()));
+    EXPECT_FALSE(SaveMap(E()));
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(D().Map.PolyCount, 3);
-    EXPECT_EQ(E().Controls.Label30.Caption, "Name: rich");
-    EXPECT_EQ(E().Controls.Label1, CompilingRefusal);
+    EXPECT_EQ(E().Controls.MapNameText.Caption, "Name: rich");
+    EXPECT_EQ(E().Controls.ModeText, CompilingRefusal);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 }
 
 TEST_F(Lifecycle, ClosingAsksAboutUnsavedMapsAndARunningCompile) {
-    EXPECT_TRUE(FormCloseQuery(E()));
-    D().Saved = false;
+    EXPECT_TRUE(MayCloseWindow(E()));
+    SetFlag(D().Saved, false);
     f.Dialogs.Answers = {false, true};
-    EXPECT_FALSE(FormCloseQuery(E()));
-    EXPECT_TRUE(FormCloseQuery(E()));
+    EXPECT_FALSE(MayCloseWindow(E()));
+    EXPECT_TRUE(MayCloseWindow(E()));
     EXPECT_EQ(f.Dialogs.Texts(), (std::vector<std::string>(2, "You did'nt save. Close the form?")));
 
     E().Compiling = true;
     f.Dialogs.Shown.clear();
     f.Dialogs.Answers = {false, true};
-    EXPECT_FALSE(FormCloseQuery(E()));
+    EXPECT_FALSE(MayCloseWindow(E()));
     EXPECT_FALSE(E().StopCompile);
-    EXPECT_TRUE(FormCloseQuery(E()));
+    EXPECT_TRUE(MayCloseWindow(E()));
     EXPECT_TRUE(E().StopCompile);
     EXPECT_EQ(f.Dialogs.Texts(), (std::vector<std::string>(2, "Stop to compile and exit?")));
 }
@@ -391,29 +656,29 @@ TEST(LifecycleOpen, OpeningOverAnUnsavedMapAsksFirst) {
     const std::string a = PathToUtf8(f.MapsDir() / "a.pmk");
     ASSERT_TRUE(WriteMapFile(*RichDocument(), a, nullptr, {1}).Ok);
     Editor& e = *f.E;
-    e.Doc().Saved = false;
+    SetFlag(e.Doc().Saved, false);
     e.Doc().Map.PolyCount = 1;
     f.Dialogs.Files = {a};
     f.Dialogs.Answers = {false};
-    ToolButton1Click(e);
+    OpenMap(e);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{OpenUnsavedQuestion});
     EXPECT_EQ(e.Doc().Map.PolyCount, 1);
     f.Dialogs.Files = {a};
     f.Dialogs.Answers = {true};
-    ToolButton1Click(e);
+    OpenMap(e);
     EXPECT_EQ(e.Doc().Map.PolyCount, 3);
     // A saved map, or the question turned off in the settings: nothing is asked.
     f.Dialogs.Shown.clear();
     f.Dialogs.Files = {a};
-    ToolButton1Click(e);
-    e.Doc().Saved = false;
+    OpenMap(e);
+    SetFlag(e.Doc().Saved, false);
     e.Config.ConfirmationOfFile = false;
     f.Dialogs.Files = {a};
-    ToolButton1Click(e);
+    OpenMap(e);
     EXPECT_TRUE(f.Dialogs.Texts().empty());
     // A cancelled dialog asks nothing either.
     e.Config.ConfirmationOfFile = true;
-    ToolButton1Click(e);
+    OpenMap(e);
     EXPECT_TRUE(f.Dialogs.Texts().empty());
 }
 

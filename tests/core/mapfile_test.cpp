@@ -170,6 +170,43 @@ TEST(MapFile, LastWaypointSlotIsReportedNotDroppedSilently) {
     EXPECT_NE(r.Warnings[0].find("5000"), std::string::npos);
 }
 
+// The last slot has no room in the file: its neighbour is written, it is not.
+TEST(MapFile, TheWaypointInSlot5000IsNeverWritten) {
+    Document doc;
+    doc.Map.Waypoints[4999] = TMapWaypoint{};
+    doc.Map.Waypoints[4999].Active = 1;
+    doc.Map.Waypoints[4999].X = 49;
+    doc.Map.Waypoints[5000] = doc.Map.Waypoints[4999];
+    doc.Map.Waypoints[5000].X = 50;
+    const auto b = Encode(doc);
+    EXPECT_EQ(At<int32_t>(b, Locate(b).Waypoints), 4999);
+    auto back = Parse(b);
+    EXPECT_EQ(back->Map.Waypoints[4999].X, 49);
+    EXPECT_EQ(back->Map.Waypoints[5000].Active, 0);
+}
+
+// A header byte equal to the number of items is the first one the box does not list.
+TEST(MapFile, WeatherAndStepsAtTheEdgeOfTheirLists) {
+    struct Case {
+        uint8_t Weather, Steps;
+        int WeatherItem, StepItem;
+        size_t Warnings;
+    };
+    for (const Case& c : {Case{3, 2, 3, 2, 0}, Case{4, 2, -1, 2, 1}, Case{3, 3, 3, -1, 1}}) {
+        Document doc;
+        auto b = Encode(doc);
+        TMapOptions h = At<TMapOptions>(b, HeaderAt);
+        h.Weather = c.Weather;
+        h.Steps = c.Steps;
+        Patch(b, HeaderAt, h);
+        FileReport r;
+        auto back = Parse(b, &r);
+        EXPECT_EQ(back->Settings.WeatherItem, c.WeatherItem) << int{c.Weather};
+        EXPECT_EQ(back->Settings.StepItem, c.StepItem) << int{c.Steps};
+        EXPECT_EQ(r.Warnings.size(), c.Warnings);
+    }
+}
+
 TEST(MapFile, LongNameIsCutTo38Characters) {
     Document doc;
     doc.Settings.MapName = std::string(40, 'n');

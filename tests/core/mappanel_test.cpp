@@ -1,4 +1,4 @@
-#include "tools/mappanel.h"
+#include "editing/mappanel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "document/mapfile.h"
 #include "editing/lifecycle.h"
+#include "support/documentflags.h"
 #include "toolsfixture.h"
 
 using namespace terramold;
@@ -28,14 +29,14 @@ ColorBoxValue Item(int item) {
 
 TEST(MapPanel, NameLengthLabelTurnsRedFrom39) {
     ToolsFixture f;
-    EXPECT_EQ(Label2Caption(Settings(f)), "14/38");
-    EXPECT_FALSE(Label2Red(Settings(f)));
-    MapNameChange(*f.E, std::string(38, 'n'));
-    EXPECT_EQ(Label2Caption(Settings(f)), "38/38");
-    EXPECT_FALSE(Label2Red(Settings(f)));
-    MapNameChange(*f.E, std::string(39, 'n'));
-    EXPECT_EQ(Label2Caption(Settings(f)), "39/38");
-    EXPECT_TRUE(Label2Red(Settings(f)));
+    EXPECT_EQ(MapNameLengthText(Settings(f)), "14/38");
+    EXPECT_FALSE(MapNameTooLong(Settings(f)));
+    SetMapName(*f.E, std::string(38, 'n'));
+    EXPECT_EQ(MapNameLengthText(Settings(f)), "38/38");
+    EXPECT_FALSE(MapNameTooLong(Settings(f)));
+    SetMapName(*f.E, std::string(39, 'n'));
+    EXPECT_EQ(MapNameLengthText(Settings(f)), "39/38");
+    EXPECT_TRUE(MapNameTooLong(Settings(f)));
     // No snapshot, and the compiled flag is left alone.
     EXPECT_EQ(f.E->UndoState, -1);
 }
@@ -44,17 +45,17 @@ TEST(MapPanel, JetBarOnAPresetShowsItsName) {
     for (bool custom : {false, true}) {
         ToolsFixture f;
         MapSettings& s = Settings(f);
-        JetBoxChange(*f.E, 5);  // "Lots"
+        SelectJetItem(*f.E, 5);  // "Lots"
         EXPECT_EQ(s.JetBarPosition, 320);
-        EXPECT_EQ(Label29Caption(s), "320");
-        JetBarChange(*f.E, 321);
+        EXPECT_EQ(JetAmountText(s), "320");
+        MoveJetBar(*f.E, 321);
         EXPECT_EQ(s.JetItem, JetItemCustom);
-        EXPECT_EQ(Label29Caption(s), "321");
-        if (custom) JetBoxChange(*f.E, JetItemCustom);  // chosen from the list this time
+        EXPECT_EQ(JetAmountText(s), "321");
+        if (custom) SelectJetItem(*f.E, JetItemCustom);  // chosen from the list this time
         EXPECT_EQ(s.JetBarPosition, 321);
-        JetBarChange(*f.E, 800);
+        MoveJetBar(*f.E, 800);
         EXPECT_EQ(s.JetItem, custom ? JetItemCustom : 6) << custom;  // "Maximum" otherwise
-        JetBarChange(*f.E, 95);
+        MoveJetBar(*f.E, 95);
         EXPECT_EQ(s.JetItem, 3);  // "Low"
     }
 }
@@ -62,25 +63,25 @@ TEST(MapPanel, JetBarOnAPresetShowsItsName) {
 TEST(MapPanel, InfiniteJetFuelHidesTheBar) {
     ToolsFixture f;
     MapSettings& s = Settings(f);
-    JetBoxChange(*f.E, JetItemInfinite);
+    SelectJetItem(*f.E, JetItemInfinite);
     EXPECT_FALSE(s.JetBarEnabled);
     EXPECT_EQ(s.JetBarMax, 32766);
-    EXPECT_EQ(Label29Caption(s), "32766");
+    EXPECT_EQ(JetAmountText(s), "32766");
     EXPECT_EQ(s.JetItem, JetItemInfinite);
     EXPECT_EQ(JetAmountToWrite(s), 32766);
-    JetBarChange(*f.E, 10);  // a hidden bar cannot be dragged
+    MoveJetBar(*f.E, 10);  // a hidden bar cannot be dragged
     EXPECT_EQ(s.JetBarPosition, 32766);
 
-    JetBoxChange(*f.E, 3);  // "Low"
+    SelectJetItem(*f.E, 3);  // "Low"
     EXPECT_TRUE(s.JetBarEnabled);
     EXPECT_EQ(s.JetBarMax, 800);
     EXPECT_EQ(s.JetBarPosition, 95);
     EXPECT_EQ(s.JetItem, 3);
-    EXPECT_EQ(Label29Caption(s), "95");
+    EXPECT_EQ(JetAmountText(s), "95");
 
     // Leaving "Infinite" for "Custom" puts the bar at 800, still read as "Custom".
-    JetBoxChange(*f.E, JetItemInfinite);
-    JetBoxChange(*f.E, JetItemCustom);
+    SelectJetItem(*f.E, JetItemInfinite);
+    SelectJetItem(*f.E, JetItemCustom);
     EXPECT_EQ(s.JetBarPosition, 800);
     EXPECT_EQ(s.JetItem, JetItemCustom);
     EXPECT_TRUE(s.JetCustom);
@@ -89,37 +90,37 @@ TEST(MapPanel, InfiniteJetFuelHidesTheBar) {
 TEST(MapPanel, StepSoundReappliesTheJetItem) {
     ToolsFixture f;
     MapSettings& s = Settings(f);
-    JetBoxChange(*f.E, 5);
-    JetBarChange(*f.E, 321);  // "Custom" by dragging: 800 would still read as "Maximum"
-    StepBoxChange(*f.E, 2);
+    SelectJetItem(*f.E, 5);
+    MoveJetBar(*f.E, 321);  // "Custom" by dragging: 800 would still read as "Maximum"
+    SelectSteps(*f.E, 2);
     EXPECT_EQ(s.StepItem, 2);
     // The jet handler ran for "Custom", as if it had been chosen from the list.
-    JetBarChange(*f.E, 800);
+    MoveJetBar(*f.E, 800);
     EXPECT_EQ(s.JetItem, JetItemCustom);
 
-    WeatherBoxChange(*f.E, 3);
+    SelectWeather(*f.E, 3);
     EXPECT_EQ(s.WeatherItem, 3);
     // A jet amount the bar cannot show, kept from a file, survives a step change but not a
     // choice of the user's.
     SpreadJetAmount(s, 1000);
-    StepBoxChange(*f.E, 0);
+    SelectSteps(*f.E, 0);
     EXPECT_EQ(JetAmountToWrite(s), 1000);
     // The figure beside the bar is the amount the map holds, not the end of the bar.
     EXPECT_EQ(s.JetBarPosition, 800);
-    EXPECT_EQ(Label29Caption(s), "1000");
-    JetBarChange(*f.E, 400);
+    EXPECT_EQ(JetAmountText(s), "1000");
+    MoveJetBar(*f.E, 400);
     EXPECT_EQ(JetAmountToWrite(s), 400);
-    EXPECT_EQ(Label29Caption(s), "400");
+    EXPECT_EQ(JetAmountText(s), "400");
 }
 
 TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
     ToolsFixture f;
     f.D().Map.SectorsDivision = 100;
     const int refreshes = f.View.Refreshes;
-    ColorBox4Change(*f.E, Item(10));  // "Red"
+    SelectUpperColor(*f.E, Item(10));  // "Red"
     ColorBoxValue system;
     system.SelectSystem(ColorBoxSystemFirst + static_cast<int>(SystemColor::Window), 0x563412);
-    ColorBox5Change(*f.E, system);
+    SelectLowerColor(*f.E, system);
     const auto& b = f.D().Map.BackgroundVertices;
     for (int i : {0, 1, 5}) EXPECT_EQ(b[i].Color, 0xFFFF0000u) << i;
     for (int i : {2, 3, 4}) EXPECT_EQ(b[i].Color, 0xFF123456u) << i;
@@ -128,7 +129,7 @@ TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
     EXPECT_EQ(f.View.Refreshes, refreshes + 2);
     EXPECT_EQ(Settings(f).LowerColor, 0x563412u);
     // The box keeps showing the system colour it was given.
-    EXPECT_EQ(ColorBox5Shown(*f.E), system);
+    EXPECT_EQ(LowerColorShown(*f.E), system);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
     EXPECT_EQ(f.E->UndoState, -1);
 }
@@ -137,74 +138,74 @@ TEST(MapPanel, CustomBackgroundAsksUnlessQuiet) {
     ToolsFixture f;
     // Cancelled: "Custom" with its colour so far, white, becomes the background colour.
     f.D().Map.BackgroundColorTop = 0x80000000;
-    ColorBox4Change(*f.E, Item(ColorBoxCustom));
+    SelectUpperColor(*f.E, Item(ColorBoxCustom));
     ASSERT_EQ(f.Dialogs.Shown.size(), 1u);
     EXPECT_EQ(f.Dialogs.Shown[0].What, ScriptedDialogs::Kind::Color);
-    EXPECT_EQ(ColorBox4Shown(*f.E).Item, ColorBoxCustom);
+    EXPECT_EQ(UpperColorShown(*f.E).Item, ColorBoxCustom);
     EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFFFFFFFFu);
 
     f.Dialogs.Colors = {0x00FF80u};
-    ColorBox4Change(*f.E, ColorBox4Shown(*f.E));
+    SelectUpperColor(*f.E, UpperColorShown(*f.E));
     EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFF80FF00u);
-    EXPECT_EQ(ColorBox4Shown(*f.E).Custom, 0x00FF80u);
+    EXPECT_EQ(UpperColorShown(*f.E).Custom, 0x00FF80u);
 
     f.E->Quiet = true;
-    ColorBox5Change(*f.E, Item(ColorBoxCustom));
+    SelectLowerColor(*f.E, Item(ColorBoxCustom));
     EXPECT_EQ(f.Dialogs.Shown.size(), 2u);
     EXPECT_EQ(f.D().Map.BackgroundColorBottom, 0xFFFFFFFFu);
 }
 
 TEST(MapPanel, BoxesFollowColoursSetElsewhere) {
     ToolsFixture f;
-    ColorBox4Change(*f.E, Item(ColorBoxCustom));  // "Custom", white
+    SelectUpperColor(*f.E, Item(ColorBoxCustom));  // "Custom", white
     // New Map puts white in the settings: the box still shows "Custom" white.
-    EXPECT_EQ(ColorBox4Shown(*f.E).Item, ColorBoxCustom);
+    EXPECT_EQ(UpperColorShown(*f.E).Item, ColorBoxCustom);
     // A file's colour the list names selects the name; another selects "Custom".
     Settings(f).UpperColor = 0x008000;
-    EXPECT_EQ(ColorBox4Shown(*f.E).Item, 3);
+    EXPECT_EQ(UpperColorShown(*f.E).Item, 3);
     Settings(f).UpperColor = 0x123456;
-    EXPECT_EQ(ColorBox4Shown(*f.E).Item, ColorBoxCustom);
-    EXPECT_EQ(ColorBox4Shown(*f.E).Custom, 0x123456u);
+    EXPECT_EQ(UpperColorShown(*f.E).Item, ColorBoxCustom);
+    EXPECT_EQ(UpperColorShown(*f.E).Custom, 0x123456u);
 }
 
 // The settings are part of the map file: a change of one is a change closing asks about, and a
 // dialog cancelled, or a colour the background already has, is none.
 TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
     ToolsFixture f;
-    f.D().MapCompiled = true;
+    SetFlag(f.D().MapCompiled, true);
     auto changes = [&](const char* what, auto&& command) {
-        f.D().Saved = true;
+        SetFlag(f.D().Saved, true);
         command();
         EXPECT_TRUE(f.D().MapCompiled) << what;
         return !f.D().Saved;
     };
-    EXPECT_TRUE(changes("upper", [&] { ColorBox4Change(*f.E, Item(10)); }));
-    EXPECT_TRUE(changes("lower", [&] { ColorBox5Change(*f.E, Item(13)); }));
-    EXPECT_FALSE(changes("same lower", [&] { ColorBox5Change(*f.E, Item(13)); }));
+    EXPECT_TRUE(changes("upper", [&] { SelectUpperColor(*f.E, Item(10)); }));
+    EXPECT_TRUE(changes("lower", [&] { SelectLowerColor(*f.E, Item(13)); }));
+    EXPECT_FALSE(changes("same lower", [&] { SelectLowerColor(*f.E, Item(13)); }));
     f.Dialogs.Colors = {std::nullopt};
     EXPECT_FALSE(changes("custom cancelled", [&] {
         ColorBoxValue white = Item(ColorBoxCustom);
         white.Custom = 0xFF0000;  // the box's custom colour is blue, as the background is
-        ColorBox5Change(*f.E, white);
+        SelectLowerColor(*f.E, white);
     }));
     // A loader rebuilding the map is no change of the user's.
     f.E->Quiet = true;
-    EXPECT_FALSE(changes("quiet", [&] { ColorBox4Change(*f.E, Item(3)); }));
+    EXPECT_FALSE(changes("quiet", [&] { SelectUpperColor(*f.E, Item(3)); }));
     f.E->Quiet = false;
-    EXPECT_TRUE(changes("name", [&] { MapNameChange(*f.E, "Arena"); }));
-    EXPECT_TRUE(changes("jet", [&] { JetBoxChange(*f.E, 5); }));
-    EXPECT_TRUE(changes("bar", [&] { JetBarChange(*f.E, 321); }));
-    EXPECT_TRUE(changes("grenades", [&] { GrenadeBoxChange(*f.E, "7"); }));
-    EXPECT_TRUE(changes("weather", [&] { WeatherBoxChange(*f.E, 1); }));
-    EXPECT_FALSE(changes("texture cancelled", [&] { ToolButton7Click(*f.E); }));
+    EXPECT_TRUE(changes("name", [&] { SetMapName(*f.E, "Arena"); }));
+    EXPECT_TRUE(changes("jet", [&] { SelectJetItem(*f.E, 5); }));
+    EXPECT_TRUE(changes("bar", [&] { MoveJetBar(*f.E, 321); }));
+    EXPECT_TRUE(changes("grenades", [&] { SetGrenadesText(*f.E, "7"); }));
+    EXPECT_TRUE(changes("weather", [&] { SelectWeather(*f.E, 1); }));
+    EXPECT_FALSE(changes("texture cancelled", [&] { ChooseMapTexture(*f.E); }));
     f.Dialogs.Files = {(f.Root / "Textures" / "rock.bmp").string()};
-    EXPECT_TRUE(changes("texture", [&] { ToolButton7Click(*f.E); }));
+    EXPECT_TRUE(changes("texture", [&] { ChooseMapTexture(*f.E); }));
     EXPECT_EQ(f.E->UndoState, -1);
 }
 
 TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
     ToolsFixture f;
-    ToolButton7Click(*f.E);  // cancelled: nothing
+    ChooseMapTexture(*f.E);  // cancelled: nothing
     ASSERT_EQ(f.Dialogs.FileRequests.size(), 1u);
     const FileDialogRequest& r = f.Dialogs.FileRequests[0];
     EXPECT_EQ(r.Filters, (std::vector<FileFilter>{{"Bitmap Texture (*.BMP)", "*.BMP"}}));
@@ -215,7 +216,7 @@ TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
 
     const std::string path = (f.Root / "Textures" / "rock.bmp").string();
     f.Dialogs.Files = {path};
-    ToolButton7Click(*f.E);
+    ChooseMapTexture(*f.E);
     EXPECT_EQ(f.View.TextureFiles, (std::vector<std::string>{path}));
     EXPECT_EQ(f.D().TextureName, "rock.bmp");
     EXPECT_EQ(f.C().TextureHint, "rock.bmp");
@@ -225,7 +226,7 @@ TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
     const std::string longName = "abcdefghijklmnopqrstuvwxyz.bmp";
     ASSERT_EQ(longName.size(), 30u);
     f.Dialogs.Files = {(f.Root / "Textures" / longName).string()};
-    ToolButton7Click(*f.E);
+    ChooseMapTexture(*f.E);
     EXPECT_EQ(f.D().TextureName, "abcdefghijklmnopqrstuvwx");
     EXPECT_EQ(f.C().TextureHint, "abcdefghijklmnopqrstuvwx");
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
@@ -243,13 +244,13 @@ TEST(MapPanel, TheGrenadeAndMedikitBoxesTakeOnlyWhatAMapHolds) {
          {Case{"7", true}, Case{" 12 ", true}, Case{"255", true}, Case{"0", true},
           Case{"256", false}, Case{"-1", false}, Case{"lots", false}, Case{"", false}}) {
         f.D().Settings.GrenadeText = f.D().Settings.MedicText = "5";
-        EXPECT_EQ(GrenadeBoxChange(*f.E, c.Text), c.Taken) << c.Text;
-        EXPECT_EQ(MedicBoxChange(*f.E, c.Text), c.Taken) << c.Text;
+        EXPECT_EQ(SetGrenadesText(*f.E, c.Text), c.Taken) << c.Text;
+        EXPECT_EQ(SetMedikitsText(*f.E, c.Text), c.Taken) << c.Text;
         EXPECT_EQ(f.D().Settings.GrenadeText, c.Taken ? c.Text : "5") << c.Text;
         EXPECT_EQ(f.D().Settings.MedicText, c.Taken ? c.Text : "5") << c.Text;
     }
     // Text that was not taken leaves every later edit free to take its snapshot.
-    GrenadeBoxChange(*f.E, "abc");
+    SetGrenadesText(*f.E, "abc");
     EXPECT_TRUE(f.E->WriteUndoSnapshot());
     EXPECT_TRUE(f.Dialogs.Texts().empty());
 }
@@ -257,7 +258,7 @@ TEST(MapPanel, TheGrenadeAndMedikitBoxesTakeOnlyWhatAMapHolds) {
 // What the boxes refuse to take, a save refuses to write, should a setting hold it otherwise.
 TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
     ToolsFixture f;
-    f.D().MapCompiled = true;
+    SetFlag(f.D().MapCompiled, true);
     const auto path = f.MapsDir() / "arena.pmk";
     struct Case {
         const char* Grenades;
@@ -270,7 +271,7 @@ TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
         f.D().Settings.MedicText = c.Medikits;
         f.Dialogs.Shown.clear();
         f.Dialogs.Files = {path.string()};
-        EXPECT_EQ(ToolButton2Click(*f.E), c.Saved) << c.Grenades << " " << c.Medikits;
+        EXPECT_EQ(SaveMap(*f.E), c.Saved) << c.Grenades << " " << c.Medikits;
         EXPECT_EQ(std::filesystem::exists(path), c.Saved);
         if (!c.Saved) {
             ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
@@ -282,37 +283,37 @@ TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
 
 TEST(MapPanel, SettingsComeBackFromTheSavedFile) {
     ToolsFixture f;
-    MapNameChange(*f.E, "Desert Storm");
+    SetMapName(*f.E, "Desert Storm");
     f.Dialogs.Colors = {0x563412u};
-    ColorBox4Change(*f.E, Item(ColorBoxCustom));
-    ColorBox5Change(*f.E, Item(13));  // "Blue"
-    JetBoxChange(*f.E, JetItemCustom);
-    JetBarChange(*f.E, 500);
-    GrenadeBoxChange(*f.E, "7");
-    MedicBoxChange(*f.E, "12");
-    WeatherBoxChange(*f.E, 2);
-    StepBoxChange(*f.E, 1);
+    SelectUpperColor(*f.E, Item(ColorBoxCustom));
+    SelectLowerColor(*f.E, Item(13));  // "Blue"
+    SelectJetItem(*f.E, JetItemCustom);
+    MoveJetBar(*f.E, 500);
+    SetGrenadesText(*f.E, "7");
+    SetMedikitsText(*f.E, "12");
+    SelectWeather(*f.E, 2);
+    SelectSteps(*f.E, 1);
     f.Dialogs.Files = {(f.Root / "Textures" / "a-texture-name-of-thirty.bmp").string()};
-    ToolButton7Click(*f.E);
+    ChooseMapTexture(*f.E);
 
     const auto path = f.MapsDir() / "desert.pmk";
     f.Dialogs.Answers = {true};  // save although not compiled
     f.Dialogs.Files = {path.string()};
-    ASSERT_TRUE(ToolButton2Click(*f.E));
-    ToolButton3Click(*f.E);
+    ASSERT_TRUE(SaveMap(*f.E));
+    NewMap(*f.E);
     ASSERT_EQ(Settings(f).MapName, "New Korvan Map");
     ASSERT_EQ(Settings(f).JetItem, 4);
     ASSERT_TRUE(LoadFile(*f.E, path.string()));
 
     const MapSettings& s = Settings(f);
     EXPECT_EQ(s.MapName, "Desert Storm");
-    EXPECT_EQ(ColorBox4Shown(*f.E).Item, ColorBoxCustom);
-    EXPECT_EQ(ColorBox4Shown(*f.E).Color(), 0x563412u);
-    EXPECT_EQ(ColorBox5Shown(*f.E).Item, 13);
+    EXPECT_EQ(UpperColorShown(*f.E).Item, ColorBoxCustom);
+    EXPECT_EQ(UpperColorShown(*f.E).Color(), 0x563412u);
+    EXPECT_EQ(LowerColorShown(*f.E).Item, 13);
     EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFF123456u);
     EXPECT_EQ(s.JetItem, JetItemCustom);
     EXPECT_EQ(s.JetBarPosition, 500);
-    EXPECT_EQ(Label29Caption(s), "500");
+    EXPECT_EQ(JetAmountText(s), "500");
     EXPECT_EQ(s.GrenadeText, "7");
     EXPECT_EQ(s.MedicText, "12");
     EXPECT_EQ(s.WeatherItem, 2);

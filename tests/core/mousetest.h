@@ -32,15 +32,15 @@ class MouseTest : public ::testing::Test {
     MouseEvent At(MouseButton b, int x, int y, KeyModifiers k = NoKeys) {
         return {b, k, x - E.Camera().CameraX + ViewCenterX, y - E.Camera().CameraY + ViewCenterY};
     }
-    void MoveTo(int x, int y) { FormMouseMove(E, At(MouseButton::Other, x, y)); }
+    void MoveTo(int x, int y) { ViewMouseMove(E, At(MouseButton::Other, x, y)); }
     // The motion to the press point is taken by a frame before the button goes down.
     void Press(MouseButton b, int x, int y, KeyModifiers k = NoKeys) {
         MoveTo(x, y);
         Frame();
-        FormMouseDown(E, At(b, x, y, k));
+        ViewMousePress(E, At(b, x, y, k));
     }
     void Release(MouseButton b, int x, int y, KeyModifiers k = NoKeys) {
-        FormMouseUp(E, At(b, x, y, k));
+        ViewMouseRelease(E, At(b, x, y, k));
     }
     void Click(MouseButton b, int x, int y, KeyModifiers k = NoKeys) {
         Press(b, x, y, k);
@@ -66,13 +66,17 @@ class MouseTest : public ::testing::Test {
     int AddSmall(float x, float y) { return AddTriangle(x, y, x + 10, y, x, y + 10); }
 
     const PolygonVertices& V(int p) const { return M.Vertices[static_cast<size_t>(p)]; }
-    bool UndoWritten() const { return std::filesystem::exists(E.Paths().UndoFile()); }
-    void ForgetUndo() { std::filesystem::remove(E.Paths().UndoFile()); }
-    // Makes the undo snapshot impossible to write: a file stands where its folder goes.
-    void BlockUndo() {
-        std::filesystem::remove_all(E.Paths().TempDir);
-        std::ofstream(E.Paths().TempDir) << "x";
+    // The snapshot file is written off the calling thread.
+    bool UndoWritten() {
+        E.FlushFiles();
+        return std::filesystem::exists(E.Paths().UndoFile());
     }
+    void ForgetUndo() {
+        E.FlushFiles();
+        std::filesystem::remove(E.Paths().UndoFile());
+    }
+    // Makes the undo step impossible to take: a grenade text no map file can hold.
+    void BlockUndo() { E.Doc().Settings.GrenadeText = "lots"; }
 };
 
 }  // namespace terramold::test

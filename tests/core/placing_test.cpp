@@ -9,6 +9,7 @@
 #include "editing/lifecycle.h"
 #include "editing/placing.h"
 #include "editing/scenerypanel.h"
+#include "support/documentflags.h"
 #include "support/fakeview.h"
 
 using namespace terramold;
@@ -39,10 +40,10 @@ struct Placing : ::testing::Test {
         return s;
     }
     // Arms one scenery of a 40 x 30 entry.
-    void ArmScenery() {
+    void ArmRockScenery() {
         if (d.SceneryCount() == 0) AddSceneryEntry(e, "rock.bmp");
-        e.Controls.PropBox = 1;
-        Make1Click(e);
+        e.Controls.SceneryEntry = 1;
+        ArmScenery(e);
         ASSERT_TRUE(e.Edit.PlacingScenery);
     }
 };
@@ -84,11 +85,11 @@ TEST_F(Placing, TheSpawnMenuRunsInItsOwnOrderNotTheTypes) {
 
 TEST_F(Placing, AYellowFlagFromTheMenuStoresType14) {
     f.Dialogs.MenuChoices = {8};
-    SpawnButtonMouseDown(e);
+    ChooseSpawnMenuItem(e);
     ASSERT_EQ(f.Dialogs.Menus.size(), 1u);
     EXPECT_TRUE(e.Edit.PlacingSpawn);
     EXPECT_EQ(e.Edit.SpawnType, 14);
-    EXPECT_EQ(e.Controls.Label1, "- Placing Spawn Point");
+    EXPECT_EQ(e.Controls.ModeText, "- Placing Spawn Point");
 
     EXPECT_FALSE(LeftAt(30, -40));
     ASSERT_TRUE(d.Spawns[1].Active);
@@ -103,8 +104,8 @@ TEST_F(Placing, AYellowFlagFromTheMenuStoresType14) {
 
     // A separator or a dismissed menu does nothing.
     f.Dialogs.MenuChoices = {5, -1};
-    SpawnButtonMouseDown(e);
-    SpawnButtonMouseDown(e);
+    ChooseSpawnMenuItem(e);
+    ChooseSpawnMenuItem(e);
     EXPECT_FALSE(e.Edit.PlacingSpawn);
 }
 
@@ -158,17 +159,17 @@ TEST_F(Placing, SpawnUndoRemovesTheLastAndWalksBackWithTheCountRight) {
     }
     ASSERT_EQ(e.Edit.LastSpawn, 3);
     f.Dialogs.MenuChoices = {22};  // "Undo"
-    SpawnButtonMouseDown(e);
+    ChooseSpawnMenuItem(e);
     EXPECT_FALSE(d.Spawns[3].Active);
     EXPECT_EQ(d.SpawnTotal, 2);
     EXPECT_EQ(e.Controls.SpawnButtonCaption, "Spawn Point 2/255");
     EXPECT_EQ(e.Edit.LastSpawn, 2);
-    Undo1Click(e);
-    Undo1Click(e);
+    RemoveLastSpawn(e);
+    RemoveLastSpawn(e);
     EXPECT_EQ(d.SpawnTotal, 0);
     EXPECT_EQ(e.Controls.SpawnButtonCaption, "Spawn Point 0/255");
     EXPECT_EQ(e.Edit.LastSpawn, 0);
-    Undo1Click(e);  // from 0 to the top slot
+    RemoveLastSpawn(e);  // from 0 to the top slot
     EXPECT_EQ(e.Edit.LastSpawn, 255);
 }
 
@@ -176,10 +177,10 @@ TEST_F(Placing, CollidersTakeTheMenusSizesAndGoWithinTheirRadius) {
     const float sizes[] = {12, 16, 24, 32};
     for (int i = 0; i < 4; ++i) {
         f.Dialogs.MenuChoices = {i};
-        ColliderButtonMouseDown(e);
+        ChooseColliderMenuItem(e);
         EXPECT_TRUE(e.Edit.PlacingCollider);
         EXPECT_EQ(e.Edit.ColliderSize, sizes[i]);
-        EXPECT_EQ(e.Controls.Label1, "- Making Colliders");
+        EXPECT_EQ(e.Controls.ModeText, "- Making Colliders");
         LeftAt(100 * i, 0);
         EXPECT_FALSE(e.Edit.PlacingCollider);
         EXPECT_EQ(d.Colliders[i + 1].Radius, sizes[i]);
@@ -188,7 +189,7 @@ TEST_F(Placing, CollidersTakeTheMenusSizesAndGoWithinTheirRadius) {
     EXPECT_EQ(e.Controls.ColliderButtonCaption, "Colliders 4/128");
 
     f.Dialogs.MenuChoices = {5};  // "Delete"
-    ColliderButtonMouseDown(e);
+    ChooseColliderMenuItem(e);
     ASSERT_TRUE(e.Edit.DeletingCollider);
     LeftAt(216, 0);  // 16 from the medium one (radius 24), 116 from the small one (16)
     EXPECT_TRUE(d.Colliders[2].Active);
@@ -213,9 +214,9 @@ TEST_F(Placing, The129thColliderIsRefused) {
 }
 
 TEST_F(Placing, ANewPropTakesTheTabsTransparencyColourAndLevel) {
-    ArmScenery();
-    AlphaBarChange(e, 90);
-    e.Controls.ColorBox6.Item = 10;  // "Red"
+    ArmRockScenery();
+    SetSceneryAlpha(e, 90);
+    e.Controls.SceneryColorBox.Item = 10;  // "Red"
     e.Controls.Level = 2;
     LeftAt(100, 100);
     const TMapProp& p = d.Props[1];
@@ -229,31 +230,31 @@ TEST_F(Placing, ANewPropTakesTheTabsTransparencyColourAndLevel) {
     EXPECT_EQ(p.Level, 2);
     EXPECT_EQ(d.PlacedPropCount, 1);
     EXPECT_EQ(d.PropTop, 1);
-    EXPECT_EQ(e.Controls.Label27.Caption, "Sceneries: 1/500(255)");
+    EXPECT_EQ(e.Controls.SceneryCountText.Caption, "Sceneries: 1/500(255)");
     EXPECT_EQ(e.Edit.SceneryClicks, 1);
     EXPECT_TRUE(e.Edit.PlacingScenery);
-    EXPECT_FALSE(e.Controls.Button2Enabled);
+    EXPECT_FALSE(e.Controls.DeleteEnabled);
     EXPECT_EQ(e.UndoState, 0);
 
     // Two clicks without a move in between: unturned and unscaled.
-    e.Controls.ScaleXBox = e.Controls.ScaleYBox = true;
+    e.Controls.ScaleWidth = e.Controls.ScaleHeight = true;
     LeftAt(100, 100);
     EXPECT_EQ(p.Rotation, 0.0f);
     EXPECT_FALSE(std::signbit(p.Rotation));
     EXPECT_EQ(p.ScaleX, 1.0f);
     EXPECT_EQ(p.ScaleY, 1.0f);
     EXPECT_FALSE(e.Edit.PlacingScenery);
-    EXPECT_TRUE(e.Controls.Button2Enabled);
-    EXPECT_EQ(e.Controls.Label1, "- Making Polygons");
+    EXPECT_TRUE(e.Controls.DeleteEnabled);
+    EXPECT_EQ(e.Controls.ModeText, "- Making Polygons");
     EXPECT_EQ(d.PlacedPropCount, 1);
 }
 
 TEST_F(Placing, ThePreviewTurnsThePropTowardTheCursorAndStretchesOnlyWhatIsChecked) {
-    ArmScenery();
+    ArmRockScenery();
     LeftAt(100, 100);
-    e.Controls.ScaleYBox = true;
-    d.Saved = true;  // saved between the clicks: the turn is a change again
-    At(100, 160);    // straight down, 60 away
+    e.Controls.ScaleHeight = true;
+    SetFlag(d.Saved, true);  // saved between the clicks: the turn is a change again
+    At(100, 160);            // straight down, 60 away
     ScenerySpinPreview(e);
     EXPECT_FALSE(d.Saved);
     const TMapProp& p = d.Props[1];
@@ -289,31 +290,31 @@ TEST_F(Placing, APropIsDeletedWithinItsUnscaledSizeToBothSides) {
         d.Props[slot].Height = 30;
         d.Props[slot].ScaleX = 5;  // the scale does not count
         d.Recount();
-        Delete2Click(e);
-        EXPECT_FALSE(e.Controls.Button1Enabled);
+        ArmDeleteScenery(e);
+        EXPECT_FALSE(e.Controls.CreateEnabled);
         LeftAt(c.cx, c.cy);
         EXPECT_EQ(d.Props[slot].Active == 0, c.goes) << c.cx << "," << c.cy;
         EXPECT_FALSE(e.Edit.DeletingProp);
-        EXPECT_TRUE(e.Controls.Button1Enabled);
+        EXPECT_TRUE(e.Controls.CreateEnabled);
         EXPECT_EQ(d.PlacedPropCount, c.goes ? 0 : 1);
         EXPECT_EQ(d.PropTop, c.goes ? 0 : 1);
     }
 }
 
 TEST_F(Placing, DeleteLastRemovesTheLastPropOnce) {
-    ArmScenery();
+    ArmRockScenery();
     LeftAt(0, 0);
     LeftAt(0, 0);
-    ArmScenery();
+    ArmRockScenery();
     LeftAt(50, 0);
     LeftAt(50, 0);
     ASSERT_EQ(e.Edit.LastProp, 2);
-    Undo2Click(e);
+    RemoveLastScenery(e);
     EXPECT_FALSE(d.Props[2].Active);
     EXPECT_EQ(d.PlacedPropCount, 1);
     EXPECT_EQ(d.PropTop, 1);
-    EXPECT_EQ(e.Controls.Label27.Caption, "Sceneries: 1/500(255)");
-    Undo2Click(e);
+    EXPECT_EQ(e.Controls.SceneryCountText.Caption, "Sceneries: 1/500(255)");
+    RemoveLastScenery(e);
     EXPECT_TRUE(d.Props[1].Active);
     EXPECT_EQ(d.PlacedPropCount, 1);
 }
@@ -345,9 +346,8 @@ TEST_F(Placing, ModesArmedInWaypointModeWaitOrNeverAct) {
 }
 
 TEST_F(Placing, NothingIsPlacedWhenTheSnapshotCannotBeWritten) {
-    // A file where the snapshot's folder should be.
-    std::filesystem::remove_all(e.Paths().TempDir);
-    { std::ofstream(e.Paths().TempDir) << "x"; }
+    // A grenade text no map file can hold: there is no undo step to take.
+    d.Settings.GrenadeText = "lots";
     ArmCollider(e, 12);
     LeftAt(0, 0);
     EXPECT_FALSE(d.Colliders[1].Active);
@@ -361,21 +361,21 @@ TEST_F(Placing, NothingIsPlacedWhenTheSnapshotCannotBeWritten) {
 namespace {
 
 TEST_F(Placing, ThroughTheMouseHandlersTheSceneryFollowsTheMoves) {
-    ArmScenery();
+    ArmRockScenery();
     auto view = [](int32_t x, int32_t y) { return MouseEvent{MouseButton::Left, {}, x, y}; };
     // Unzoomed with the camera at the origin, view pixel (320, 240) is map point (0, 0).
-    FormMouseMove(e, view(420, 240));
-    FormMouseDown(e, view(420, 240));
-    FormMouseUp(e, view(420, 240));
+    ViewMouseMove(e, view(420, 240));
+    ViewMousePress(e, view(420, 240));
+    ViewMouseRelease(e, view(420, 240));
     ASSERT_TRUE(d.Props[1].Active);
     EXPECT_EQ(d.Props[1].X, 100.0f);
-    EXPECT_EQ(e.Controls.Label1, "- Making Scenery");
-    FormMouseMove(e, view(420, 140));  // straight up from the point
+    EXPECT_EQ(e.Controls.ModeText, "- Making Scenery");
+    ViewMouseMove(e, view(420, 140));  // straight up from the point
     EXPECT_FLOAT_EQ(d.Props[1].Rotation, -PointAngle({100, 0}, {100, -100}));
-    FormMouseDown(e, view(420, 140));
-    FormMouseUp(e, view(420, 140));
+    ViewMousePress(e, view(420, 140));
+    ViewMouseRelease(e, view(420, 140));
     EXPECT_FALSE(e.Edit.PlacingScenery);
-    EXPECT_EQ(e.Controls.Label1, "- Making Polygons");
+    EXPECT_EQ(e.Controls.ModeText, "- Making Polygons");
     EXPECT_EQ(d.Props[1].X, 100.0f);  // the second click places nothing
     EXPECT_FALSE(d.Props[2].Active);
 }
@@ -384,18 +384,18 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     AddSceneryEntry(e, "bush.bmp");
     ASSERT_TRUE(e.WriteUndoSnapshot());  // the snapshot of the last edit
     f.Dialogs.Answers = {true};          // yes, a new map without saving
-    ToolButton3Click(e);                 // the list is empty again
+    NewMap(e);                           // the list is empty again
     AddSceneryEntry(e, "rock.bmp");
-    e.Controls.PropBox = 1;
-    Make1Click(e);
+    e.Controls.SceneryEntry = 1;
+    ArmScenery(e);
     ASSERT_EQ(e.Edit.SceneryStyle, 1);
     ASSERT_EQ(d.Scenery.Names[1], "rock.bmp");
-    ToolButton6Click(e);  // back to the map whose entry 1 is another image
+    Undo(e);  // back to the map whose entry 1 is another image
     ASSERT_EQ(d.SceneryCount(), 1);
     ASSERT_EQ(d.Scenery.Names[1], "bush.bmp");
     EXPECT_FALSE(e.Edit.PlacingScenery);
-    EXPECT_TRUE(e.Controls.Button2Enabled);
-    EXPECT_EQ(e.Controls.Label1, "- Making Polygons");
+    EXPECT_TRUE(e.Controls.DeleteEnabled);
+    EXPECT_EQ(e.Controls.ModeText, "- Making Polygons");
     LeftAt(0, 0);
     EXPECT_FALSE(d.Props[1].Active);
 
@@ -403,12 +403,12 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     AddSceneryEntry(e, "rock.bmp");
     ASSERT_TRUE(e.WriteUndoSnapshot());
     f.Dialogs.Answers = {true};
-    ToolButton3Click(e);
+    NewMap(e);
     ASSERT_EQ(d.SceneryCount(), 0);
     AddSceneryEntry(e, "rock.bmp");
-    e.Controls.PropBox = 1;
-    Make1Click(e);
-    ToolButton6Click(e);
+    e.Controls.SceneryEntry = 1;
+    ArmScenery(e);
+    Undo(e);
     EXPECT_TRUE(e.Edit.PlacingScenery);
     EXPECT_EQ(e.Edit.SceneryStyle, 2);
     LeftAt(0, 0);
@@ -416,7 +416,7 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
 }
 
 TEST_F(Placing, TheUndoCommandsLeaveAMapJustOpenedAlone) {
-    ArmScenery();
+    ArmRockScenery();
     LeftAt(0, 0);
     LeftAt(0, 0);
     ArmSpawn(e, 0);
@@ -426,28 +426,28 @@ TEST_F(Placing, TheUndoCommandsLeaveAMapJustOpenedAlone) {
     const std::string path = (f.MapsDir() / "placed.pmk").string();
     f.Dialogs.Answers = {true};
     f.Dialogs.Files = {path};
-    ASSERT_TRUE(ToolButton2Click(e));
+    ASSERT_TRUE(SaveMap(e));
     // The same map again: its prop and spawn point were not placed since it was opened.
     ASSERT_TRUE(LoadFile(e, path));
-    Undo2Click(e);
-    Undo1Click(e);
+    RemoveLastScenery(e);
+    RemoveLastSpawn(e);
     EXPECT_TRUE(d.Props[1].Active);
     EXPECT_TRUE(d.Spawns[1].Active);
     EXPECT_EQ(d.PlacedPropCount, 1);
 
     f.Dialogs.Answers = {true};
-    ToolButton3Click(e);
+    NewMap(e);
     EXPECT_EQ(e.Edit.LastProp, 0);
     EXPECT_EQ(e.Edit.LastSpawn, 0);
 }
 
 TEST_F(Placing, LeavingTheTabEndsPlacingAndFreesDelete) {
-    ArmScenery();
+    ArmRockScenery();
     LeftAt(0, 0);
-    ASSERT_FALSE(e.Controls.Button2Enabled);
-    PageControlChange(e, 0);
+    ASSERT_FALSE(e.Controls.DeleteEnabled);
+    SwitchTab(e, 0);
     EXPECT_FALSE(e.Edit.PlacingScenery);
-    EXPECT_TRUE(e.Controls.Button2Enabled);
+    EXPECT_TRUE(e.Controls.DeleteEnabled);
     EXPECT_TRUE(d.Props[1].Active);  // the prop stays as it was turned
 }
 
@@ -458,8 +458,8 @@ namespace {
 TEST_F(Placing, EntriesAbove255CanBePlaced) {
     for (int k = 1; k <= 300; ++k) AddSceneryEntry(e, "s" + std::to_string(k) + ".bmp");
     d.Scenery.Widths[300] = 77;
-    e.Controls.PropBox = 300;
-    Make1Click(e);
+    e.Controls.SceneryEntry = 300;
+    ArmScenery(e);
     ASSERT_EQ(e.Edit.SceneryStyle, 300);
     LeftAt(5, 5);
     EXPECT_EQ(d.Props[1].Style, 300);
@@ -467,15 +467,15 @@ TEST_F(Placing, EntriesAbove255CanBePlaced) {
 }
 
 TEST_F(Placing, TheColourBoxAsksForACustomColour) {
-    ColorBox6Change(e, 13);  // "Blue"
-    EXPECT_EQ(e.Controls.ColorBox6.Color(), 0xFF0000u);
+    SelectSceneryColor(e, 13);  // "Blue"
+    EXPECT_EQ(e.Controls.SceneryColorBox.Color(), 0xFF0000u);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
     f.Dialogs.Colors = {0x123456u, std::nullopt};
-    ColorBox6Change(e, ColorBoxCustom);
-    EXPECT_EQ(e.Controls.ColorBox6.Color(), 0x123456u);
-    EXPECT_EQ(WinColorToARGB(e.Controls.ColorBox6.Color()), 0xFF563412u);
-    ColorBox6Change(e, ColorBoxCustom);  // cancelled: the colour stays
-    EXPECT_EQ(e.Controls.ColorBox6.Color(), 0x123456u);
+    SelectSceneryColor(e, ColorBoxCustom);
+    EXPECT_EQ(e.Controls.SceneryColorBox.Color(), 0x123456u);
+    EXPECT_EQ(WinColorToARGB(e.Controls.SceneryColorBox.Color()), 0xFF563412u);
+    SelectSceneryColor(e, ColorBoxCustom);  // cancelled: the colour stays
+    EXPECT_EQ(e.Controls.SceneryColorBox.Color(), 0x123456u);
     EXPECT_EQ(f.Dialogs.Shown.size(), 2u);
 }
 

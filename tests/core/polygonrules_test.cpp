@@ -8,6 +8,7 @@
 #include "editing/lifecycle.h"
 #include "editing/polygons.h"
 #include "mousetest.h"
+#include "support/documentflags.h"
 
 using namespace terramold;
 using namespace terramold::test;
@@ -35,17 +36,17 @@ TEST_F(PolygonRules, DrawingAcbStoresCabWithTheColoursOfTheirPickers) {
     E.Controls.VertexColors[2].Item = 4;
     const uint32_t c1 = NewVertexColor(E, 0), c2 = NewVertexColor(E, 1), c3 = NewVertexColor(E, 2);
     EXPECT_EQ(c1 >> 24, 0xFFu);
-    E.Controls.PolyBox = 3;
-    E.Doc().MapCompiled = true;
-    E.Doc().Saved = true;
+    E.Controls.NewPolygonType = 3;
+    SetFlag(E.Doc().MapCompiled, true);
+    SetFlag(E.Doc().Saved, true);
 
     LeftClick(0, 0, CtrlKey);
-    EXPECT_EQ(E.Controls.Label1, "- Making Polygon: Vertice 1");
+    EXPECT_EQ(E.Controls.ModeText, "- Making Polygon: Vertice 1");
     EXPECT_EQ(M.PolyCount, 1);  // the polygon being drawn holds its slot already
     EXPECT_TRUE(UndoWritten());
     EXPECT_FALSE(E.Doc().MapCompiled);
     EXPECT_FALSE(E.Doc().Saved);
-    EXPECT_EQ(E.Controls.Label26.Caption, "Polygons: 1/10000");
+    EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 1/10000");
 
     // The preview: vertex 2 at the cursor, vertex 3 beside it, halfway in depth.
     MoveTo(40, 30);
@@ -57,14 +58,14 @@ TEST_F(PolygonRules, DrawingAcbStoresCabWithTheColoursOfTheirPickers) {
 
     ForgetUndo();
     LeftClick(50, 100);  // a plain click goes on with the polygon
-    EXPECT_EQ(E.Controls.Label1, "- Making Polygon: Vertice 2");
+    EXPECT_EQ(E.Controls.ModeText, "- Making Polygon: Vertice 2");
     EXPECT_FALSE(UndoWritten());  // only the first vertex takes a snapshot
     MoveTo(90, 10);
     Frame();
     ExpectAt(V(1)[2], 90, 10, "preview 3 after vertex 2");
 
     LeftClick(100, 0);
-    EXPECT_EQ(E.Controls.Label1, "- Making Polygons");
+    EXPECT_EQ(E.Controls.ModeText, "- Making Polygons");
     EXPECT_EQ(S.DrawnVertexCount, 0);
     ASSERT_EQ(M.PolyCount, 1);
     ExpectAt(V(1)[0], 50, 100, "C");
@@ -94,7 +95,7 @@ TEST_F(PolygonRules, AMapSavedWhileAPolygonIsDrawnIsUnsavedByItsNextVertices) {
     for (const int x : {100, 40}) {
         F.Dialogs.Answers = {true};  // save although not compiled
         F.Dialogs.Files = {(F.MapsDir() / "half.pmk").string()};
-        ASSERT_TRUE(ToolButton2Click(E));
+        ASSERT_TRUE(SaveMap(E));
         ASSERT_TRUE(E.Doc().Saved);
         LeftClick(x, x == 100 ? 10 : 90);
         EXPECT_FALSE(E.Doc().Saved) << x;
@@ -123,7 +124,7 @@ TEST_F(PolygonRules, ANewVertexSnapsOntoTheLastNearbyVertexUnlessToldNotTo) {
         {204, 96, false, true, 200, 100, true, 0xFF112233},
     };
     for (const Case& c : cases) {
-        E.Controls.CheckBox2 = c.DontConnect;
+        E.Controls.DontConnectVertices = c.DontConnect;
         E.Config.UseGetColor = c.UseGetColor;
         LeftClick(c.X, c.Y, CtrlKey);
         ASSERT_EQ(S.DrawnVertexCount, 1);
@@ -131,29 +132,35 @@ TEST_F(PolygonRules, ANewVertexSnapsOntoTheLastNearbyVertexUnlessToldNotTo) {
         EXPECT_EQ(v.X, c.WantX) << c.X << "," << c.Y;
         EXPECT_EQ(v.Y, c.WantY) << c.X << "," << c.Y;
         EXPECT_EQ(v.Color, c.TakesColor ? c.Color : NewVertexColor(E, 0)) << c.X << "," << c.Y;
-        ToolButton6Click(E);  // abandons the polygon
+        Undo(E);  // abandons the polygon
         ASSERT_EQ(M.PolyCount, 2);
     }
     // The polygon being drawn is not a snapping target for its own next vertex.
-    E.Controls.CheckBox2 = false;
+    E.Controls.DontConnectVertices = false;
     LeftClick(500, 500, CtrlKey);
     LeftClick(502, 502);
     ExpectAt(V(3)[1], 502, 502, "own vertex");
 }
 
-TEST_F(PolygonRules, PolyAreaCheckRejectsTwoEqualXAndTwoEqualY) {
+TEST_F(PolygonRules, PolyAreaCheckRefusesOnlyPolygonsThatEncloseNothing) {
     struct Case {
         float X1, Y1, X2, Y2, X3, Y3;
         bool Passes;
     };
     const Case cases[] = {
-        {0, 0, 100, 0, 0, 100, false},   // axis-aligned right triangle
-        {5, 5, 5, 5, 5, 5, false},       // one point
-        {0, 0, 0, 50, 0, 100, true},     // a vertical line with three different y
-        {0, 0, 1, 0, 2, 100, true},      // a sliver with three different x
-        {0, 0, 50, 10, 0, 20, true},     // equal x only
-        {0, 0, 50, 10, 10, 20, true},    // nothing equal
-        {0, 10, 50, 10, 50, 80, false},  // the pairs need not be the same pair
+        {100, 350, 500, 350, 500, 450, true},             // the first ground slab, axis-aligned
+        {0, 0, 100, 0, 0, 100, true},                     // another right triangle
+        {0, 10, 50, 10, 50, 80, true},                    // equal x in one pair, equal y in another
+        {0, 0, 50, 10, 0, 20, true},                      // equal x only
+        {0, 0, 1, 0, 0, 1, true},                         // the smallest whole-unit triangle
+        {0, 0, 1, 0, 2, 100, true},                       // a sliver, but it encloses something
+        {-4e6f, 1e6f, 4e6f, 1e6f, 4e6f, 1e6f + 1, true},  // far out and thin
+        {5, 5, 5, 5, 5, 5, false},                        // one point
+        {0, 0, 0, 50, 0, 100, false},                     // a vertical line
+        {0, 7, 30, 7, 90, 7, false},                      // a horizontal line
+        {0, 0, 10, 20, 30, 60, false},                    // a slanting line
+        {0, 0, 0, 0, 40, 40, false},                      // two coincide
+        {-9e6f, -9e6f, 3e6f, 3e6f, 9e6f, 9e6f, false},    // a long line far out
     };
     for (const Case& c : cases) {
         M.PolyCount = 1;
@@ -173,10 +180,17 @@ TEST_F(PolygonRules, ATooSmallPolygonIsTakenAwayAgainWithItsMessage) {
               "New polygon you made is too small.\rIt is insignificant.\rSo, program delete it.");
     EXPECT_EQ(F.Dialogs.Shown[0].Caption, ApplicationTitle);
     EXPECT_EQ(F.View.RefreshedPolyCount, 1);
-    EXPECT_EQ(E.Controls.Label26.Caption, "Polygons: 1/10000");
-    EXPECT_EQ(E.Controls.Label1, "- Making Polygons");
+    EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 1/10000");
+    EXPECT_EQ(E.Controls.ModeText, "- Making Polygons");
     // The snapshot of the first vertex stays: Undo gives back the map before the attempt.
     EXPECT_EQ(E.UndoState, 0);
+
+    // A new author's first ground slab stays.
+    LeftClick(100, 350, CtrlKey);
+    LeftClick(500, 350);
+    LeftClick(500, 450);
+    EXPECT_EQ(M.PolyCount, 2);
+    EXPECT_EQ(F.Dialogs.Shown.size(), 1u);
 }
 
 TEST_F(PolygonRules, TheLimitRefusesANewPolygonButLetsAStartedOneEnd) {
@@ -189,11 +203,11 @@ TEST_F(PolygonRules, TheLimitRefusesANewPolygonButLetsAStartedOneEnd) {
     EXPECT_EQ(S.DrawnVertexCount, 0);
 
     const int refreshes = F.View.Refreshes;
-    E.Controls.Label1 = "before";
+    E.Controls.ModeText = "before";
     LeftClick(0, 0, CtrlKey);
     EXPECT_EQ(M.PolyCount, MaxPolygons);
     EXPECT_EQ(S.DrawnVertexCount, 0);
-    EXPECT_EQ(E.Controls.Label1, "before");  // rule 6 stopped the handler
+    EXPECT_EQ(E.Controls.ModeText, "before");  // rule 6 stopped the handler
     EXPECT_EQ(F.View.Refreshes, refreshes);
     EXPECT_TRUE(F.Dialogs.Shown.empty());
 }
@@ -205,8 +219,8 @@ TEST_F(PolygonRules, ClicksOnThreeStackedPolygonsTakeThemInTurn) {
     for (int w : want) {
         LeftClick(10, 10);
         EXPECT_EQ(S.SelectedPolygon, w);
-        EXPECT_EQ(E.Controls.CheckBox1Caption, "Selected Poly: " + std::to_string(w));
-        EXPECT_TRUE(E.Controls.CheckBox1Checked);
+        EXPECT_EQ(E.Controls.SelectionText, "Selected Poly: " + std::to_string(w));
+        EXPECT_TRUE(E.Controls.SelectionChecked);
     }
     // A click whose first hit is another polygon starts again.
     LeftClick(510, 10);
@@ -221,8 +235,8 @@ TEST_F(PolygonRules, ClicksOnThreeStackedPolygonsTakeThemInTurn) {
     EXPECT_EQ(S.PickCycle, 1);
     EXPECT_EQ(S.MultiSelectionCount, 0);
     EXPECT_TRUE(F.View.Overlay.empty());
-    EXPECT_EQ(E.Controls.CheckBox1Caption, "No Poly Selected");
-    EXPECT_FALSE(E.Controls.CheckBox1Checked);
+    EXPECT_EQ(E.Controls.SelectionText, "No Poly Selected");
+    EXPECT_FALSE(E.Controls.SelectionChecked);
 }
 
 TEST_F(PolygonRules, APlainClickWithABrushArmedSelectsNothingAndDisarmsIt) {
@@ -251,11 +265,11 @@ TEST_F(PolygonRules, AltTogglesTheMultiSelectionUpTo500) {
     LeftClick(42, 2, AltKey);
     EXPECT_EQ(S.MultiSelectionCount, 3);
     EXPECT_EQ(F.View.Overlay, (std::vector<int32_t>{2, 1, 3}));
-    EXPECT_EQ(E.Controls.CheckBox1Caption, "Selected number: 3");
+    EXPECT_EQ(E.Controls.SelectionText, "Selected number: 3");
     // Taking one out moves the last into its place.
     LeftClick(22, 2, AltKey);
     EXPECT_EQ(F.View.Overlay, (std::vector<int32_t>{3, 1}));
-    EXPECT_EQ(E.Controls.CheckBox1Caption, "Selected number: 2");
+    EXPECT_EQ(E.Controls.SelectionText, "Selected number: 2");
 
     for (int i = 3; i < 500; ++i) LeftClick(i * 20 + 2, 2, AltKey);
     LeftClick(22, 2, AltKey);
@@ -277,17 +291,17 @@ TEST_F(PolygonRules, AltTogglesTheMultiSelectionUpTo500) {
 
 TEST_F(PolygonRules, AltOverEmptySpaceFallsThroughToTheLaterRules) {
     AddTriangle(0, 0, 100, 0, 0, 100);
-    E.Controls.Label1 = "before";
+    E.Controls.ModeText = "before";
     LeftClick(500, 500, AltKey);
     EXPECT_EQ(S.MultiSelectionCount, 0);
     EXPECT_EQ(M.PolyCount, 1);
-    EXPECT_EQ(E.Controls.Label1, "- Making Polygons");  // the handler reached its end
+    EXPECT_EQ(E.Controls.ModeText, "- Making Polygons");  // the handler reached its end
     // With a polygon being drawn, it places that polygon's next vertex.
     LeftClick(300, 300, CtrlKey);
     LeftClick(400, 300, AltKey);
     EXPECT_EQ(S.DrawnVertexCount, 2);
     ExpectAt(V(2)[1], 400, 300, "vertex 2");
-    EXPECT_EQ(E.Controls.Label1, "- Making Polygon: Vertice 2");
+    EXPECT_EQ(E.Controls.ModeText, "- Making Polygon: Vertice 2");
     // Over a polygon Alt multi-selects and stops, even while drawing.
     LeftClick(10, 10, AltKey);
     EXPECT_EQ(S.DrawnVertexCount, 2);
@@ -298,7 +312,7 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
     for (int i = 0; i < 6; ++i)
         AddTriangle(float(i * 20), 0, float(i * 20 + 10), 0, float(i * 20), 10, 0xFF000000,
                     uint8_t(i));
-    E.Doc().MapCompiled = true;
+    SetFlag(E.Doc().MapCompiled, true);
     // Polygon 2 selected and 5, 4, 2 multi-selected, as a paste beside a selection leaves it.
     S.SelectedPolygon = 2;
     S.MultiSelection[1] = 5;
@@ -315,13 +329,13 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
     EXPECT_EQ(S.MultiSelectionCount, 0);
     EXPECT_TRUE(F.View.Overlay.empty());
     EXPECT_EQ(F.View.RefreshedPolyCount, 3);
-    EXPECT_EQ(E.Controls.CheckBox1Caption, "No Poly Selected");
-    EXPECT_EQ(E.Controls.Label26.Caption, "Polygons: 3/10000");
+    EXPECT_EQ(E.Controls.SelectionText, "No Poly Selected");
+    EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 3/10000");
     // The sector table names polygons that moved down.
     EXPECT_FALSE(E.Doc().MapCompiled);
     EXPECT_FALSE(E.Doc().Saved);
     EXPECT_TRUE(UndoWritten());
-    ToolButton6Click(E);
+    Undo(E);
     EXPECT_EQ(M.PolyCount, 6);
 
     // The last polygon: only the count goes down.
@@ -334,13 +348,13 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
 
 TEST_F(PolygonRules, CtrlRightWithNothingSelectedStillTakesTheSnapshotAndUpdatesTheCaptions) {
     AddSmall(0, 0);
-    E.Controls.Label26.Caption = "stale";
-    E.Doc().Saved = true;
+    E.Controls.PolygonCountText.Caption = "stale";
+    SetFlag(E.Doc().Saved, true);
     const int refreshes = F.View.Refreshes;
     RightClick(2, 2, CtrlKey);
     EXPECT_EQ(M.PolyCount, 1);
     EXPECT_TRUE(UndoWritten());
-    EXPECT_EQ(E.Controls.Label26.Caption, "Polygons: 1/10000");
+    EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 1/10000");
     EXPECT_FALSE(E.Doc().Saved);
     EXPECT_EQ(F.View.Refreshes, refreshes);
 }
@@ -367,7 +381,7 @@ TEST_F(PolygonRules, ShiftRightDividesAlongTheNearestEdgeAtTheClick) {
         const uint32_t colorOfM = V(1)[size_t(c.ColorOf)].Color;
         LeftClick(20, 20);
         ASSERT_EQ(S.SelectedPolygon, 1);
-        E.Doc().MapCompiled = true;
+        SetFlag(E.Doc().MapCompiled, true);
         RightClick(c.X, c.Y, ShiftKey);
         ASSERT_EQ(M.PolyCount, 2) << c.X;
         EXPECT_EQ(S.SelectedPolygon, 1);
@@ -384,7 +398,7 @@ TEST_F(PolygonRules, ShiftRightDividesAlongTheNearestEdgeAtTheClick) {
                 }
         EXPECT_EQ(M.PolyTypes[2], 7);
         EXPECT_FALSE(E.Doc().MapCompiled);
-        EXPECT_EQ(E.Controls.Label26.Caption, "Polygons: 2/10000");
+        EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 2/10000");
     }
     // On the edge the halves cover the triangle exactly.
     M.PolyCount = 0;
@@ -418,7 +432,7 @@ TEST_F(PolygonRules, AShiftRightDragScrollsWhileHeldAndDividesOnRelease) {
     AddTriangle(0, 0, 100, 0, 0, 100);
     LeftClick(20, 20);
     Press(MouseButton::Right, 300, 300, ShiftKey);
-    FormMouseMove(E, {MouseButton::Other, ShiftKey, 620 - 30, 540});  // 30 pixels left
+    ViewMouseMove(E, {MouseButton::Other, ShiftKey, 620 - 30, 540});  // 30 pixels left
     Frame();
     EXPECT_EQ(E.Camera().CameraX, 30);
     EXPECT_EQ(M.PolyCount, 1);
@@ -432,8 +446,8 @@ TEST_F(PolygonRules, ShiftDragMovesTheSelectedPolygonOrItsGrabbedVertex) {
     const PolygonVertices before = V(1);
     LeftClick(50, 30);
     ASSERT_EQ(S.SelectedPolygon, 1);
-    E.Doc().Saved = true;
-    E.Doc().MapCompiled = true;
+    SetFlag(E.Doc().Saved, true);
+    SetFlag(E.Doc().MapCompiled, true);
 
     // Far from every vertex: the whole polygon, keeping its texture coordinates.
     ForgetUndo();
@@ -453,7 +467,7 @@ TEST_F(PolygonRules, ShiftDragMovesTheSelectedPolygonOrItsGrabbedVertex) {
     MoveTo(90, 90);
     Frame();
     ExpectAt(V(1)[0], 5, -5, "after release");
-    ToolButton6Click(E);
+    Undo(E);
     ExpectAt(V(1)[0], 0, 0, "undone");
 
     // Within 10 of vertex 3 it moves alone, across the opposite edge: vertices 1 and 2 trade
@@ -483,11 +497,12 @@ TEST_F(PolygonRules, ShiftDragMovesTheMultiSelectionAndMarksTheMapChanged) {
     AddSmall(200, 0);
     LeftClick(2, 2, AltKey);
     LeftClick(202, 2, AltKey);
-    E.Doc().Saved = true;
-    E.Doc().MapCompiled = true;
+    SetFlag(E.Doc().Saved, true);
+    SetFlag(E.Doc().MapCompiled, true);
     const int overlays = F.View.Overlays;
-    Press(MouseButton::Left, 500, 500, ShiftKey);
-    MoveTo(507, 497);
+    // Well inside the view: at its edge the drag would scroll it too.
+    Press(MouseButton::Left, 250, 200, ShiftKey);
+    MoveTo(257, 197);
     Frame();
     ExpectAt(V(1)[0], 7, -3, "first");
     ExpectAt(V(3)[0], 207, -3, "third");
@@ -496,8 +511,8 @@ TEST_F(PolygonRules, ShiftDragMovesTheMultiSelectionAndMarksTheMapChanged) {
     EXPECT_FALSE(E.Doc().Saved);  // a moved map is a changed one: closing asks
     EXPECT_FALSE(E.Doc().MapCompiled);
     // The right button held as well scrolls nothing while the move applies.
-    FormMouseDown(E, At(MouseButton::Right, 507, 497));
-    MoveTo(517, 497);
+    ViewMousePress(E, At(MouseButton::Right, 257, 197));
+    MoveTo(267, 197);
     Frame();
     EXPECT_EQ(E.Camera().CameraX, 0);
     ExpectAt(V(1)[0], 17, -3, "moved again");
@@ -526,13 +541,13 @@ TEST_F(PolygonRules, WhileCompileMapRunsOnlyTheViewMoves) {
     const PolygonVertices before = V(1);
     LeftClick(300, 300, CtrlKey);
     EXPECT_EQ(M.PolyCount, 1);
-    EXPECT_EQ(E.Controls.Label1, CompilingRefusal);
+    EXPECT_EQ(E.Controls.ModeText, CompilingRefusal);
     RightClick(20, 20, CtrlKey);
     RightClick(50, 0, ShiftKey);
     EXPECT_EQ(M.PolyCount, 1);
     EXPECT_FALSE(UndoWritten());
     Press(MouseButton::Left, 20, 20, ShiftKey);
-    FormMouseDown(E, At(MouseButton::Right, 20, 20));
+    ViewMousePress(E, At(MouseButton::Right, 20, 20));
     MoveTo(30, 20);
     Frame();
     ExpectAt(V(1)[0], before[0].X, before[0].Y, "not dragged");
@@ -580,20 +595,20 @@ TEST_F(PolygonRules, ThePolygonBeingDrawnKeepsTheLastSlotThroughDivideAndDelete)
 
 TEST_F(PolygonRules, NewVerticesTakeTheEventsOwnPositionInTheZoomedViewToo) {
     ViewCamera& c = E.Camera();
-    ZoomButtonClick(c, E.Controls.Zoom);
+    ToggleZoom(c, E.Controls.Zoom);
     SetZoomBarPosition(c, E.Controls.Zoom, 400);  // factor 2
     c.CameraX = 100;
     c.CameraY = 50;
-    FormMouseMove(E, {MouseButton::Other, NoKeys, 10, 10});
+    ViewMouseMove(E, {MouseButton::Other, NoKeys, 10, 10});
     // Released at another pixel than the last move: the release's own position counts.
-    FormMouseDown(E, {MouseButton::Left, CtrlKey, 10, 10});
-    FormMouseUp(E, {MouseButton::Left, CtrlKey, 301, 150});
+    ViewMousePress(E, {MouseButton::Left, CtrlKey, 10, 10});
+    ViewMouseRelease(E, {MouseButton::Left, CtrlKey, 301, 150});
     ASSERT_EQ(S.DrawnVertexCount, 1);
     ExpectAt(V(1)[0], 200, 100, "(100 + 301) / 2 rounds to even");
     // Shift keeps a left release from placing a vertex, even while drawing.
-    FormMouseUp(E, {MouseButton::Left, ShiftKey, 320, 150});
+    ViewMouseRelease(E, {MouseButton::Left, ShiftKey, 320, 150});
     EXPECT_EQ(S.DrawnVertexCount, 1);
-    FormMouseUp(E, {MouseButton::Left, NoKeys, 320, 150});
+    ViewMouseRelease(E, {MouseButton::Left, NoKeys, 320, 150});
     EXPECT_EQ(S.DrawnVertexCount, 2);
     ExpectAt(V(1)[1], 210, 100, "second");
 }

@@ -1,10 +1,11 @@
-#include "tools/polygontools.h"
+#include "editing/polygontools.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "editing/lifecycle.h"
+#include "support/documentflags.h"
 #include "toolsfixture.h"
 
 using namespace terramold;
@@ -35,7 +36,7 @@ TEST(FixTexture, AutomaticMappingFromThePosition) {
     // The winding rule may reorder them; each vertex keeps its own position.
     for (int k = 1; k <= 3; ++k) f.V(p, k).Tu = f.V(p, k).Tv = 7;
     f.S().SelectedPolygon = p;
-    ToolButton11Click(*f.E);
+    FixTexture(*f.E);
     for (int k = 1; k <= 3; ++k) {
         const TMapVertex& v = f.V(p, k);
         const float expected = v.X == 320 ? 0.0f : v.X == 480 ? 1.0f : -2.0f;
@@ -53,7 +54,7 @@ TEST(FixTexture, MultiSelectionStaysHighlighted) {
     for (int p = 1; p <= 3; ++p) f.V(p, 1).Tu = 5;
     f.S().SelectedPolygon = 3;  // the multi-selection wins
     f.MultiSelect({2, 1});
-    ToolButton11Click(*f.E);
+    FixTexture(*f.E);
     EXPECT_NE(f.V(1, 1).Tu, 5);
     EXPECT_NE(f.V(2, 1).Tu, 5);
     EXPECT_EQ(f.V(3, 1).Tu, 5);
@@ -67,17 +68,17 @@ TEST(FixTexture, AllPolygonsOnlyWhenTheUserAgrees) {
     f.V(1, 1).Tu = f.V(2, 1).Tu = 5;
     f.V(1, 1).Color = 0xFF000000;
     // No: nothing changes, but the snapshot is the map as it was asked.
-    ToolButton11Click(*f.E);
+    FixTexture(*f.E);
     EXPECT_EQ(f.Dialogs.Texts(), (std::vector<std::string>{"Fix all polygon's texture?"}));
     EXPECT_EQ(f.Dialogs.Shown[0].What, ScriptedDialogs::Kind::Question);
     EXPECT_EQ(f.V(1, 1).Tu, 5);
     EXPECT_EQ(f.View.Refreshes, 0);
     f.V(1, 1).Color = 0xFF00FF00;
-    ToolButton6Click(*f.E);
+    Undo(*f.E);
     EXPECT_EQ(f.V(1, 1).Color, 0xFF000000u);
 
     f.Dialogs.Answers = {true};
-    ToolButton11Click(*f.E);
+    FixTexture(*f.E);
     EXPECT_EQ(f.V(1, 1).Tu, (100.0f - 320.0f) / 640.0f * 4.0f);
     EXPECT_EQ(f.V(2, 1).Tu, (200.0f - 320.0f) / 640.0f * 4.0f);
     EXPECT_GT(f.View.Refreshes, 0);
@@ -87,21 +88,21 @@ TEST(PolygonType, GetAndSet) {
     ToolsFixture f;
     AddLetters(f, 4);  // types 1..4
     // Nothing selected: Set takes no snapshot.
-    f.C().PolyBox = PolyTypeLava;
-    Button7Click(*f.E);
+    f.C().NewPolygonType = PolyTypeLava;
+    SetPolygonType(*f.E);
     EXPECT_EQ(f.E->UndoState, -1);
-    Button8Click(*f.E);
-    EXPECT_EQ(f.C().PolyBox, PolyTypeLava);
+    GetPolygonType(*f.E);
+    EXPECT_EQ(f.C().NewPolygonType, PolyTypeLava);
 
     f.S().SelectedPolygon = 2;
-    Button8Click(*f.E);
-    EXPECT_EQ(f.C().PolyBox, 2);
+    GetPolygonType(*f.E);
+    EXPECT_EQ(f.C().NewPolygonType, 2);
     f.MultiSelect({4, 1});
-    Button8Click(*f.E);
-    EXPECT_EQ(f.C().PolyBox, 4);  // the first listed wins
+    GetPolygonType(*f.E);
+    EXPECT_EQ(f.C().NewPolygonType, 4);  // the first listed wins
 
-    f.C().PolyBox = PolyTypeLava;
-    Button7Click(*f.E);
+    f.C().NewPolygonType = PolyTypeLava;
+    SetPolygonType(*f.E);
     for (int p : {1, 2, 4}) EXPECT_EQ(f.D().Map.PolyTypes[p], 9) << p;
     EXPECT_EQ(f.D().Map.PolyTypes[3], 3);
     EXPECT_EQ(f.S().MultiSelectionCount, 0);
@@ -110,8 +111,8 @@ TEST(PolygonType, GetAndSet) {
 
     // A type with no name in the list leaves the box as it is.
     f.D().Map.PolyTypes[2] = 200;
-    Button8Click(*f.E);
-    EXPECT_EQ(f.C().PolyBox, PolyTypeLava);
+    GetPolygonType(*f.E);
+    EXPECT_EQ(f.C().NewPolygonType, PolyTypeLava);
 }
 
 TEST(SendBack, MultiSelectionGoesFirstInListOrder) {
@@ -119,7 +120,7 @@ TEST(SendBack, MultiSelectionGoesFirstInListOrder) {
     AddLetters(f, 6);
     f.S().SelectedPolygon = 2;
     f.MultiSelect({5, 3});  // E, C
-    Button11Click(*f.E);
+    SendBack(*f.E);
     EXPECT_EQ(Order(f), "ECABDF");
     // Types moved with their polygons; the single selection number stays.
     EXPECT_EQ(f.D().Map.PolyTypes[1], 5);
@@ -127,13 +128,13 @@ TEST(SendBack, MultiSelectionGoesFirstInListOrder) {
     EXPECT_EQ(f.S().SelectedPolygon, 2);
     EXPECT_EQ(f.S().MultiSelectionCount, 0);
     EXPECT_EQ(f.D().Map.PolyCount, 6);
-    ToolButton6Click(*f.E);
+    Undo(*f.E);
     EXPECT_EQ(Order(f), "ABCDEF");
 
     ToolsFixture g("reversed");
     AddLetters(g, 3);
     g.MultiSelect({3, 1});
-    Button11Click(*g.E);
+    SendBack(*g.E);
     EXPECT_EQ(Order(g), "CAB");
 }
 
@@ -142,21 +143,21 @@ TEST(SendBack, SelectedPolygonGoesFirst) {
     AddLetters(f, 6);
     f.S().SelectedPolygon = 4;  // D
     f.E->ShowPolygonSelected(4);
-    Button11Click(*f.E);
+    SendBack(*f.E);
     EXPECT_EQ(Order(f), "DABCEF");
     EXPECT_EQ(f.D().Map.PolyTypes[1], 4);
     EXPECT_EQ(f.S().SelectedPolygon, 0);
-    EXPECT_EQ(f.C().CheckBox1Caption, "No Poly Selected");
+    EXPECT_EQ(f.C().SelectionText, "No Poly Selected");
 
     f.S().SelectedPolygon = 1;
-    Button11Click(*f.E);
+    SendBack(*f.E);
     EXPECT_EQ(Order(f), "DABCEF");
     EXPECT_EQ(f.S().SelectedPolygon, 0);
 
     // Nothing selected: only the snapshot.
     ToolsFixture g("nothing");
     AddLetters(g, 2);
-    Button11Click(*g.E);
+    SendBack(*g.E);
     EXPECT_EQ(g.E->UndoState, 0);
     EXPECT_EQ(Order(g), "AB");
     EXPECT_EQ(g.View.Refreshes, 0);
@@ -175,9 +176,9 @@ TEST(SendBack, NormalsAndSectorsFollowThePolygons) {
     cell.Polys[0] = 3;
     cell.Polys[1] = 1;
     cell.Polys[2] = 2;
-    f.D().MapCompiled = true;
+    SetFlag(f.D().MapCompiled, true);
     f.S().SelectedPolygon = 3;
-    Button11Click(*f.E);
+    SendBack(*f.E);
     ASSERT_EQ(Order(f), "CAB");
     EXPECT_GT(c[0].Z, 0.0f);
     for (size_t k = 0; k < 3; ++k) {
@@ -196,7 +197,7 @@ TEST(SendBack, ListedNumbersOutsideTheMapAreLeftOut) {
     ToolsFixture f;
     AddLetters(f, 3);
     f.MultiSelect({2, 7, 2, 0});
-    Button11Click(*f.E);
+    SendBack(*f.E);
     EXPECT_EQ(Order(f), "BAC");
     EXPECT_EQ(f.D().Map.PolyCount, 3);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/mapformats.h"
 #include "document/polymapfile.h"
 #include "testmaps.h"
@@ -205,6 +207,41 @@ TEST(PolymapFile, WritesWhatTheOldFormatHolds) {
     EXPECT_TRUE(mentions("scenery list is not stored"));
     EXPECT_TRUE(mentions("outside the old 31 x 31"));
     EXPECT_TRUE(mentions("map name and settings"));
+}
+
+// An old sector holds 200 polygons: a longer list is named among the losses, and the file
+// keeps its first 200, so that the reader takes the file back.
+TEST(PolymapFile, ASectorListingMoreThan200PolygonsIsCutAndNamed) {
+    Document doc;
+    doc.Map.PolyCount = 300;
+    TSectorCell& cell = doc.Map.SectorGrid.Cell(2, -3);
+    cell.Count = 201;
+    for (int k = 0; k < cell.Count; ++k) cell.Polys[k] = static_cast<int16_t>(k + 1);
+    const auto losses = PolymapLosses(doc);
+    EXPECT_NE(std::find(losses.begin(), losses.end(),
+                        "1 sectors list more than the 200 polygons an old sector holds"),
+              losses.end());
+
+    auto dir = TempDir("fullsector");
+    const std::string path = (dir / "full.pmp").string();
+    ASSERT_TRUE(WritePolymapFile(doc, path, {1}).Ok);
+    Document back;
+    const FileReport r = ReadAnyMapFile(back, path, nullptr);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    const TSectorCell& read = back.Map.SectorGrid.Cell(2, -3);
+    ASSERT_EQ(read.Count, 200);
+    EXPECT_EQ(read.Polys[199], 200);
+}
+
+// The old format has 32 spawn slots: slot 32 is kept, slot 33 is named as lost.
+TEST(PolymapFile, SpawnPointsAboveSlot32AreNamedAmongTheLosses) {
+    auto losses = [](int slot) {
+        Document doc;
+        doc.Spawns[slot].Active = 1;
+        return PolymapLosses(doc);
+    };
+    EXPECT_TRUE(losses(32).empty());
+    EXPECT_EQ(losses(33), std::vector<std::string>{"1 spawn points in slots above 32"});
 }
 
 TEST(PolymapFile, NothingIsLostFromAMapThatCameFromOne) {

@@ -6,6 +6,7 @@
 #include "editing/inifile.h"
 #include "editing/lifecycle.h"
 #include "editing/recentfiles.h"
+#include "support/documentflags.h"
 #include "support/fakeview.h"
 #include "testmaps.h"
 
@@ -100,25 +101,25 @@ TEST(RecentFilesTest, ClickingAnEntryOpensItAndAVanishedOneIsIgnored) {
     const int32_t polys = e.Doc().Map.PolyCount;
     CleanMap(e);
 
-    RecentFileMenuClick(e, 1);
+    OpenRecentFile(e, 1);
     EXPECT_EQ(e.Recent.Paths, before);
     EXPECT_EQ(e.Controls.OpenDialogFileName, "kept");
     EXPECT_EQ(e.Doc().Map.PolyCount, 0);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 
-    RecentFileMenuClick(e, 2);
+    OpenRecentFile(e, 2);
     EXPECT_EQ(e.Recent.Paths, (Slots{a, b, "", "", ""}));
     EXPECT_EQ(e.Controls.OpenDialogFileName, a);
     EXPECT_EQ(e.Doc().Map.PolyCount, polys);
     EXPECT_GT(polys, 0);
-    RecentFileMenuClick(e, 4);  // an empty slot
+    OpenRecentFile(e, 4);  // an empty slot
     EXPECT_EQ(e.Recent.Paths, (Slots{a, b, "", "", ""}));
 
     // Over an unsaved map the user is asked first; No keeps it.
     CleanMap(e);
-    e.Doc().Saved = false;
+    SetFlag(e.Doc().Saved, false);
     f.Dialogs.Answers = {false};
-    RecentFileMenuClick(e, 1);
+    OpenRecentFile(e, 1);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{OpenUnsavedQuestion});
     EXPECT_EQ(e.Doc().Map.PolyCount, 0);
 }
@@ -131,6 +132,6 @@ TEST(RecentFilesTest, SavingUnderANewNamePutsItOnTop) {
     const std::string target = PathToUtf8(f.MapsDir() / "renamed.pmk");
     f.Dialogs.Answers = {true};  // save although not compiled
     f.Dialogs.Files = {target};
-    ASSERT_TRUE(ToolButton2Click(e));
+    ASSERT_TRUE(SaveMap(e));
     EXPECT_EQ(e.Recent.Paths, (Slots{target, "/maps/old.pmk", "", "", ""}));
 }

@@ -8,6 +8,7 @@
 #include "editing/lifecycle.h"
 #include "editing/placing.h"
 #include "editing/scenerypanel.h"
+#include "support/documentflags.h"
 #include "support/fakeview.h"
 
 using namespace terramold;
@@ -37,7 +38,7 @@ struct SceneryTab : ::testing::Test {
         const auto& files = e.Controls.SceneryFiles;
         const auto at = std::find(files.begin(), files.end(), name);
         ASSERT_NE(at, files.end()) << name;
-        SceneryFilesChange(e, static_cast<int>(at - files.begin()));
+        SelectSceneryFile(e, static_cast<int>(at - files.begin()));
     }
     void Place(int slot, int style) {
         d.Props[slot].Active = 1;
@@ -56,9 +57,9 @@ TEST_F(SceneryTab, ListsTheFolderImagesWhateverTheirLetterCase) {
 
 TEST_F(SceneryTab, ChoosingAFileShowsThePlaceholderInTheList) {
     Files({"rock.bmp"});
-    e.Controls.PropBox = 3;
+    e.Controls.SceneryEntry = 3;
     SelectFile("rock.bmp");
-    EXPECT_EQ(e.Controls.PropBox, 0);
+    EXPECT_EQ(e.Controls.SceneryEntry, 0);
     ASSERT_TRUE(SelectedSceneryFile(e));
     EXPECT_EQ(*SelectedSceneryFile(e), "rock.bmp");
 }
@@ -66,54 +67,54 @@ TEST_F(SceneryTab, ChoosingAFileShowsThePlaceholderInTheList) {
 TEST_F(SceneryTab, AddToListRefusesADuplicateAndCreateReusesIt) {
     Files({"rock.bmp"});
     SelectFile("rock.bmp");
-    AddCustomSceneryButtonClick(e);
+    AddSceneryFileToList(e);
     ASSERT_EQ(d.SceneryCount(), 1);
     EXPECT_EQ(d.Scenery.Names[1], "rock.bmp");
-    EXPECT_EQ(e.Controls.PropBox, 1);
+    EXPECT_EQ(e.Controls.SceneryEntry, 1);
     EXPECT_EQ(d.Scenery.Widths[1], 40);  // the image's size, as the view loaded it
     EXPECT_FALSE(d.Saved);               // the list is stored in the map
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 
-    AddCustomSceneryButtonClick(e);
+    AddSceneryFileToList(e);
     EXPECT_EQ(d.SceneryCount(), 1);
     ASSERT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"Scenery file already in list"});
     EXPECT_EQ(f.Dialogs.Shown[0].Caption, ApplicationTitle);
 
     SelectFile("rock.bmp");  // the list shows its placeholder again
-    Make1Click(e);
+    ArmScenery(e);
     EXPECT_EQ(d.SceneryCount(), 1);
     EXPECT_EQ(e.Edit.SceneryStyle, 1);
-    EXPECT_EQ(e.Controls.PropBox, 1);
+    EXPECT_EQ(e.Controls.SceneryEntry, 1);
     EXPECT_TRUE(e.Edit.PlacingScenery);
     EXPECT_EQ(e.Edit.SceneryClicks, 0);
-    EXPECT_FALSE(e.Controls.Button2Enabled);
-    EXPECT_EQ(e.Controls.Label1, "- Making Scenery");
+    EXPECT_FALSE(e.Controls.DeleteEnabled);
+    EXPECT_EQ(e.Controls.ModeText, "- Making Scenery");
 }
 
 TEST_F(SceneryTab, CreateAddsANewFileOrTakesTheChosenEntry) {
     Files({"rock.bmp", "tree.bmp"});
     SelectFile("rock.bmp");
-    Make1Click(e);
+    ArmScenery(e);
     EXPECT_EQ(d.SceneryCount(), 1);
     EXPECT_EQ(e.Edit.SceneryStyle, 1);
 
     SelectFile("tree.bmp");
-    Make1Click(e);
+    ArmScenery(e);
     EXPECT_EQ(d.SceneryCount(), 2);
     EXPECT_EQ(e.Edit.SceneryStyle, 2);
-    EXPECT_EQ(e.Controls.PropBox, 2);
+    EXPECT_EQ(e.Controls.SceneryEntry, 2);
 
     // The entry chosen in the list wins over the selected file.
-    e.Controls.PropBox = 1;
-    Make1Click(e);
+    e.Controls.SceneryEntry = 1;
+    ArmScenery(e);
     EXPECT_EQ(e.Edit.SceneryStyle, 1);
     EXPECT_EQ(d.SceneryCount(), 2);
 
     // Neither an entry nor a file: nothing is armed.
     e.Edit.PlacingScenery = false;
-    e.Controls.PropBox = 0;
-    SceneryFilesChange(e, -1);
-    Make1Click(e);
+    e.Controls.SceneryEntry = 0;
+    SelectSceneryFile(e, -1);
+    ArmScenery(e);
     EXPECT_FALSE(e.Edit.PlacingScenery);
 }
 
@@ -121,13 +122,13 @@ TEST_F(SceneryTab, CreateRefusesAt500PlacedSceneries) {
     Files({"rock.bmp"});
     SelectFile("rock.bmp");
     d.PlacedPropCount = 500;
-    Make1Click(e);
+    ArmScenery(e);
     EXPECT_FALSE(e.Edit.PlacingScenery);
     EXPECT_EQ(d.SceneryCount(), 0);
     ASSERT_EQ(f.Dialogs.Texts(), std::vector<std::string>{TooManySceneries});
     EXPECT_EQ(f.Dialogs.Shown[0].Icon, MessageIcon::Warning);
     d.PlacedPropCount = 499;
-    Make1Click(e);
+    ArmScenery(e);
     EXPECT_TRUE(e.Edit.PlacingScenery);
 }
 
@@ -136,15 +137,15 @@ TEST_F(SceneryTab, ChoosingAnEntryArmsItAndPreviewsItsFile) {
     AddSceneryEntry(e, "gone.bmp");  // not in the folder listing
     AddSceneryEntry(e, "rock.bmp");
 
-    PropBoxChange(e, 2);
+    SelectSceneryEntry(e, 2);
     EXPECT_EQ(*SelectedSceneryFile(e), "rock.bmp");
-    EXPECT_EQ(e.Controls.PropBox, 2);  // found again by the file's name
+    EXPECT_EQ(e.Controls.SceneryEntry, 2);  // found again by the file's name
     EXPECT_EQ(e.Edit.SceneryStyle, 2);
     EXPECT_TRUE(e.Edit.PlacingScenery);
 
     e.Edit.PlacingScenery = false;
-    SceneryFilesChange(e, -1);
-    PropBoxChange(e, 1);
+    SelectSceneryFile(e, -1);
+    SelectSceneryEntry(e, 1);
     EXPECT_TRUE(e.Edit.PlacingScenery);
     EXPECT_EQ(e.Edit.SceneryStyle, 1);
     EXPECT_EQ(d.SceneryCount(), 2);
@@ -152,19 +153,19 @@ TEST_F(SceneryTab, ChoosingAnEntryArmsItAndPreviewsItsFile) {
 
 TEST_F(SceneryTab, ThePreviewOpensOnlyASelectedFileOfTheFolder) {
     Files({"rock.bmp"});
-    EXPECT_FALSE(SceneryImageClick(e));
+    EXPECT_FALSE(SceneryImageToOpen(e));
     SelectFile("rock.bmp");
-    ASSERT_TRUE(SceneryImageClick(e));
-    EXPECT_EQ(*SceneryImageClick(e), SceneryDir() / "rock.bmp");
+    ASSERT_TRUE(SceneryImageToOpen(e));
+    EXPECT_EQ(*SceneryImageToOpen(e), SceneryDir() / "rock.bmp");
     fs::remove(SceneryDir() / "rock.bmp");
-    EXPECT_FALSE(SceneryImageClick(e));
+    EXPECT_FALSE(SceneryImageToOpen(e));
 }
 
 TEST_F(SceneryTab, TheListRefusesA1001stEntryAndNamesAMapCannotStore) {
     for (int k = 1; k <= MaxSceneries; ++k) ASSERT_TRUE(AddSceneryEntry(e, "s.bmp"));
     Files({"one more.bmp", "\xC5\xBB\xC3\xB3\xC5\x82w.png" /* a Polish name, not Windows-1252 */});
     SelectFile("one more.bmp");
-    Make1Click(e);
+    ArmScenery(e);
     EXPECT_EQ(d.SceneryCount(), MaxSceneries);
     EXPECT_FALSE(e.Edit.PlacingScenery);
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
@@ -173,7 +174,7 @@ TEST_F(SceneryTab, TheListRefusesA1001stEntryAndNamesAMapCannotStore) {
 
     d.Scenery.Clear();
     SelectFile("\xC5\xBB\xC3\xB3\xC5\x82w.png");
-    AddCustomSceneryButtonClick(e);
+    AddSceneryFileToList(e);
     EXPECT_EQ(d.SceneryCount(), 0);
     ASSERT_EQ(f.Dialogs.Texts().size(), 2u);
     EXPECT_NE(f.Dialogs.Texts()[1].find("cannot go into the scenery list"), std::string::npos);
@@ -189,12 +190,12 @@ TEST_F(SceneryTab, CleanRemovesUnusedEntriesAndRenumbersTheProps) {
     Place(2, 2);
     Place(5, 4);
     d.Recount();
-    d.MapCompiled = false;
+    SetFlag(d.MapCompiled, false);
     f.View.Images.clear();
     f.View.FailImages = true;  // the images are gone from the folder: the sizes must follow
     f.Dialogs.Answers = {true};
 
-    Button12Click(e);
+    CleanSceneryList(e);
 
     ASSERT_EQ(f.Dialogs.Texts(),
               (std::vector<std::string>{"These items aren't used. Delete it?\r\ra.bmp c.bmp\r\n",
@@ -213,35 +214,126 @@ TEST_F(SceneryTab, CleanRemovesUnusedEntriesAndRenumbersTheProps) {
     EXPECT_FALSE(d.Saved);
     EXPECT_EQ(d.PlacedPropCount, 3);
 
-    // The snapshot holds the cleaned list.
-    Document back;
-    ASSERT_TRUE(ReadMapFile(back, PathToUtf8(e.Paths().UndoFile()), nullptr).Ok);
-    EXPECT_EQ(back.Scenery.Names, d.Scenery.Names);
+    // One step, whose rebuilding is none of its own: Undo brings the whole list back, Redo
+    // the cleaned one.
+    const std::vector<std::string> cleaned = d.Scenery.Names;
+    Undo(e);
+    EXPECT_EQ(d.Scenery.Names, (std::vector<std::string>{"", "a.bmp", "b.bmp", "c.bmp", "d.bmp"}));
+    Redo(e);
+    EXPECT_EQ(d.Scenery.Names, cleaned);
 }
 
-TEST_F(SceneryTab, CleanWithoutASnapshotStillLoadsTheRenumberedImages) {
+// Unused entries before, between and after the used ones; a used entry that has no unused one
+// below it stays in its own slot. Each kept entry keeps its name, date and size (the images are
+// gone, so the sizes must travel with the entries) and each prop its image, after Clean, after
+// Undo and Redo, and after the map is saved and opened again.
+TEST(SceneryClean, KeepsEveryUsedEntryWhereverTheUnusedOnesAre) {
+    int run = 0;
+    for (const std::string pattern : {"-uu", "u-u", "uu-", "uu-u", "-u-u-", "u--uu-u"}) {
+        SCOPED_TRACE(pattern);
+        EditorFixture f("clean" + std::to_string(++run));
+        f.StartUp();
+        Editor& e = *f.E;
+        Document& d = e.Doc();
+        struct Entry {
+            std::string Name;
+            int32_t Date, Width, Height;
+        };
+        std::vector<Entry> kept;
+        int slot = 1;
+        for (size_t k = 1; k <= pattern.size(); ++k) {
+            const Entry entry{"s" + std::to_string(k) + ".bmp", int32_t(0x5A000000 + k),
+                              int32_t(10 * k), int32_t(k)};
+            ASSERT_TRUE(AddSceneryEntry(e, entry.Name));
+            d.Scenery.FileDates[k] = entry.Date;
+            d.Scenery.Widths[k] = entry.Width;
+            d.Scenery.Heights[k] = entry.Height;
+            if (pattern[k - 1] != 'u') continue;
+            kept.push_back(entry);
+            // Two props of each used entry, with empty slots between: x tells which entry.
+            for (int copy = 0; copy < 2; ++copy, slot += 2) {
+                d.Props[slot].Active = 1;
+                d.Props[slot].Style = static_cast<uint16_t>(k);
+                d.Props[slot].X = static_cast<float>(100 * kept.size());
+            }
+        }
+        d.Recount();
+        f.View.FailImages = true;
+
+        auto expectKept = [&](const char* when) {
+            SCOPED_TRACE(when);
+            ASSERT_EQ(d.SceneryCount(), static_cast<int>(kept.size()));
+            for (size_t k = 1; k <= kept.size(); ++k) {
+                EXPECT_EQ(d.Scenery.Names[k], kept[k - 1].Name);
+                EXPECT_EQ(d.Scenery.FileDates[k], kept[k - 1].Date);
+                EXPECT_EQ(d.Scenery.Widths[k], kept[k - 1].Width);
+                EXPECT_EQ(d.Scenery.Heights[k], kept[k - 1].Height);
+            }
+            int props = 0;
+            for (int p = 1; p <= MaxProps; ++p) {
+                if (!d.Props[p].Active) continue;
+                ++props;
+                EXPECT_EQ(d.Props[p].Style, d.Props[p].X / 100) << "prop " << p;
+            }
+            EXPECT_EQ(props, static_cast<int>(2 * kept.size()));
+        };
+
+        f.Dialogs.Answers = {true};
+        CleanSceneryList(e);
+        ASSERT_EQ(f.Dialogs.Texts().back(), CleanComplete);
+        expectKept("after Clean");
+
+        // Undo takes the whole Clean back; Redo makes it again.
+        Undo(e);
+        EXPECT_EQ(d.SceneryCount(), static_cast<int>(pattern.size()));
+        Redo(e);
+        expectKept("after Undo and Redo");
+
+        const std::string path = PathToUtf8(f.MapsDir() / "cleaned.pmk");
+        f.Dialogs.Answers = {true};  // saved although not compiled
+        f.Dialogs.Files = {path};
+        ASSERT_TRUE(SaveMap(e));
+        NewMap(e);
+        ASSERT_EQ(d.SceneryCount(), 0);
+        ASSERT_TRUE(LoadFile(e, path));
+        expectKept("after saving and opening again");
+    }
+}
+
+TEST_F(SceneryTab, CleanWithoutASnapshotFileStillCleansAndSaysSoOnce) {
     for (const char* n : {"a.bmp", "b.bmp"}) AddSceneryEntry(e, n);
     Place(1, 2);
+    e.FlushFiles();  // the placing's snapshot first: the writer must not be filling the folder
     fs::remove_all(e.Paths().TempDir);
     { std::ofstream(e.Paths().TempDir) << "x"; }  // a file where the folder should be
     f.View.Images.clear();
     f.Dialogs.Answers = {true};
-    Button12Click(e);
+    CleanSceneryList(e);
     EXPECT_EQ(d.Scenery.Names, (std::vector<std::string>{"", "b.bmp"}));
     EXPECT_EQ(d.Props[1].Style, 1);
     EXPECT_EQ(f.View.Images, std::vector<std::string>{"b.bmp"});
-    EXPECT_EQ(e.Controls.PropBox, 1);
+    EXPECT_EQ(e.Controls.SceneryEntry, 1);
     const auto texts = f.Dialogs.Texts();
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_NE(texts[1].find("undo snapshot could not be written"), std::string::npos);
-    EXPECT_EQ(texts[2], CleanComplete);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], CleanComplete);
+    // The step is held in memory; the file that could not be written is said in the status
+    // text, once.
+    EXPECT_TRUE(e.History().CanUndo());
+    e.FlushFiles();
+    e.ReportFileFailures();
+    EXPECT_NE(e.Controls.ModeText.find("Could not write"), std::string::npos);
+    e.Controls.ModeText.clear();
+    ASSERT_TRUE(e.WriteUndoSnapshot());
+    e.FlushFiles();
+    e.ReportFileFailures();
+    EXPECT_EQ(e.Controls.ModeText, "");
 }
 
 TEST_F(SceneryTab, CleanAsksWithFiveNamesALineAndNoChangesNothing) {
     for (const char* n : {"a", "b", "c", "d", "used", "e", "f", "g"}) AddSceneryEntry(e, n);
     Place(1, 5);
     f.Dialogs.Answers = {false};
-    Button12Click(e);
+    CleanSceneryList(e);
     ASSERT_EQ(
         f.Dialogs.Texts(),
         std::vector<std::string>{"These items aren't used. Delete it?\r\ra b c d e\r\nf g\r\n"});
@@ -257,7 +349,7 @@ TEST_F(SceneryTab, CleanWithEveryEntryUsedSaysSoAndChangesNothing) {
     AddSceneryEntry(e, "b.bmp");
     Place(3, 2);
     Place(4, 1);
-    Button12Click(e);
+    CleanSceneryList(e);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{NothingToClean});
     EXPECT_EQ(d.SceneryCount(), 2);
     EXPECT_EQ(e.UndoState, -1);
@@ -268,21 +360,21 @@ TEST_F(SceneryTab, CleanTakesAwayAnArmedSceneryWhoseEntryWent) {
     AddSceneryEntry(e, "b.bmp");
     AddSceneryEntry(e, "c.bmp");
     Place(1, 3);
-    e.Controls.PropBox = 3;
-    Make1Click(e);
+    e.Controls.SceneryEntry = 3;
+    ArmScenery(e);
     f.Dialogs.Answers = {true};
-    Button12Click(e);
+    CleanSceneryList(e);
     EXPECT_TRUE(e.Edit.PlacingScenery);
     EXPECT_EQ(e.Edit.SceneryStyle, 1);  // c, renumbered
 
-    e.Controls.PropBox = 0;
+    e.Controls.SceneryEntry = 0;
     AddSceneryEntry(e, "unused.bmp");
-    e.Controls.PropBox = 2;
-    Make1Click(e);
+    e.Controls.SceneryEntry = 2;
+    ArmScenery(e);
     f.Dialogs.Answers = {true};
-    Button12Click(e);
+    CleanSceneryList(e);
     EXPECT_FALSE(e.Edit.PlacingScenery);
-    EXPECT_TRUE(e.Controls.Button2Enabled);
+    EXPECT_TRUE(e.Controls.DeleteEnabled);
 }
 
 TEST_F(SceneryTab, AnImageThatFailsToLoadKeepsItsSlotsSizeAlsoWhenAMapIsRead) {
@@ -294,7 +386,7 @@ TEST_F(SceneryTab, AnImageThatFailsToLoadKeepsItsSlotsSizeAlsoWhenAMapIsRead) {
     f.View.FailImages = true;
     ASSERT_TRUE(LoadFile(e, path));
     ASSERT_EQ(d.SceneryCount(), 1);
-    EXPECT_EQ(e.Controls.PropBox, 1);  // the last entry read stays selected
+    EXPECT_EQ(e.Controls.SceneryEntry, 1);  // the last entry read stays selected
     EXPECT_EQ(d.Scenery.Widths[1], 40);
     EXPECT_EQ(d.Scenery.Heights[1], 30);
     const int slot = CreateProp(e, 0, 0, 1);
@@ -302,9 +394,9 @@ TEST_F(SceneryTab, AnImageThatFailsToLoadKeepsItsSlotsSizeAlsoWhenAMapIsRead) {
 }
 
 TEST_F(SceneryTab, TheTransparencyBarShowsItsPosition) {
-    AlphaBarChange(e, 17);
-    EXPECT_EQ(e.Controls.AlphaBar, 17);
-    EXPECT_EQ(e.Controls.Label31, "17");
+    SetSceneryAlpha(e, 17);
+    EXPECT_EQ(e.Controls.SceneryAlpha, 17);
+    EXPECT_EQ(e.Controls.SceneryAlphaText, "17");
 }
 
 }  // namespace

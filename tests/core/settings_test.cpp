@@ -156,8 +156,8 @@ TEST(IniFileTest, AFileThatCannotBeReadIsNeitherReadNorReplaced) {
 TEST(ConfigTest, WithoutASettingsFileEveryDefault) {
     EditorFixture f("defaults");
     Editor& e = *f.E;
-    e.Controls.ColorVisble = 0x123456;
-    e.Controls.ColorVisbleTextWhite = false;
+    e.Controls.PaintSwatch = 0x123456;
+    e.Controls.PaintSwatchTextWhite = false;
     LoadConfig(e);
     ApplyConfig(e);
     const TConfig& c = e.Config;
@@ -170,18 +170,31 @@ TEST(ConfigTest, WithoutASettingsFileEveryDefault) {
     EXPECT_TRUE(c.AutoFPS);
     EXPECT_EQ(c.TabStyle, 0);
     EXPECT_EQ(c.FRAMEAT, 0);
+    EXPECT_TRUE(c.DrawOnChange);
+    EXPECT_TRUE(c.CompileOnSave);
+    EXPECT_EQ(c.Device, DeviceChoice::Automatic);
     EXPECT_EQ(c.GameDir, "");
     EXPECT_FALSE(e.Controls.SidePanelLeft);
     EXPECT_EQ(e.Controls.TabStyle, 0);
     EXPECT_EQ(e.Controls.TabHeight, 0);
-    EXPECT_EQ(e.Controls.ColorVisble, 0x000000u);
-    EXPECT_TRUE(e.Controls.ColorVisbleTextWhite);
+    EXPECT_EQ(e.Controls.PaintSwatch, 0x000000u);
+    EXPECT_TRUE(e.Controls.PaintSwatchTextWhite);
     EXPECT_EQ(e.Controls.CustomColors, EditorControls{}.CustomColors);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 }
 
-TEST(ConfigTest, OutOfRangeTabStyleAndFrameDelayReadAsZero) {
+TEST(ConfigTest, OutOfRangeTabStyleFrameDelayAndDeviceReadAsZero) {
     const std::pair<const char*, int32_t> tabStyles[] = {{"3", 0}, {"-1", 0}, {"2", 2}, {"x", 0}};
+    const std::pair<const char*, DeviceChoice> devices[] = {{"3", DeviceChoice::Automatic},
+                                                            {"-1", DeviceChoice::Automatic},
+                                                            {"1", DeviceChoice::OpenGL},
+                                                            {"2", DeviceChoice::Software}};
+    for (const auto& [stored, expected] : devices) {
+        EditorFixture f("device");
+        WriteText(f.E->Paths().SettingsFile, std::string("[Option]\nDevice=") + stored + "\n");
+        LoadConfig(*f.E);
+        EXPECT_EQ(f.E->Config.Device, expected) << stored;
+    }
     const std::pair<const char*, int32_t> delays[] = {{"101", 0}, {"-1", 0},  {"100", 100},
                                                       {"0", 0},   {"16", 16}, {"junk", 0}};
     for (const auto& [stored, expected] : tabStyles) {
@@ -206,17 +219,21 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     e.Config.AutoFPS = false;
     e.Config.TabStyle = 2;
     e.Config.FRAMEAT = 16;
+    e.Config.DrawOnChange = false;
+    e.Config.CompileOnSave = false;
+    e.Config.Device = DeviceChoice::Software;
     e.Config.GameDir = "/games/korvan";
     e.Camera().CameraX = -120;
     e.Camera().CameraY = 75;
     e.Controls.TabHeight = 30;
-    e.Controls.ColorVisble = 0x00FF80;
+    e.Controls.PaintSwatch = 0x00FF80;
     ASSERT_TRUE(SaveConfig(e));
-    EXPECT_EQ(ReadText(e.Paths().SettingsFile),
-              "[Option]\r\nUseGetColor=1\r\nReadLastFile=1\r\nCameraX=-120\r\nCameraY=75\r\n"
-              "RenderNumber=1\r\nSaveCustomColor=1\r\nConfirmationOfFile=1\r\nColor=65408\r\n"
-              "LeftSide=1\r\nTabStyle=2\r\nTabHeight=30\r\nAutoFPS=0\r\nFRAMEAT=16\r\n"
-              "GameDir=/games/korvan\r\n");
+    EXPECT_EQ(
+        ReadText(e.Paths().SettingsFile),
+        "[Option]\r\nUseGetColor=1\r\nReadLastFile=1\r\nCameraX=-120\r\nCameraY=75\r\n"
+        "RenderNumber=1\r\nSaveCustomColor=1\r\nConfirmationOfFile=1\r\nColor=65408\r\n"
+        "LeftSide=1\r\nTabStyle=2\r\nTabHeight=30\r\nAutoFPS=0\r\nFRAMEAT=16\r\n"
+        "DrawOnChange=0\r\nCompileOnSave=0\r\nDevice=2\r\nGameDir=/games/korvan\r\nBackups=5\r\n");
 
     EditorFixture g("reread");
     Editor& back = *g.E;
@@ -231,9 +248,12 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     EXPECT_EQ(back.Controls.TabHeight, 30);
     EXPECT_FALSE(back.Config.AutoFPS);
     EXPECT_EQ(back.Config.FRAMEAT, 16);
+    EXPECT_FALSE(back.Config.DrawOnChange);
+    EXPECT_FALSE(back.Config.CompileOnSave);
+    EXPECT_EQ(back.Config.Device, DeviceChoice::Software);
     EXPECT_EQ(back.Config.GameDir, "/games/korvan");
-    EXPECT_EQ(back.Controls.ColorVisble, 0x00FF80u);
-    EXPECT_FALSE(back.Controls.ColorVisbleTextWhite);  // 0 + 255 + 128 > 381
+    EXPECT_EQ(back.Controls.PaintSwatch, 0x00FF80u);
+    EXPECT_FALSE(back.Controls.PaintSwatchTextWhite);  // 0 + 255 + 128 > 381
 }
 
 TEST(ConfigTest, CameraKeysOnlyWhileReadLastFile) {
@@ -265,8 +285,8 @@ TEST(ConfigTest, CustomColoursLiveInTheirFileOnlyWhileSaveCustomColor) {
     expected[0] = 0x0000FF;
     expected[1] = 0xFFFFFF;
     EXPECT_EQ(e.Controls.CustomColors, expected);
-    EXPECT_EQ(e.Controls.ColorVisble, 0xFFFFFFu);
-    EXPECT_FALSE(e.Controls.ColorVisbleTextWhite);
+    EXPECT_EQ(e.Controls.PaintSwatch, 0xFFFFFFu);
+    EXPECT_FALSE(e.Controls.PaintSwatchTextWhite);
 
     e.Controls.CustomColors[15] = 0xABCDEF;
     ASSERT_TRUE(SaveConfig(e));
@@ -278,12 +298,12 @@ TEST(ConfigTest, CustomColoursLiveInTheirFileOnlyWhileSaveCustomColor) {
     // Turned off: neither the file nor the "Color" key is touched again, on save or on load.
     e.Config.SaveCustomColor = false;
     e.Controls.CustomColors[15] = 0x111111;
-    e.Controls.ColorVisble = 0x222222;
+    e.Controls.PaintSwatch = 0x222222;
     ASSERT_TRUE(SaveConfig(e));
     EXPECT_EQ(ReadText(e.Paths().ColorFile), written);
     EXPECT_EQ(IniFile::Load(e.Paths().SettingsFile).ReadInteger("Option", "Color", 0), 0xFFFFFF);
     LoadConfig(e);
-    EXPECT_EQ(e.Controls.ColorVisble, 0x222222u);
+    EXPECT_EQ(e.Controls.PaintSwatch, 0x222222u);
     EXPECT_EQ(e.Controls.CustomColors[15], 0x111111u);
 }
 
@@ -336,16 +356,16 @@ TEST(OptionDialogTest, OpensWithTheSettings) {
     e.Config.FRAMEAT = 33;
     e.Controls.TabHeight = 21;
     const OptionDialogValues v = FillOptionDialog(e);
-    EXPECT_FALSE(v.CheckBox1);
-    EXPECT_FALSE(v.CheckBox2);
-    EXPECT_TRUE(v.CheckBox3);
-    EXPECT_TRUE(v.CheckBox4);
-    EXPECT_TRUE(v.CheckBox5);
-    EXPECT_TRUE(v.CheckBox6);
-    EXPECT_TRUE(v.CheckBox7);
-    EXPECT_EQ(v.ComboBox1, 1);
-    EXPECT_EQ(v.Edit1, "21");
-    EXPECT_EQ(v.Edit2, "33");
+    EXPECT_FALSE(v.UseGetColor);
+    EXPECT_FALSE(v.ReadLastFile);
+    EXPECT_TRUE(v.RenderNumber);
+    EXPECT_TRUE(v.SaveCustomColor);
+    EXPECT_TRUE(v.ConfirmationOfFile);
+    EXPECT_TRUE(v.LeftSide);
+    EXPECT_TRUE(v.AutoFPS);
+    EXPECT_EQ(v.TabStyle, 1);
+    EXPECT_EQ(v.TabHeight, "21");
+    EXPECT_EQ(v.FrameDelay, "33");
     EXPECT_EQ(OptionDialogCaption(), "Korvan Terramold - Options");
 }
 
@@ -363,9 +383,9 @@ TEST(OptionDialogTest, OkTakesWholeNumbersWithinTheirRules) {
         e.Controls.TabHeight = 12;
         e.Config.FRAMEAT = 50;
         OptionDialogValues v = FillOptionDialog(e);
-        v.Edit1 = c.Edit1;
-        v.Edit2 = c.Edit2;
-        v.CheckBox6 = true;
+        v.TabHeight = c.Edit1;
+        v.FrameDelay = c.Edit2;
+        v.LeftSide = true;
         ASSERT_TRUE(AcceptOptionDialog(e, v));
         EXPECT_EQ(e.Controls.TabHeight, c.TabHeight) << c.Edit1;
         EXPECT_EQ(e.Config.FRAMEAT, c.Frameat) << c.Edit2;
@@ -461,4 +481,15 @@ TEST(IniFileTest, RemovingTheLastKeyOfASectionRemovesItsHeader) {
     EXPECT_EQ(ini.Text(), "[B]\nk=1\n");
     ini.RemoveKey("B", "k");
     EXPECT_TRUE(ini.Blank());
+
+    // A repeated key goes whole: its later line would count once the first has gone.
+    ini = IniFile::FromText("[A]\r\nk=1\r\nj=2\r\nK=3\r\n[A]\r\nk=4\r\n");
+    ini.RemoveKey("A", "k");
+    EXPECT_EQ(ini.Value("A", "k"), std::nullopt);
+    EXPECT_EQ(ini.Text(), "[A]\r\nj=2\r\n[A]\r\nk=4\r\n");
+    // An emptied section goes, and the next of its name has the key: that goes too.
+    ini = IniFile::FromText("[A]\nk=1\n[B]\nx=1\n[A]\nk=2\nm=3\n");
+    ini.RemoveKey("A", "k");
+    EXPECT_EQ(ini.Value("A", "k"), std::nullopt);
+    EXPECT_EQ(ini.Text(), "[B]\nx=1\n[A]\nm=3\n");
 }

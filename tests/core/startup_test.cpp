@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "core/testmaps.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
@@ -128,6 +131,72 @@ TEST_F(Startup, TheMostRecentMapOpensWhenTheSettingsAskForIt) {
     OpenStartupFile(E(), std::nullopt);
     EXPECT_EQ(E().Doc().Map.PolyCount, 3);
     EXPECT_EQ(E().Camera().CameraX, 31);
+}
+
+}  // namespace
+}  // namespace terramold::test
+
+namespace terramold::test {
+namespace {
+
+// An installed editor's demo game is read-only: the start offers a copy in the user's data
+// folder, and on Yes works there (a copy of an earlier start keeps what was saved into it).
+TEST(GameFolderOffer, AReadOnlyDemoGameIsOfferedACopyInTheUsersDataFolder) {
+    namespace fs = std::filesystem;
+    EditorFixture f("offer");
+    std::ofstream(f.MapsDir() / "jungle.pmk") << "demo";
+    fs::create_directories(f.Root / "Textures" / "more");
+    std::ofstream(f.Root / "Textures" / "more" / "rock.bmp") << "rock";
+    std::ofstream(f.Root / "Scenery-gfx" / "bush.bmp") << "bush";
+    EditorPaths paths = f.E->Paths();
+    paths.DataDir = f.Root / "user";
+    const fs::path copy = paths.DataDir / "Game";
+    const fs::path readOnly = f.MapsDir();
+    auto writable = [&](const fs::path& p) { return p != readOnly; };
+
+    struct Case {
+        const char* Name;
+        bool Named, Writable, Answer, Moves;
+    };
+    const Case cases[] = {
+        {"writable", false, true, true, false},     {"named by the user", true, false, true, false},
+        {"refused", false, false, false, false},    {"copied", false, false, true, true},
+        {"copied again", false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (std::string(c.Name) == "copied again")
+            std::ofstream(copy / "Maps" / "jungle.pmk") << "edited";
+        EditorPaths p = paths;
+        if (c.Named) p.Folders.GameDir = f.Root;
+        Editor e(f.View, f.Dialogs, p);
+        f.Dialogs.Shown.clear();
+        f.Dialogs.Answers = {c.Answer};
+        EXPECT_EQ(
+            OfferWritableGameFolder(e, c.Writable ? [](const fs::path&) { return true; }
+                                                  : std::function<bool(const fs::path&)>(writable)),
+            c.Moves);
+        const bool asked = !c.Writable && !c.Named;
+        ASSERT_EQ(f.Dialogs.Texts().size(), asked ? 1u : 0u);
+        if (asked) {
+            EXPECT_EQ(f.Dialogs.Texts()[0],
+                      GameFolderNotWritableText(PathToUtf8(f.Root) + "/", PathToUtf8(copy) + "/"));
+        }
+        if (!c.Moves) {
+            EXPECT_EQ(e.Paths().Folders.GameDir, p.Folders.GameDir);
+            EXPECT_EQ(e.Config.GameDir, "");
+            continue;
+        }
+        EXPECT_EQ(e.Paths().Folders.MapsDir(), copy / "Maps");
+        EXPECT_EQ(e.Paths().Folders.GfxDir(), f.Root / "Terramold" / "GFX");
+        EXPECT_EQ(e.Config.GameDir, PathToUtf8(copy));
+        EXPECT_TRUE(fs::exists(copy / "Textures" / "more" / "rock.bmp"));
+        EXPECT_TRUE(fs::exists(copy / "Scenery-gfx" / "bush.bmp"));
+        std::ifstream map(copy / "Maps" / "jungle.pmk");
+        std::string text;
+        map >> text;
+        EXPECT_EQ(text, std::string(c.Name) == "copied again" ? "edited" : "demo");
+    }
 }
 
 }  // namespace

@@ -57,12 +57,8 @@ struct ToolsFixture : EditorFixture {
         S().Camera.MouseDeltaY = dy;
         FrameSteps(*E);
     }
-    // Makes every undo snapshot fail: a file stands where its folder would be.
-    void BlockSnapshots() {
-        std::filesystem::remove_all(E->Paths().TempDir);
-        std::filesystem::create_directories(E->Paths().TempDir.parent_path());
-        std::ofstream(E->Paths().TempDir) << "in the way";
-    }
+    // Makes every undo step fail: a grenade text no map file can hold.
+    void BlockSnapshots() { E->Doc().Settings.GrenadeText = "lots"; }
 };
 
 }  // namespace terramold::test

@@ -1,10 +1,11 @@
-#include "tools/vertexcolors.h"
+#include "editing/vertexcolors.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "editing/lifecycle.h"
+#include "support/documentflags.h"
 #include "toolsfixture.h"
 
 using namespace terramold;
@@ -26,16 +27,16 @@ TEST(VertexColors, GetColorsFillsTheBoxesFromTheSelection) {
 
     // Nothing selected: the boxes stay as they are.
     f.C().VertexColors[0].SetColor(0x0000FF);
-    Button6Click(*f.E);
+    GetVertexColors(*f.E);
     EXPECT_EQ(f.C().VertexColors[0].Item, 10);  // "Red"
 
     f.S().SelectedPolygon = a;
-    Button6Click(*f.E);
+    GetVertexColors(*f.E);
     for (const auto& box : f.C().VertexColors) EXPECT_EQ(box.Item, ColorBoxWhite);
 
     // The first multi-selected polygon wins over the single selection.
     f.MultiSelect({b, a});
-    Button6Click(*f.E);
+    GetVertexColors(*f.E);
     const ColorBoxValue& first = f.C().VertexColors[0];
     EXPECT_EQ(first.Item, ColorBoxCustom);
     EXPECT_EQ(first.Color() & 0xFF, 0x12u);
@@ -54,7 +55,7 @@ TEST(VertexColors, SetColorsMakesEveryVertexOpaque) {
     f.S().SelectedPolygon = a;
     f.C().VertexColors[1].SetColor(0x00FF00);  // "Lime"
     const int refreshes = f.View.Refreshes;
-    Button5Click(*f.E);
+    SetVertexColors(*f.E);
     EXPECT_EQ(f.V(a, 1).Color, 0xFFFFFFFFu);
     EXPECT_EQ(f.V(a, 2).Color, 0xFF00FF00u);
     EXPECT_EQ(f.V(a, 2).Tu, tu);
@@ -65,7 +66,7 @@ TEST(VertexColors, SetColorsMakesEveryVertexOpaque) {
     // With nothing selected nothing happens at all.
     ToolsFixture g("empty");
     g.AddTriangleAt(0, 0);
-    Button5Click(*g.E);
+    SetVertexColors(*g.E);
     EXPECT_EQ(g.E->UndoState, -1);
     EXPECT_EQ(g.View.Refreshes, 0);
 }
@@ -75,13 +76,13 @@ TEST(VertexColors, SetColorsOnAMultiSelectionIsUndoneAsOne) {
     for (int i = 0; i < 4; ++i) f.AddTriangleAt(100.0f * i, 0, 0xFF000000u + i);
     f.MultiSelect({1, 2, 3});
     for (auto& box : f.C().VertexColors) box.SetColor(0x0000FF);
-    Button5Click(*f.E);
+    SetVertexColors(*f.E);
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(f.V(p, 2).Color, 0xFFFF0000u) << p;
     EXPECT_EQ(f.V(4, 2).Color, 0xFF000003u);
     EXPECT_EQ(f.S().MultiSelectionCount, 0);
     EXPECT_TRUE(f.View.Overlay.empty());
 
-    ToolButton6Click(*f.E);
+    Undo(*f.E);
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(f.V(p, 2).Color, 0xFF000000u + (p - 1)) << p;
 }
 
@@ -92,8 +93,8 @@ TEST(VertexColors, SetColorsOnBothSelectionsLeavesTheSecondSnapshot) {
     f.S().SelectedPolygon = 1;
     f.MultiSelect({2});
     for (auto& box : f.C().VertexColors) box.SetColor(0xFFFFFF);
-    Button5Click(*f.E);
-    ToolButton6Click(*f.E);
+    SetVertexColors(*f.E);
+    Undo(*f.E);
     // Undo returns to the state between the two steps.
     EXPECT_EQ(f.V(1, 1).Color, 0xFFFFFFFFu);
     EXPECT_EQ(f.V(2, 1).Color, 0xFF000000u);
@@ -103,12 +104,12 @@ TEST(VertexColors, ChoosingCustomAsksForTheColour) {
     ToolsFixture f;
     ColorBoxValue& box = f.C().VertexColors[0];
     box.Item = 3;  // "Green": no dialog
-    ColorBox1Change(*f.E, box);
+    ChooseBoxColor(*f.E, box);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 
     box.Item = ColorBoxCustom;
     f.Dialogs.Colors = {0x563412u, std::nullopt, 0x0000FFu};
-    ColorBox1Change(*f.E, box);
+    ChooseBoxColor(*f.E, box);
     ASSERT_EQ(f.Dialogs.Shown.size(), 1u);
     EXPECT_EQ(f.Dialogs.Shown[0].Text, std::to_string(0xFFFFFF));  // preset to the box's colour
     EXPECT_EQ(f.Dialogs.ColorCustoms[0], f.C().CustomColors);
@@ -116,11 +117,11 @@ TEST(VertexColors, ChoosingCustomAsksForTheColour) {
     EXPECT_EQ(box.Color(), 0x563412u);
 
     // Cancelled: "Custom" keeps the colour it had.
-    ColorBox1Change(*f.E, box);
+    ChooseBoxColor(*f.E, box);
     EXPECT_EQ(box.Item, ColorBoxCustom);
     EXPECT_EQ(box.Color(), 0x563412u);
     // A named colour chosen in the dialog selects its name.
-    ColorBox1Change(*f.E, box);
+    ChooseBoxColor(*f.E, box);
     EXPECT_EQ(box.Item, 10);
     EXPECT_EQ(f.Dialogs.Shown[2].Text, std::to_string(0x563412));
 }
@@ -133,15 +134,15 @@ TEST(VertexColors, PaintColorClearsTheSelectionsAndEnablesQuick) {
     f.E->ShowPolygonSelected(1);
     f.MultiSelect({2});
     f.C().PaintColor = true;
-    PaintColorClick(*f.E);
+    ApplyPaintColor(*f.E);
     EXPECT_TRUE(f.C().QuickEnabled);
     EXPECT_EQ(f.S().SelectedPolygon, 0);
     EXPECT_EQ(f.S().MultiSelectionCount, 0);
     EXPECT_EQ(f.View.Overlays, 1);
-    EXPECT_EQ(f.C().CheckBox1Caption, "No Poly Selected");
-    EXPECT_FALSE(f.C().CheckBox1Checked);
+    EXPECT_EQ(f.C().SelectionText, "No Poly Selected");
+    EXPECT_FALSE(f.C().SelectionChecked);
     f.C().PaintColor = false;
-    PaintColorClick(*f.E);
+    ApplyPaintColor(*f.E);
     EXPECT_FALSE(f.C().QuickEnabled);
 }
 
@@ -153,46 +154,46 @@ TEST(VertexColors, SwatchCaptionIsLegibleOnItsColour) {
     };
     for (const Case c : {Case{0x000000, true}, Case{0x7F7F7F, true}, Case{0x7F807F, false},
                          Case{0xFF7E00, true}, Case{0xFF7F00, false}, Case{0xFFFFFF, false}}) {
-        f.C().ColorVisble = c.Color;
-        SetColorVisible(f.C());
-        EXPECT_EQ(f.C().ColorVisbleTextWhite, c.White) << std::hex << c.Color;
+        f.C().PaintSwatch = c.Color;
+        SetPaintSwatchText(f.C());
+        EXPECT_EQ(f.C().PaintSwatchTextWhite, c.White) << std::hex << c.Color;
     }
     // A click picks the colour in the dialog, preset to the swatch's.
-    f.C().ColorVisble = 0x000000;
+    f.C().PaintSwatch = 0x000000;
     f.Dialogs.Colors = {0xFFFFFFu, std::nullopt};
-    ColorVisbleClick(*f.E);
-    EXPECT_EQ(f.C().ColorVisble, 0xFFFFFFu);
-    EXPECT_FALSE(f.C().ColorVisbleTextWhite);
-    ColorVisbleClick(*f.E);
-    EXPECT_EQ(f.C().ColorVisble, 0xFFFFFFu);
+    PickPaintColor(*f.E);
+    EXPECT_EQ(f.C().PaintSwatch, 0xFFFFFFu);
+    EXPECT_FALSE(f.C().PaintSwatchTextWhite);
+    PickPaintColor(*f.E);
+    EXPECT_EQ(f.C().PaintSwatch, 0xFFFFFFu);
     EXPECT_EQ(f.Dialogs.Shown[0].Text, "0");
 }
 
 TEST(VertexColors, BrushTogglesAreOneGroupThatMayBeAllUp) {
     ToolsFixture f;
     f.AddTriangleAt(0, 0, 0xFF000000);
-    DarkenClick(*f.E);
+    ToggleDarken(*f.E);
     EXPECT_TRUE(f.C().Darken);
     EXPECT_EQ(f.E->UndoState, 0);  // the snapshot for the drag
-    StretchClick(*f.E);
+    ToggleStretch(*f.E);
     EXPECT_TRUE(f.C().Stretch);
     EXPECT_FALSE(f.C().Darken);
-    StretchClick(*f.E);
+    ToggleStretch(*f.E);
     EXPECT_FALSE(f.C().Stretch || f.C().Darken || f.C().Lighten);
-    SpeedButton6Click(*f.E);
+    ToggleLighten(*f.E);
     EXPECT_TRUE(f.C().Lighten);
 
     // Every click snapshots the map as it is then: this one holds the colour set since.
     f.V(1, 1).Color = 0xFF0000FF;
-    SpeedButton6Click(*f.E);
+    ToggleLighten(*f.E);
     EXPECT_FALSE(f.C().Lighten);
     f.V(1, 1).Color = 0xFF00FF00;
-    ToolButton6Click(*f.E);
+    Undo(*f.E);
     EXPECT_EQ(f.V(1, 1).Color, 0xFF0000FFu);
 
     // A click whose snapshot cannot be written changes nothing.
     f.BlockSnapshots();
-    DarkenClick(*f.E);
+    ToggleDarken(*f.E);
     EXPECT_FALSE(f.C().Darken);
     EXPECT_EQ(f.Dialogs.Shown.back().Icon, MessageIcon::Error);
 }
@@ -202,9 +203,9 @@ TEST(VertexBrush, SlowPaintTakesAStepPerFrameAndQuickOne) {
         ToolsFixture f;
         f.AddPolygon({TPoint2{0, 0}, TPoint2{39, 0}, TPoint2{0, 40}}, 0xFF000000);
         f.C().PaintColor = true;
-        PaintColorClick(*f.E);
+        ApplyPaintColor(*f.E);
         f.C().Quick = quick;
-        f.C().ColorVisble = 0xFFFFFF;
+        f.C().PaintSwatch = 0xFFFFFF;
         f.Cursor(0, 0);
         const int frames = quick ? 1 : 255;
         for (int i = 0; i < frames - 1; ++i) f.HeldFrame();
@@ -225,11 +226,11 @@ TEST(VertexBrush, PaintStepsEachChannelTowardTheSwatch) {
     ToolsFixture f;
     f.AddTriangleAt(0, 0, 0x20406080);
     f.C().PaintColor = true;
-    f.C().ColorVisble = 0x806040;  // red 0x40, green 0x60, blue 0x80 as an interface colour
+    f.C().PaintSwatch = 0x806040;  // red 0x40, green 0x60, blue 0x80 as an interface colour
     f.Cursor(0, 0);
     f.HeldFrame();
     EXPECT_EQ(f.V(1, 1).Color, 0xFF406080u);  // already there, and opaque
-    f.C().ColorVisble = 0x000000;
+    f.C().PaintSwatch = 0x000000;
     f.HeldFrame();
     EXPECT_EQ(f.V(1, 1).Color, 0xFF3F5F7Fu);
     // No brush without the left button held.
@@ -261,7 +262,7 @@ TEST(VertexBrush, DarkenAndLightenFollowTheDistance) {
         ToolsFixture f;
         const uint32_t gray = 0xFF000000u | c.Channel * 0x010101u;
         f.AddPolygon({TPoint2{c.Distance, 0}, TPoint2{300, 300}, TPoint2{-300, 300}}, gray);
-        BrushToggleClick(*f.E, c.Tool);
+        ToggleBrush(*f.E, c.Tool);
         f.Cursor(0, 0);
         f.HeldFrame();
         const uint32_t got = f.V(1, 1).Color;
@@ -278,8 +279,8 @@ TEST(VertexBrush, RadiusIsStrictlyLessThan81) {
         ToolsFixture f;
         f.AddPolygon({TPoint2{80.9f, 0}, TPoint2{81, 0}, TPoint2{81, 50}}, 0xFF808080);
         f.C().PaintColor = tool == BrushToggle::Stretch;  // a stroke of the other two unchecks it
-        f.C().ColorVisble = 0xFFFFFF;
-        BrushToggleClick(*f.E, tool);
+        f.C().PaintSwatch = 0xFFFFFF;
+        ToggleBrush(*f.E, tool);
         const TMapVertex inside = f.V(1, 1), atEdge = f.V(1, 2);
         ASSERT_EQ(atEdge.X, 81);
         f.Cursor(0, 0);
@@ -303,9 +304,9 @@ TEST(VertexBrush, AStrokeEndsPainting) {
     ToolsFixture f;
     f.AddTriangleAt(0, 0, 0xFF646464);
     f.C().PaintColor = true;
-    PaintColorClick(*f.E);
-    f.C().ColorVisble = 0xFFFFFF;
-    DarkenClick(*f.E);
+    ApplyPaintColor(*f.E);
+    f.C().PaintSwatch = 0xFFFFFF;
+    ToggleDarken(*f.E);
     f.Cursor(0, 0);
     f.HeldFrame();
     // The first vertex was painted one step before the stroke unchecked PaintColor.
@@ -323,7 +324,7 @@ TEST(VertexBrush, OnTheSelectedPolygonOnlyTheLatchedVertexIsShaded) {
     const int32_t p = f.AddPolygon({TPoint2{300, 0}, TPoint2{30, 0}, TPoint2{5, 10}}, 0xFF646464);
     ASSERT_EQ(f.V(p, 1).X, 30);
     f.S().SelectedPolygon = p;
-    DarkenClick(*f.E);
+    ToggleDarken(*f.E);
     f.Cursor(0, 0);
     auto vertexAt = [&](float x) -> TMapVertex& {
         for (int k = 1; k <= 3; ++k)
@@ -352,7 +353,7 @@ TEST(VertexBrush, ShadingTheLatchedFirstVertexRunsThreeTimesAFrame) {
     const int32_t p = f.AddPolygon({TPoint2{0, 0}, TPoint2{300, 0}, TPoint2{300, 300}}, 0xFFC8C8C8);
     ASSERT_EQ(f.V(p, 1).X, 0);
     f.S().SelectedPolygon = p;
-    SpeedButton6Click(*f.E);
+    ToggleLighten(*f.E);
     f.Cursor(0, 20);
     f.HeldFrame();
     // 200 -> 202.06 -> 202 -> 204.08 -> 204 -> 206.10 -> 206
@@ -364,7 +365,7 @@ TEST(VertexBrush, StretchKeepsItsLatchedVertexUntilRelease) {
     const int32_t p = f.AddPolygon({TPoint2{0, 0}, TPoint2{300, 0}, TPoint2{300, 300}});
     f.S().SelectedPolygon = p;
     const TMapVertex start = f.V(p, 1), other = f.V(p, 2);
-    StretchClick(*f.E);
+    ToggleStretch(*f.E);
     f.Cursor(5, 5);
     f.HeldFrame(1, 2);
     // Vertex 1 latched at k = 1, then worked on for k = 1, 2, 3: three times the motion.
@@ -377,7 +378,7 @@ TEST(VertexBrush, StretchKeepsItsLatchedVertexUntilRelease) {
     EXPECT_FLOAT_EQ(f.V(p, 1).Tu, start.Tu);
     EXPECT_EQ(f.S().BrushVertex, 1);
     // The release lets it go; the next drag latches afresh, here nothing.
-    FormMouseUp(*f.E, MouseEvent{});
+    ViewMouseRelease(*f.E, MouseEvent{});
     EXPECT_EQ(f.S().BrushVertex, 0);
     f.C().Stretch = true;
     f.HeldFrame(-1, 0);
@@ -389,7 +390,7 @@ TEST(VertexBrush, StretchLandingOnZeroTakesTheAutomaticMapping) {
     f.AddTriangleAt(480, 360);
     TMapVertex& v = f.V(1, 1);
     v = FillVertex(v.Color, v.X, v.Y, v.Z, v.Rhw, 0.5f, 0.25f);
-    StretchClick(*f.E);
+    ToggleStretch(*f.E);
     f.Cursor(480, 360);
     f.HeldFrame(50, 25);
     EXPECT_EQ(f.V(1, 1).Tu, 1.0f);
@@ -404,7 +405,7 @@ TEST(VertexBrush, ABrushThatReachesNoVertexLeavesTheMapSaved) {
     ToolsFixture f;
     f.AddPolygon({TPoint2{0, 0}, TPoint2{39, 0}, TPoint2{0, 40}}, 0xFF000000);
     f.C().Darken = true;
-    f.D().Saved = true;
+    SetFlag(f.D().Saved, true);
     f.Cursor(500, 500);
     f.HeldFrame();
     EXPECT_TRUE(f.D().Saved);
@@ -416,9 +417,9 @@ TEST(VertexBrush, ABrushThatReachesNoVertexLeavesTheMapSaved) {
     // beyond the paint radius, and shading a latched vertex beyond the shading radius.
     f.C().Darken = false;
     f.C().PaintColor = true;
-    f.C().ColorVisble = 0x000000;
+    f.C().PaintSwatch = 0x000000;
     for (auto& v : f.D().Map.Vertices[1]) v.Color = 0xFF000000;
-    f.D().Saved = true;
+    SetFlag(f.D().Saved, true);
     f.HeldFrame();
     f.Cursor(60, 0);
     f.HeldFrame();

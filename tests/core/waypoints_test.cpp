@@ -2,6 +2,7 @@
 
 #include "editing/lifecycle.h"
 #include "editing/waypoints.h"
+#include "support/documentflags.h"
 #include "support/fakeview.h"
 
 using namespace terramold;
@@ -46,9 +47,9 @@ struct Waypoints : ::testing::Test {
         return {w.Connections, w.Connections + w.ConnectionsNum};
     }
     void Filter(bool all, bool path1, bool path2) {
-        c.AllC = all;
-        c.Path1C = path1;
-        c.Path2C = path2;
+        c.ShowAllPaths = all;
+        c.ShowPath1 = path1;
+        c.ShowPath2 = path2;
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(Waypoints, CtrlClickCreatesSelectsAndCounts) {
     EXPECT_EQ(w.ConnectionsNum, 0);
     EXPECT_EQ(d.WaypointCount, 1);
     EXPECT_EQ(d.WayTop, 1);
-    EXPECT_EQ(c.Label28.Caption, "Waypoints: 1/500");
+    EXPECT_EQ(c.WaypointCountText.Caption, "Waypoints: 1/500");
     EXPECT_EQ(e.UndoState, 0);
     EXPECT_FALSE(d.Saved);
 
@@ -98,40 +99,40 @@ TEST_F(Waypoints, ThePathButtonsAndTheFilterFollowEachOther) {
     const int a = Make(0, 0);
     Filter(false, true, false);
     c.WaypointPath = 2;
-    path2Click(e);  // the selected waypoint moves to path 2, and the filter with it
+    PutWaypointOnPath2(e);  // the selected waypoint moves to path 2, and the filter with it
     EXPECT_EQ(m.Waypoints[a].Path, 2);
-    EXPECT_TRUE(c.Path2C);
-    EXPECT_FALSE(c.Path1C);
+    EXPECT_TRUE(c.ShowPath2);
+    EXPECT_FALSE(c.ShowPath1);
 
     Filter(true, false, false);
     c.WaypointPath = 1;
-    Path1Click(e);
+    PutWaypointOnPath1(e);
     EXPECT_EQ(m.Waypoints[a].Path, 1);
-    EXPECT_TRUE(c.AllC);
-    EXPECT_FALSE(c.Path1C);
+    EXPECT_TRUE(c.ShowAllPaths);
+    EXPECT_FALSE(c.ShowPath1);
 
     // Showing a path with a waypoint selected leaves the radio buttons; with none it sets them.
     Filter(false, false, true);
-    Path2CClick(e);
+    ChoosePath2Filter(e);
     EXPECT_EQ(c.WaypointPath, 1);
     Up(500, 500, MouseButton::Left);  // selects nothing
     ASSERT_EQ(e.Edit.SelectedWaypoint, 0);
-    Path2CClick(e);
+    ChoosePath2Filter(e);
     EXPECT_EQ(c.WaypointPath, 2);
     Filter(false, true, false);
-    Path1CClick(e);
+    ChoosePath1Filter(e);
     EXPECT_EQ(c.WaypointPath, 1);
 
     // With nothing selected the path buttons edit nothing, and the filter stays.
     c.WaypointPath = 2;
-    path2Click(e);
-    EXPECT_TRUE(c.Path1C);
-    EXPECT_FALSE(c.Path2C);
+    PutWaypointOnPath2(e);
+    EXPECT_TRUE(c.ShowPath1);
+    EXPECT_FALSE(c.ShowPath2);
     Filter(false, false, true);
     c.WaypointPath = 1;
-    Path1Click(e);
-    EXPECT_TRUE(c.Path2C);
-    EXPECT_FALSE(c.Path1C);
+    PutWaypointOnPath1(e);
+    EXPECT_TRUE(c.ShowPath2);
+    EXPECT_FALSE(c.ShowPath1);
 }
 
 TEST_F(Waypoints, AClickSelectsTheFirstVisibleWaypointWithinSevenUnits) {
@@ -161,47 +162,47 @@ TEST_F(Waypoints, SelectingShowsTheWaypointAndMissingClearsThePanel) {
     w.Path = 2;
     c.WaypointPath = 1;
     Up(0, 0, MouseButton::Left);
-    EXPECT_TRUE(c.upc);
-    EXPECT_TRUE(c.flyc);
-    EXPECT_FALSE(c.leftc);
-    EXPECT_EQ(c.SpecialList, 4);
+    EXPECT_TRUE(c.WaypointUp);
+    EXPECT_TRUE(c.WaypointFly);
+    EXPECT_FALSE(c.WaypointLeft);
+    EXPECT_EQ(c.WaypointSpecial, 4);
     EXPECT_EQ(c.WaypointPath, 2);
 
     Up(300, 300, MouseButton::Left);
-    EXPECT_FALSE(c.upc);
-    EXPECT_FALSE(c.flyc);
-    EXPECT_EQ(c.SpecialList, 0);
+    EXPECT_FALSE(c.WaypointUp);
+    EXPECT_FALSE(c.WaypointFly);
+    EXPECT_EQ(c.WaypointSpecial, 0);
     EXPECT_EQ(c.WaypointPath, 2);  // the path radio stays
 }
 
 TEST_F(Waypoints, PanelEditsChangeOnlyTheSelectedWaypoint) {
     const int a = Make(0, 0);
-    d.Saved = true;
-    c.leftc = true;
-    leftcClick(e);
+    SetFlag(d.Saved, true);
+    c.WaypointLeft = true;
+    SetWaypointLeft(e);
     EXPECT_FALSE(d.Saved);  // a change closing must ask about
-    c.rightc = true;
-    rightcClick(e);
-    c.downc = true;
-    downcClick(e);
-    c.SpecialList = 6;
-    SpecialListChange(e);
+    c.WaypointRight = true;
+    SetWaypointRight(e);
+    c.WaypointDown = true;
+    SetWaypointDown(e);
+    c.WaypointSpecial = 6;
+    SetWaypointSpecial(e);
     const TMapWaypoint& w = m.Waypoints[a];
     EXPECT_EQ(w.Left, 1);
     EXPECT_EQ(w.Right, 1);
     EXPECT_EQ(w.Down, 1);
     EXPECT_EQ(w.Up, 0);
     EXPECT_EQ(w.Special, 6);
-    c.leftc = false;
-    leftcClick(e);
+    c.WaypointLeft = false;
+    SetWaypointLeft(e);
     EXPECT_EQ(w.Left, 0);
 
-    d.Saved = true;
+    SetFlag(d.Saved, true);
     e.Edit.SelectedWaypoint = 0;
-    c.upc = true;
-    upcClick(e);
-    c.flyc = true;
-    flycClick(e);
+    c.WaypointUp = true;
+    SetWaypointUp(e);
+    c.WaypointFly = true;
+    SetWaypointFly(e);
     EXPECT_EQ(w.Up, 0);
     EXPECT_EQ(w.Fly, 0);
     EXPECT_TRUE(d.Saved);
@@ -210,7 +211,7 @@ TEST_F(Waypoints, PanelEditsChangeOnlyTheSelectedWaypoint) {
 TEST_F(Waypoints, ShiftRightJoinsAndTheTargetBecomesTheSelection) {
     const int a = Make(0, 0), b = Make(100, 0), cc = Make(200, 0);
     ASSERT_TRUE(Up(0, 0, MouseButton::Left));
-    d.Saved = true;
+    SetFlag(d.Saved, true);
     EXPECT_TRUE(Up(100, 0, MouseButton::Right, true));
     EXPECT_FALSE(d.Saved);
     EXPECT_EQ(e.Edit.SelectedWaypoint, b);
@@ -243,7 +244,7 @@ TEST_F(Waypoints, AJoinBeyondTwentyConnectionsIsRefused) {
     EXPECT_EQ(m.Waypoints[a].ConnectionsNum, MaxConnections);
     EXPECT_TRUE(m.Waypoints[a].Active);
     EXPECT_EQ(e.Edit.SelectedWaypoint, a);
-    EXPECT_EQ(c.Label1,
+    EXPECT_EQ(c.ModeText,
               "- Waypoint 1 already leads to 20 waypoints: not joined to " + std::to_string(last));
 }
 
@@ -262,8 +263,8 @@ TEST_F(Waypoints, DeletingRemovesEveryConnectionToTheDeletedSlot) {
     ASSERT_EQ(Links(a), (std::vector<int32_t>{b, x, b}));
 
     e.Edit.SelectedWaypoint = b;
-    d.Saved = true;
-    SpeedButton3Click(e);
+    SetFlag(d.Saved, true);
+    DeleteSelectedWaypoint(e);
     EXPECT_FALSE(m.Waypoints[b].Active);
     EXPECT_EQ(m.Waypoints[b].ConnectionsNum, 0);
     EXPECT_EQ(m.Waypoints[b].Connections[0], 0);
@@ -276,22 +277,22 @@ TEST_F(Waypoints, DeletingRemovesEveryConnectionToTheDeletedSlot) {
 
     // The last slot goes: the top follows.
     e.Edit.SelectedWaypoint = x;
-    SpeedButton3Click(e);
+    DeleteSelectedWaypoint(e);
     EXPECT_EQ(d.WayTop, 3);
     EXPECT_TRUE(Links(a).empty());
     // An empty slot is not deleted twice.
-    SpeedButton3Click(e);
+    DeleteSelectedWaypoint(e);
     EXPECT_EQ(d.WaypointCount, 2);
 }
 
 TEST_F(Waypoints, ASelectionWhoseWaypointWentActsOnNothing) {
     const int a = Make(0, 0), b = Make(100, 0);
     e.Edit.SelectedWaypoint = a;
-    SpeedButton3Click(e);  // "Delete" keeps the number selected
+    DeleteSelectedWaypoint(e);  // "Delete" keeps the number selected
     ASSERT_EQ(e.Edit.SelectedWaypoint, a);
-    d.Saved = true;
-    c.leftc = true;
-    leftcClick(e);
+    SetFlag(d.Saved, true);
+    c.WaypointLeft = true;
+    SetWaypointLeft(e);
     EXPECT_EQ(m.Waypoints[a].Left, 0);
     EXPECT_TRUE(d.Saved);
     // A join from it would lead nowhere: nothing is joined, the selection stays.
@@ -302,7 +303,7 @@ TEST_F(Waypoints, ASelectionWhoseWaypointWentActsOnNothing) {
     // So the show filter sets the path buttons, as with nothing selected.
     c.WaypointPath = 1;
     Filter(false, false, true);
-    Path2CClick(e);
+    ChoosePath2Filter(e);
     EXPECT_EQ(c.WaypointPath, 2);
 
     // Undo while dragging a waypoint that the snapshot does not hold: the drag moves nothing.
@@ -312,11 +313,11 @@ TEST_F(Waypoints, ASelectionWhoseWaypointWentActsOnNothing) {
     press.Keys.Shift = true;
     ASSERT_TRUE(WaypointPressRule(e, press));
     ASSERT_EQ(e.Edit.SelectedWaypoint, n);
-    ToolButton6Click(e);
+    Undo(e);
     ASSERT_FALSE(m.Waypoints[n].Active);
     ASSERT_TRUE(m.Waypoints[b].Active);
     const int32_t x = m.Waypoints[n].X;
-    d.Saved = true;
+    SetFlag(d.Saved, true);
     At(350, 40);
     WaypointDragStep(e);
     EXPECT_EQ(m.Waypoints[n].X, x);
@@ -330,18 +331,19 @@ TEST_F(Waypoints, CtrlRightDeletesTheSelectionAfterASnapshot) {
     e.Edit.SelectedWaypoint = a;
     EXPECT_FALSE(Up(500, 500, MouseButton::Right, false, true));
     EXPECT_FALSE(m.Waypoints[a].Active);
+    e.FlushFiles();
     EXPECT_TRUE(std::filesystem::exists(e.Paths().UndoFile()));
     EXPECT_EQ(d.WaypointCount, 1);
 }
 
 TEST_F(Waypoints, ClearAllEmptiesEveryThingAndTheNextGoesToSlotOne) {
     for (int k = 0; k < 5; ++k) Make(100 * k, 0);
-    SpeedButton4Click(e);
+    ClearAllWaypoints(e);
     EXPECT_EQ(d.WaypointCount, 0);
     EXPECT_EQ(d.WayTop, 0);
     EXPECT_EQ(e.Edit.SelectedWaypoint, 0);
     EXPECT_EQ(d.WayCount(), 0);
-    EXPECT_EQ(c.Label28.Caption, "Waypoints: 0/500");
+    EXPECT_EQ(c.WaypointCountText.Caption, "Waypoints: 0/500");
     const int s = Make(40, 40);
     EXPECT_EQ(s, 1);
     EXPECT_EQ(m.Waypoints[1].Id, 1);
@@ -357,11 +359,11 @@ TEST_F(Waypoints, ShiftDragMovesTheGrabbedWaypointUntilAnyRelease) {
     EXPECT_TRUE(WaypointPressRule(e, press));
     EXPECT_EQ(e.Edit.SelectedWaypoint, a);
     EXPECT_TRUE(e.Edit.DraggingWaypoint);
-    d.Saved = true;
+    SetFlag(d.Saved, true);
     WaypointDragStep(e);  // onto the cursor
     EXPECT_EQ(m.Waypoints[a].X, 3);
     EXPECT_FALSE(d.Saved);
-    d.Saved = true;
+    SetFlag(d.Saved, true);
     WaypointDragStep(e);  // the cursor stayed: nothing changes
     EXPECT_TRUE(d.Saved);
     At(40, 50);
@@ -414,23 +416,23 @@ TEST_F(Waypoints, ThroughTheMouseHandlers) {
     };
     // Ctrl + left at map (10, 0): created, then selected by the select rule; the release ends
     // there, before the status text.
-    c.Label1 = "unchanged";
-    FormMouseMove(e, ev(MouseButton::Left, false, true, 330, 240));
-    FormMouseUp(e, ev(MouseButton::Left, false, true, 330, 240));
+    c.ModeText = "unchanged";
+    ViewMouseMove(e, ev(MouseButton::Left, false, true, 330, 240));
+    ViewMouseRelease(e, ev(MouseButton::Left, false, true, 330, 240));
     EXPECT_EQ(e.Edit.SelectedWaypoint, 1);
-    EXPECT_EQ(c.Label1, "unchanged");
+    EXPECT_EQ(c.ModeText, "unchanged");
 
     // Shift + left press grabs it; the frames drag it; the release lets it go.
-    FormMouseDown(e, ev(MouseButton::Left, true, false, 330, 240));
+    ViewMousePress(e, ev(MouseButton::Left, true, false, 330, 240));
     EXPECT_TRUE(e.Edit.DraggingWaypoint);
     EXPECT_FALSE(e.Edit.LeftDown);  // the press ended with the grab
-    FormMouseMove(e, ev(MouseButton::Left, true, false, 350, 260));
+    ViewMouseMove(e, ev(MouseButton::Left, true, false, 350, 260));
     FrameSteps(e);
     EXPECT_EQ(m.Waypoints[1].X, 30);
     EXPECT_EQ(m.Waypoints[1].Y, 20);
-    FormMouseUp(e, ev(MouseButton::Left, true, false, 350, 260));
+    ViewMouseRelease(e, ev(MouseButton::Left, true, false, 350, 260));
     EXPECT_FALSE(e.Edit.DraggingWaypoint);
-    EXPECT_EQ(c.Label1, "- Making Waypoints");
+    EXPECT_EQ(c.ModeText, "- Making Waypoints");
 }
 
 }  // namespace

@@ -30,6 +30,29 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "desktop-file-validate"
 fi
 
+grep -qx 'MimeType=application/x-korvan-map;application/x-korvan-polymap;' "$entry" ||
+  fail "MimeType line: $(grep MimeType= "$entry")"
+share="$prefix/share"
+appstreamcli validate --no-net "$share/metainfo/org.korvan.Terramold.metainfo.xml" ||
+  fail "appstreamcli validate"
+for man in terramold terramold-cli; do
+  [ -s "$share/man/man1/$man.1" ] || fail "no man page $man.1"
+  warnings="$(MANWIDTH=80 man --warnings -l "$share/man/man1/$man.1" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "man page $man.1: $warnings"
+done
+# The MIME package alone makes a database that knows both globs.
+mkdir -p "$work/mime/packages"
+cp "$share/mime/packages/terramold.xml" "$work/mime/packages/"
+update-mime-database "$work/mime" || fail "update-mime-database"
+grep -qx 'application/x-korvan-map:\*\.pmk' "$work/mime/globs" || fail "no *.pmk glob"
+grep -qx 'application/x-korvan-polymap:\*\.pmp' "$work/mime/globs" || fail "no *.pmp glob"
+# The game folder holds what the build generated, not the maps saved while trying the editor.
+for folder in Maps Textures Scenery-gfx Terramold/GFX; do
+  want="$(cd "$build/game-generated/$folder" && find . -type f | sort)"
+  got="$(cd "$prefix/lib/terramold/$folder" && find . -type f | sort)"
+  [ "$want" = "$got" ] || fail "$folder: installed $(echo "$got" | tr '\n' ' ') generated $(echo "$want" | tr '\n' ' ')"
+done
+
 "$prefix/bin/terramold" --help >"$work/help.txt" 2>&1 || fail "terramold --help: $(cat "$work/help.txt")"
 grep -q "^Usage:" "$work/help.txt" || fail "no usage in --help"
 grep -q -- "--game-dir" "$work/help.txt" || fail "--game-dir not in --help"

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +21,11 @@
 #include "document/mapfile.h"
 #include "editing/documentchange.h"
 #include "formfixture.h"
+#include "shell/maptab.h"
 #include "shell/mapview.h"
 #include "shell/pagecontrol.h"
+#include "shell/polygonstab.h"
+#include "support/documentflags.h"
 #include "view/devicestartup.h"
 #include "view/graphicsdevice.h"
 #include "view/viewresources.h"
@@ -58,13 +63,14 @@ TEST(Window, OpensADemoMapAndShowsItsCounts) {
 
     f.Dialogs.Files = {FormFixture::DemoMap("jungle.pmk")};
     QTest::mouseClick(w.ToolButton1, Qt::LeftButton);
-    const Document& d = w.Ed().Doc();
-    ASSERT_GT(d.Map.PolyCount, 0);
-    EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: %1/10000").arg(d.Map.PolyCount));
-    EXPECT_EQ(Text(w.Label27), QStringLiteral("Sceneries: %1/500(255)").arg(d.PlacedPropCount));
-    EXPECT_EQ(Text(w.Label28), QStringLiteral("Waypoints: %1/500").arg(d.WaypointCount));
+    // What the demo map is built with: a label that shows another count is wrong, whatever the
+    // document holds.
+    EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: 84/10000"));
+    EXPECT_EQ(Text(w.Label27), QStringLiteral("Sceneries: 33/500(255)"));
+    EXPECT_EQ(Text(w.Label28), QStringLiteral("Waypoints: 19/500"));
     EXPECT_EQ(Text(w.Label30), QStringLiteral("Name: jungle"));
-    EXPECT_EQ(w.SpawnButton->text(), QStringLiteral("Spawn Point %1/255").arg(d.SpawnTotal));
+    EXPECT_EQ(w.SpawnButton->text(), QStringLiteral("Spawn Point 12/255"));
+    EXPECT_EQ(w.ColliderButton->text(), QStringLiteral("Colliders 6/128"));
     EXPECT_EQ(w.RecentFile->actions()[0]->text().toStdString(),
               "&1 " + FormFixture::DemoMap("jungle.pmk"));
     EXPECT_TRUE(w.RecentFile->actions()[0]->isVisible());
@@ -115,7 +121,7 @@ TEST(Window, RefusesUnknownExtensionsAndBadFilesWithoutTouchingTheMap) {
     }
     // Saving under a name that is no map's writes nothing and keeps the flags.
     f.Dialogs.Shown.clear();
-    w.Ed().Doc().Saved = false;
+    SetFlag(w.Ed().Doc().Saved, false);
     f.Dialogs.Files = {PathToUtf8(f.Dir / "out.txt")};
     w.ToolButton2Click();
     EXPECT_FALSE(fs::exists(f.Dir / "out.txt"));
@@ -133,7 +139,7 @@ TEST(Window, NewAsksWhenUnsavedUndoRestoresAndClosingAsks) {
     const int polygons = e.Doc().Map.PolyCount;
     {
         // An edit as the commands make it: the snapshot first.
-        DocumentChange change(e, Snapshot | Refresh | Info);
+        DocumentChange change(e, "Add polygon", Snapshot | Refresh | Info);
         ASSERT_TRUE(change);
         e.Doc().Map.PolyCount -= 1;
     }
@@ -224,9 +230,13 @@ TEST(Window, TheRightButtonScrollsAndTheZoomStripWorks) {
     f.Dialogs.MenuChoices = {2};  // "On - 2"
     QTest::mousePress(w.GridButton, Qt::LeftButton);
     EXPECT_EQ(f.Dialogs.Menus.back(),
-              (std::vector<std::string>{"Off", "On - 1", "On - 2", "On - 3"}));
+              (std::vector<std::string>{"Off", "On - 1", "On - 2", "On - 3", "Snap to Grid: Off"}));
     EXPECT_TRUE(c.GridOn);
     EXPECT_EQ(c.GridLevel, 6);
+    f.Dialogs.MenuChoices = {4};
+    QTest::mousePress(w.GridButton, Qt::LeftButton);
+    EXPECT_TRUE(c.GridSnap);
+    EXPECT_TRUE(c.GridOn);
 
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
     EXPECT_TRUE(w.Ed().Controls.Wireframe);
@@ -292,7 +302,7 @@ TEST(Window, CompileMapFromTheToolBar) {
     TForm1& w = *f.Form;
     f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
     w.ToolButton1Click();
-    w.Ed().Doc().MapCompiled = false;
+    SetFlag(w.Ed().Doc().MapCompiled, false);
     const int polygons = w.Ed().Doc().Map.PolyCount;
     // Commands that arrive while the compile lets events through leave the map alone.
     bool ranDuringCompile = false;
@@ -312,12 +322,62 @@ TEST(Window, CompileMapFromTheToolBar) {
     EXPECT_TRUE(f.Dialogs.Texts().empty());
 }
 
+// Drawing on change: an editor left alone rests; a move on the view, a click on a control and a
+// compile each draw, and the loop rests again after.
+TEST(Window, AnIdleEditorDrawsNothingUntilSomethingChanges) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    ASSERT_TRUE(w.Ed().Config.DrawOnChange);
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QTest::qWait(10);
+        }
+    };
+    settle();
+    const uint64_t rested = w.Loop().FramesDrawn();
+    EXPECT_GT(rested, 0u);
+    settle();
+    EXPECT_EQ(w.Loop().FramesDrawn(), rested);
+    EXPECT_TRUE(w.Loop().Resting());
+    const QString caption = w.windowTitle();
+    EXPECT_TRUE(caption.startsWith("Korvan Terramold Version 1.6  - (FPS: "))
+        << caption.toStdString();
+
+    // Two points: a move to where the pointer already is is no move.
+    QTest::mouseMove(w.Panel1, QPoint(200, 150));
+    QTest::mouseMove(w.Panel1, QPoint(210, 160));
+    settle();
+    const uint64_t moved = w.Loop().FramesDrawn();
+    EXPECT_GT(moved, rested);
+    EXPECT_TRUE(w.Loop().Resting());
+
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);  // wireframe
+    settle();
+    EXPECT_GT(w.Loop().FramesDrawn(), moved);
+    const uint64_t clicked = w.Loop().FramesDrawn();
+
+    f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
+    w.ToolButton1Click();
+    settle();
+    const uint64_t opened = w.Loop().FramesDrawn();
+    EXPECT_GT(opened, clicked);
+    QTest::mouseClick(w.Sectors, Qt::LeftButton);
+    EXPECT_GT(w.Loop().FramesDrawn(), opened);  // the compile's first step at least
+    settle();
+    EXPECT_TRUE(w.Loop().Resting());
+    // Back to the rate's form after the compile's progress.
+    const std::string after = w.windowTitle().toStdString();
+    EXPECT_EQ(after.rfind("Korvan Terramold Version 1.6  - (FPS: ", 0), 0u) << after;
+    EXPECT_TRUE(after.ends_with(" Auto) - fortress.pmk")) << after;
+}
+
 TEST(Window, ClosingDuringCompileMapAsksOnceAndCloses) {
     FormFixture f;
     TForm1& w = *f.Form;
     f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
     w.ToolButton1Click();
-    w.Ed().Doc().Saved = false;
+    SetFlag(w.Ed().Doc().Saved, false);
     w.Ed().Config.ConfirmationOfFile = true;
     f.Dialogs.Shown.clear();
     f.Dialogs.Answers = {true, false};  // stop the compile and exit; No to anything after it
@@ -338,8 +398,8 @@ TEST(Window, TheLoopStopsWhileMinimisedAndGoesOnWhenRestored) {
     ASSERT_TRUE(w.Loop().AppActive);
     w.showMinimized();
     ASSERT_TRUE(f.WaitFor([&] { return !w.Loop().AppActive; }, 2000));
-    // No rate in the caption while in the background.
-    EXPECT_EQ(w.windowTitle().toStdString(), "Korvan Terramold Version 1.6");
+    // No rate in the caption while in the background, only the map's name.
+    EXPECT_EQ(w.windowTitle().toStdString(), "Korvan Terramold Version 1.6 - untitled");
     w.showNormal();
     QApplication::setActiveWindow(&w);
     EXPECT_TRUE(f.WaitFor([&] { return w.Loop().AppActive; }, 2000));
@@ -393,7 +453,7 @@ TEST(Window, ReMakingTheViewNeverLosesTheMap) {
     Editor& e = w.Ed();
     const int polygons = e.Doc().Map.PolyCount;
     auto deleteLastPolygon = [&] {
-        DocumentChange change(e, Snapshot | Refresh | Info);
+        DocumentChange change(e, "Add polygon", Snapshot | Refresh | Info);
         ASSERT_TRUE(change);
         e.Doc().Map.PolyCount -= 1;
     };
@@ -406,10 +466,10 @@ TEST(Window, ReMakingTheViewNeverLosesTheMap) {
     EXPECT_EQ(e.Doc().Map.PolyCount, polygons - 1);
     EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  - (FPS: ");
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
-    EXPECT_NE(f.Dialogs.Texts()[0].find("undo snapshot"), std::string::npos);
+    EXPECT_NE(f.Dialogs.Texts()[0].find("cannot be re-made"), std::string::npos);
     e.Doc().Settings.GrenadeText = grenades;
 
-    e.Doc().MapCompiled = false;
+    SetFlag(e.Doc().MapCompiled, false);
     e.Edit.MultiSelection[1] = 2;
     e.Edit.MultiSelection[2] = 5;
     e.Edit.MultiSelectionCount = 2;
@@ -426,6 +486,11 @@ TEST(Window, ReMakingTheViewNeverLosesTheMap) {
     EXPECT_EQ(w.Panel1->Device()->Width(), w.Panel1->width());
     EXPECT_EQ(e.Doc().Map.PolyCount, polygons - 2);
     w.WMSysCommand(false);
+    // Re-making the view took no step and lost none: both edits are taken back one by one.
+    w.ToolButton6Click();
+    EXPECT_EQ(e.Doc().Map.PolyCount, polygons - 1);
+    w.ToolButton6Click();
+    EXPECT_EQ(e.Doc().Map.PolyCount, polygons);
 }
 
 }  // namespace
@@ -505,6 +570,127 @@ TEST(Window, AModalBoxReleasesTheButtonsHeldOnTheView) {
     EXPECT_TRUE(closed);
     EXPECT_FALSE(s.LeftDown);
     EXPECT_FALSE(s.ShiftLeftDown);
+}
+
+TEST(Window, AMessageBoxIsWideEnoughForItsTitle) {
+    FormOptions o;
+    o.Paths.Folders.ProgramDir = FormFixture::GameDir() / "Terramold";
+    o.Paths.TempDir =
+        std::filesystem::temp_directory_path() /
+        ("terramold-boxwidth-test-" + std::to_string(QCoreApplication::applicationPid())) / "Temp";
+    o.SoftwareOnly = true;
+    TForm1 w(std::move(o));  // its own Qt dialogs
+    w.show();
+    for (int i = 0; i < 500 && !w.Started(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(w.Started());
+    const QString title = QStringLiteral("Korvan Terramold: Need 'Screens' Folder");
+    int width = 0, titleWidth = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &w, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible()) return;
+        width = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(title);
+        box->close();
+        closer.stop();
+    });
+    closer.start(20);
+    w.Dialogs().MessageBox("No folder.", title.toStdString(), MessageIcon::Warning);
+    ASSERT_GT(titleWidth, 0);
+    EXPECT_GE(width, titleWidth + 100);
+}
+
+// A message longer than its room ends in an ellipsis before the Wireframe button and keeps
+// the whole text in its tooltip; a short one is shown as it is.
+TEST(Window, TheModeTextNeverRunsUnderTheWireframeButton) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    const std::string texts[] = {
+        "- Making Polygons",
+        "- No backup of the old catalogue kept: the disk is full and nothing could be written",
+        CompilingRefusal};
+    for (const std::string& text : texts) {
+        w.Ed().Controls.ModeText = text;
+        w.ShowControls();
+        const QString full = QString::fromStdString(text);
+        const int shown = w.Label1->fontMetrics().horizontalAdvance(w.Label1->text());
+        EXPECT_LE(w.Label1->x() + shown, w.SpeedButton1->x()) << text;
+        const bool fits = w.Label1->fontMetrics().horizontalAdvance(full) <= w.Label1->width();
+        EXPECT_EQ(w.Label1->text() == full, fits) << text;
+        EXPECT_EQ(w.Label1->toolTip(), fits ? QString() : full) << text;
+    }
+    // The refusal a compile shows is meant to be read whole.
+    w.Ed().Controls.ModeText = CompilingRefusal;
+    w.ShowControls();
+    EXPECT_EQ(w.Label1->text(), QString::fromLatin1(CompilingRefusal));
+}
+
+TEST(Window, HasItsOwnIcon) {
+    FormFixture f;
+    const QIcon icon = f.Form->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (int size : {16, 32, 64}) {
+        const QImage img = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(img.width(), size);
+        // Drawn, not blank: the sky and the hill differ.
+        EXPECT_NE(img.pixel(size / 2, size / 5), img.pixel(size / 2, size - size / 5)) << size;
+    }
+}
+
+// The number lists drop down as wide as their box at least, every number shown at once.
+TEST(Window, TheNumberListsDropDownWholly) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    w.PageControl->setCurrentIndex(3);
+    for (QComboBox* box : {w.TabSheet4->GrenadeBox, w.TabSheet4->MedicBox}) {
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        ASSERT_TRUE(f.WaitFor([&] { return view->isVisible(); }))
+            << box->objectName().toStdString();
+        EXPECT_GE(view->window()->width(), box->width()) << box->objectName().toStdString();
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+        EXPECT_GT(view->viewport()->width(), widest) << box->objectName().toStdString();
+        // All items visible: the last one lies inside the view.
+        const QRect last = view->visualRect(box->model()->index(box->count() - 1, 0));
+        EXPECT_LE(last.bottom(), view->viewport()->height()) << box->objectName().toStdString();
+        box->hidePopup();
+    }
+}
+
+// Labels with a fixed background colour keep dark text on it under a dark desktop palette.
+TEST(Window, ColouredLabelsStayReadableUnderADarkPalette) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    {
+        FormFixture f;
+        TForm1& w = *f.Form;
+        for (QLabel* label : {w.TabSheet1->Label3, w.TabSheet1->Label4, w.TabSheet1->Label5}) {
+            const QImage img = label->grab().toImage();
+            const QRgb background = img.pixel(0, 0);
+            // The text is what differs from the background; it must be darker than it.
+            long sum = 0;
+            int text = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (std::abs(qGray(img.pixel(x, y)) - qGray(background)) > 40) {
+                        sum += qGray(img.pixel(x, y));
+                        ++text;
+                    }
+            const std::string name = label->objectName().toStdString();
+            ASSERT_GT(text, 20) << name;
+            EXPECT_LT(sum / text, qGray(background) - 40) << name;
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 }  // namespace

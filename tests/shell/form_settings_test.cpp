@@ -153,9 +153,10 @@ TEST(FormSettings, TheRecentFilesMenu) {
     EXPECT_EQ(Item(form, "RecentFile3Menu")->text(), "&3 " + shown);
     EXPECT_TRUE(Item(form, "RecentFile4Menu")->isVisible());
     const QList<QAction*> items = form.RecentFile->actions();
-    ASSERT_EQ(items.size(), 7);
+    ASSERT_EQ(items.size(), 8);
     EXPECT_TRUE(items[5]->isSeparator());
     EXPECT_EQ(items[6]->text(), "Open");
+    EXPECT_EQ(items[7]->text(), "Backups of this map");
 
     // A right-button release on "  Load Map " opens the menu.
     QTimer::singleShot(0, [&] {
@@ -169,7 +170,7 @@ TEST(FormSettings, TheRecentFilesMenu) {
     EXPECT_EQ(form.Ed().Recent.Path(1), "");
     Item(form, "RecentFile3Menu")->trigger();
     EXPECT_EQ(form.Ed().Recent.Path(1), a);
-    EXPECT_EQ(form.Ed().Controls.Label30.Caption, "Name: a&b");
+    EXPECT_EQ(form.Ed().Controls.MapNameText.Caption, "Name: a&b");
     EXPECT_EQ(Item(form, "RecentFile1Menu")->text(), "&1 " + shown);
 
     form.close();
@@ -221,7 +222,7 @@ TEST(FormSettings, TwoEditorsKeepTheirOwnUndoSnapshots) {
     ASSERT_EQ(b.Ed().Doc().Map.PolyCount, 1);
     a.ToolButton6Click();
     EXPECT_EQ(a.Ed().Doc().Map.PolyCount, 0);  // its own map, not the other editor's
-    EXPECT_EQ(a.Ed().Controls.Label30.Caption, "Name: a");
+    EXPECT_EQ(a.Ed().Controls.MapNameText.Caption, "Name: a");
 
     // Once the first has gone, the next editor takes the first name again.
     first.Form->Ed().Config.ConfirmationOfFile = false;

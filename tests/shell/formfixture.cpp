@@ -28,8 +28,12 @@ FormFixture::FormFixture(Device device, std::optional<std::string> commandLine) 
     o.Paths.Folders.ProgramDir = GameDir() / "Terramold";
     o.Paths.TempDir = Dir / "Temp";
     o.Paths.ScreensDir = Dir / "Screens";
+    // The user's data folder: the test's own, never the real one.
+    o.Paths.BackupsDir = Dir / "data" / "backups";
+    o.Paths.RecoveryDir = Dir / "data" / "recovery";
     o.Dialogs = &Dialogs;
     o.SoftwareOnly = device == Device::Software;
+    o.Device = DeviceChoice::OpenGL;
     o.CommandLineFile = std::move(commandLine);
     Form = std::make_unique<TForm1>(std::move(o));
     Form->Ed().SaveOptions.RandomId = 0;

@@ -6,11 +6,12 @@
 #include <QSlider>
 
 #include "document/geometry.h"
+#include "editing/polygontools.h"
 #include "mousefixture.h"
 #include "shell/maptab.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
-#include "tools/polygontools.h"
+#include "support/documentflags.h"
 
 namespace terramold::test {
 
@@ -104,7 +105,7 @@ TEST_F(MapToolsWindow, PaintingWithTheMousePaintsTheVerticesItPasses) {
     ClickOn(Polygons().Quick);
     Dialogs.Colors = {0x00FF00u};
     ClickOn(Polygons().ColorVisble);
-    EXPECT_EQ(Ed().Controls.ColorVisble, 0x00FF00u);
+    EXPECT_EQ(Ed().Controls.PaintSwatch, 0x00FF00u);
     EXPECT_TRUE(Polygons().ColorVisble->styleSheet().contains(QStringLiteral("#00ff00")));
 
     Drag(Qt::LeftButton, Qt::NoModifier, 0, 0, 30, 30);
@@ -249,7 +250,7 @@ TEST_F(MapToolsWindow, TheGrenadeBoxTakesOnlyANumberAMapHolds) {
     grenades->selectAll();
     QTest::keyClicks(grenades, QStringLiteral("9"));
     EXPECT_EQ(Ed().Doc().Settings.GrenadeText, "9");
-    Ed().Doc().MapCompiled = true;
+    SetFlag(Ed().Doc().MapCompiled, true);
     Dialogs.Files = {(F.Dir / "arena.pmk").string()};
     ClickOn(Form->ToolButton2);
     EXPECT_TRUE(Dialogs.Texts().empty());

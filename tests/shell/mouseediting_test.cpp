@@ -109,7 +109,7 @@ TEST_F(MouseEditing, TheSelectionButtonsAndSelectByNumber) {
 
     // "Don't Connect vertices." keeps a new vertex where it was clicked.
     tab->CheckBox2->click();
-    EXPECT_TRUE(Ed().Controls.CheckBox2);
+    EXPECT_TRUE(Ed().Controls.DontConnectVertices);
     LeftClick(2, 1, Qt::ControlModifier);
     EXPECT_EQ(V(3)[0].X, 2);
     tab->CheckBox2->click();

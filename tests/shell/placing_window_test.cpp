@@ -1,5 +1,6 @@
 // Sceneries, spawn points, colliders and waypoints placed through the window's own controls and
 // real mouse events on the map view, then saved and opened again.
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QImage>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include "shell/pagecontrol.h"
 #include "shell/scenerytab.h"
 #include "shell/waypointstab.h"
+#include "support/documentflags.h"
 
 using namespace terramold;
 using namespace terramold::test;
@@ -238,6 +240,36 @@ TEST_F(Placing, MapObjectsPlacedWithTheMouseSurviveSaveAndOpen) {
     LeftClick(40, -150);
     EXPECT_TRUE(W().rightc->isChecked());
     EXPECT_TRUE(W().path2->isChecked());
+}
+
+// Each of the five flag boxes sets its own flag of the selected waypoint and no other, marks the
+// map unsaved, and a second click clears it again.
+TEST_F(Placing, EachWaypointFlagBoxSetsItsOwnFlag) {
+    Tab(2);
+    LeftClick(0, -150, Qt::ControlModifier);
+    ASSERT_EQ(Ed().Edit.SelectedWaypoint, 1);
+    struct Box {
+        QCheckBox* TabSheet3Box;
+        uint8_t TMapWaypoint::*Flag;
+    };
+    const Box boxes[] = {{W().leftc, &TMapWaypoint::Left},
+                         {W().upc, &TMapWaypoint::Up},
+                         {W().downc, &TMapWaypoint::Down},
+                         {W().rightc, &TMapWaypoint::Right},
+                         {W().flyc, &TMapWaypoint::Fly}};
+    const TMapWaypoint& w = D().Map.Waypoints[1];
+    for (const Box& b : boxes) {
+        const std::string name = b.TabSheet3Box->objectName().toStdString();
+        SetFlag(D().Saved, true);
+        Press(b.TabSheet3Box);
+        for (const Box& other : boxes)
+            EXPECT_EQ(w.*other.Flag, &other == &b ? 1 : 0)
+                << name << " left " << other.TabSheet3Box->objectName().toStdString();
+        EXPECT_FALSE(D().Saved) << name;
+        Press(b.TabSheet3Box);
+        EXPECT_EQ(w.*b.Flag, 0) << name;
+        EXPECT_FALSE(b.TabSheet3Box->isChecked()) << name;
+    }
 }
 
 }  // namespace

@@ -93,6 +93,14 @@ TEST(WndOption, OkSavesWhatTheUserLeftAndCancelChangesNothing) {
     Type(w.Edit1, "abc");
     Type(w.GameDirEdit, "/games/korvan");
     w.ComboBox1->setCurrentIndex(1);
+    EXPECT_TRUE(w.DrawOnChangeBox->isChecked());
+    EXPECT_EQ(w.DeviceBox->currentText(), "Automatic");
+    QTest::mouseClick(w.DrawOnChangeBox, Qt::LeftButton);
+    EXPECT_TRUE(w.CompileOnSaveBox->isChecked());
+    // On its box: the middle of the row lies beyond its short caption.
+    QTest::mouseClick(w.CompileOnSaveBox, Qt::LeftButton, {},
+                      QPoint(8, w.CompileOnSaveBox->height() / 2));
+    w.DeviceBox->setCurrentIndex(2);
     QTest::mouseClick(w.Button1, Qt::LeftButton);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(e.Config.LeftSide);
@@ -100,10 +108,16 @@ TEST(WndOption, OkSavesWhatTheUserLeftAndCancelChangesNothing) {
     EXPECT_EQ(e.Controls.TabHeight, 12);
     EXPECT_EQ(e.Config.TabStyle, 1);
     EXPECT_EQ(e.Config.GameDir, "/games/korvan");
+    EXPECT_FALSE(e.Config.DrawOnChange);
+    EXPECT_FALSE(e.Config.CompileOnSave);
+    EXPECT_EQ(e.Config.Device, DeviceChoice::Software);
     const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
     EXPECT_TRUE(ini.ReadBool("Option", "LeftSide", false));
     EXPECT_EQ(ini.ReadInteger("Option", "TabStyle", -1), 1);
     EXPECT_EQ(ini.ReadString("Option", "GameDir", ""), "/games/korvan");
+    EXPECT_FALSE(ini.ReadBool("Option", "DrawOnChange", true));
+    EXPECT_FALSE(ini.ReadBool("Option", "CompileOnSave", true));
+    EXPECT_EQ(ini.ReadInteger("Option", "Device", -1), 2);
     EXPECT_FALSE(e.Controls.SidePanelLeft);  // the window applies it once the dialog is closed
 }
 

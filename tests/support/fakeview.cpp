@@ -21,6 +21,9 @@ EditorFixture::EditorFixture(const std::string& name) {
     paths.ScreensDir = Root / "Terramold" / "Screens";
     paths.SettingsFile = Root / "Terramold" / "terramold.ini";
     paths.ColorFile = Root / "Terramold" / "terramold_color.dat";
+    // The user's data folder, the test's own.
+    paths.BackupsDir = Root / "data" / "backups";
+    paths.RecoveryDir = Root / "data" / "recovery";
     E = std::make_unique<Editor>(View, Dialogs, paths);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ class RecordingView : public ViewServices {
         Images.push_back(name);
         w = ImageWidth;
         h = ImageHeight;
-        return !FailImages;
+        return !FailImages && !MissingImages.count(name);
     }
     std::optional<int32_t> SceneryFileDate(const std::string&) override { return std::nullopt; }
     bool RefreshVertexBuffers(const Document& doc) override {
@@ -44,6 +45,7 @@ class RecordingView : public ViewServices {
     }
 
     std::vector<std::string> Textures, TextureFiles, Images;
+    std::set<std::string> MissingImages;  // these fail to load
     std::vector<int32_t> Overlay;
     int Refreshes = 0, Resets = 0, Overlays = 0;
     int32_t RefreshedPolyCount = -1;

@@ -33,6 +33,14 @@ class ScriptedDialogs : public UserDialogs {
         Shown.push_back({text, caption, icon, Kind::Question});
         return Answer();
     }
+    int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) override {
+        Shown.push_back({text, ApplicationTitle, MessageIcon::Question, Kind::Question});
+        Choices.push_back(buttons);
+        if (ChoiceAnswers.empty()) return -1;
+        const int c = ChoiceAnswers.front();
+        ChoiceAnswers.pop_front();
+        return c;
+    }
     void MessageBox(const std::string& text, const std::string& caption,
                     MessageIcon icon) override {
         Shown.push_back({text, caption, icon});
@@ -83,11 +91,13 @@ class ScriptedDialogs : public UserDialogs {
     std::deque<std::optional<uint32_t>> Colors;
     std::deque<std::optional<std::string>> Inputs;
     std::deque<int> MenuChoices;
+    std::deque<int> ChoiceAnswers;  // the index of the button pressed; -1 once it ends
     std::optional<CustomColors> NewCustomColors;  // what the user leaves in the colour dialog
 
     std::vector<FileDialogRequest> FileRequests;
     std::vector<CustomColors> ColorCustoms;
     std::vector<std::vector<std::string>> Menus;
+    std::vector<std::vector<std::string>> Choices;  // each ChoiceBox's buttons
 
   private:
     bool Answer() {

@@ -2,6 +2,9 @@
 // (CI runs the tests under xvfb-run, where Mesa provides one); skipped otherwise.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "device_scenes.h"
 #include "device_testsupport.h"
 #include "view/devicestartup.h"
@@ -26,8 +29,13 @@ std::unique_ptr<GLDevice> MakeGLDevice(int w, int h, std::string& why) {
 // Edges of triangles and rotated sprites may fall on the other side of a pixel centre, and
 // filtering rounds differently: within 6 levels per channel everywhere but at most 1.5% of the
 // pixels.
-void ExpectSameFrame(GraphicsDevice& gl, void (*draw)(GraphicsDevice&), int w, int h) {
+void ExpectSameFrame(GraphicsDevice& gl, void (*draw)(GraphicsDevice&), int w, int h,
+                     float ratio = 1.0f) {
     SoftwareDevice sw(w, h);
+    sw.SetPixelRatio(ratio);
+    gl.SetPixelRatio(ratio);
+    w = static_cast<int>(std::lround(w * ratio));
+    h = static_cast<int>(std::lround(h * ratio));
     draw(sw);
     draw(gl);
     const Image32 a = sw.ReadFrame(), b = gl.ReadFrame();
@@ -57,6 +65,14 @@ TEST(GLDevice, DrawsTheSameFramesAsTheSoftwareDevice) {
         SCOPED_TRACE(c.Name);
         ExpectSameFrame(*gl, c.Draw, 96, 64);
     }
+    // On screens of high density too, where both draw in finer pixels.
+    for (float ratio : {1.5f, 2.0f})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(ratio));
+            ExpectSameFrame(*gl, c.Draw, 96, 64, ratio);
+            EXPECT_EQ(gl->Width(), 96);
+        }
+    gl->SetPixelRatio(1.0f);
 }
 
 TEST(GLDevice, ExactPixelsForAxisAlignedDraws) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -338,6 +339,50 @@ TEST(SoftwareDeviceFrame, ClearPresentAndReadBack) {
     EXPECT_EQ(d.CreateTexture(Image32(SoftwareDevice::MaxSize + 1, 1)), nullptr);
 }
 
+// On a screen of twice the density: coordinates stay in view pixels, the frame has twice as many
+// each way, and an edge falls where it lies in the view, not at a whole view pixel.
+TEST(SoftwareDeviceFrame, APixelRatioDrawsTheViewInFinerPixels) {
+    SoftwareDevice d(16, 12);
+    d.SetPixelRatio(2.0f);
+    EXPECT_EQ(d.Width(), 16);
+    EXPECT_EQ(d.Height(), 12);
+    EXPECT_EQ(d.PixelRatio(), 2.0f);
+    d.Clear(0xFF000000);
+    // A square through the centres of view pixels 2 and 6 across, 4 and 8 down.
+    const std::array<TMapVertex, 6> square = {testing::V(2, 4), testing::V(6, 4), testing::V(6, 8),
+                                              testing::V(2, 4), testing::V(6, 8), testing::V(2, 8)};
+    d.DrawTrianglesBlended(square.data(), 2, nullptr);
+    Image32 img(2, 1);
+    img.Pixels = {0xFFFF0000, 0xFF0000FF};
+    auto tex = d.CreateTexture(img);
+    SpriteDraw s;
+    s.Texture = tex.get();
+    s.X = 10, s.Y = 1;  // corners: frame pixels 20 .. 23 across, 2 .. 3 down
+    d.DrawSprite(s);
+    d.Present();
+    const Image32 f = d.ReadFrame();
+    ASSERT_EQ(f.Width, 32);
+    ASSERT_EQ(f.Height, 24);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool inSquare = x >= 5 && x < 13 && y >= 9 && y < 17;
+            const bool inSprite = x >= 20 && x < 24 && y >= 2 && y < 4;
+            if (!inSprite) {
+                EXPECT_EQ(Rgb(f.At(x, y)), inSquare ? 0xFFFFFFu : 0u) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(Rgb(f.At(20, 2)), 0xFF0000u);
+    EXPECT_EQ(Rgb(f.At(23, 3)), 0x0000FFu);
+    // Back at one: the frame of the view's size.
+    d.SetPixelRatio(1.0f);
+    EXPECT_EQ(d.ReadFrame().Width, 16);
+    d.SetPixelRatio(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(d.PixelRatio(), 1.0f);
+    d.SetPixelRatio(1000.0f);
+    EXPECT_EQ(d.PixelRatio(), 8.0f);
+}
+
 // --- sprites ---
 
 class SoftwareSprite : public ::testing::Test {
@@ -508,8 +553,8 @@ void RandomBackground(SoftwareDevice& d, std::mt19937& rng) {
 
 TEST(SoftwareSpriteRows, OneForOneSpritesBlendEachTexelAndClipAtEveryEdge) {
     // Rows are blended several pixels at a time with a tail one by one; widths 1 .. 13 and
-    // positions across every edge exercise both. Each pixel must be its own texel, premultiplied,
-    // tinted and blended over what was there, against a model in floating point.
+    // positions across every edge exercise both. Each pixel must be its own texel,
+    // premultiplied, tinted and blended over what was there, against a model in floating point.
     constexpr int W = 23, H = 17;
     SoftwareDevice d(W, H);
     std::mt19937 rng(3);
@@ -557,8 +602,8 @@ TEST(SoftwareSpriteRows, OneForOneSpritesBlendEachTexelAndClipAtEveryEdge) {
 
 TEST(SoftwareSpriteRows, FastPathsGiveThePixelsOfTheRotatedPath) {
     // A rotation of 1e-9 leaves every texel position as it was, but takes the general path
-    // (bilinear, span of each row found from the inverse mapping); the unrotated paths must give
-    // the same frame, bit for bit, wherever the sprite lies, at the frame's edges too.
+    // (bilinear, span of each row found from the inverse mapping); the unrotated paths must
+    // give the same frame, bit for bit, wherever the sprite lies, at the frame's edges too.
     constexpr int W = 29, H = 19;
     std::mt19937 rng(8);
     for (int n = 0; n < 120; ++n) {

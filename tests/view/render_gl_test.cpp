@@ -47,7 +47,7 @@ Image32 Draw(GraphicsDevice& device, const MapFrame& f) {
     edit.WaypointMode = f.Waypoints;
     edit.SelectedPolygon = 3;
     device.SetFillMode(FillMode::Solid);  // the OpenGL device serves every frame
-    if (f.Wireframe) SpeedButton1Click(device, edit);
+    if (f.Wireframe) ToggleWireframe(edit.Wireframe, &device);
     RenderFrame(res, *doc, cam, edit);
     return device.ReadFrame();
 }

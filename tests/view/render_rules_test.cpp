@@ -522,6 +522,32 @@ TEST_F(RenderRules, SelectedPolygonMarksAndTypeColouredEdges) {
     }
 }
 
+TEST_F(RenderRules, TheSelectionRectangleIsDrawnWhileAnAltDragLasts) {
+    Frame();
+    EXPECT_TRUE(dev.Sprites("LINE.BMP").empty());
+    EditingState s;
+    s.RectSelecting = true;
+    s.RectAnchorX = 50;
+    s.RectAnchorY = 40;
+    s.Camera.CursorMapX = -10;  // dragged up and to the left
+    s.Camera.CursorMapY = 10;
+    edit = RenderEditStateOf(s, EditorControls{}, TConfig{});
+    Zoom(2.0f, 30, 20);
+    Frame();
+    const auto edges = dev.Sprites("LINE.BMP");
+    ASSERT_EQ(edges.size(), 4u);
+    // Corner to corner round the rectangle from (-10, 10) to (50, 40), on the zoomed screen.
+    const TPoint2 corners[] = {{-50, 0}, {70, 0}, {70, 60}, {-50, 60}};
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(edges[k].sprite.X, corners[k].X);
+        EXPECT_EQ(edges[k].sprite.Y, corners[k].Y);
+        EXPECT_FLOAT_EQ(edges[k].sprite.ScaleX,
+                        PointDistance(corners[k], corners[(k + 1) % 4]) / 10.0f);
+        EXPECT_EQ(edges[k].sprite.Rgb, SelectionRectangleColor);
+    }
+}
+
 TEST_F(RenderRules, SpawnIconsByTeamAndTeamsWithoutIconSkipped) {
     doc->Spawns[1] = {1, {}, 100, 50, 16};
     doc->Spawns[2] = {1, {}, 0, 0, 17};
@@ -580,7 +606,7 @@ TEST_F(RenderRules, GridTilesAreFixedToTheScreen) {
         {GridMenuItem::On2, 25, 225, 180, 1.5f},
         {GridMenuItem::On3, 33, 300, 240, 2.0f}};
     for (const auto& [item, side, dx, dy, scale] : cases) {
-        GridMenuClick(cam, item);
+        ChooseGrid(cam, item);
         for (bool zoomed : {false, true}) {
             cam.Zoomed = zoomed;
             cam.ZoomX = cam.ZoomY = zoomed ? 3.0f : 1.0f;
@@ -595,16 +621,16 @@ TEST_F(RenderRules, GridTilesAreFixedToTheScreen) {
             EXPECT_EQ(last.Alpha, 100);
         }
     }
-    GridMenuClick(cam, GridMenuItem::Off);
+    ChooseGrid(cam, GridMenuItem::Off);
     Frame();
     EXPECT_TRUE(dev.Sprites("GRID.BMP").empty());
 }
 
 TEST_F(RenderRules, WireframeSwitchSetsTheFillMode) {
-    SpeedButton1Click(dev, edit);
+    ToggleWireframe(edit.Wireframe, &dev);
     EXPECT_TRUE(edit.Wireframe);
     EXPECT_EQ(dev.GetFillMode(), FillMode::Wireframe);
-    SpeedButton1Click(dev, edit);
+    ToggleWireframe(edit.Wireframe, &dev);
     EXPECT_FALSE(edit.Wireframe);
     EXPECT_EQ(dev.GetFillMode(), FillMode::Solid);
 }

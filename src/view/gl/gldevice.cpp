@@ -136,7 +136,9 @@ struct GLState {
     std::unique_ptr<QOpenGLShaderProgram> TriangleProgram, SpriteProgram;
     GLuint TriangleVao = 0, SpriteVao = 0, StreamVbo = 0, SpriteVbo = 0;
     GLuint BackFbo = 0, BackColour = 0, FrontFbo = 0, FrontColour = 0;
-    int Width = 0, Height = 0;
+    int Width = 0, Height = 0;  // the framebuffers', in device pixels
+    int ViewWidth = 0, ViewHeight = 0;
+    float Ratio = 1.0f;
     int MaxTexture = 0;
     std::vector<SpriteVertex> Sprites;
     GLuint SpriteTextures[SpriteUnits] = {};
@@ -174,8 +176,13 @@ struct GLState {
 
     bool CreateTargets(int w, int h) {
         DeleteTargets();
-        Width = std::max(w, 1);
-        Height = std::max(h, 1);
+        ViewWidth = std::clamp(w, 1, 8192);
+        ViewHeight = std::clamp(h, 1, 8192);
+        const auto frame = [this](int side) {
+            return static_cast<int>(std::clamp(std::lround(side * double(Ratio)), 1L, 8192L));
+        };
+        Width = frame(ViewWidth);
+        Height = frame(ViewHeight);
         for (auto [fbo, colour] : {std::pair{&BackFbo, &BackColour}, {&FrontFbo, &FrontColour}}) {
             F->glGenFramebuffers(1, fbo);
             F->glGenRenderbuffers(1, colour);
@@ -208,8 +215,8 @@ struct GLState {
         F->glEnable(GL_BLEND);
         F->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         SpriteProgram->bind();
-        SpriteProgram->setUniformValue(SpriteViewSize, static_cast<float>(Width),
-                                       static_cast<float>(Height));
+        SpriteProgram->setUniformValue(SpriteViewSize, static_cast<float>(ViewWidth),
+                                       static_cast<float>(ViewHeight));
         for (int i = 0; i < SpriteTextureCount; ++i) {
             F->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
             F->glBindTexture(GL_TEXTURE_2D, SpriteTextures[i]);
@@ -237,8 +244,8 @@ struct GLState {
             F->glDisable(GL_BLEND);
         }
         TriangleProgram->bind();
-        TriangleProgram->setUniformValue(TriViewSize, static_cast<float>(Width),
-                                         static_cast<float>(Height));
+        TriangleProgram->setUniformValue(TriViewSize, static_cast<float>(ViewWidth),
+                                         static_cast<float>(ViewHeight));
         TriangleProgram->setUniformValue(TriTextured, texture != 0);
         TriangleProgram->setUniformValue(TriAlphaTest, blended);
         F->glActiveTexture(GL_TEXTURE0);
@@ -454,10 +461,22 @@ bool GLDevice::Current() {
 }
 
 int GLDevice::Width() const {
-    return State->Width;
+    return State->ViewWidth;
 }
 int GLDevice::Height() const {
-    return State->Height;
+    return State->ViewHeight;
+}
+float GLDevice::PixelRatio() const {
+    return State->Ratio;
+}
+
+void GLDevice::SetPixelRatio(float ratio) {
+    if (!std::isfinite(ratio)) ratio = 1.0f;
+    ratio = std::clamp(ratio, 0.25f, 8.0f);
+    if (ratio == State->Ratio || !Current()) return;
+    State->FlushSprites();
+    State->Ratio = ratio;
+    State->CreateTargets(State->ViewWidth, State->ViewHeight);
 }
 int GLDevice::MaxTextureSize() const {
     return State->MaxTexture;
@@ -466,7 +485,7 @@ int GLDevice::MaxTextureSize() const {
 void GLDevice::Resize(int width, int height) {
     if (!Current()) return;
     State->FlushSprites();
-    State->CreateTargets(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192));
+    State->CreateTargets(width, height);
 }
 
 VertexBufferPtr GLDevice::CreateVertexBuffer(size_t bytes) {

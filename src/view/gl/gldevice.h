@@ -75,6 +75,8 @@ class GLDevice : public GraphicsDevice {
     int Width() const override;
     int Height() const override;
     void Resize(int width, int height) override;
+    void SetPixelRatio(float ratio) override;
+    float PixelRatio() const override;
     int MaxTextureSize() const override;
 
     VertexBufferPtr CreateVertexBuffer(size_t bytes) override;
@@ -98,8 +100,8 @@ class GLDevice : public GraphicsDevice {
     void Present() override;
     Image32 ReadFrame() override;
 
-    // Copies the presented frame into `framebuffer` (scaled to the target size, the right way up
-    // for a window), with the device's context current: a widget's paintGL.
+    // Copies the presented frame into `framebuffer` (scaled to the target size in device pixels,
+    // the right way up for a window), with the device's context current: a widget's paintGL.
     void BlitPresented(unsigned framebuffer, int targetWidth, int targetHeight);
 
   private:

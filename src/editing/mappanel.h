@@ -15,33 +15,33 @@ inline constexpr const char* TextureFilter = "Bitmap Texture (*.BMP)|*.BMP";
 
 // Label2 beside MapName: the name's length over the 38 characters a map file keeps, shown red
 // from 39 on.
-std::string Label2Caption(const MapSettings& s);
-bool Label2Red(const MapSettings& s);
+std::string MapNameLengthText(const MapSettings& s);
+bool MapNameTooLong(const MapSettings& s);
 // Label29 beside JetBar: the bar's position, or the amount kept from a file that it cannot show.
-std::string Label29Caption(const MapSettings& s);
+std::string JetAmountText(const MapSettings& s);
 
 // The name was edited (`name` in Windows-1252, as the document keeps it).
-void MapNameChange(Editor& e, const std::string& name);
+void SetMapName(Editor& e, const std::string& name);
 
 // The background box as it shows the current upper (ColorBox4) or lower (ColorBox5) colour.
-ColorBoxValue ColorBox4Shown(const Editor& e);
-ColorBoxValue ColorBox5Shown(const Editor& e);
+ColorBoxValue UpperColorShown(const Editor& e);
+ColorBoxValue LowerColorShown(const Editor& e);
 // The user selected `selected` in a background box. "Custom" opens the colour dialog unless the
 // editor is Quiet; the box's colour, opaque, becomes the background colour and the background is
 // rebuilt.
-void ColorBox4Change(Editor& e, const ColorBoxValue& selected);
-void ColorBox5Change(Editor& e, const ColorBoxValue& selected);
+void SelectUpperColor(Editor& e, const ColorBoxValue& selected);
+void SelectLowerColor(Editor& e, const ColorBoxValue& selected);
 
 // The user chose jet item `item` (0 "None" .. 8 "Custom").
-void JetBoxChange(Editor& e, int item);
+void SelectJetItem(Editor& e, int item);
 // The user moved the jet bar to `position`.
-void JetBarChange(Editor& e, int position);
+void MoveJetBar(Editor& e, int position);
 // The step sound changed; it re-applies the jet box's item, as the two boxes share a handler.
-void StepBoxChange(Editor& e, int item);
-void WeatherBoxChange(Editor& e, int item);
+void SelectSteps(Editor& e, int item);
+void SelectWeather(Editor& e, int item);
 // The text typed into the box; taken only when it is a whole number from 0 to 255 (true).
-bool GrenadeBoxChange(Editor& e, const std::string& text);
-bool MedicBoxChange(Editor& e, const std::string& text);
+bool SetGrenadesText(Editor& e, const std::string& text);
+bool SetMedikitsText(Editor& e, const std::string& text);
 
 // The jet rules on the settings alone: what choosing `item` does to the box and the bar, and
 // what a position change of the bar does (a track bar only reports real changes).
@@ -50,7 +50,7 @@ void SetJetBarPosition(MapSettings& s, int position);
 
 // Load Texture: a bitmap chosen in the textures folder becomes the map texture; the map keeps
 // its name without the folder, at most 24 characters.
-void ToolButton7Click(Editor& e);
+void ChooseMapTexture(Editor& e);
 
 // What keeps the settings from being saved as they are: grenades and medikits are one byte
 // each, so their texts must be whole numbers from 0 to 255.

@@ -17,13 +17,13 @@ inline constexpr const char* FixAllTexturesQuestion = "Fix all polygon's texture
 
 // Fix Texture: the automatic texture mapping for the multi-selected polygons, else the selected
 // one, else, when the user agrees, every polygon.
-void ToolButton11Click(Editor& e);
+void FixTexture(Editor& e);
 // Get: the selected polygon's type into PolyBox (the first multi-selected one's wins).
-void Button8Click(Editor& e);
+void GetPolygonType(Editor& e);
 // Set: PolyBox's type into the selected polygon and every multi-selected one.
-void Button7Click(Editor& e);
+void SetPolygonType(Editor& e);
 // SendBack: the multi-selected polygons, in the list's order, or else the selected one, become
 // the first polygons; the others keep their order behind them.
-void Button11Click(Editor& e);
+void SendBack(Editor& e);
 
 }  // namespace terramold

@@ -1,4 +1,4 @@
-#include "tools/mappanel.h"
+#include "editing/mappanel.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ void JetBarFollow(MapSettings& s) {
 }
 
 void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
-    DocumentChange change(e, Refresh);
+    DocumentChange change(e, "Set background colour", Refresh);
     if (!change) return;
     ColorBoxValue box = selected;
     if (!e.Quiet && box.Item == ColorBoxCustom) {
@@ -34,11 +34,11 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     Document& d = e.Doc();
     const uint32_t before = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
     if (upper) {
-        e.Controls.ColorBox4 = box;
+        e.Controls.UpperColorBox = box;
         d.Settings.UpperColor = box.Color();
         d.Map.BackgroundColorTop = WinColorToARGB(box.Color());
     } else {
-        e.Controls.ColorBox5 = box;
+        e.Controls.LowerColorBox = box;
         d.Settings.LowerColor = box.Color();
         d.Map.BackgroundColorBottom = WinColorToARGB(box.Color());
     }
@@ -57,38 +57,38 @@ std::optional<std::string> ByteProblem(const char* what, const std::string& text
 
 }  // namespace
 
-std::string Label2Caption(const MapSettings& s) {
+std::string MapNameLengthText(const MapSettings& s) {
     return std::to_string(s.MapName.size()) + "/38";
 }
 
-bool Label2Red(const MapSettings& s) {
+bool MapNameTooLong(const MapSettings& s) {
     return s.MapName.size() > static_cast<size_t>(MapNameCapacity);
 }
 
-std::string Label29Caption(const MapSettings& s) {
+std::string JetAmountText(const MapSettings& s) {
     // An amount from a file that the bar cannot reach is still what the map holds.
     return std::to_string(s.KeptJetAmount ? *s.KeptJetAmount : s.JetBarPosition);
 }
 
-void MapNameChange(Editor& e, const std::string& name) {
-    DocumentChange change(e, PanelEffects);
+void SetMapName(Editor& e, const std::string& name) {
+    DocumentChange change(e, "Rename map", PanelEffects);
     if (!change) return;
     e.Doc().Settings.MapName = name;
 }
 
-ColorBoxValue ColorBox4Shown(const Editor& e) {
-    return e.Controls.ColorBox4.Showing(e.Doc().Settings.UpperColor);
+ColorBoxValue UpperColorShown(const Editor& e) {
+    return e.Controls.UpperColorBox.Showing(e.Doc().Settings.UpperColor);
 }
 
-ColorBoxValue ColorBox5Shown(const Editor& e) {
-    return e.Controls.ColorBox5.Showing(e.Doc().Settings.LowerColor);
+ColorBoxValue LowerColorShown(const Editor& e) {
+    return e.Controls.LowerColorBox.Showing(e.Doc().Settings.LowerColor);
 }
 
-void ColorBox4Change(Editor& e, const ColorBoxValue& selected) {
+void SelectUpperColor(Editor& e, const ColorBoxValue& selected) {
     SetBackground(e, selected, true);
 }
 
-void ColorBox5Change(Editor& e, const ColorBoxValue& selected) {
+void SelectLowerColor(Editor& e, const ColorBoxValue& selected) {
     SetBackground(e, selected, false);
 }
 
@@ -122,27 +122,27 @@ void ApplyJetItem(MapSettings& s, int item) {
         s.JetCustom = true;
 }
 
-void JetBoxChange(Editor& e, int item) {
+void SelectJetItem(Editor& e, int item) {
     if (item < 0 || item >= JetItemCount) return;
-    DocumentChange change(e, PanelEffects);
+    DocumentChange change(e, "Set jet fuel", PanelEffects);
     if (!change) return;
     MapSettings& s = e.Doc().Settings;
     s.KeptJetAmount.reset();
     ApplyJetItem(s, item);
 }
 
-void JetBarChange(Editor& e, int position) {
+void MoveJetBar(Editor& e, int position) {
     MapSettings& s = e.Doc().Settings;
     if (!s.JetBarEnabled) return;
-    DocumentChange change(e, PanelEffects);
+    DocumentChange change(e, "Set jet fuel", PanelEffects);
     if (!change) return;
     s.KeptJetAmount.reset();
     SetJetBarPosition(s, position);
 }
 
-void StepBoxChange(Editor& e, int item) {
+void SelectSteps(Editor& e, int item) {
     if (item < 0 || item >= StepItemCount) return;
-    DocumentChange change(e, PanelEffects);
+    DocumentChange change(e, "Set steps sound", PanelEffects);
     if (!change) return;
     MapSettings& s = e.Doc().Settings;
     s.StepItem = item;
@@ -151,9 +151,9 @@ void StepBoxChange(Editor& e, int item) {
     if (s.JetItem >= 0 && s.JetItem < JetItemCount) ApplyJetItem(s, s.JetItem);
 }
 
-void WeatherBoxChange(Editor& e, int item) {
+void SelectWeather(Editor& e, int item) {
     if (item < 0 || item >= WeatherItemCount) return;
-    DocumentChange change(e, PanelEffects);
+    DocumentChange change(e, "Set weather", PanelEffects);
     if (!change) return;
     e.Doc().Settings.WeatherItem = item;
     e.Doc().Settings.KeptWeather.reset();
@@ -162,24 +162,25 @@ void WeatherBoxChange(Editor& e, int item) {
 // The boxes take only what a map can hold, a whole number from 0 to 255. Other text (a box
 // emptied to type anew, letters) is not taken: the setting keeps its number, so every snapshot
 // and save can still store it, and the box shows that number again when the user leaves it.
-bool TakeByteText(Editor& e, std::string MapSettings::*field, const std::string& text) {
+bool TakeByteText(Editor& e, const char* name, std::string MapSettings::*field,
+                  const std::string& text) {
     if (ByteProblem("", text)) return false;
-    DocumentChange change(e, PanelEffects);
+    DocumentChange change(e, name, PanelEffects);
     if (!change) return false;
     e.Doc().Settings.*field = text;
     return true;
 }
 
-bool GrenadeBoxChange(Editor& e, const std::string& text) {
-    return TakeByteText(e, &MapSettings::GrenadeText, text);
+bool SetGrenadesText(Editor& e, const std::string& text) {
+    return TakeByteText(e, "Set grenades", &MapSettings::GrenadeText, text);
 }
 
-bool MedicBoxChange(Editor& e, const std::string& text) {
-    return TakeByteText(e, &MapSettings::MedicText, text);
+bool SetMedikitsText(Editor& e, const std::string& text) {
+    return TakeByteText(e, "Set medikits", &MapSettings::MedicText, text);
 }
 
-void ToolButton7Click(Editor& e) {
-    DocumentChange change(e, PanelEffects);
+void ChooseMapTexture(Editor& e) {
+    DocumentChange change(e, "Set texture", PanelEffects);
     if (!change) return;
     FileDialogRequest request;
     request.Filters = ParseFileFilters(TextureFilter);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The style checks of CI: every C++ file of the tree formatted as .clang-format says, and the core
+# libraries free of what a small clang-tidy set (bugprone-*, less its noisy checks) finds.
+# Bounded: clang-tidy runs on the core's sources only, a few files at a time in parallel.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+jobs="${TERRAMOLD_STYLE_JOBS:-6}"
+
+echo "== clang-format"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+echo "== clang-tidy on the core"
+checks='-*,bugprone-*,-bugprone-easily-swappable-parameters,-bugprone-narrowing-conversions'
+checks+=',-bugprone-implicit-widening-of-multiplication-result,-bugprone-misplaced-widening-cast'
+build="${TERRAMOLD_TIDY_BUILD_DIR:-$root/build-tidy}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTERRAMOLD_WITH_QT=OFF \
+  -DTERRAMOLD_BENCH=OFF >/dev/null
+ls src/document/*.cpp src/tools/*.cpp src/editing/*.cpp |
+  xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
+    --checks="$checks" 2>/dev/null
+echo "style checks passed"

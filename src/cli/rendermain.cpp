@@ -1,0 +1,37 @@
+// terramold-cli-render: the render command of terramold-cli, which starts it. It is a program of
+// its own so that the other commands need none of Qt's libraries.
+#include <QGuiApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "document/processors.h"
+
+namespace {
+
+// Qt's note that XDG_RUNTIME_DIR is unset says nothing a user of this tool can act on; every
+// other message goes through as usual.
+QtMessageHandler previousHandler = nullptr;
+
+void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (previousHandler) previousHandler(type, context, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "render") {
+        std::fprintf(stderr, "terramold-cli-render: run it as 'terramold-cli render'\n");
+        return 2;
+    }
+    // Drawing text needs a GUI application, which needs no display here.
+    previousHandler = qInstallMessageHandler(FilterQtMessages);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    if (const std::string problem = terramold::ThreadSettingProblem(); !problem.empty())
+        std::fprintf(stderr, "terramold-cli: %s\n", problem.c_str());
+    return terramold::cli::RunRender(std::vector<std::string>(argv + 2, argv + argc), argv[0]);
+}

@@ -1,0 +1,103 @@
+#include "document/imagesize.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace terramold {
+
+namespace {
+
+uint32_t Le16(const uint8_t* p) {
+    return p[0] | uint32_t{p[1]} << 8;
+}
+uint32_t Le32(const uint8_t* p) {
+    return Le16(p) | Le16(p + 2) << 16;
+}
+uint32_t Be16(const uint8_t* p) {
+    return uint32_t{p[0]} << 8 | p[1];
+}
+uint32_t Be32(const uint8_t* p) {
+    return Be16(p) << 16 | Be16(p + 2);
+}
+
+std::optional<ImageSize> Sized(int64_t w, int64_t h) {
+    if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
+    return ImageSize{static_cast<int32_t>(w), static_cast<int32_t>(h)};
+}
+
+std::optional<ImageSize> Bmp(const uint8_t* b, size_t n) {
+    if (n < 18) return std::nullopt;
+    const uint32_t header = Le32(b + 14);
+    if (header == 12 && n >= 26) return Sized(Le16(b + 18), Le16(b + 20));  // OS/2 1.x
+    if (header < 40 || n < 26) return std::nullopt;
+    // A negative height is a picture stored top row first.
+    const int64_t h = static_cast<int32_t>(Le32(b + 22));
+    return Sized(static_cast<int32_t>(Le32(b + 18)), h < 0 ? -h : h);
+}
+
+std::optional<ImageSize> Png(const uint8_t* b, size_t n) {
+    if (n < 24 || Be32(b + 8) != 13 || b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R')
+        return std::nullopt;
+    return Sized(Be32(b + 16), Be32(b + 20));
+}
+
+// The first start-of-frame marker gives the size; markers before it are skipped by their length.
+std::optional<ImageSize> Jpeg(const uint8_t* b, size_t n) {
+    size_t at = 2;
+    while (at + 4 <= n) {
+        if (b[at] != 0xFF) return std::nullopt;
+        const uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;  // no length
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame before the data
+        const size_t length = Be16(b + at + 2);
+        if (length < 2) return std::nullopt;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > n || length < 7) return std::nullopt;
+            return Sized(Be16(b + at + 7), Be16(b + at + 5));
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ImageSize> ImageSizeOf(const uint8_t* b, size_t n) {
+    if (n >= 2 && b[0] == 'B' && b[1] == 'M') return Bmp(b, n);
+    if (n >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G' && b[4] == '\r' &&
+        b[5] == '\n' && b[6] == 0x1A && b[7] == '\n')
+        return Png(b, n);
+    if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Jpeg(b, n);
+    return std::nullopt;
+}
+
+std::optional<ImageSize> ReadImageSize(const std::filesystem::path& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    // A JPEG's frame header may follow long metadata (a thumbnail, a colour profile): read on
+    // in steps until it is found, the file ends, or the reader gives up at 16 MiB.
+    std::vector<uint8_t> bytes;
+    std::optional<ImageSize> size;
+    for (size_t want = 4096; want <= (size_t{16} << 20); want *= 4) {
+        const size_t had = bytes.size();
+        bytes.resize(want);
+        const size_t got = std::fread(bytes.data() + had, 1, want - had, f);
+        bytes.resize(had + got);
+        size = ImageSizeOf(bytes.data(), bytes.size());
+        if (size || got < want - had) break;
+    }
+    std::fclose(f);
+    return size;
+}
+
+}  // namespace terramold

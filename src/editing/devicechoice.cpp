@@ -1,0 +1,31 @@
+#include "editing/devicechoice.h"
+
+#include <cctype>
+
+namespace terramold {
+
+bool IsSoftwareRasteriser(std::string_view renderer) {
+    std::string lower(renderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+bool ChooseOpenGL(DeviceChoice choice, const OpenGLProbe& probe) {
+    switch (choice) {
+        case DeviceChoice::Software:
+            return false;
+        case DeviceChoice::OpenGL:
+            return probe.Usable;
+        case DeviceChoice::Automatic:
+            return probe.Usable && !IsSoftwareRasteriser(probe.Renderer);
+    }
+    return false;
+}
+
+bool OpenGLFallbackWarned(DeviceChoice choice, const OpenGLProbe& probe) {
+    return choice != DeviceChoice::Software && !probe.Usable;
+}
+
+}  // namespace terramold

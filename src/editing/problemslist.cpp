@@ -1,0 +1,166 @@
+#include "editing/problemslist.h"
+
+#include "document/mapfile.h"
+#include "document/safefile.h"
+#include "editing/camera.h"
+#include "editing/compilecommand.h"
+#include "editing/dispatch.h"
+#include "editing/documentchange.h"
+#include "editing/polygons.h"
+#include "editing/scenerypanel.h"
+#include "editing/waypoints.h"
+
+namespace terramold {
+
+std::vector<MapProblem> EditorProblems(const Editor& e) {
+    const Document& d = e.Doc();
+    MapCheckInputs in = CheckInputsFor(
+        d, e.Paths().Folders.SceneryDir(),
+        [&](const std::string& name) { return e.MissingSceneryImages.count(name) != 0; });
+    if (e.Edit.DrawnVertexCount > 0) in.PolygonBeingDrawn = d.Map.PolyCount;
+    return CheckMap(d, in);
+}
+
+ProblemFix FixOf(const MapProblem& p) {
+    switch (p.Kind) {
+        case ProblemKind::NotCompiled:
+        case ProblemKind::SectorTableStale:
+            return ProblemFix::CompileMap;
+        case ProblemKind::PolygonInNoSector:
+            return static_cast<NoSectorCause>(p.Detail) == NoSectorCause::Stale ||
+                           static_cast<NoSectorCause>(p.Detail) == NoSectorCause::Outside
+                       ? ProblemFix::CompileMap
+                       : ProblemFix::None;
+        case ProblemKind::SceneryUnused:
+            return ProblemFix::CleanSceneryList;
+        case ProblemKind::WaypointBrokenLink:
+        case ProblemKind::WaypointBadCount:
+            return ProblemFix::RemoveLink;
+        case ProblemKind::DegeneratePolygon:
+            return ProblemFix::DeletePolygon;
+        default:
+            return ProblemFix::None;
+    }
+}
+
+const char* FixCaption(ProblemFix fix) {
+    switch (fix) {
+        case ProblemFix::CompileMap:
+            return "Compile Map";
+        case ProblemFix::CleanSceneryList:
+            return "Clean";
+        case ProblemFix::RemoveLink:
+            return "Remove the broken link";
+        case ProblemFix::DeletePolygon:
+            return "Delete the polygon";
+        case ProblemFix::None:
+            break;
+    }
+    return "";
+}
+
+ShownProblem ShowProblem(Editor& e, const MapProblem& p) {
+    EditingState& s = e.Edit;
+    Document& d = e.Doc();
+    ShownProblem shown;
+    if (p.Object == ProblemObject::Polygon && IsPolygon(d, p.Number) &&
+        !(s.DrawnVertexCount > 0 && p.Number == d.Map.PolyCount)) {
+        s.SelectedPolygon = p.Number;
+        s.MultiSelectionCount = 0;
+        s.PickCycle = 1;
+        e.ShowPolygonSelected(p.Number);
+        e.RebuildSelectionOverlay();
+        shown.Tab = PolygonsTabIndex;
+    } else if (p.Object == ProblemObject::Waypoint && d.Map.Waypoints.Valid(p.Number) &&
+               d.Map.Waypoints[p.Number].Active) {
+        s.SelectedWaypoint = p.Number;
+        ShowWaypoint(e, p.Number);
+        shown.Tab = WaypointsTabIndex;
+    } else if (p.Object == ProblemObject::Prop || p.Object == ProblemObject::SceneryEntry) {
+        shown.Tab = SceneryTabIndex;
+    }
+    if (!p.HasPlace) return shown;
+    CenterCamera(s.Camera, p.X, p.Y, s.Camera.ViewWidth, s.Camera.ViewHeight);
+    shown.Centred = true;
+    return shown;
+}
+
+bool RemoveWaypointLink(Editor& e, int from, int target) {
+    auto& wp = e.Doc().Map.Waypoints;
+    if (!wp.Valid(from) || !wp[from].Active) return false;
+    DocumentChange change(e, "Remove waypoint link", Snapshot | Unsave);
+    if (!change) return false;
+    TMapWaypoint& w = wp[from];
+    if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
+        w.ConnectionsNum = 0;
+        return true;
+    }
+    int kept = 0;
+    for (int c = 0; c < w.ConnectionsNum; ++c)
+        if (w.Connections[c] != target) w.Connections[kept++] = w.Connections[c];
+    for (int c = kept; c < w.ConnectionsNum; ++c) w.Connections[c] = 0;
+    if (kept == w.ConnectionsNum) {
+        change.Cancel();
+        return false;
+    }
+    w.ConnectionsNum = kept;
+    return true;
+}
+
+namespace {
+
+bool CleanAsFix(Editor& e) {
+    // Clean reloads the map through the undo snapshot, which would leave Undo nothing to go back
+    // to: the map before Clean is put back as the snapshot afterwards.
+    const int before = e.Doc().SceneryCount();
+    {
+        DocumentChange change(e, "Clean scenery list", Snapshot);
+        if (!change) return false;
+    }
+    const std::string undo = PathToUtf8(e.Paths().UndoFile());
+    std::vector<uint8_t> snapshot;
+    std::string error;
+    const bool kept = ReadWholeFile(undo, snapshot, error, MaxMapFileBytes);
+    const bool compiled = e.SnapshotCompiled;
+    CleanSceneryList(e);
+    if (e.Doc().SceneryCount() == before) return false;
+    if (kept && WriteFileAtomically(undo, snapshot, error, false)) e.SnapshotCompiled = compiled;
+    return true;
+}
+
+}  // namespace
+
+bool ApplyFix(Editor& e, const MapProblem& p, const std::function<void()>& runCompileMap) {
+    if (e.RefuseWhileCompiling()) return false;
+    switch (FixOf(p)) {
+        case ProblemFix::CompileMap: {
+            // Compile Map takes no snapshot of its own; as a fix it can be undone.
+            {
+                DocumentChange change(e, "Compile map", Snapshot);
+                if (!change) return false;
+            }
+            if (runCompileMap)
+                runCompileMap();
+            else
+                RunCompileMap(e, {});
+            return SectorTableCurrent(e.Doc());
+        }
+        case ProblemFix::CleanSceneryList:
+            return CleanAsFix(e);
+        case ProblemFix::RemoveLink:
+            return RemoveWaypointLink(e, p.Number, p.Other);
+        case ProblemFix::DeletePolygon: {
+            if (!IsPolygon(e.Doc(), p.Number) || e.Edit.DrawnVertexCount > 0) return false;
+            const int32_t before = e.Doc().Map.PolyCount;
+            e.Edit.MultiSelectionCount = 0;
+            e.Edit.SelectedPolygon = p.Number;
+            DeleteSelectedPolygons(e);
+            return e.Doc().Map.PolyCount != before;
+        }
+        case ProblemFix::None:
+            break;
+    }
+    return false;
+}
+
+}  // namespace terramold

@@ -1,0 +1,66 @@
+#include "shell/commandmap.h"
+
+#include <QWidget>
+
+namespace terramold {
+
+namespace {
+
+// The tab sheet a control sits on, else its window or dialog.
+QString PlaceOf(const QObject* control) {
+    const QObject* top = control;
+    for (const QObject* o = control->parent(); o; o = o->parent()) {
+        if (o->objectName().startsWith(QLatin1String("TabSheet"))) return o->objectName();
+        top = o;
+    }
+    return top->objectName();
+}
+
+}  // namespace
+
+void CommandMap::Add(QObject* control, const char* handler, const char* rule) {
+    items_.push_back({control, handler, rule});
+}
+
+std::vector<CommandEntry> CommandMap::Entries() const {
+    std::vector<CommandEntry> entries;
+    for (const Item& item : items_) {
+        if (!item.Control) continue;
+        entries.push_back({item.Control->objectName(),
+                           QString::fromLatin1(item.Control->metaObject()->className()),
+                           PlaceOf(item.Control), QString::fromLatin1(item.Handler),
+                           QString::fromLatin1(item.Rule)});
+    }
+    return entries;
+}
+
+QString CommandMap::Markdown(const std::vector<CommandEntry>& entries) {
+    QString text = QStringLiteral(
+        "# Command map\n"
+        "\n"
+        "Each control of the editor's window: its object name and Qt class, where it sits, the\n"
+        "handler the original window gave it and what that handler runs in the core (a rule of\n"
+        "`src/editing/` or `src/tools/`, or a value of `EditorControls` that the rules read).\n"
+        "The window test `CommandMap.ListsEveryWiredControl` builds this table from the window "
+        "and\n"
+        "fails when it differs; `TERRAMOLD_UPDATE_COMMAND_MAP=1 build/tests/terramold_shell_tests\n"
+        "--gtest_filter=CommandMap.*` writes it anew.\n"
+        "\n"
+        "| control | widget | on | handler | core rule |\n"
+        "|---|---|---|---|---|\n");
+    for (const CommandEntry& e : entries)
+        text += QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+                    .arg(e.Control, e.Widget, e.Place, e.Handler, e.Rule);
+    return text;
+}
+
+void WireButtons(CommandHost& host, QObject* context,
+                 std::initializer_list<ButtonCommand> buttons) {
+    for (const ButtonCommand& b : buttons) {
+        host.Commands().Add(b.Button, b.Handler, b.Rule);
+        QObject::connect(b.Button, &QAbstractButton::clicked, context,
+                         [&host, run = b.Run] { host.Run(run); });
+    }
+}
+
+}  // namespace terramold

@@ -1,0 +1,53 @@
+// The "Problems" window: what validate finds in the open map, kept current as the map changes. It
+// stays open beside the editor, so the author watches problems come and go while editing; a click
+// on one shows it on the map, and "Fix" runs the obvious command where there is one.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "document/problems.h"
+#include "shell/commandmap.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace terramold {
+
+class ProblemsWindow : public QWidget {
+  public:
+    // `runCompileMap` runs the window's Compile Map, for the fix that needs it; `showTab` brings
+    // the side panel's tab that shows a problem's object to the front.
+    ProblemsWindow(CommandHost& host, std::function<void()> runCompileMap,
+                   std::function<void(int)> showTab, QWidget* parent);
+
+    // Checks the map again; the list is rebuilt only when its lines changed.
+    void Refresh();
+    const std::vector<MapProblem>& Problems() const { return problems_; }
+    // "Problems: 2 errors" (the gravest count) and all the counts, for the button that opens the
+    // window.
+    QString ButtonCaption() const { return caption_; }
+    QString ButtonTip() const { return tip_; }
+
+    QLabel* ProblemSummary;
+    QListWidget* ProblemList;
+    QPushButton* FixButton;
+
+  private:
+    void ShowSelected();
+    void FixSelected();
+    void ShowFixButton();
+    const MapProblem* Selected() const;
+
+    CommandHost& host_;
+    std::function<void()> runCompileMap_;
+    std::function<void(int)> showTab_;
+    std::vector<MapProblem> problems_;
+    std::vector<std::string> lines_;
+    QString caption_ = QStringLiteral("Problems");
+    QString tip_;
+};
+
+}  // namespace terramold

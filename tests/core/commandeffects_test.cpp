@@ -1,0 +1,520 @@
+// What every command of the editor does besides changing the map: the undo step it takes, the
+// buffers and the overlay it refreshes, the Map Info labels, the saved and compiled flags, the
+// status text and the name its change goes by. One row per command; a row fails when its command
+// drops an effect, or gains one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editing/clipboard.h"
+#include "editing/compilecommand.h"
+#include "editing/lifecycle.h"
+#include "editing/mappanel.h"
+#include "editing/placing.h"
+#include "editing/polygons.h"
+#include "editing/polygontools.h"
+#include "editing/scenerypanel.h"
+#include "editing/vertexcolors.h"
+#include "editing/waypoints.h"
+#include "mousetest.h"
+#include "support/documentflags.h"
+
+using namespace terramold;
+using namespace terramold::test;
+
+namespace {
+
+enum Effect : unsigned {
+    Step = 1u << 0,          // one undo step more, and the snapshot file written
+    StepBack = 1u << 1,      // one undo step fewer
+    Buffers = 1u << 2,       // the vertex buffers refreshed
+    Overlay = 1u << 3,       // the selection overlay rebuilt
+    Info = 1u << 4,          // the Map Info labels written afresh
+    Unsaved = 1u << 5,       // the saved flag cleared
+    Saved = 1u << 6,         // the saved flag set
+    Uncompiled = 1u << 7,    // the compiled flag cleared
+    Compiled = 1u << 8,      // the compiled flag set
+    NewHistory = 1u << 9,    // the history starts again, at one step
+    StepForward = 1u << 10,  // one undo step more, taken from the redo list: no snapshot written
+};
+
+constexpr const char* StaleLabel = "(stale)";
+constexpr const char* StaleStatus = "(status)";
+
+struct Row;
+
+class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Row> {
+  public:
+    using MouseTest::AddSmall;
+    using MouseTest::E;
+    using MouseTest::F;
+    using MouseTest::ForgetUndo;
+    using MouseTest::LeftClick;
+    using MouseTest::M;
+    using MouseTest::S;
+    using MouseTest::UndoWritten;
+
+    int Selected() {
+        const int p = AddSmall(100, 100);
+        S.SelectedPolygon = p;
+        return p;
+    }
+    void MultiSelected() {
+        for (const float x : {100.0f, 200.0f}) {
+            const int p = AddSmall(x, 100);
+            S.MultiSelection[static_cast<size_t>(++S.MultiSelectionCount)] = p;
+        }
+    }
+    void CursorAt(int32_t x, int32_t y) {
+        E.Edit.Camera.CursorMapX = x;
+        E.Edit.Camera.CursorMapY = y;
+    }
+    void ReleaseAt(int32_t x, int32_t y, MouseButton b = MouseButton::Left, KeyModifiers k = {}) {
+        CursorAt(x, y);
+        if (!WaypointReleaseRules(E, MouseEvent{b, k, 0, 0}))
+            PlacingReleaseRules(E, MouseEvent{b, k, 0, 0});
+    }
+    int Waypoint(int32_t x, int32_t y) {
+        S.WaypointMode = true;
+        ReleaseAt(x, y, MouseButton::Left, CtrlKey);
+        return S.SelectedWaypoint;
+    }
+    std::string Path;  // a file a row's arrangement saved
+    std::string SavedFile(const char* name) {
+        F.Dialogs.Answers = {true};  // save although not compiled
+        F.Dialogs.Files = {(F.MapsDir() / name).string()};
+        EXPECT_TRUE(SaveMap(E));
+        return (F.MapsDir() / name).string();
+    }
+};
+
+using Step_ = std::function<void(CommandEffects&)>;
+
+struct Row {
+    const char* Command;  // the test's name
+    Step_ Arrange, Act;
+    unsigned Effects;
+    std::vector<std::string> Changes;  // the names of the changes it went through, in order
+    const char* Status = nullptr;      // the status text it leaves; nullptr: left alone
+};
+
+std::string EffectNames(unsigned effects) {
+    static const char* names[] = {"Step",     "StepBack",   "Buffers",    "Overlay",
+                                  "Info",     "Unsaved",    "Saved",      "Uncompiled",
+                                  "Compiled", "NewHistory", "StepForward"};
+    std::string s;
+    for (unsigned i = 0; i < std::size(names); ++i)
+        if (effects & (1u << i)) s += std::string(s.empty() ? "" : "|") + names[i];
+    return s.empty() ? "none" : s;
+}
+
+using T = CommandEffects&;
+
+// Arrange steps shared by rows.
+void PlaceScenery(T t) {
+    AddSceneryEntry(t.E, "rock.bmp");
+    t.E.Controls.SceneryEntry = 1;
+    ArmScenery(t.E);
+    t.ReleaseAt(50, 50);  // places it
+    t.ReleaseAt(60, 60);  // fixes it as the preview left it
+}
+void PlaceSpawn(T t) {
+    ArmSpawn(t.E, 0);
+    t.ReleaseAt(50, 50);
+}
+void PlaceCollider(T t) {
+    ArmCollider(t.E, 16);
+    t.ReleaseAt(50, 50);
+}
+// Two steps in the history, so that one it starts again with shows.
+void TwoSteps(T t) {
+    t.Selected();
+    for (const int type : {3, 4}) {
+        t.E.Controls.NewPolygonType = type;
+        SetPolygonType(t.E);
+    }
+}
+void TwoWaypoints(T t) {
+    t.Waypoint(10, 20);
+    t.Waypoint(100, 20);  // selected
+}
+
+const Row Rows[] = {
+    // The Polygons tab.
+    {"Mirror",
+     [](T t) { t.Selected(); },
+     [](T t) { MirrorSelection(t.E); },
+     Buffers | Unsaved | Uncompiled,
+     {"Mirror selection"}},
+    {"Flip",
+     [](T t) { t.MultiSelected(); },
+     [](T t) { FlipSelection(t.E); },
+     Buffers | Overlay | Unsaved | Uncompiled,
+     {"Flip selection"}},
+    {"LightenButton", {}, [](T t) { ToggleLighten(t.E); }, Step, {"Choose brush"}},
+    {"DarkenButton", {}, [](T t) { ToggleDarken(t.E); }, Step, {"Choose brush"}},
+    {"LightenBrush",
+     [](T t) {
+         t.AddSmall(100, 100);
+         ToggleLighten(t.E);
+         t.CursorAt(105, 105);
+     },
+     [](T t) { VertexBrushStep(t.E); },
+     Buffers | Unsaved,
+     {"Paint vertices"}},
+    {"DarkenBrushOnTheSelectedPolygon",
+     [](T t) {
+         t.Selected();
+         ToggleDarken(t.E);
+         t.CursorAt(105, 105);
+     },
+     [](T t) { VertexBrushStep(t.E); },
+     Buffers | Unsaved,
+     {"Paint vertices"}},
+    {"SetVertexColoursOfTheSelectedPolygon",
+     [](T t) { t.Selected(); },
+     [](T t) { SetVertexColors(t.E); },
+     Step | Buffers | Unsaved,
+     {"Set vertex colours"}},
+    {"SetVertexColoursOfTheMultiSelection",
+     [](T t) { t.MultiSelected(); },
+     [](T t) { SetVertexColors(t.E); },
+     Step | Buffers | Overlay | Unsaved,
+     {"Set vertex colours"}},
+    {"PaintColourClearsTheSelection",
+     [](T t) {
+         t.MultiSelected();
+         t.E.Controls.PaintColor = true;
+     },
+     [](T t) { ApplyPaintColor(t.E); },
+     Overlay,
+     {}},
+    {"FixTextureOfTheSelectedPolygon",
+     [](T t) { t.Selected(); },
+     [](T t) { FixTexture(t.E); },
+     Step | Buffers | Unsaved,
+     {"Fix texture"}},
+    {"FixTextureOfTheMultiSelection",
+     [](T t) { t.MultiSelected(); },
+     [](T t) { FixTexture(t.E); },
+     Step | Buffers | Overlay | Unsaved,
+     {"Fix texture"}},
+    {"FixTextureOfAllPolygons",
+     [](T t) {
+         t.AddSmall(100, 100);
+         t.F.Dialogs.Answers = {true};
+     },
+     [](T t) { FixTexture(t.E); },
+     Step | Buffers | Overlay | Unsaved,
+     {"Fix texture"}},
+    {"SetPolygonTypeOfTheSelectedPolygon",
+     [](T t) {
+         t.Selected();
+         t.E.Controls.NewPolygonType = 3;
+     },
+     [](T t) { SetPolygonType(t.E); },
+     Step | Unsaved,
+     {"Set polygon type"}},
+    {"SetPolygonTypeOfTheMultiSelection",
+     [](T t) {
+         t.MultiSelected();
+         t.E.Controls.NewPolygonType = 3;
+     },
+     [](T t) { SetPolygonType(t.E); },
+     Step | Buffers | Overlay | Unsaved,
+     {"Set polygon types"}},
+    {"SendBackTheSelectedPolygon",
+     [](T t) { t.Selected(); },
+     [](T t) { SendBack(t.E); },
+     Step | Buffers | Overlay | Unsaved,
+     {"Send polygon back"}},
+    {"SendBackTheMultiSelection",
+     [](T t) { t.MultiSelected(); },
+     [](T t) { SendBack(t.E); },
+     Step | Buffers | Overlay | Unsaved,
+     {"Send polygons back"}},
+    {"Copy", [](T t) { t.MultiSelected(); }, [](T t) { CopySelection(t.E); }, 0, {}},
+    {"Paste",
+     [](T t) {
+         t.Selected();
+         CopySelection(t.E);
+     },
+     [](T t) { PasteSelection(t.E); },
+     Step | Buffers | Overlay | Info | Unsaved | Uncompiled,
+     {"Paste 1 polygons"}},
+    {"DeleteSelectedPolygons",
+     [](T t) { t.MultiSelected(); },
+     [](T t) { DeleteSelectedPolygons(t.E); },
+     Step | Buffers | Overlay | Info | Unsaved | Uncompiled,
+     {"Delete polygons"}},
+    {"DrawTheFirstVertex",
+     {},
+     [](T t) { t.LeftClick(0, 0, CtrlKey); },
+     Step | Info | Unsaved | Uncompiled,
+     {"Draw polygon"},
+     "- Making Polygon: Vertice 1"},
+
+    {"DividePolygon",
+     [](T t) { t.Selected(); },
+     [](T t) {
+         DividePolygon(t.E, {105, 100});
+     },
+     Step | Buffers | Info | Unsaved | Uncompiled,
+     {"Divide polygon"}},
+
+    // The Map tab.
+    {"MapName", {}, [](T t) { SetMapName(t.E, "Other"); }, Unsaved, {"Rename map"}},
+    {"Weather", {}, [](T t) { SelectWeather(t.E, 2); }, Unsaved, {"Set weather"}},
+    {"Steps", {}, [](T t) { SelectSteps(t.E, 1); }, Unsaved, {"Set steps sound"}},
+    {"Grenades", {}, [](T t) { SetGrenadesText(t.E, "3"); }, Unsaved, {"Set grenades"}},
+    {"JetItem", {}, [](T t) { SelectJetItem(t.E, 2); }, Unsaved, {"Set jet fuel"}},
+    {"JetBar", {}, [](T t) { MoveJetBar(t.E, 100); }, Unsaved, {"Set jet fuel"}},
+    {"UpperBackground",
+     {},
+     [](T t) { SelectUpperColor(t.E, ColorBoxValue{ColorBoxBlack}); },
+     Buffers | Unsaved,
+     {"Set background colour"}},
+
+    {"Medikits", {}, [](T t) { SetMedikitsText(t.E, "2"); }, Unsaved, {"Set medikits"}},
+    {"LowerBackground",
+     {},
+     [](T t) { SelectLowerColor(t.E, ColorBoxValue{ColorBoxBlack}); },
+     Buffers | Unsaved,
+     {"Set background colour"}},
+    {"Texture",
+     [](T t) { t.F.Dialogs.Files = {(t.F.Root / "Textures" / "rock.bmp").string()}; },
+     [](T t) { ChooseMapTexture(t.E); },
+     Unsaved,
+     {"Set texture"}},
+    {"TextureDialogCancelled", {}, [](T t) { ChooseMapTexture(t.E); }, 0, {}},
+
+    // The Scenery tab.
+    {"AddScenery",
+     {},
+     [](T t) { AddSceneryEntry(t.E, "rock.bmp"); },
+     Unsaved,
+     {"Add scenery to list"}},
+    {"CleanSceneryList",
+     [](T t) {
+         AddSceneryEntry(t.E, "rock.bmp");
+         AddSceneryEntry(t.E, "tree.bmp");
+         t.F.Dialogs.Answers = {true};
+     },
+     [](T t) { CleanSceneryList(t.E); },
+     Step | Buffers | Overlay | Info | Unsaved,
+     {"Read scenery images again", "Clean scenery list"}},
+    {"PlaceScenery",
+     [](T t) {
+         AddSceneryEntry(t.E, "rock.bmp");
+         t.E.Controls.SceneryEntry = 1;
+         ArmScenery(t.E);
+     },
+     [](T t) { t.ReleaseAt(50, 50); },
+     Step | Info | Unsaved,
+     {"Place scenery"}},
+    {"DeleteScenery",
+     [](T t) {
+         PlaceScenery(t);
+         ArmDeleteScenery(t.E);
+     },
+     [](T t) { t.ReleaseAt(50, 50); },
+     Step | Info | Unsaved,
+     {"Delete sceneries"}},
+    {"RemoveLastScenery",
+     PlaceScenery,
+     [](T t) { RemoveLastScenery(t.E); },
+     Info | Unsaved,
+     {"Remove last scenery"}},
+
+    // Spawn points and colliders.
+    {"PlaceSpawnPoint",
+     [](T t) { ArmSpawn(t.E, 0); },
+     [](T t) { t.ReleaseAt(50, 50); },
+     Step | Unsaved,
+     {"Place spawn point"}},
+    {"DeleteSpawnPoint",
+     [](T t) {
+         PlaceSpawn(t);
+         ArmDeleteSpawn(t.E);
+     },
+     [](T t) { t.ReleaseAt(50, 50); },
+     Step | Unsaved,
+     {"Delete spawn points"}},
+    {"RemoveLastSpawnPoint",
+     PlaceSpawn,
+     [](T t) { RemoveLastSpawn(t.E); },
+     Unsaved,
+     {"Remove last spawn point"}},
+    {"PlaceCollider",
+     [](T t) { ArmCollider(t.E, 16); },
+     [](T t) { t.ReleaseAt(50, 50); },
+     Step | Unsaved,
+     {"Place collider"}},
+    {"DeleteCollider",
+     [](T t) {
+         PlaceCollider(t);
+         ArmDeleteCollider(t.E);
+     },
+     [](T t) { t.ReleaseAt(50, 50); },
+     Step | Unsaved,
+     {"Delete colliders"}},
+
+    // Waypoints.
+    {"CreateWaypoint",
+     [](T t) { t.S.WaypointMode = true; },
+     [](T t) { t.ReleaseAt(10, 20, MouseButton::Left, CtrlKey); },
+     Step | Info | Unsaved,
+     {"Create waypoint"}},
+    {"JoinWaypoints",
+     TwoWaypoints,
+     [](T t) { t.ReleaseAt(10, 20, MouseButton::Right, ShiftKey); },
+     Step | Unsaved,
+     {"Join waypoints"}},
+    {"WaypointFlag",
+     [](T t) {
+         t.Waypoint(10, 20);
+         t.E.Controls.WaypointLeft = true;
+     },
+     [](T t) { SetWaypointLeft(t.E); },
+     Unsaved,
+     {"Set waypoint flag left"}},
+    {"DeleteWaypoint",
+     TwoWaypoints,
+     [](T t) { t.ReleaseAt(100, 20, MouseButton::Right, CtrlKey); },
+     Step | Info | Unsaved,
+     {"Delete waypoint", "Delete waypoint"}},
+    {"ClearAllWaypoints",
+     TwoWaypoints,
+     [](T t) { ClearAllWaypoints(t.E); },
+     Info | Unsaved,
+     {"Clear all waypoints"}},
+
+    {"WaypointAction",
+     [](T t) {
+         t.Waypoint(10, 20);
+         t.E.Controls.WaypointSpecial = 2;
+     },
+     [](T t) { SetWaypointSpecial(t.E); },
+     Unsaved,
+     {"Set waypoint action"}},
+    {"PutWaypointOnPath2",
+     [](T t) {
+         t.Waypoint(10, 20);
+         t.E.Controls.WaypointPath = 2;
+     },
+     [](T t) { PutWaypointOnPath2(t.E); },
+     Unsaved,
+     {"Put waypoint on path"}},
+
+    // The map as a whole.
+    {"CompileMap",
+     [](T t) { t.Selected(); },
+     [](T t) { RunCompileMap(t.E, {}); },
+     Buffers | Overlay | Unsaved | Compiled,
+     {"Compile map"},
+     "- Making Polygons"},
+    {"Undo",
+     [](T t) {
+         t.Selected();
+         t.E.Controls.NewPolygonType = 3;
+         SetPolygonType(t.E);
+     },
+     [](T t) { Undo(t.E); },
+     StepBack | Buffers | Overlay | Info | Unsaved | Uncompiled,
+     {"Undo"}},
+    {"Save",
+     [](T t) {
+         t.Selected();
+         t.E.Config.CompileOnSave = false;
+     },
+     [](T t) { t.SavedFile("saved.pmk"); },
+     Saved,
+     {"Save map"}},
+    // "Compile Map when saving" compiles first, as one step that Undo takes back.
+    {"SaveCompilingFirst",
+     [](T t) { t.Selected(); },
+     [](T t) { t.SavedFile("saved.pmk"); },
+     Step | Buffers | Overlay | Saved | Compiled,
+     {"Compile map", "Compile map", "Save map"},
+     "- Making Polygons"},
+    {"Open",
+     [](T t) {
+         t.Selected();
+         RunCompileMap(t.E, {});
+         t.Path = t.SavedFile("open.pmk");
+         NewMap(t.E);
+         TwoSteps(t);
+     },
+     [](T t) { LoadFile(t.E, t.Path); },
+     NewHistory | Buffers | Overlay | Info | Saved | Compiled,
+     {"Open map"}},
+    {"New",
+     [](T t) {
+         t.Selected();
+         TwoSteps(t);
+         t.F.Dialogs.Answers = {true};  // discard the changes
+     },
+     [](T t) { NewMap(t.E); },
+     NewHistory | Buffers | Overlay | Info | Saved,
+     {"New map"},
+     "- Making Polygons"},
+    {"Redo",
+     [](T t) {
+         TwoSteps(t);
+         Undo(t.E);
+     },
+     [](T t) { Redo(t.E); },
+     StepForward | Buffers | Overlay | Info | Unsaved | Uncompiled,
+     {"Redo"}},
+};
+
+}  // namespace
+
+TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
+    const Row& row = GetParam();
+    if (row.Arrange) row.Arrange(*this);
+    Document& d = E.Doc();
+    SetFlag(d.Saved, !(row.Effects & Saved));
+    SetFlag(d.MapCompiled, !(row.Effects & Compiled));
+    for (InfoLabel* l : {&E.Controls.PolygonCountText, &E.Controls.SceneryCountText,
+                         &E.Controls.WaypointCountText})
+        l->Caption = StaleLabel;
+    E.Controls.ModeText = StaleStatus;
+    ForgetUndo();
+    const size_t steps = E.History().UndoCount();
+    const int refreshes = F.View.Refreshes, overlays = F.View.Overlays;
+    std::vector<std::string> changes;
+    E.SetChangeListener([&](const std::string& name, unsigned) { changes.push_back(name); });
+
+    row.Act(*this);
+
+    unsigned seen = 0;
+    const size_t after = E.History().UndoCount();
+    if (after == 1 && steps >= 2 && !E.History().CanRedo())
+        seen |= NewHistory;
+    else if (after == steps + 1)
+        seen |= UndoWritten() ? Step : StepForward;
+    else if (after + 1 == steps)
+        seen |= StepBack;
+    if (F.View.Refreshes > refreshes) seen |= Buffers;
+    if (F.View.Overlays > overlays) seen |= Overlay;
+    const bool labels[] = {E.Controls.PolygonCountText.Caption != StaleLabel,
+                           E.Controls.SceneryCountText.Caption != StaleLabel,
+                           E.Controls.WaypointCountText.Caption != StaleLabel};
+    if (labels[0] && labels[1] && labels[2]) seen |= Info;
+    if (!d.Saved && !(row.Effects & Saved)) seen |= Unsaved;
+    if (d.Saved && (row.Effects & Saved)) seen |= Saved;
+    if (!d.MapCompiled && !(row.Effects & Compiled)) seen |= Uncompiled;
+    if (d.MapCompiled && (row.Effects & Compiled)) seen |= Compiled;
+
+    EXPECT_EQ(EffectNames(seen), EffectNames(row.Effects));
+    EXPECT_EQ(labels[0], labels[1]) << "the labels are written together";
+    EXPECT_EQ(labels[0], labels[2]) << "the labels are written together";
+    EXPECT_EQ(changes, row.Changes);
+    EXPECT_EQ(E.Controls.ModeText, row.Status ? row.Status : StaleStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandEffects, ::testing::ValuesIn(Rows),
+                         [](const ::testing::TestParamInfo<Row>& i) { return i.param.Command; });

@@ -1,0 +1,121 @@
+// The Problems window on the real editor: it lists a broken waypoint link of the open map, a
+// click on it selects that waypoint on its tab, and its fix removes the link until Undo.
+#include <QListWidget>
+#include <QPushButton>
+
+#include "document/mapfile.h"
+#include "editing/dispatch.h"
+#include "mousefixture.h"
+#include "shell/pagecontrol.h"
+#include "shell/problemswindow.h"
+
+namespace terramold::test {
+
+namespace {
+
+class ProblemsWindowTest : public MouseFixture {
+  protected:
+    // The demo jungle with waypoint `from` also leading to a waypoint that does not exist.
+    std::string BrokenJungle(int& from, int& gone) {
+        auto d = std::make_unique<Document>();
+        EXPECT_TRUE(ReadMapFile(*d, FormFixture::DemoMap("jungle.pmk")).Ok);
+        auto& wp = d->Map.Waypoints;
+        from = 0;
+        for (int s = 1; s <= MaxWaypoints && !from; ++s)
+            if (wp[s].Active && wp[s].ConnectionsNum < MaxConnections) from = s;
+        gone = MaxWaypoints;
+        EXPECT_FALSE(wp[gone].Active);
+        wp[from].Connections[wp[from].ConnectionsNum++] = gone;
+        const std::string path = PathToUtf8(F.Dir / "broken.pmk");
+        EXPECT_TRUE(WriteMapFile(*d, path, nullptr, {1}).Ok);
+        return path;
+    }
+    int RowWith(const QString& words) {
+        QListWidget* list = Form->Problems->ProblemList;
+        for (int r = 0; r < list->count(); ++r)
+            if (list->item(r)->text().contains(words)) return r;
+        return -1;
+    }
+    void ClickRow(int row) {
+        QListWidget* list = Form->Problems->ProblemList;
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        Frame();
+    }
+};
+
+}  // namespace
+
+TEST_F(ProblemsWindowTest, ABrokenLinkIsListedSelectedAndRemovedUntilUndo) {
+    int from = 0, gone = 0;
+    Dialogs.Files = {BrokenJungle(from, gone)};
+    Form->ToolButton1Click();
+    ASSERT_EQ(Ed().Controls.MapNameText.Caption, "Name: broken");
+    EXPECT_EQ(Form->ProblemsButton->text().toStdString(), "Problems: 1 error");
+    EXPECT_EQ(Form->ProblemsButton->toolTip().toStdString(), "1 error, 5 notes (F8)");
+
+    QTest::mouseClick(Form->ProblemsButton, Qt::LeftButton);
+    ProblemsWindow* w = Form->Problems;
+    ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
+    EXPECT_TRUE(Form->ProblemsButton->isChecked());
+    const QString words = QStringLiteral("Waypoint %1 leads to waypoint %2, which does not exist")
+                              .arg(from)
+                              .arg(gone);
+    const int row = RowWith(words);
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(w->FixButton->isEnabled());
+
+    ClickRow(row);
+    EXPECT_EQ(Ed().Edit.SelectedWaypoint, from);
+    EXPECT_EQ(Form->PageControl->currentIndex(), WaypointsTabIndex);
+    EXPECT_TRUE(Ed().Edit.WaypointMode);
+    const TMapWaypoint& wp = Ed().Doc().Map.Waypoints[from];
+    const ScreenPoint at =
+        MapToScreen(Ed().Camera(), static_cast<float>(wp.X), static_cast<float>(wp.Y));
+    EXPECT_NEAR(at.X, Form->Panel1->width() / 2, 1);
+    EXPECT_NEAR(at.Y, Form->Panel1->height() / 2, 1);
+    ASSERT_TRUE(w->FixButton->isEnabled());
+    EXPECT_EQ(w->FixButton->text().toStdString(), "Remove the broken link");
+
+    const int links = wp.ConnectionsNum;
+    QTest::mouseClick(w->FixButton, Qt::LeftButton);
+    EXPECT_EQ(wp.ConnectionsNum, links - 1);
+    for (int c = 0; c < wp.ConnectionsNum; ++c) EXPECT_NE(wp.Connections[c], gone);
+    EXPECT_EQ(RowWith(words), -1);
+    EXPECT_EQ(Form->ProblemsButton->text().toStdString(), "Problems: 5 notes");
+    EXPECT_FALSE(Ed().Doc().Saved);
+
+    QTest::mouseClick(Form->ToolButton6, Qt::LeftButton);
+    EXPECT_EQ(Ed().Doc().Map.Waypoints[from].ConnectionsNum, links);
+    EXPECT_GE(RowWith(words), 0);
+
+    // Closed with its own button, the window leaves the button up.
+    w->close();
+    EXPECT_FALSE(Form->ProblemsButton->isChecked());
+}
+
+TEST_F(ProblemsWindowTest, AnEditShowsAtOnceAndCompileMapFixesIt) {
+    Dialogs.Files = {FormFixture::DemoMap("caves.pmk")};
+    Form->ToolButton1Click();
+    QTest::keyClick(Form, Qt::Key_F8);
+    ProblemsWindow* w = Form->Problems;
+    ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
+    const QString stale = QStringLiteral("changed since it was last compiled");
+    EXPECT_EQ(RowWith(stale), -1);
+    // A new polygon drawn with the mouse: Ctrl on the first click.
+    const int x = Ed().Camera().CameraX, y = Ed().Camera().CameraY;
+    LeftClick(x, y, Qt::ControlModifier);
+    LeftClick(x + 60, y);
+    LeftClick(x + 20, y + 50);
+    const int row = RowWith(stale);
+    ASSERT_GE(row, 0);
+    ClickRow(row);
+    ASSERT_EQ(w->FixButton->text().toStdString(), "Compile Map");
+    QTest::mouseClick(w->FixButton, Qt::LeftButton);
+    EXPECT_TRUE(Ed().Doc().MapCompiled);
+    EXPECT_EQ(RowWith(stale), -1);
+    QTest::mouseClick(Form->ToolButton6, Qt::LeftButton);
+    EXPECT_GE(RowWith(stale), 0);
+}
+
+}  // namespace terramold::test

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a window test on an X display of its own. Window tests run side by side on one display
+# move each other's pointer and cover each other's windows, so a move or a click can land on
+# another test's window. Xvfb picks a free display number itself (-displayfd), which two runs
+# started at once cannot both take.
+set -euo pipefail
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is missing: scripts/install-deps.sh installs it" >&2
+  exit 1
+fi
+dir="$(mktemp -d)"
+server=""
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+for _ in $(seq 400); do
+  [ -s "$dir/display" ] && break
+  if ! kill -0 "$server" 2>/dev/null; then break; fi
+  sleep 0.025
+done
+number="$(head -n 1 "$dir/display" 2>/dev/null || true)"
+if [ -z "$number" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$dir/log" >&2
+  exit 1
+fi
+status=0
+DISPLAY=":$number" "$@" || status=$?
+exit "$status"

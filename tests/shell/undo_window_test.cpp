@@ -1,0 +1,111 @@
+// Undo, Redo and the Undo button's menu of steps, on the real window.
+#include <QMenu>
+
+#include "document/mapfile.h"
+#include "mousefixture.h"
+
+namespace terramold::test {
+namespace {
+
+class UndoWindow : public MouseFixture {
+  protected:
+    QAction* MenuAction(const char* name) {
+        emit Form->UndoMenu->aboutToShow();
+        return Form->UndoMenu->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    std::vector<std::string> MenuTexts() {
+        emit Form->UndoMenu->aboutToShow();
+        std::vector<std::string> texts;
+        for (QAction* a : Form->UndoMenu->actions())
+            if (!a->isSeparator()) texts.push_back(a->text().toStdString());
+        return texts;
+    }
+};
+
+TEST_F(UndoWindow, TwoPolygonsTwoUndosOneRedoSaveOne) {
+    const TPolyMap& m = Ed().Doc().Map;
+    Draw(0, 0, 100, 10, 10, 100);
+    Draw(150, 0, 250, 10, 160, 100);
+    ASSERT_EQ(m.PolyCount, 2);
+
+    QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.PolyCount, 1);
+    QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.PolyCount, 0);
+    EXPECT_EQ(Text(Form->Label26), "Polygons: 0/10000");
+    QTest::keyClick(Form, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(m.PolyCount, 1);
+    EXPECT_EQ(Text(Form->Label26), "Polygons: 1/10000");
+
+    const std::filesystem::path out = F.Dir / "one.pmk";
+    Dialogs.Answers = {true};  // save although not compiled
+    Dialogs.Files = {PathToUtf8(out)};
+    QTest::keyClick(Form, Qt::Key_S, Qt::ControlModifier);
+    Document back;
+    ASSERT_TRUE(ReadMapFile(back, PathToUtf8(out)).Ok);
+    ASSERT_EQ(back.Map.PolyCount, 1);
+    EXPECT_EQ(back.Map.Vertices[1][0].X, m.Vertices[1][0].X);
+
+    // Ctrl+Shift+Z redoes too.
+    QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m.PolyCount, 1);
+}
+
+TEST_F(UndoWindow, TheUndoButtonsMenuListsTheStepsAndGoesBackToOne) {
+    const TPolyMap& m = Ed().Doc().Map;
+    EXPECT_EQ(MenuTexts(), std::vector<std::string>{"Nothing to undo"});
+    Draw(0, 0, 100, 10, 10, 100);
+    Draw(150, 0, 250, 10, 160, 100);
+    Draw(0, 150, 100, 160, 10, 230);
+    const std::vector<std::string> texts = MenuTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    for (const auto& t : texts) EXPECT_EQ(t.rfind("Undo ", 0), 0u) << t;
+
+    // The second step back: two polygons go at once.
+    QAction* second = MenuAction("Undo2");
+    ASSERT_TRUE(second);
+    second->trigger();
+    EXPECT_EQ(m.PolyCount, 1);
+    EXPECT_EQ(Text(Form->Label26), "Polygons: 1/10000");
+    // Both are offered again, nearest first, above the step that is left.
+    const std::vector<std::string> after = MenuTexts();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].rfind("Redo ", 0), 0u);
+    EXPECT_EQ(after[2].rfind("Undo ", 0), 0u);
+    QAction* redoBoth = MenuAction("Redo2");
+    ASSERT_TRUE(redoBoth);
+    redoBoth->trigger();
+    EXPECT_EQ(m.PolyCount, 3);
+    EXPECT_TRUE(Dialogs.Shown.empty());
+}
+
+TEST_F(UndoWindow, ABackupOfTheMapOpensFromTheRecentFilesMenu) {
+    const std::filesystem::path map = F.Dir / "mine.pmk";
+    Draw(0, 0, 100, 10, 10, 100);
+    Dialogs.Answers = {true};  // save although not compiled
+    Dialogs.Files = {PathToUtf8(map)};
+    QTest::keyClick(Form, Qt::Key_S, Qt::ControlModifier);
+    Draw(150, 0, 250, 10, 160, 100);
+    Dialogs.Answers = {true};
+    Dialogs.Files = {PathToUtf8(map)};
+    QTest::keyClick(Form, Qt::Key_S, Qt::ControlModifier);  // over the file: the old one is kept
+    ASSERT_EQ(Ed().Doc().Map.PolyCount, 2);
+
+    emit Form->RecentFile->aboutToShow();
+    EXPECT_EQ(Form->BackupsMenu->title().toStdString(), "Backups of this map");
+    QAction* newest = Form->BackupsMenu->findChild<QAction*>(QStringLiteral("Backup1"));
+    ASSERT_TRUE(newest);
+    newest->trigger();
+    EXPECT_EQ(Ed().Doc().Map.PolyCount, 1);
+    EXPECT_FALSE(Ed().Doc().Saved);
+    EXPECT_EQ(Ed().MapFile, PathToUtf8(map));
+    // Not beside the map, where the game would read it.
+    for (const auto& entry : std::filesystem::directory_iterator(F.Dir))
+        if (entry.path().extension() == ".pmk") {
+            EXPECT_EQ(entry.path(), map);
+        }
+}
+
+}  // namespace
+}  // namespace terramold::test

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "document/imagesize.h"
+
+using namespace terramold;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Dir() {
+    const fs::path dir = fs::temp_directory_path() / "terramold-imagesize";
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::vector<char> Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Write(const fs::path& file, const std::vector<char>& bytes) {
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// An image as the editor's writer makes it, in a test's own folder: each test runs on its own.
+fs::path Written(const fs::path& dir, const char* format, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(0x336699);
+    const fs::path file = dir / (std::string(format) + std::to_string(size.width()) + "." + format);
+    QImageWriter writer(QString::fromStdString(file.string()), format);
+    if (std::string(format) == "JPG")  // a long comment before the frame header
+        writer.setText(QStringLiteral("Description"), QString(30000, QChar('x')));
+    return writer.write(image) ? file : fs::path();
+}
+
+}  // namespace
+
+// The commands read scenery sizes from the headers alone: they must be the sizes the editor's
+// image reader gives, whatever the file's name says.
+TEST(ImageSize, HeadersGiveTheSizesTheImageReaderGives) {
+    const fs::path dir = Dir();
+    std::vector<fs::path> files;
+    for (const char* format : {"BMP", "PNG", "JPG"})
+        for (const QSize size : {QSize(1, 1), QSize(37, 5), QSize(640, 3)}) {
+            const fs::path file = Written(dir, format, size);
+            ASSERT_FALSE(file.empty()) << format;
+            files.push_back(file);
+        }
+    // A PNG named as a bitmap.
+    fs::copy_file(dir / "PNG37.PNG", dir / "named.bmp", fs::copy_options::overwrite_existing);
+    files.push_back(dir / "named.bmp");
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const QSize want = QImageReader(QString::fromStdString(file.string())).size();
+        ASSERT_TRUE(want.isValid());
+        const auto got = ReadImageSize(file);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->Width, want.width());
+        EXPECT_EQ(got->Height, want.height());
+    }
+}
+
+TEST(ImageSize, FilesWithoutAUsableHeaderHaveNoSize) {
+    const fs::path dir = Dir();
+    const std::vector<char> png = Bytes(Written(dir, "PNG", QSize(37, 5)));
+    const std::vector<char> jpeg = Bytes(Written(dir, "JPG", QSize(37, 5)));
+    ASSERT_FALSE(png.empty());
+    Write(dir / "short.png", std::vector<char>(png.begin(), png.begin() + 20));
+    Write(dir / "short.jpg", std::vector<char>(jpeg.begin(), jpeg.begin() + 100));
+    Write(dir / "text.bmp", {'h', 'e', 'l', 'l', 'o'});
+    Write(dir / "empty.png", {});
+    for (const char* name : {"short.png", "short.jpg", "text.bmp", "empty.png", "absent.bmp"})
+        EXPECT_FALSE(ReadImageSize(dir / name).has_value()) << name;
+}
