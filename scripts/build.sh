@@ -9,4 +9,5 @@ build="${TERRAMOLD_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRAMOLD_WERROR=ON >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
-cmake --build "$build" --parallel "${targets[@]}"
+# TERRAMOLD_JOBS bounds the build on a shared machine; by default every CPU.
+cmake --build "$build" --parallel ${TERRAMOLD_JOBS:+"$TERRAMOLD_JOBS"} "${targets[@]}"

@@ -16,7 +16,7 @@ export TMPDIR="$runtime/tmp"
 mkdir "$TMPDIR"
 
 log="$runtime/ctest.log"
-ctest_command=(ctest --test-dir "$build" --output-on-failure --no-label-summary -j "$(nproc)")
+ctest_command=(ctest --test-dir "$build" --output-on-failure --no-label-summary -j "${TERRAMOLD_JOBS:-$(nproc)}")
 # Xvfb picks its own free display number: xvfb-run's choice collides when two runs start at once.
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
   ctest_command=(bash "$root/tests/shell/run_on_own_display.sh" "${ctest_command[@]}")
