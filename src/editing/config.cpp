@@ -159,6 +159,8 @@ void LoadConfig(Editor& e) {
                        std::max(0, ini.ReadInteger(s, "WindowWidth", 0)),
                        std::max(0, ini.ReadInteger(s, "WindowHeight", 0))};
     c.Window.Maximised = ini.ReadBool(s, "WindowMaximized", false);
+    // The grid itself starts hidden, as the view always has; snapping to it is a preference.
+    e.Camera().GridSnap = ini.ReadBool(s, "GridSnap", false);
 }
 
 bool SaveConfig(Editor& e) {
@@ -202,6 +204,7 @@ bool SaveConfig(Editor& e) {
         problems += "The game folder " + c.GameDir +
                     " cannot be kept in a settings file: its name holds a line break.\n";
     ini.WriteInteger(s, "Backups", c.Backups);
+    ini.WriteBool(s, "GridSnap", e.Camera().GridSnap);
     return SaveSettingsFile(e, ini, std::move(problems));
 }
 
