@@ -301,8 +301,8 @@ void SizedViewFrames(benchmark::State& state) {
     static const char* const maps[] = {"jungle.pmk", "fortress.pmk", "caves.pmk", "catalogue.pmp",
                                        "largest"};
     const int64_t m = state.range(1);
-    const std::string path = PathToUtf8(m == 4 ? MapsDir() / "largest.pmk"
-                                               : GameDir() / "Maps" / maps[m]);
+    const std::string path =
+        PathToUtf8(m == 4 ? MapsDir() / "largest.pmk" : GameDir() / "Maps" / maps[m]);
     const QSize view(static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
     NullDialogs dialogs;
     auto w = m == 4 ? MakeWindow(dialogs, hardware) : MakeWindow(dialogs, hardware, path);
