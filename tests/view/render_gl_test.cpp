@@ -86,6 +86,7 @@ TEST(RenderOnOpenGL, DemoMapsLookTheSameAsOnTheSoftwareDevice) {
 // The demo maps at a maximised window's view size and at the specified one, in every way the
 // frame is drawn: in bands on several threads they are the one-thread frames, byte for byte.
 TEST(RenderOnSoftware, DemoMapFramesAreTheSameOnAnyNumberOfThreads) {
+    terramold::testing::EnsureGuiApp();  // the map numbers' font
     if (!std::filesystem::exists(std::string(TERRAMOLD_GAME_DIR) + "/Maps/caves.pmk"))
         GTEST_SKIP() << "the demo maps have not been built";
     const MapFrame frames[] = {{"jungle.pmk", false, 1, 0, 0, false, false, false},
