@@ -27,7 +27,7 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     DocumentChange change(e, "Set background colour", Refresh);
     if (!change) return;
     ColorBoxValue box = selected;
-    if (!e.Quiet && box.Item == ColorBoxCustom) {
+    if (!e.Quiet() && box.Item == ColorBoxCustom) {
         if (auto chosen = e.Dialogs().ColorDialog(box.Color(), e.Controls.CustomColors))
             box.SetColor(*chosen);
     }
@@ -45,7 +45,7 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     d.RebuildBackground();
     // The file holds the colour: a new one is a change, unless a loader is rebuilding the map.
     const uint32_t after = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
-    if (!e.Quiet && after != before) change.Add(Unsave);
+    if (!e.Quiet() && after != before) change.Add(Unsave);
 }
 
 std::optional<std::string> ByteProblem(const char* what, const std::string& text) {

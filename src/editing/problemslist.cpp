@@ -14,9 +14,9 @@ namespace terramold {
 
 std::vector<MapProblem> EditorProblems(const Editor& e) {
     const Document& d = e.Doc();
-    MapCheckInputs in = CheckInputsFor(
-        d, e.Paths().Folders.SceneryDir(),
-        [&](const std::string& name) { return e.MissingSceneryImages.count(name) != 0; });
+    MapCheckInputs in =
+        CheckInputsFor(d, e.Paths().Folders.SceneryDir(),
+                       [&](const std::string& name) { return e.SceneryImageMissing(name); });
     if (e.Edit.DrawnVertexCount > 0) in.PolygonBeingDrawn = d.Map.PolyCount;
     return CheckMap(d, in);
 }
@@ -121,10 +121,10 @@ bool CleanAsFix(Editor& e) {
     std::vector<uint8_t> snapshot;
     std::string error;
     const bool kept = ReadWholeFile(undo, snapshot, error, MaxMapFileBytes);
-    const bool compiled = e.SnapshotCompiled;
+    const bool compiled = e.SnapshotCompiled();
     CleanSceneryList(e);
     if (e.Doc().SceneryCount() == before) return false;
-    if (kept && WriteFileAtomically(undo, snapshot, error, false)) e.SnapshotCompiled = compiled;
+    if (kept && WriteFileAtomically(undo, snapshot, error, false)) e.SetSnapshotCompiled(compiled);
     return true;
 }
 

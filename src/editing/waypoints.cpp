@@ -186,7 +186,7 @@ void CancelWaypointDrag(Editor& e) {
 
 void WaypointDragStep(Editor& e) {
     EditingState& s = e.Edit;
-    if (!s.DraggingWaypoint || e.Compiling) return;
+    if (!s.DraggingWaypoint || e.Compiling()) return;
     TMapWaypoint* w = Selected(e);
     if (!w || (w->X == s.Camera.CursorMapX && w->Y == s.Camera.CursorMapY)) return;
     DocumentChange change(e, "Move waypoint", Unsave);

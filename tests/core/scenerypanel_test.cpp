@@ -339,7 +339,7 @@ TEST_F(SceneryTab, CleanAsksWithFiveNamesALineAndNoChangesNothing) {
         std::vector<std::string>{"These items aren't used. Delete it?\r\ra b c d e\r\nf g\r\n"});
     EXPECT_EQ(d.SceneryCount(), 8);
     EXPECT_EQ(d.Props[1].Style, 5);
-    EXPECT_EQ(e.UndoState, -1);
+    EXPECT_FALSE(e.HasSnapshot());
     EXPECT_EQ(CleanQuestion({"1", "2", "3", "4", "5"}),
               "These items aren't used. Delete it?\r\r1 2 3 4 5\r\n");
 }
@@ -352,7 +352,7 @@ TEST_F(SceneryTab, CleanWithEveryEntryUsedSaysSoAndChangesNothing) {
     CleanSceneryList(e);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{NothingToClean});
     EXPECT_EQ(d.SceneryCount(), 2);
-    EXPECT_EQ(e.UndoState, -1);
+    EXPECT_FALSE(e.HasSnapshot());
 }
 
 TEST_F(SceneryTab, CleanTakesAwayAnArmedSceneryWhoseEntryWent) {

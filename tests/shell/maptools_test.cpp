@@ -122,7 +122,7 @@ TEST_F(MapToolsWindow, DarkenToggleAndDrag) {
     ClickOn(darken);
     EXPECT_TRUE(darken->isChecked());
     EXPECT_TRUE(Ed().Controls.Darken);
-    EXPECT_EQ(Ed().UndoState, 0);
+    EXPECT_TRUE(Ed().HasSnapshot());
     ClickOn(Polygons().Lighten);
     EXPECT_FALSE(darken->isChecked());
     EXPECT_TRUE(Polygons().Lighten->isChecked());
