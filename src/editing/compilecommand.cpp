@@ -53,6 +53,12 @@ class EditorCompileCallbacks : public CompileCallbacks {
 CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
                             CompileMethod method, const std::function<uint32_t()>& clock) {
     if (e.Compiling()) return {};
+    // The compile moves the map and rebuilds its table: one step, taken before it.
+    {
+        DocumentChange step(e, "Compile map", Snapshot);
+        if (!step) return {};
+        step.Cancel();  // the change itself is said when the compile ends
+    }
     EditorCompileCallbacks callbacks(e, pumpEvents, clock);
     ViewCamera& c = e.Camera();
     float cameraX = static_cast<float>(c.CameraX), cameraY = static_cast<float>(c.CameraY);
@@ -73,6 +79,8 @@ CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
     // the map is; a compile that left the file's contents as they were is none.
     const bool changed = before.empty() ? r.Compiled || r.Stopped : FileBytes(e.Doc()) != before;
     { DocumentChange compiled(e, "Compile map", changed ? unsigned{Unsave} : 0u); }
+    // A compile that changed nothing is no step.
+    if (!changed && !before.empty() && e.History().DropNewestIfSame(before)) e.WriteNewestStep();
     if (!r.Stopped) e.Controls.SectorsEnabled = true;
     if (r.RefreshFailed) e.ShowFatalError(VertexBufferUpdateError);
     // The overlay follows the moved polygons.

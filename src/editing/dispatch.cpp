@@ -73,6 +73,11 @@ void ViewMousePress(Editor& e, const MouseEvent& ev) {
         DocumentChange change(e, MoveSelectionName(s), Snapshot);
         if (!change) s.ShiftLeftDown = false;  // no way back, so no drag
     }
+    // A brush stroke is one step, from the press to the release.
+    if (ev.Button == MouseButton::Left && BrushArmed(e.Controls) && !e.Compiling()) {
+        DocumentChange change(e, "Paint vertices", Snapshot);
+        if (!change) s.LeftDown = false;
+    }
 }
 
 void ViewMouseMove(Editor& e, const MouseEvent& ev) {

@@ -84,6 +84,26 @@ void Editor::StartHistory() {
     if (!paths_.TempDir.empty()) writer_.Write(paths_.UndoFile(), std::move(bytes), false);
 }
 
+void Editor::WriteNewestStep() {
+    std::optional<UndoHistory::State> newest = history_.Newest();
+    if (!newest) {
+        if (!paths_.TempDir.empty()) writer_.Remove(paths_.UndoFile());
+        return;
+    }
+    snapshotCompiled_ = newest->Compiled;
+    if (!paths_.TempDir.empty())
+        writer_.Write(paths_.UndoFile(),
+                      std::make_shared<const StateBytes>(std::move(newest->Bytes)), false);
+}
+
+bool Editor::DropStepOfAbandonedChange() {
+    UndoHistory::State now;
+    std::string error;
+    if (!EncodeState(now, error) || !history_.DropNewestIfSame(now.Bytes)) return false;
+    WriteNewestStep();
+    return true;
+}
+
 void Editor::ReportFileFailures() {
     const std::vector<std::string> failures = writer_.TakeFailures();
     if (failures.empty() || fileFailureShown_) return;

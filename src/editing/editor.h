@@ -90,7 +90,7 @@ class Editor final : public DocumentHost {
     // map compiled.
     bool HasSnapshot() const { return snapshotTaken_; }
     bool SnapshotCompiled() const { return snapshotCompiled_; }
-    // The snapshot was read back (Undo) or written again as it was (the problems list's fixes).
+    // A step of the history was read back (Undo, Redo).
     void SetSnapshotCompiled(bool compiled) { snapshotCompiled_ = compiled; }
     // Start-up: the map has no snapshot yet.
     void ForgetSnapshot() { snapshotTaken_ = false; }
@@ -145,6 +145,12 @@ class Editor final : public DocumentHost {
     bool EncodeState(UndoHistory::State& out, std::string& error);
     // A new history that starts at the map as it is now (after opening).
     void StartHistory();
+    // The snapshot file follows the history's newest step once Undo, Redo or a dropped step
+    // changed it; with no step left it goes.
+    void WriteNewestStep();
+    // A change abandoned (a polygon half drawn, a drag put back): its step goes when the map is
+    // as it was before it. True when it went.
+    bool DropStepOfAbandonedChange();
     UndoHistory& History() { return history_; }
     BackgroundWriter& Writer() { return writer_; }
     // The copy of the unsaved map kept against a crash.

@@ -168,6 +168,9 @@ bool StepHistory(Editor& e, bool forward) {
         return false;
     }
     FindArmedScenery(e, armed);
+    // The file holds the newest step, as it does after a change: the state the next Undo
+    // returns to, never one the history has moved past.
+    e.WriteNewestStep();
     return true;
 }
 
@@ -263,13 +266,8 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     // With "Compile Map when saving" the table is brought up to date here, so the warning below
     // has nothing to warn of. A map without polygons has no table to build.
     const bool compileOnSave = e.Config.CompileOnSave;
-    if (compileOnSave && d.Map.PolyCount > 0 && !SectorTableCurrent(d)) {
-        {
-            DocumentChange change(e, "Compile map", Snapshot);
-            if (!change) return false;
-        }
-        RunCompileMap(e, {});
-    }
+    // The compile is a step of its own, which Undo takes back.
+    if (compileOnSave && d.Map.PolyCount > 0 && !SectorTableCurrent(d)) RunCompileMap(e, {});
     if (!d.MapCompiled && !(compileOnSave && d.Map.PolyCount == 0) &&
         !e.Dialogs().OkCancelBox(
             "You didn't click Compile Map before saving. Are you sure to save?",
@@ -369,6 +367,7 @@ void NewMap(Editor& e) {
     CleanMap(e);
     // A new history, whose one step brings the map back.
     e.History().KeepNewestOnly();
+    e.WriteNewestStep();
     d.Scenery.Clear();
     d.PropTop = d.PlacedPropCount = 0;
     d.WayTop = d.WaypointCount = 0;

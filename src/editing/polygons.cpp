@@ -243,9 +243,7 @@ void AbandonPolygonBeingDrawn(Editor& e) {
         e.Edit.DrawnVertexCount = 0;
         // The step its first vertex took goes with it: the next Undo takes back the change
         // before.
-        UndoHistory::State now;
-        std::string error;
-        if (e.EncodeState(now, error)) e.History().DropNewestIfSame(now.Bytes);
+        e.DropStepOfAbandonedChange();
     }
     e.UpdateInfoText();
 }

@@ -292,6 +292,8 @@ void RemoveStaleTempFiles(const fs::path& tempDir, int64_t ownPid) {
 }
 
 void KeepRecoveryCopy(Editor& e, uint32_t nowMs) {
+    // The undo snapshot is written in the background too: a failure is said here, once.
+    e.ReportFileFailures();
     RecoveryKeeper& keeper = e.Recovery();
     if (auto failure = keeper.TakeFailure(nowMs))
         e.Controls.ModeText = "- Could not keep a recovery copy: " + *failure + " (still trying)";

@@ -795,7 +795,7 @@ TEST(RunCompileMap, ACompileThatChangedTheMapLeavesItUnsaved) {
     EXPECT_FALSE(f.E->Compiling() || f.E->Quiet());
     EXPECT_TRUE(f.D().MapCompiled);
     EXPECT_EQ(f.E->Camera().CameraX, -40);
-    EXPECT_FALSE(f.E->HasSnapshot());
+    EXPECT_EQ(f.E->History().UndoNames().front(), "Compile map");  // a step Undo takes back
     EXPECT_FALSE(f.D().Saved);
 
     // Compiled again, the centred map and its table stay as they are: nothing to ask about.

@@ -548,7 +548,7 @@ TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
     const std::vector<std::pair<std::string, unsigned>> expected = {
         {"Open map", MarkSaved},
         {"Fix texture", Snapshot | Refresh | Unsave},
-        {"Clear all waypoints", Info},
+        {"Clear all waypoints", Snapshot | Info},
         {"Save map", MarkSaved},
         {"Undo", Unsave}};
     EXPECT_EQ(told, expected);

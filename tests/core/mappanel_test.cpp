@@ -37,8 +37,8 @@ TEST(MapPanel, NameLengthLabelTurnsRedFrom39) {
     SetMapName(*f.E, std::string(39, 'n'));
     EXPECT_EQ(MapNameLengthText(Settings(f)), "39/38");
     EXPECT_TRUE(MapNameTooLong(Settings(f)));
-    // No snapshot, and the compiled flag is left alone.
-    EXPECT_FALSE(f.E->HasSnapshot());
+    // Typing on is one step, and the compiled flag is left alone.
+    EXPECT_EQ(f.E->History().UndoNames(), std::vector<std::string>{"Rename map"});
 }
 
 TEST(MapPanel, JetBarOnAPresetShowsItsName) {
@@ -131,7 +131,7 @@ TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
     // The box keeps showing the system colour it was given.
     EXPECT_EQ(LowerColorShown(*f.E), system);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
-    EXPECT_FALSE(f.E->HasSnapshot());
+    EXPECT_EQ(f.E->History().UndoNames().front(), "Set background colour");
 }
 
 TEST(MapPanel, CustomBackgroundAsksUnlessQuiet) {
@@ -201,7 +201,11 @@ TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
     EXPECT_FALSE(changes("texture cancelled", [&] { ChooseMapTexture(*f.E); }));
     f.Dialogs.Files = {(f.Root / "Textures" / "rock.bmp").string()};
     EXPECT_TRUE(changes("texture", [&] { ChooseMapTexture(*f.E); }));
-    EXPECT_FALSE(f.E->HasSnapshot());
+    // Each change is a step; what changed nothing is none.
+    EXPECT_EQ(f.E->History().UndoNames(),
+              (std::vector<std::string>{"Set texture", "Set weather", "Set grenades",
+                                        "Move jet bar", "Set jet fuel", "Rename map",
+                                        "Set background colour", "Set background colour"}));
 }
 
 TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
@@ -232,7 +236,7 @@ TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
     EXPECT_EQ(f.C().TextureHint, "abcdefghijklmnopqrstuvwx");
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     EXPECT_NE(f.Dialogs.Texts()[0].find("longer than the 24 characters"), std::string::npos);
-    EXPECT_FALSE(f.E->HasSnapshot());
+    EXPECT_EQ(f.E->History().UndoNames().front(), "Set texture");
 }
 
 TEST(MapPanel, TheGrenadeAndMedikitBoxesTakeOnlyWhatAMapHolds) {

@@ -385,7 +385,8 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     ASSERT_TRUE(e.WriteUndoSnapshot());  // the snapshot of the last edit
     f.Dialogs.Answers = {true};          // yes, a new map without saving
     NewMap(e);                           // the list is empty again
-    AddSceneryEntry(e, "rock.bmp");
+    // Into the list without a step of its own, so that Undo goes back to before New.
+    AddCustomScenery(d, "rock.bmp", &e);
     e.Controls.SceneryEntry = 1;
     ArmScenery(e);
     ASSERT_EQ(e.Edit.SceneryStyle, 1);
@@ -405,7 +406,7 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     f.Dialogs.Answers = {true};
     NewMap(e);
     ASSERT_EQ(d.SceneryCount(), 0);
-    AddSceneryEntry(e, "rock.bmp");
+    AddCustomScenery(d, "rock.bmp", &e);
     e.Controls.SceneryEntry = 1;
     ArmScenery(e);
     Undo(e);

@@ -174,7 +174,7 @@ TEST(VertexColors, BrushTogglesAreOneGroupThatMayBeAllUp) {
     f.AddTriangleAt(0, 0, 0xFF000000);
     ToggleDarken(*f.E);
     EXPECT_TRUE(f.C().Darken);
-    EXPECT_TRUE(f.E->HasSnapshot());  // the snapshot for the drag
+    EXPECT_FALSE(f.E->HasSnapshot());  // choosing changes nothing: the stroke takes the step
     ToggleStretch(*f.E);
     EXPECT_TRUE(f.C().Stretch);
     EXPECT_FALSE(f.C().Darken);
@@ -183,18 +183,27 @@ TEST(VertexColors, BrushTogglesAreOneGroupThatMayBeAllUp) {
     ToggleLighten(*f.E);
     EXPECT_TRUE(f.C().Lighten);
 
-    // Every click snapshots the map as it is then: this one holds the colour set since.
-    f.V(1, 1).Color = 0xFF0000FF;
     ToggleLighten(*f.E);
     EXPECT_FALSE(f.C().Lighten);
-    f.V(1, 1).Color = 0xFF00FF00;
+
+    // A stroke is one step, taken when its press comes: Undo brings back the colours of then.
+    f.V(1, 1).Color = 0xFF0000FF;
+    ToggleLighten(*f.E);
+    f.Cursor(0, 0);
+    ViewMousePress(*f.E, MouseEvent{MouseButton::Left, {}, 0, 0});
+    for (int i = 0; i < 3; ++i) f.HeldFrame();
+    ViewMouseRelease(*f.E, MouseEvent{MouseButton::Left, {}, 0, 0});
+    EXPECT_NE(f.V(1, 1).Color, 0xFF0000FFu);
+    EXPECT_FALSE(f.C().Lighten);
     Undo(*f.E);
     EXPECT_EQ(f.V(1, 1).Color, 0xFF0000FFu);
 
-    // A click whose snapshot cannot be written changes nothing.
+    // A press whose step cannot be taken paints nothing.
     f.BlockSnapshots();
     ToggleDarken(*f.E);
-    EXPECT_FALSE(f.C().Darken);
+    EXPECT_TRUE(f.C().Darken);
+    ViewMousePress(*f.E, MouseEvent{MouseButton::Left, {}, 0, 0});
+    EXPECT_FALSE(f.S().LeftDown);
     EXPECT_EQ(f.Dialogs.Shown.back().Icon, MessageIcon::Error);
 }
 

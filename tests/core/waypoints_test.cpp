@@ -313,6 +313,10 @@ TEST_F(Waypoints, ASelectionWhoseWaypointWentActsOnNothing) {
     press.Keys.Shift = true;
     ASSERT_TRUE(WaypointPressRule(e, press));
     ASSERT_EQ(e.Edit.SelectedWaypoint, n);
+    // The press took the drag's step, which has moved nothing yet; the Undo after it takes
+    // back the waypoint.
+    Undo(e);
+    ASSERT_TRUE(m.Waypoints[n].Active);
     Undo(e);
     ASSERT_FALSE(m.Waypoints[n].Active);
     ASSERT_TRUE(m.Waypoints[b].Active);
