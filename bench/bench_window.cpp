@@ -120,7 +120,7 @@ void StartUpToFirstFrame(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         auto w = largest ? MakeWindow(dialogs, hardware) : MakeWindow(dialogs, hardware, map);
         if (largest && !LoadFile(w->Ed(), map)) return state.SkipWithError("the map did not open");
-        w->Ed().FrameWanted = true;
+        w->Ed().WantFrame();
         w->RunIdlePass();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -200,7 +200,7 @@ void IdleProcessCpu(benchmark::State& state) {
     NullDialogs dialogs;
     auto w = MakeWindow(dialogs, hardware, FrameMapPath(0));
     w->Ed().Config.DrawOnChange = state.range(1) != 0;
-    w->Ed().FrameWanted = true;
+    w->Ed().WantFrame();
     w->RunIdlePass();
     RunEvents(0.5);
     double share = 0;
@@ -279,7 +279,7 @@ void MaximisedFrames(benchmark::State& state) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!grown()) return state.SkipWithError("the window did not grow");
     for (auto _ : state) {
-        w->Ed().FrameWanted = true;
+        w->Ed().WantFrame();
         w->RunIdlePass();
         QCoreApplication::processEvents();
     }
