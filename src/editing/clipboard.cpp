@@ -170,7 +170,7 @@ void SelectByNumber(Editor& e) {
     e.RebuildSelectionOverlay();
     s.PickCycle = 1;
     // Reordering vertices is a change of the map, which waits while Compile Map runs.
-    if (!e.Compiling) ComputePolygonNormals(m, n);
+    if (!e.Compiling()) ComputePolygonNormals(m, n);
 }
 
 }  // namespace terramold

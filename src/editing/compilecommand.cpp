@@ -26,7 +26,7 @@ class EditorCompileCallbacks : public CompileCallbacks {
     void Started() override { e_.Controls.SectorsEnabled = false; }
     void Progress(int, const std::string& caption) override {
         e_.Controls.Caption = caption;
-        e_.FrameWanted = true;
+        e_.WantFrame();
     }
     void PumpEvents() override {
         if (clock_) {
@@ -37,7 +37,7 @@ class EditorCompileCallbacks : public CompileCallbacks {
         }
         if (pump_) pump_();
     }
-    bool StopCompile() override { return e_.StopCompile; }
+    bool StopCompile() override { return e_.StopRequested(); }
     void Finished() override { e_.Controls.SectorsEnabled = true; }
 
   private:
@@ -52,7 +52,7 @@ class EditorCompileCallbacks : public CompileCallbacks {
 
 CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
                             CompileMethod method, const std::function<uint32_t()>& clock) {
-    if (e.Compiling) return {};
+    if (e.Compiling()) return {};
     // The compile moves the map and rebuilds its table: one step, taken before it.
     {
         DocumentChange step(e, "Compile map", Snapshot);
@@ -62,14 +62,16 @@ CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
     EditorCompileCallbacks callbacks(e, pumpEvents, clock);
     ViewCamera& c = e.Camera();
     float cameraX = static_cast<float>(c.CameraX), cameraY = static_cast<float>(c.CameraY);
-    e.Compiling = true;
-    e.StopCompile = false;
-    e.Quiet = true;
-    e.UpdateInfoText();
-    const std::vector<uint8_t> before = FileBytes(e.Doc());
-    CompileResult r = CompileMap(e.Doc(), cameraX, cameraY, &callbacks, &e, &e.Dialogs(), method);
-    e.Quiet = false;
-    e.Compiling = false;
+    e.SetCompiling(true);
+    std::vector<uint8_t> before;
+    CompileResult r;
+    {
+        const Editor::QuietRebuild quiet(e);
+        e.UpdateInfoText();
+        before = FileBytes(e.Doc());
+        r = CompileMap(e.Doc(), cameraX, cameraY, &callbacks, &e, &e.Dialogs(), method);
+    }
+    e.SetCompiling(false);
     // A refused map leaves the camera as it was; otherwise it moved with the map.
     c.CameraX = RoundToInt32(cameraX);
     c.CameraY = RoundToInt32(cameraY);

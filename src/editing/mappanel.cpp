@@ -28,14 +28,14 @@ void JetBarFollow(MapSettings& s) {
 void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     if (e.RefuseWhileCompiling()) return;
     ColorBoxValue box = selected;
-    if (!e.Quiet && box.Item == ColorBoxCustom) {
+    if (!e.Quiet() && box.Item == ColorBoxCustom) {
         if (auto chosen = e.Dialogs().ColorDialog(box.Color(), e.Controls.CustomColors))
             box.SetColor(*chosen);
     }
     Document& d = e.Doc();
     const uint32_t before = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
     // A loader rebuilding the map, or the colour it has already, is no step.
-    const bool step = !e.Quiet && WinColorToARGB(box.Color()) != before;
+    const bool step = !e.Quiet() && WinColorToARGB(box.Color()) != before;
     DocumentChange change(e, "Set background colour", step ? Snapshot | Refresh : Refresh);
     if (!change) return;
     if (upper) {
@@ -50,7 +50,7 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     d.RebuildBackground();
     // The file holds the colour: a new one is a change, unless a loader is rebuilding the map.
     const uint32_t after = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
-    if (!e.Quiet && after != before) change.Add(Unsave);
+    if (!e.Quiet() && after != before) change.Add(Unsave);
 }
 
 std::optional<std::string> ByteProblem(const char* what, const std::string& text) {

@@ -390,7 +390,7 @@ bool PlacingReleaseRules(Editor& e, const MouseEvent& ev) {
 
 void ScenerySpinPreview(Editor& e) {
     const EditingState& s = e.Edit;
-    if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling) return;
+    if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling()) return;
     Document& d = e.Doc();
     if (!d.Props.Valid(s.LastProp) || !d.Props[s.LastProp].Active) return;
     DocumentChange change(e, "Turn scenery", 0);

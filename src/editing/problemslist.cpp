@@ -14,9 +14,9 @@ namespace terramold {
 
 std::vector<MapProblem> EditorProblems(const Editor& e) {
     const Document& d = e.Doc();
-    MapCheckInputs in = CheckInputsFor(
-        d, e.Paths().Folders.SceneryDir(),
-        [&](const std::string& name) { return e.MissingSceneryImages.count(name) != 0; });
+    MapCheckInputs in =
+        CheckInputsFor(d, e.Paths().Folders.SceneryDir(),
+                       [&](const std::string& name) { return e.SceneryImageMissing(name); });
     if (e.Edit.DrawnVertexCount > 0) in.PolygonBeingDrawn = d.Map.PolyCount;
     return CheckMap(d, in);
 }

@@ -197,7 +197,7 @@ void CancelWaypointDrag(Editor& e) {
 
 void WaypointDragStep(Editor& e) {
     EditingState& s = e.Edit;
-    if (!s.DraggingWaypoint || e.Compiling) return;
+    if (!s.DraggingWaypoint || e.Compiling()) return;
     TMapWaypoint* w = Selected(e);
     if (!w || (w->X == s.Camera.CursorMapX && w->Y == s.Camera.CursorMapY)) return;
     // The press took the step.

@@ -149,7 +149,7 @@ TEST(MapPanel, CustomBackgroundAsksUnlessQuiet) {
     EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFF80FF00u);
     EXPECT_EQ(UpperColorShown(*f.E).Custom, 0x00FF80u);
 
-    f.E->Quiet = true;
+    const Editor::QuietRebuild quiet(*f.E);
     SelectLowerColor(*f.E, Item(ColorBoxCustom));
     EXPECT_EQ(f.Dialogs.Shown.size(), 2u);
     EXPECT_EQ(f.D().Map.BackgroundColorBottom, 0xFFFFFFFFu);
@@ -189,9 +189,10 @@ TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
         SelectLowerColor(*f.E, white);
     }));
     // A loader rebuilding the map is no change of the user's.
-    f.E->Quiet = true;
-    EXPECT_FALSE(changes("quiet", [&] { SelectUpperColor(*f.E, Item(3)); }));
-    f.E->Quiet = false;
+    {
+        const Editor::QuietRebuild quiet(*f.E);
+        EXPECT_FALSE(changes("quiet", [&] { SelectUpperColor(*f.E, Item(3)); }));
+    }
     EXPECT_TRUE(changes("name", [&] { SetMapName(*f.E, "Arena"); }));
     EXPECT_TRUE(changes("jet", [&] { SelectJetItem(*f.E, 5); }));
     EXPECT_TRUE(changes("bar", [&] { MoveJetBar(*f.E, 321); }));

@@ -66,7 +66,7 @@ TEST_F(Waypoints, CtrlClickCreatesSelectsAndCounts) {
     EXPECT_EQ(d.WaypointCount, 1);
     EXPECT_EQ(d.WayTop, 1);
     EXPECT_EQ(c.WaypointCountText.Caption, "Waypoints: 1/500");
-    EXPECT_EQ(e.UndoState, 0);
+    EXPECT_TRUE(e.HasSnapshot());
     EXPECT_FALSE(d.Saved);
 
     // Within 7 units of an older waypoint in a lower slot, the older one ends selected.
