@@ -174,6 +174,7 @@ TEST(ConfigTest, WithoutASettingsFileEveryDefault) {
     EXPECT_TRUE(c.CompileOnSave);
     EXPECT_EQ(c.Device, DeviceChoice::Automatic);
     EXPECT_EQ(c.GameDir, "");
+    EXPECT_FALSE(e.Camera().GridSnap);
     EXPECT_FALSE(e.Controls.SidePanelLeft);
     EXPECT_EQ(e.Controls.TabStyle, 0);
     EXPECT_EQ(e.Controls.TabHeight, 0);
@@ -211,6 +212,20 @@ TEST(ConfigTest, OutOfRangeTabStyleFrameDelayAndDeviceReadAsZero) {
     }
 }
 
+TEST(ConfigTest, TheUndoMemoryIsKeptWithinItsBoundsAndGivenToTheHistory) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"100", 100}, {"8", 16}, {"99999", 4096}, {"-5", 16}, {"lots", 256}};
+    for (const auto& [stored, expected] : cases) {
+        EditorFixture f("undomemory");
+        WriteText(f.E->Paths().SettingsFile,
+                  std::string("[Option]\nUndoMemoryMB=") + stored + "\n");
+        LoadConfig(*f.E);
+        ApplyConfig(*f.E);
+        EXPECT_EQ(f.E->Config.UndoMemoryMB, expected) << stored;
+        EXPECT_EQ(f.E->History().Budget(), static_cast<size_t>(expected) << 20) << stored;
+    }
+}
+
 TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     EditorFixture f("roundtrip");
     Editor& e = *f.E;
@@ -223,8 +238,10 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     e.Config.CompileOnSave = false;
     e.Config.Device = DeviceChoice::Software;
     e.Config.GameDir = "/games/korvan";
+    e.Config.UndoMemoryMB = 64;
     e.Camera().CameraX = -120;
     e.Camera().CameraY = 75;
+    ChooseGridMenuItem(e.Camera(), GridSnapMenuIndex);  // snapping on, as the grid menu turns it
     e.Controls.TabHeight = 30;
     e.Controls.PaintSwatch = 0x00FF80;
     ASSERT_TRUE(SaveConfig(e));
@@ -233,7 +250,8 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
         "[Option]\r\nUseGetColor=1\r\nReadLastFile=1\r\nCameraX=-120\r\nCameraY=75\r\n"
         "RenderNumber=1\r\nSaveCustomColor=1\r\nConfirmationOfFile=1\r\nColor=65408\r\n"
         "LeftSide=1\r\nTabStyle=2\r\nTabHeight=30\r\nAutoFPS=0\r\nFRAMEAT=16\r\n"
-        "DrawOnChange=0\r\nCompileOnSave=0\r\nDevice=2\r\nGameDir=/games/korvan\r\nBackups=5\r\n");
+        "DrawOnChange=0\r\nCompileOnSave=0\r\nDevice=2\r\nGameDir=/games/korvan\r\nBackups=5\r\n"
+        "UndoMemoryMB=64\r\nGridSnap=1\r\n");
 
     EditorFixture g("reread");
     Editor& back = *g.E;
@@ -243,6 +261,7 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     EXPECT_TRUE(back.Config.ReadLastFile);
     EXPECT_EQ(back.Camera().CameraX, -120);
     EXPECT_EQ(back.Camera().CameraY, 75);
+    EXPECT_TRUE(back.Camera().GridSnap);
     EXPECT_TRUE(back.Controls.SidePanelLeft);
     EXPECT_EQ(back.Controls.TabStyle, 2);
     EXPECT_EQ(back.Controls.TabHeight, 30);
@@ -252,6 +271,7 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     EXPECT_FALSE(back.Config.CompileOnSave);
     EXPECT_EQ(back.Config.Device, DeviceChoice::Software);
     EXPECT_EQ(back.Config.GameDir, "/games/korvan");
+    EXPECT_EQ(back.History().Budget(), size_t{64} << 20);
     EXPECT_EQ(back.Controls.PaintSwatch, 0x00FF80u);
     EXPECT_FALSE(back.Controls.PaintSwatchTextWhite);  // 0 + 255 + 128 > 381
 }
