@@ -642,8 +642,7 @@ TEST(CompileMap, FastEqualsReferenceOnDegenerateShapes) {
     // Rounding lists some of the collinear polygons somewhere, so that their search is tried.
     auto d = mapOf(all);
     float cx = 0, cy = 0;
-    const CompileResult ref =
-        CompileMap(*d, cx, cy, nullptr, nullptr, nullptr, CompileMethod::Reference);
+    const CompileResult ref = CompileMap(*d, cx, cy, nullptr, nullptr, CompileMethod::Reference);
     ASSERT_EQ(ref.SectorsDivision, 10);
     ASSERT_EQ(ref.ShiftX, 0);
     int collinearListed = 0;
