@@ -522,6 +522,7 @@ struct SoftwareDevice::Command {
     size_t First = 0;                          // the triangles' first vertex in PendingVertices
     int Count = 0;                             // and how many triangles
     SpriteDraw Sprite;
+    int RowLo = 0, RowHi = 0;  // the rows a sprite may touch
 };
 
 // Threads that wait for a job and run it, each with its own index; the calling thread is 0.
@@ -673,7 +674,8 @@ void SoftwareDevice::DrawCommand(const Command& c, int rowLo, int rowHi, Scratch
                       Back.Pixels.begin() + static_cast<ptrdiff_t>(rowHi) * W, c.Colour);
             return;
         case Command::Kind::Sprite:
-            DrawSpriteRows(c.Sprite, rowLo, rowHi, scratch);
+            if (c.RowLo < rowHi && c.RowHi > rowLo)
+                DrawSpriteRows(c.Sprite, c.Texture, rowLo, rowHi, scratch);
             return;
         case Command::Kind::Triangles:
             break;
@@ -950,22 +952,40 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& sprite) {
         s.CenterY *= Ratio;
     }
     auto* tex = dynamic_cast<const SoftwareTexture*>(s.Texture);
-    if (!tex || Back.Width == 0 || Back.Height == 0) return;  // draws nothing
+    if (!tex || Back.Width == 0 || Back.Height == 0) return;
+    const auto source = SpriteSourceOf(s, tex->Width(), tex->Height());
+    if (!source) return;  // draws nothing
     Command c;
     c.What = Command::Kind::Sprite;
     c.Sprite = s;
-    // The box it may cover, at most the frame.
-    const double w = std::fabs(static_cast<double>(s.ScaleX)) * tex->Width();
-    const double h = std::fabs(static_cast<double>(s.ScaleY)) * tex->Height();
+    c.Texture = tex;
+    // The rows it may touch, a little wide (the rows are clipped exactly when drawn), so that
+    // each band passes over the sprites that miss it at once.
+    const double w = static_cast<double>(source->Right - source->Left) * s.ScaleX;
+    const double h = static_cast<double>(source->Bottom - source->Top) * s.ScaleY;
+    double top, bottom;
+    if (s.Rotation == 0.0f) {
+        top = s.Y + std::min(0.0, h), bottom = s.Y + std::max(0.0, h);
+    } else {
+        // Turned about its centre: within the farthest corner's distance of it.
+        double far = 0;
+        for (double qx : {-double(s.CenterX), w - s.CenterX})
+            for (double qy : {-double(s.CenterY), h - s.CenterY})
+                far = std::max(far, std::hypot(qx, qy));
+        top = s.Y + s.CenterY - far, bottom = s.Y + s.CenterY + far;
+    }
+    const double rows = Back.Height;
+    c.RowLo = static_cast<int>(std::clamp(std::floor(top) - 2, 0.0, rows));
+    c.RowHi = static_cast<int>(std::clamp(std::ceil(bottom) + 2, 0.0, rows));
+    if (c.RowLo >= c.RowHi) return;
     const double frame = static_cast<double>(Back.Pixels.size());
-    const double box = s.Rotation == 0.0f ? w * h : std::max(w, h) * std::max(w, h);
+    const double box = std::fabs(s.Rotation == 0.0f ? w : std::max(w, h)) * (c.RowHi - c.RowLo);
     const bool held = Hold(tex);
     Record(c, std::isfinite(box) ? std::min(box, frame) : frame, held);
 }
 
-void SoftwareDevice::DrawSpriteRows(const SpriteDraw& s, int rowLo, int rowHi, Scratch& scratch) {
-    auto* tex = dynamic_cast<const SoftwareTexture*>(s.Texture);
-    if (!tex) return;
+void SoftwareDevice::DrawSpriteRows(const SpriteDraw& s, const SoftwareTexture* tex, int rowLo,
+                                    int rowHi, Scratch& scratch) {
     const int W = Back.Width, H = Back.Height;
     const auto source = SpriteSourceOf(s, tex->Width(), tex->Height());
     if (!source || W == 0 || H == 0) return;

@@ -134,7 +134,8 @@ class SoftwareDevice : public GraphicsDevice {
                       Coverage* cover);
     void DrawEdge(const TMapVertex& a, const TMapVertex& b, const SoftwareTexture* texture,
                   bool blended, int rowLo, int rowHi);
-    void DrawSpriteRows(const SpriteDraw& sprite, int rowLo, int rowHi, Scratch& scratch);
+    void DrawSpriteRows(const SpriteDraw& sprite, const SoftwareTexture* texture, int rowLo,
+                        int rowHi, Scratch& scratch);
 
     Image32 Back;
     Image32 Front;
