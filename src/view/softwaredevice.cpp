@@ -924,6 +924,32 @@ void SoftwareDevice::DrawEdge(const TMapVertex& va, const TMapVertex& vb,
     const float lo = std::min(major0, major0 + majorD), hi = std::max(major0, major0 + majorD);
     int kStart = ClampedCeil(lo, 0, limit), kEnd = ClampedCeil(hi, 0, limit);
     if (!xMajor) kStart = std::max(kStart, rowLo), kEnd = std::min(kEnd, rowHi);
+    if (xMajor && (rowLo > 0 || rowHi < H) && kStart < kEnd) {
+        // The row is monotonic in k, each step of its sum rounding monotonically: the columns
+        // whose row lies in the band (a row wider each way) are found by halving.
+        const auto row = [&](int k) {
+            const float t = (static_cast<float>(k) - major0) / majorD;
+            return std::floor(minor0 + t * minorD + 0.5f);
+        };
+        const auto first = [&](const auto& reached) {
+            int lo = kStart, hi = kEnd;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (reached(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        const float top = static_cast<float>(rowLo - 1), bottom = static_cast<float>(rowHi);
+        const int from = (majorD > 0) == (minorD > 0)
+                             ? first([&](int k) { return row(k) >= top; })
+                             : first([&](int k) { return row(k) <= bottom; });
+        const int to = (majorD > 0) == (minorD > 0) ? first([&](int k) { return row(k) > bottom; })
+                                                    : first([&](int k) { return row(k) < top; });
+        kStart = from, kEnd = std::max(from, to);
+    }
     for (int k = kStart; k < kEnd; ++k) {
         const float t = (static_cast<float>(k) - major0) / majorD;
         const float m = std::floor(minor0 + t * minorD + 0.5f);
