@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #if defined(__SSE2__)
@@ -522,7 +523,7 @@ struct SoftwareDevice::Command {
     size_t First = 0;                          // the triangles' first vertex in PendingVertices
     int Count = 0;                             // and how many triangles
     SpriteDraw Sprite;
-    int RowLo = 0, RowHi = 0;  // the rows a sprite may touch
+    int RowLo = 0, RowHi = std::numeric_limits<int>::max();  // the rows it may touch
 };
 
 // Threads that wait for a job and run it, each with its own index; the calling thread is 0.
@@ -617,6 +618,7 @@ bool SoftwareDevice::Hold(const SoftwareTexture* texture) {
 
 void SoftwareDevice::Record(const Command& c, double pixels, bool held) {
     Pending.push_back(c);
+    PendingRows.emplace_back(c.RowLo, c.RowHi);
     PendingPixels += pixels;
     // A texture that cannot be kept alive is drawn from while it surely is; a long wait is
     // drawn in parts, which gives the same frame.
@@ -627,13 +629,16 @@ void SoftwareDevice::Record(const Command& c, double pixels, bool held) {
 void SoftwareDevice::Flush(bool present) {
     const int W = Back.Width, H = Back.Height;
     if (W == 0 || H == 0) {
-        Pending.clear(), PendingVertices.clear(), Held.clear();
-        PendingPixels = 0;
+        DropPending();
         return;
     }
     if (Pending.empty() && !present) return;
     const auto draw = [&](int rowLo, int rowHi, Scratch& scratch) {
-        for (const Command& c : Pending) DrawCommand(c, rowLo, rowHi, scratch);
+        // The rows apart, small, as most draws miss most bands.
+        const std::pair<int, int>* rows = PendingRows.data();
+        for (size_t k = 0, n = Pending.size(); k < n; ++k)
+            if (rows[k].first < rowHi && rows[k].second > rowLo)
+                DrawCommand(Pending[k], rowLo, rowHi, scratch);
         if (!present) return;
         const size_t from = static_cast<size_t>(rowLo) * W, to = static_cast<size_t>(rowHi) * W;
         const uint32_t* in = Back.Pixels.data();
@@ -662,7 +667,11 @@ void SoftwareDevice::Flush(bool present) {
         Pool->Run(std::min(Threads(), bands), job);
         ++Banded;
     }
-    Pending.clear(), PendingVertices.clear(), Held.clear();
+    DropPending();
+}
+
+void SoftwareDevice::DropPending() {
+    Pending.clear(), PendingRows.clear(), PendingVertices.clear(), Held.clear();
     PendingPixels = 0;
 }
 
@@ -674,8 +683,7 @@ void SoftwareDevice::DrawCommand(const Command& c, int rowLo, int rowHi, Scratch
                       Back.Pixels.begin() + static_cast<ptrdiff_t>(rowHi) * W, c.Colour);
             return;
         case Command::Kind::Sprite:
-            if (c.RowLo < rowHi && c.RowHi > rowLo)
-                DrawSpriteRows(c.Sprite, c.Texture, rowLo, rowHi, scratch);
+            DrawSpriteRows(c.Sprite, c.Texture, rowLo, rowHi, scratch);
             return;
         case Command::Kind::Triangles:
             break;
@@ -744,8 +752,7 @@ TexturePtr SoftwareDevice::CreateTexture(const Image32& image) {
 
 void SoftwareDevice::Clear(uint32_t argb) {
     // Every pixel is written over: what waits can go unseen.
-    Pending.clear(), PendingVertices.clear(), Held.clear();
-    PendingPixels = 0;
+    DropPending();
     Command c;
     c.What = Command::Kind::Clear;
     c.Colour = argb;
