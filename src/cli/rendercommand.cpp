@@ -141,6 +141,10 @@ int RunRender(const Args& args, const char* argv0) {
     FileReport r = ReadAnyMapFile(*doc, mapPath, &host);
     line.Finish();
     if (!PrintReport(Cmd, r)) return 1;
+    if (!resources.RefreshVertexBuffers(*doc)) {
+        std::fprintf(stderr, "terramold-cli %s: Error updating Vertex Buffer.\n", Cmd);
+        return 1;
+    }
     std::string missingIcon;
     if (!resources.LoadGfxTextures(&missingIcon))
         std::fprintf(stderr,

@@ -1,7 +1,7 @@
-// What the document's readers and writers ask of the rest of the program: the view loads
-// textures and images and refreshes its buffers, the editor takes undo snapshots, the game folder
-// tells file dates. Every method must be answered, so that no host can silently drop one (an
-// editor that forgot the snapshot would lose Undo); programs without a view use NullDocumentHost.
+// What the document's readers, writers and Compile Map ask of the rest of the program: the view
+// loads textures and images and refreshes its buffers, the game folder tells file dates. Every
+// method must be answered, so that no host can silently drop one; programs without a view use
+// NullDocumentHost.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,9 @@ class DocumentHost {
     // Returns false when it cannot be loaded; otherwise gives the image's size.
     virtual bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                                   int32_t& height) = 0;
-    // Copies the document's vertices to the device; false if that failed.
+    // Copies the document's vertices to the device (Compile Map, once it has moved them); false
+    // if that failed.
     virtual bool RefreshVertexBuffers() = 0;
-    // Writes the undo snapshot of the document as it is now.
-    virtual void SaveUndo() = 0;
     // Last-modification time of the scenery image as an MS-DOS date and time, if it exists.
     virtual std::optional<int32_t> SceneryFileDate(const std::string& name) = 0;
     // A run of lookups begins (every image of a scenery list loaded, or dated for a save) and
@@ -48,13 +47,12 @@ class LookupRun {
     DocumentHost* host_;
 };
 
-// For programs and tests with no view and no undo: nothing is loaded, no snapshot is taken.
+// For programs and tests with no view: nothing is loaded.
 class NullDocumentHost : public DocumentHost {
   public:
     void LoadMapTexture(const std::string&) override {}
     bool LoadSceneryImage(int, const std::string&, int32_t&, int32_t&) override { return false; }
     bool RefreshVertexBuffers() override { return true; }
-    void SaveUndo() override {}
     std::optional<int32_t> SceneryFileDate(const std::string&) override { return std::nullopt; }
 };
 

@@ -325,7 +325,7 @@ FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* hos
     doc.MapCompiled.Set(SectorTableNamesOnlyItsPolygons(doc.Map));
     if (host) host->LoadMapTexture(doc.TextureName);
     LoadSceneryImages(doc, host);  // a missing image leaves an entry without a picture
-    FinishRead(doc, host, r);
+    doc.ApplyBackgroundColorBoxes();
     return r;
 }
 
@@ -336,7 +336,7 @@ FileReport ReadMapBytes(Document& doc, std::span<const uint8_t> bytes, const std
     doc.MapCompiled.Set(true);
     if (host) host->LoadMapTexture(doc.TextureName);
     LoadSceneryImages(doc, host);
-    FinishRead(doc, host, r);
+    doc.ApplyBackgroundColorBoxes();
     return r;
 }
 

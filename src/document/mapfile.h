@@ -18,7 +18,6 @@ struct FileReport {
     bool Ok = false;
     std::string Error;  // names the file and what is wrong
     std::vector<std::string> Warnings;
-    bool Fatal = false;           // the device buffers could not be refreshed
     int32_t Version = 0;          // as the file says
     int32_t SectorHalfWidth = 0;  // N of the file's sector table
 };
@@ -36,7 +35,8 @@ inline constexpr uint64_t MaxMapFileBytes = 64ull << 20;
 FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out);
 
 // Reads the file into `doc`. The file is checked whole before anything of `doc` changes; then the
-// texture, the scenery images and the buffers go through `host`, and an undo snapshot is taken.
+// texture and the scenery images are loaded through `host`. The device's buffers and the undo
+// history are the caller's: a reader only turns bytes into a document and its problems.
 FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* host = nullptr);
 
 // The same for the bytes of a map file held in memory; `name` names them in the messages.

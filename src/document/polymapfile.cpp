@@ -206,7 +206,7 @@ FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost*
     FileReport r = ReadAndAdopt(doc, path, ParsePolymapBytes);
     if (!r.Ok) return r;
     // The old grid holds 31 x 31 of the 51 x 51 sectors a compile fills, and the flag of the map
-    // open before says nothing about this one; the undo snapshot taken below keeps it clear.
+    // open before says nothing about this one.
     doc.MapCompiled.Set(false);
     const std::vector<std::string> missing = LoadSceneryImages(doc, host);
     if (!missing.empty()) {
@@ -218,7 +218,7 @@ FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost*
                              names);
     }
     if (host) host->LoadMapTexture(doc.TextureName);
-    FinishRead(doc, host, r);
+    doc.ApplyBackgroundColorBoxes();
     return r;
 }
 

@@ -96,16 +96,4 @@ std::vector<std::string> LoadSceneryImages(Document& doc, DocumentHost* host) {
     return missing;
 }
 
-void FinishRead(Document& doc, DocumentHost* host, FileReport& r) {
-    doc.ApplyBackgroundColorBoxes();
-    if (!host) return;
-    if (!host->RefreshVertexBuffers()) {
-        r.Ok = false;
-        r.Fatal = true;
-        r.Error = "Error updating Vertex Buffer.";
-        return;
-    }
-    host->SaveUndo();
-}
-
 }  // namespace terramold

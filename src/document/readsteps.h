@@ -52,7 +52,4 @@ void ReportCellEntries(Problems& problems, int i, int j, const TSectorCell& cell
 // Loads every scenery list entry's image through the host; returns the names that failed.
 std::vector<std::string> LoadSceneryImages(Document& doc, DocumentHost* host);
 
-// Applies the colour boxes to the background, refreshes the buffers and takes the snapshot.
-void FinishRead(Document& doc, DocumentHost* host, FileReport& r);
-
 }  // namespace terramold

@@ -23,7 +23,6 @@ class ImageRecorder final : public DocumentHost {
         return ok;
     }
     bool RefreshVertexBuffers() override { return host_.RefreshVertexBuffers(); }
-    void SaveUndo() override { host_.SaveUndo(); }
     std::optional<int32_t> SceneryFileDate(const std::string& name) override {
         return host_.SceneryFileDate(name);
     }

@@ -155,6 +155,8 @@ void LoadConfig(Editor& e) {
     c.Device = DeviceChoiceOf(ini.ReadInteger(s, "Device", 0));
     c.GameDir = ini.ReadString(s, "GameDir", "");
     c.Backups = std::clamp(ini.ReadInteger(s, "Backups", 5), 0, 100);
+    // Below 16 MB a step of the largest map would hardly fit; 4 GB is more than anyone needs.
+    c.UndoMemoryMB = std::clamp(ini.ReadInteger(s, "UndoMemoryMB", 256), 16, 4096);
     c.Window.Normal = {ini.ReadInteger(s, "WindowLeft", 0), ini.ReadInteger(s, "WindowTop", 0),
                        std::max(0, ini.ReadInteger(s, "WindowWidth", 0)),
                        std::max(0, ini.ReadInteger(s, "WindowHeight", 0))};
@@ -202,12 +204,14 @@ bool SaveConfig(Editor& e) {
         problems += "The game folder " + c.GameDir +
                     " cannot be kept in a settings file: its name holds a line break.\n";
     ini.WriteInteger(s, "Backups", c.Backups);
+    ini.WriteInteger(s, "UndoMemoryMB", c.UndoMemoryMB);
     return SaveSettingsFile(e, ini, std::move(problems));
 }
 
 void ApplyConfig(Editor& e) {
     e.Controls.SidePanelLeft = e.Config.LeftSide;
     e.Controls.TabStyle = e.Config.TabStyle;
+    e.History().SetBudget(static_cast<size_t>(e.Config.UndoMemoryMB) << 20);
 }
 
 }  // namespace terramold

@@ -40,6 +40,8 @@ struct TConfig {
     std::string GameDir;
     // How many backups of each saved map are kept; 0 keeps none.
     int32_t Backups = 5;
+    // The memory the undo history may hold, in megabytes; the oldest steps go first.
+    int32_t UndoMemoryMB = 256;
 
     // Where the main window was when it closed.
     WindowPlacement Window;

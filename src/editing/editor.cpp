@@ -99,10 +99,6 @@ void Editor::ChangeDone(const std::string& name, unsigned effects) {
     if (changeListener_) changeListener_(name, effects);
 }
 
-void Editor::SaveUndo() {
-    // After a read: opening starts a new history itself, and the history's own reads are no step.
-}
-
 void Editor::UpdateInfo() {
     const Document& d = Doc();
     Controls.PolygonCountText = {

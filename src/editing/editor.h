@@ -146,9 +146,6 @@ class Editor final : public DocumentHost {
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                           int32_t& height) override;
     bool RefreshVertexBuffers() override;
-    // The snapshot a file reader takes of the map it has read. When it cannot be written the map
-    // stays open, Undo is left with nothing to go back to, and the message says why.
-    void SaveUndo() override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
     void BeginLookups() override { view_.BeginLookups(); }
     void EndLookups() override { view_.EndLookups(); }

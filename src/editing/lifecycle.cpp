@@ -102,14 +102,17 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
     const FileReport r = bytes       ? ReadMapBytes(d, *bytes, path, &e)
                          : anyFormat ? ReadAnyMapFile(d, path, &e)
                                      : ReadMapFile(d, path, &e);
+    // The device shows the map read; the history is the caller's (opening starts a new one,
+    // an undo step is no step of its own).
+    const bool refreshed = !r.Ok || e.RefreshVertexBuffers();
     e.Quiet = false;
     if (!r.Ok) {
-        if (r.Fatal) {
-            e.ShowFatalError(r.Error);
-            return false;
-        }
         d.Settings = before;
         e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        return false;
+    }
+    if (!refreshed) {
+        e.ShowFatalError(VertexBufferUpdateError);
         return false;
     }
     ShowWarnings(e, r, "The map was opened, but:");
@@ -448,7 +451,8 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     e.Edit.NewVertexY = drawing.NewVertexY;
     e.Edit.SceneryStyle = drawing.SceneryStyle;
     e.Quiet = true;
-    ReadMapBytes(e.Doc(), kept.Bytes, "the map", &e);
+    // A device that cannot take the map it was made for is as fatal as at any other refresh.
+    if (ReadMapBytes(e.Doc(), kept.Bytes, "the map", &e).Ok) e.RefreshBuffers();
     e.Quiet = false;
     change.SetCompiled(compiled);
     e.SnapshotCompiled = snapshotCompiled;

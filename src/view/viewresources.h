@@ -137,8 +137,9 @@ class ViewResources : public ViewServices {
     ImageLoader loader_;
 };
 
-// The host a map reader calls to load one document's texture and images into the view's
-// resources, for a program that keeps no undo (the command-line tool, tests).
+// The host through which a map reader loads one document's texture and images into the view's
+// resources, and Compile Map refreshes its buffers, for a program without the editor (the
+// command-line tool, tests).
 class ViewDocumentHost : public DocumentHost {
   public:
     ViewDocumentHost(ViewResources& resources, const Document& doc)
@@ -151,7 +152,6 @@ class ViewDocumentHost : public DocumentHost {
         return resources_.LoadSceneryImage(entry, name, width, height);
     }
     bool RefreshVertexBuffers() override { return resources_.RefreshVertexBuffers(doc_); }
-    void SaveUndo() override {}
     std::optional<int32_t> SceneryFileDate(const std::string& name) override {
         return resources_.SceneryFileDate(name);
     }

@@ -176,8 +176,7 @@ TEST(CompileMap, WorkedExample) {
         EXPECT_EQ(r.LongestList, 1);
         EXPECT_TRUE(d.MapCompiled);
         EXPECT_EQ(host.Refreshes, 1);
-        EXPECT_EQ(host.Snapshots, 0);  // no undo snapshot, and Saved is left alone
-        EXPECT_TRUE(d.Saved);
+        EXPECT_TRUE(d.Saved);  // Saved is left alone
         const auto& b = d.Map.BackgroundVertices;
         EXPECT_EQ(b[0].X, -150);
         EXPECT_EQ(b[0].Y, -150);

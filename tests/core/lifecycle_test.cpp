@@ -416,6 +416,30 @@ TEST_F(Lifecycle, NewMapAsksWhenUnsavedAndStartsOver) {
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 }
 
+// The readers leave the device alone: opening and Undo refresh its buffers once, with the map
+// read, and a device that cannot take them ends the program.
+TEST_F(Lifecycle, OpeningAndUndoRefreshTheBuffersWithTheMapReadAndAFailureIsFatal) {
+    const std::string path = RichFile("rich.pmk");
+    int refreshes = f.View.Refreshes;
+    ASSERT_TRUE(LoadFile(E(), path));
+    EXPECT_EQ(f.View.Refreshes, refreshes + 1);
+    EXPECT_EQ(f.View.RefreshedPolyCount, 3);
+
+    AddPolygonEdit();
+    refreshes = f.View.Refreshes;
+    Undo(E());
+    EXPECT_EQ(D().Map.PolyCount, 3);
+    EXPECT_EQ(f.View.Refreshes, refreshes + 1);
+    EXPECT_EQ(f.View.RefreshedPolyCount, 3);
+    EXPECT_FALSE(E().FatalRaised);
+
+    f.View.FailRefresh = true;
+    EXPECT_FALSE(LoadFile(E(), path));
+    EXPECT_TRUE(E().FatalRaised);
+    ASSERT_FALSE(f.Dialogs.Shown.empty());
+    EXPECT_EQ(f.Dialogs.Shown.back().Text.substr(0, 29), "Error updating Vertex Buffer.");
+}
+
 TEST_F(Lifecycle, UndoReadsTheSnapshotBackAndRecountsEverything) {
     // Before any snapshot Undo does nothing at all.
     Undo(E());

@@ -124,8 +124,8 @@ TEST(MapFile, ReadRunsTheViewHooksAndMarksCompiled) {
     EXPECT_EQ(host.Textures, std::vector<std::string>{"rock.bmp"});
     EXPECT_EQ(host.Images, (std::vector<std::string>{"tree.bmp", "rock.png"}));
     EXPECT_EQ(target.Scenery.Widths[2], 80);
-    EXPECT_EQ(host.Refreshes, 1);
-    EXPECT_EQ(host.Snapshots, 1);
+    // The device's buffers are the caller's to refresh.
+    EXPECT_EQ(host.Refreshes, 0);
     EXPECT_EQ(target.Map.BackgroundVertices[0].X, -1000.0f);  // 25 * 40
 }
 
@@ -382,7 +382,7 @@ TEST(MapFile, RefusesDamagedFiles) {
         EXPECT_NE(r.Error.find("bad.pmk"), std::string::npos) << c.What << ": " << r.Error;
         EXPECT_NE(r.Error.find(c.Says), std::string::npos) << c.What << ": " << r.Error;
         EXPECT_EQ(Encode(*doc), good) << c.What;
-        EXPECT_EQ(host.Refreshes + host.Snapshots + host.Textures.size(), 0u) << c.What;
+        EXPECT_EQ(host.Refreshes + host.Textures.size() + host.Images.size(), 0u) << c.What;
     }
 }
 

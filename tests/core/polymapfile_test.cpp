@@ -96,7 +96,7 @@ TEST(PolymapFile, ReadsTheRecord) {
     EXPECT_EQ(doc.Map.BackgroundColorTop, 0xFF203040u);  // through the colour boxes
     EXPECT_EQ(doc.TextureName, "sand.bmp");
     EXPECT_EQ(host.Textures, std::vector<std::string>{"sand.bmp"});
-    EXPECT_EQ(host.Snapshots, 1);
+    EXPECT_EQ(host.Refreshes, 0);  // the caller's
     // The settings it does not hold stay as they were.
     EXPECT_EQ(doc.Settings.MapName, "New Korvan Map");
 }
@@ -113,7 +113,7 @@ TEST(PolymapFile, MissingCatalogueImagesAreReportedOnceAndTheRestIsRead) {
     EXPECT_NE(r.Warnings[0].find("2 scenery images"), std::string::npos);
     EXPECT_NE(r.Warnings[0].find("GRASS.BMP, ROPE.BMP"), std::string::npos);
     EXPECT_TRUE(doc.Colliders[128].Active);  // read past the missing images
-    EXPECT_EQ(host.Refreshes, 1);
+    EXPECT_EQ(host.Textures, std::vector<std::string>{"sand.bmp"});
 }
 
 TEST(PolymapFile, RefusesDamagedRecords) {

@@ -211,6 +211,20 @@ TEST(ConfigTest, OutOfRangeTabStyleFrameDelayAndDeviceReadAsZero) {
     }
 }
 
+TEST(ConfigTest, TheUndoMemoryIsKeptWithinItsBoundsAndGivenToTheHistory) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"100", 100}, {"8", 16}, {"99999", 4096}, {"-5", 16}, {"lots", 256}};
+    for (const auto& [stored, expected] : cases) {
+        EditorFixture f("undomemory");
+        WriteText(f.E->Paths().SettingsFile,
+                  std::string("[Option]\nUndoMemoryMB=") + stored + "\n");
+        LoadConfig(*f.E);
+        ApplyConfig(*f.E);
+        EXPECT_EQ(f.E->Config.UndoMemoryMB, expected) << stored;
+        EXPECT_EQ(f.E->History().Budget(), static_cast<size_t>(expected) << 20) << stored;
+    }
+}
+
 TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     EditorFixture f("roundtrip");
     Editor& e = *f.E;
@@ -223,6 +237,7 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     e.Config.CompileOnSave = false;
     e.Config.Device = DeviceChoice::Software;
     e.Config.GameDir = "/games/korvan";
+    e.Config.UndoMemoryMB = 64;
     e.Camera().CameraX = -120;
     e.Camera().CameraY = 75;
     e.Controls.TabHeight = 30;
@@ -233,7 +248,8 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
         "[Option]\r\nUseGetColor=1\r\nReadLastFile=1\r\nCameraX=-120\r\nCameraY=75\r\n"
         "RenderNumber=1\r\nSaveCustomColor=1\r\nConfirmationOfFile=1\r\nColor=65408\r\n"
         "LeftSide=1\r\nTabStyle=2\r\nTabHeight=30\r\nAutoFPS=0\r\nFRAMEAT=16\r\n"
-        "DrawOnChange=0\r\nCompileOnSave=0\r\nDevice=2\r\nGameDir=/games/korvan\r\nBackups=5\r\n");
+        "DrawOnChange=0\r\nCompileOnSave=0\r\nDevice=2\r\nGameDir=/games/korvan\r\nBackups=5\r\n"
+        "UndoMemoryMB=64\r\n");
 
     EditorFixture g("reread");
     Editor& back = *g.E;
@@ -252,6 +268,7 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     EXPECT_FALSE(back.Config.CompileOnSave);
     EXPECT_EQ(back.Config.Device, DeviceChoice::Software);
     EXPECT_EQ(back.Config.GameDir, "/games/korvan");
+    EXPECT_EQ(back.History().Budget(), size_t{64} << 20);
     EXPECT_EQ(back.Controls.PaintSwatch, 0x00FF80u);
     EXPECT_FALSE(back.Controls.PaintSwatchTextWhite);  // 0 + 255 + 128 > 381
 }

@@ -71,11 +71,10 @@ class RecordingHost : public DocumentHost {
         ++Refreshes;
         return !FailRefresh;
     }
-    void SaveUndo() override { ++Snapshots; }
     std::optional<int32_t> SceneryFileDate(const std::string&) override { return std::nullopt; }
 
     std::vector<std::string> Textures, Images, Missing;
-    int Refreshes = 0, Snapshots = 0;
+    int Refreshes = 0;
     bool FailRefresh = false;
 };
 

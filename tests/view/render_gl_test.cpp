@@ -36,6 +36,7 @@ Image32 Draw(GraphicsDevice& device, const MapFrame& f) {
     const std::string path = std::string(TERRAMOLD_GAME_DIR) + "/Maps/" + f.Map;
     ViewDocumentHost host(res, *doc);
     EXPECT_TRUE(ReadAnyMapFile(*doc, path, &host).Ok);
+    EXPECT_TRUE(res.RefreshVertexBuffers(*doc));
     EXPECT_TRUE(dialogs.Shown.empty());
     ViewCamera cam;
     cam.Zoomed = f.Zoomed;
