@@ -4,7 +4,8 @@
 // driver's included) while the editor sits idle with and without drawing on change, and Compile
 // Map from the click to the enabled button against the whole `terramold-cli compile`, on every
 // shape `bench_compile --write-maps` writes. Per device: the software one, OpenGL where a context
-// can be made. And the frames a second of the window maximised on the screen.
+// can be made. And the frames a second of the window maximised on the screen, and with its map
+// view at a given size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -119,7 +120,7 @@ void StartUpToFirstFrame(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         auto w = largest ? MakeWindow(dialogs, hardware) : MakeWindow(dialogs, hardware, map);
         if (largest && !LoadFile(w->Ed(), map)) return state.SkipWithError("the map did not open");
-        w->Ed().FrameWanted = true;
+        w->Ed().WantFrame();
         w->RunIdlePass();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -199,7 +200,7 @@ void IdleProcessCpu(benchmark::State& state) {
     NullDialogs dialogs;
     auto w = MakeWindow(dialogs, hardware, FrameMapPath(0));
     w->Ed().Config.DrawOnChange = state.range(1) != 0;
-    w->Ed().FrameWanted = true;
+    w->Ed().WantFrame();
     w->RunIdlePass();
     RunEvents(0.5);
     double share = 0;
@@ -278,7 +279,7 @@ void MaximisedFrames(benchmark::State& state) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!grown()) return state.SkipWithError("the window did not grow");
     for (auto _ : state) {
-        w->Ed().FrameWanted = true;
+        w->Ed().WantFrame();
         w->RunIdlePass();
         QCoreApplication::processEvents();
     }
@@ -289,8 +290,58 @@ void MaximisedFrames(benchmark::State& state) {
                    std::to_string(w->Panel1->height()));
 }
 
+// Frames a second with the map view at a given size (a maximised window under a window manager
+// leaves the view 1745 x 987 of a 1920 x 1080 screen; 640 x 480 is the specified layout's), per
+// demo map and the largest legal map: wall time of an idle pass and of showing its frame. The
+// window is resized so that the view has that size whatever the screen's working area.
+void SizedViewFrames(benchmark::State& state) {
+    bool skip = false;
+    const bool hardware = HardwareArg(state, skip);
+    if (skip) return state.SkipWithError("no OpenGL context can be made");
+    static const char* const maps[] = {"jungle.pmk", "fortress.pmk", "caves.pmk", "catalogue.pmp",
+                                       "largest"};
+    const int64_t m = state.range(1);
+    const std::string path =
+        PathToUtf8(m == 4 ? MapsDir() / "largest.pmk" : GameDir() / "Maps" / maps[m]);
+    const QSize view(static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+    NullDialogs dialogs;
+    auto w = m == 4 ? MakeWindow(dialogs, hardware) : MakeWindow(dialogs, hardware, path);
+    if (m == 4 && !LoadFile(w->Ed(), path)) return state.SkipWithError("the map did not open");
+    w->Ed().Config.FRAMEAT = 0;
+    w->Ed().Config.AutoFPS = false;
+    w->Ed().Config.DrawOnChange = false;
+    auto sized = [&] {
+        const GraphicsDevice* d = w->Panel1->Device();
+        return w->Panel1->size() == view && d && d->Width() == view.width() &&
+               d->Height() == view.height();
+    };
+    // The panel, tool bar and status bar keep their sizes: the window grows by what the view does.
+    for (int attempt = 0; attempt < 3 && !sized(); ++attempt) {
+        w->resize(w->size() + view - w->Panel1->size());
+        for (int i = 0; i < 200 && !sized(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (!sized()) return state.SkipWithError("the view did not take the size asked");
+    for (auto _ : state) {
+        w->Ed().FrameWanted = true;
+        w->RunIdlePass();
+        QCoreApplication::processEvents();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(std::string(hardware ? "opengl " : "software ") + maps[m] + " view " +
+                   std::to_string(view.width()) + "x" + std::to_string(view.height()));
+}
+
 }  // namespace
 
+BENCHMARK(SizedViewFrames)
+    ->ArgNames({"opengl", "map", "w", "h"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}, {1745}, {987}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}, {640}, {480}})
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUpToFirstFrame)
     ->ArgNames({"opengl", "largest"})
     ->ArgsProduct({{0, 1}, {0, 1}})

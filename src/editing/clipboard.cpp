@@ -32,12 +32,14 @@ void CopyPolygon(Editor& e, int polygon, int entry) {
 
 // Mirror (x) and flip (y): about the centre of the first polygon of the selection.
 void Reflect(Editor& e, bool mirror) {
-    // The reflected polygons have left their sectors, and the map has changed.
-    DocumentChange change(e, mirror ? "Mirror selection" : "Flip selection",
-                          Refresh | Uncompile | Unsave);
-    if (!change) return;
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
+    const bool multi = s.MultiSelectionCount > 0;
+    if (multi ? !IsPolygon(m, s.MultiSelection[1]) : !IsPolygon(m, s.SelectedPolygon)) return;
+    // The reflected polygons have left their sectors, and the map has changed: a step.
+    DocumentChange change(e, mirror ? "Mirror selection" : "Flip selection",
+                          Snapshot | Refresh | Uncompile | Unsave);
+    if (!change) return;
     auto centre = [&](int p) {
         const PolygonVertices& v = m.Vertices[Slot(p)];
         return mirror ? (v[0].X + v[1].X + v[2].X) / 3.0f : (v[0].Y + v[1].Y + v[2].Y) / 3.0f;
@@ -52,15 +54,12 @@ void Reflect(Editor& e, bool mirror) {
         // A reflection reverses the winding: vertices 1 and 2 trade places.
         ComputePolygonNormals(m, p);
     };
-    if (s.MultiSelectionCount > 0) {
-        const int first = s.MultiSelection[1];
-        if (IsPolygon(m, first)) {
-            const float c = centre(first);
-            for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
-                if (IsPolygon(m, *p)) reflect(*p, c);
-        }
+    if (multi) {
+        const float c = centre(s.MultiSelection[1]);
+        for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
+            if (IsPolygon(m, *p)) reflect(*p, c);
         change.Add(Overlay);
-    } else if (IsPolygon(m, s.SelectedPolygon)) {
+    } else {
         reflect(s.SelectedPolygon, centre(s.SelectedPolygon));
     }
 }
@@ -171,7 +170,7 @@ void SelectByNumber(Editor& e) {
     e.RebuildSelectionOverlay();
     s.PickCycle = 1;
     // Reordering vertices is a change of the map, which waits while Compile Map runs.
-    if (!e.Compiling) ComputePolygonNormals(m, n);
+    if (!e.Compiling()) ComputePolygonNormals(m, n);
 }
 
 }  // namespace terramold

@@ -26,7 +26,7 @@ class EditorCompileCallbacks : public CompileCallbacks {
     void Started() override { e_.Controls.SectorsEnabled = false; }
     void Progress(int, const std::string& caption) override {
         e_.Controls.Caption = caption;
-        e_.FrameWanted = true;
+        e_.WantFrame();
     }
     void PumpEvents() override {
         if (clock_) {
@@ -37,7 +37,7 @@ class EditorCompileCallbacks : public CompileCallbacks {
         }
         if (pump_) pump_();
     }
-    bool StopCompile() override { return e_.StopCompile; }
+    bool StopCompile() override { return e_.StopRequested(); }
     void Finished() override { e_.Controls.SectorsEnabled = true; }
 
   private:
@@ -52,18 +52,26 @@ class EditorCompileCallbacks : public CompileCallbacks {
 
 CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
                             CompileMethod method, const std::function<uint32_t()>& clock) {
-    if (e.Compiling) return {};
+    if (e.Compiling()) return {};
+    // The compile moves the map and rebuilds its table: one step, taken before it.
+    {
+        DocumentChange step(e, "Compile map", Snapshot);
+        if (!step) return {};
+        step.Cancel();  // the change itself is said when the compile ends
+    }
     EditorCompileCallbacks callbacks(e, pumpEvents, clock);
     ViewCamera& c = e.Camera();
     float cameraX = static_cast<float>(c.CameraX), cameraY = static_cast<float>(c.CameraY);
-    e.Compiling = true;
-    e.StopCompile = false;
-    e.Quiet = true;
-    e.UpdateInfoText();
-    const std::vector<uint8_t> before = FileBytes(e.Doc());
-    CompileResult r = CompileMap(e.Doc(), cameraX, cameraY, &callbacks, &e, &e.Dialogs(), method);
-    e.Quiet = false;
-    e.Compiling = false;
+    e.SetCompiling(true);
+    std::vector<uint8_t> before;
+    CompileResult r;
+    {
+        const Editor::QuietRebuild quiet(e);
+        e.UpdateInfoText();
+        before = FileBytes(e.Doc());
+        r = CompileMap(e.Doc(), cameraX, cameraY, &callbacks, &e, &e.Dialogs(), method);
+    }
+    e.SetCompiling(false);
     // A refused map leaves the camera as it was; otherwise it moved with the map.
     c.CameraX = RoundToInt32(cameraX);
     c.CameraY = RoundToInt32(cameraY);
@@ -71,6 +79,8 @@ CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
     // the map is; a compile that left the file's contents as they were is none.
     const bool changed = before.empty() ? r.Compiled || r.Stopped : FileBytes(e.Doc()) != before;
     { DocumentChange compiled(e, "Compile map", changed ? unsigned{Unsave} : 0u); }
+    // A compile that changed nothing is no step.
+    if (!changed && !before.empty() && e.History().DropNewestIfSame(before)) e.WriteNewestStep();
     if (!r.Stopped) e.Controls.SectorsEnabled = true;
     if (r.RefreshFailed) e.ShowFatalError(VertexBufferUpdateError);
     // The overlay follows the moved polygons.

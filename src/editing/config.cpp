@@ -161,6 +161,8 @@ void LoadConfig(Editor& e) {
                        std::max(0, ini.ReadInteger(s, "WindowWidth", 0)),
                        std::max(0, ini.ReadInteger(s, "WindowHeight", 0))};
     c.Window.Maximised = ini.ReadBool(s, "WindowMaximized", false);
+    // The grid itself starts hidden, as the view always has; snapping to it is a preference.
+    e.Camera().GridSnap = ini.ReadBool(s, "GridSnap", false);
 }
 
 bool SaveConfig(Editor& e) {
@@ -205,6 +207,7 @@ bool SaveConfig(Editor& e) {
                     " cannot be kept in a settings file: its name holds a line break.\n";
     ini.WriteInteger(s, "Backups", c.Backups);
     ini.WriteInteger(s, "UndoMemoryMB", c.UndoMemoryMB);
+    ini.WriteBool(s, "GridSnap", e.Camera().GridSnap);
     return SaveSettingsFile(e, ini, std::move(problems));
 }
 

@@ -54,9 +54,10 @@ struct TConfig {
 std::filesystem::path SettingsFileOf(const std::filesystem::path& executable);
 std::filesystem::path ColorFileOf(const std::filesystem::path& executable);
 
-// Reads the settings file into the settings, the camera (while ReadLastFile) and the side
-// panel's tab height; the colours (while SaveCustomColor). A missing file, a missing key or a
-// value that is not a number leaves the default.
+// Reads the settings file into the settings, the camera (its position while ReadLastFile, and
+// whether vertices snap to the grid) and the side panel's tab height; the colours (while
+// SaveCustomColor). A missing file, a missing key or a value that is not a number leaves the
+// default.
 void LoadConfig(Editor& e);
 // Writes them back; the file's other sections and keys stay as they were. False when a file
 // could not be written (the first such failure of a run is shown).

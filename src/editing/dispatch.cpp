@@ -51,7 +51,7 @@ bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
 }  // namespace
 
 void ViewMousePress(Editor& e, const MouseEvent& ev) {
-    e.FrameWanted = true;
+    e.WantFrame();
     EditingState& s = e.Edit;
     // The middle button only drags the view.
     if (ev.Button == MouseButton::Middle) {
@@ -68,15 +68,20 @@ void ViewMousePress(Editor& e, const MouseEvent& ev) {
         s.LeftDown = true;
     }
     // The snapshot for the drag that follows. While Compile Map runs no drag moves anything.
-    if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode && !e.Compiling &&
+    if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode && !e.Compiling() &&
         (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0)) {
         DocumentChange change(e, MoveSelectionName(s), Snapshot);
         if (!change) s.ShiftLeftDown = false;  // no way back, so no drag
     }
+    // A brush stroke is one step, from the press to the release.
+    if (ev.Button == MouseButton::Left && BrushArmed(e.Controls) && !e.Compiling()) {
+        DocumentChange change(e, "Paint vertices", Snapshot);
+        if (!change) s.LeftDown = false;
+    }
 }
 
 void ViewMouseMove(Editor& e, const MouseEvent& ev) {
-    e.FrameWanted = true;
+    e.WantFrame();
     ViewCamera& c = e.Camera();
     PanTo(c, ev.X, ev.Y);
     MouseMove(c, ev.X, ev.Y);
@@ -86,7 +91,7 @@ void ViewMouseMove(Editor& e, const MouseEvent& ev) {
 }
 
 void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
-    e.FrameWanted = true;
+    e.WantFrame();
     EditingState& s = e.Edit;
     if (ev.Button == MouseButton::Middle) {
         EndPan(s.Camera);
@@ -114,7 +119,7 @@ void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
 bool DragInProgress(const Editor& e) {
     const EditingState& s = e.Edit;
     // While Compile Map runs no drag moves anything.
-    if (e.Compiling) return false;
+    if (e.Compiling()) return false;
     if (s.DraggingWaypoint || s.RectSelecting) return true;
     return s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode &&
            (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0);
@@ -147,7 +152,7 @@ void SwitchTab(Editor& e, int tab) {
 
 bool EscapeKey(Editor& e) {
     EditingState& s = e.Edit;
-    if (e.Compiling) return false;
+    if (e.Compiling()) return false;
     bool ended = false;
     if (s.DrawnVertexCount > 0) {
         AbandonPolygonBeingDrawn(e);

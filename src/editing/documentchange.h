@@ -27,6 +27,8 @@ enum ChangeEffect : unsigned {
     MarkSaved = 1u << 6,  // the map is now what its file holds (open, save, new): last of all
     SameMap = 1u << 7,    // the map is as it was: its snapshot only carried it over (a new
                           // device, images read afresh), so it is no step to undo
+    Continues = 1u << 8,  // with Snapshot: a change right after one of the same name adds to
+                          // its step (typing in a box, a slider dragged) rather than taking one
 };
 
 class DocumentChange {

@@ -62,9 +62,9 @@ bool Editor::WriteUndoSnapshot(const std::string& name) {
     // Undo lasts only while the editor runs, so the file is not flushed to disk; it is still
     // replaced whole or not at all, and off this thread.
     auto bytes = std::make_shared<const StateBytes>(state.Bytes);
-    SnapshotCompiled = state.Compiled;
+    snapshotCompiled_ = state.Compiled;
     history_.Record(name, std::move(state));
-    UndoState = 0;
+    snapshotTaken_ = true;
     if (!paths_.TempDir.empty()) writer_.Write(paths_.UndoFile(), std::move(bytes), false);
     return true;
 }
@@ -78,10 +78,30 @@ void Editor::StartHistory() {
         return;
     }
     auto bytes = std::make_shared<const StateBytes>(state.Bytes);
-    SnapshotCompiled = state.Compiled;
+    snapshotCompiled_ = state.Compiled;
     history_.Reset(std::move(state));
-    UndoState = 0;
+    snapshotTaken_ = true;
     if (!paths_.TempDir.empty()) writer_.Write(paths_.UndoFile(), std::move(bytes), false);
+}
+
+void Editor::WriteNewestStep() {
+    std::optional<UndoHistory::State> newest = history_.Newest();
+    if (!newest) {
+        if (!paths_.TempDir.empty()) writer_.Remove(paths_.UndoFile());
+        return;
+    }
+    snapshotCompiled_ = newest->Compiled;
+    if (!paths_.TempDir.empty())
+        writer_.Write(paths_.UndoFile(),
+                      std::make_shared<const StateBytes>(std::move(newest->Bytes)), false);
+}
+
+bool Editor::DropStepOfAbandonedChange() {
+    UndoHistory::State now;
+    std::string error;
+    if (!EncodeState(now, error) || !history_.DropNewestIfSame(now.Bytes)) return false;
+    WriteNewestStep();
+    return true;
 }
 
 void Editor::ReportFileFailures() {
@@ -127,7 +147,7 @@ void Editor::ChangeMode() {
 }
 
 void Editor::UpdateInfoText() {
-    if (Compiling) {
+    if (compiling_) {
         Controls.ModeText = CompilingRefusal;
         return;
     }
@@ -168,21 +188,21 @@ void Editor::ShowSelectedNumber() {
 }
 
 void Editor::RebuildSelectionOverlay() {
-    FrameWanted = true;
+    frameWanted_ = true;
     view_.RebuildSelectionOverlay(Doc(),
                                   std::span<const int32_t>(Edit.MultiBegin(), Edit.MultiEnd()));
 }
 
 bool Editor::RefreshBuffers() {
-    FrameWanted = true;
+    frameWanted_ = true;
     if (view_.RefreshVertexBuffers(Doc())) return true;
     ShowFatalError(VertexBufferUpdateError);
     return false;
 }
 
 void Editor::ShowFatalError(const std::string& text) {
-    if (FatalRaised) return;
-    FatalRaised = true;
+    if (fatalRaised_) return;
+    fatalRaised_ = true;
     std::string message = text;
     if (!Doc().Saved) {
         std::error_code ec;
@@ -195,7 +215,7 @@ void Editor::ShowFatalError(const std::string& text) {
 }
 
 bool Editor::RefuseWhileCompiling() {
-    if (!Compiling) return false;
+    if (!compiling_) return false;
     Controls.ModeText = CompilingRefusal;
     return true;
 }
@@ -207,14 +227,14 @@ void Editor::LoadMapTexture(const std::string& textureName) {
 bool Editor::LoadSceneryImage(int entry, const std::string& name, int32_t& width, int32_t& height) {
     const bool ok = view_.LoadSceneryImage(entry, name, width, height);
     if (ok)
-        MissingSceneryImages.erase(name);
+        missingSceneryImages_.erase(name);
     else
-        MissingSceneryImages.insert(name);
+        missingSceneryImages_.insert(name);
     return ok;
 }
 
 bool Editor::RefreshVertexBuffers() {
-    FrameWanted = true;
+    frameWanted_ = true;
     return view_.RefreshVertexBuffers(Doc());
 }
 

@@ -65,25 +65,70 @@ class Editor final : public DocumentHost {
     TConfig Config;
     RecentFiles Recent;
 
-    // Document lifecycle flags.
-    bool Quiet = false;           // a load, empty, undo or compile is rebuilding the document
-    bool FirstActivation = true;  // the start-up activation has not finished
-    int32_t UndoState = -1;       // -1: no snapshot yet, 0: one exists
-    // MapCompiled when the snapshot was written: its sector table matches its polygons only then,
-    // though reading it back marks the map compiled.
-    bool SnapshotCompiled = false;
-    bool Compiling = false;    // Compile Map runs and pumps events: the map must not change
-    bool StopCompile = false;  // asks the running compile to stop
-    bool FatalRaised = false;  // a fatal error was shown: the program ends
+    // A load, empty, undo or compile is rebuilding the document: the Map tab's change handlers
+    // neither ask nor mark the map unsaved, and no crash copy is kept meanwhile.
+    bool Quiet() const { return quiet_; }
+    // Holds the editor quiet while it lives; it is as it was before once it ends.
+    class QuietRebuild {
+      public:
+        explicit QuietRebuild(Editor& e) : e_(e), was_(e.quiet_) { e.quiet_ = true; }
+        ~QuietRebuild() { e_.quiet_ = was_; }
+        QuietRebuild(const QuietRebuild&) = delete;
+        QuietRebuild& operator=(const QuietRebuild&) = delete;
+
+      private:
+        Editor& e_;
+        bool was_;
+    };
+
+    // The start-up activation has not finished: opening leaves the panel and the camera alone.
+    bool StartingUp() const { return startingUp_; }
+    void StartupDone() { startingUp_ = false; }
+
+    // An undo snapshot of this map has been written, and MapCompiled as it was then: the
+    // snapshot's sector table matches its polygons only then, though reading it back marks the
+    // map compiled.
+    bool HasSnapshot() const { return snapshotTaken_; }
+    bool SnapshotCompiled() const { return snapshotCompiled_; }
+    // A step of the history was read back (Undo, Redo).
+    void SetSnapshotCompiled(bool compiled) { snapshotCompiled_ = compiled; }
+    // Start-up: the map has no snapshot yet.
+    void ForgetSnapshot() { snapshotTaken_ = false; }
+    // The view's re-making runs the start-up sequence over the same map: what was known of its
+    // snapshot comes back.
+    void RestoreSnapshotMarks(bool taken, bool compiled) {
+        snapshotTaken_ = taken;
+        snapshotCompiled_ = compiled;
+    }
+
+    // Compile Map runs and pumps events: the map must not change. A compile that starts has not
+    // been asked to stop.
+    bool Compiling() const { return compiling_; }
+    void SetCompiling(bool on) {
+        compiling_ = on;
+        if (on) stopCompile_ = false;
+    }
+    // Asks the running compile to stop.
+    void RequestStopCompile() { stopCompile_ = true; }
+    bool StopRequested() const { return stopCompile_; }
+
+    // A fatal error was shown (ShowFatalError): the program ends.
+    bool FatalRaised() const { return fatalRaised_; }
+
     // Something the view shows has changed since the last frame: the idle loop draws one even
-    // when it draws only on change. Input on the view, the buffers and the overlay set it.
-    bool FrameWanted = true;
+    // when it draws only on change. Input on the view, the buffers and the overlay want one.
+    bool FrameWanted() const { return frameWanted_; }
+    void WantFrame() { frameWanted_ = true; }
+    void FrameDrawn() { frameWanted_ = false; }
+
     WriteOptions SaveOptions;  // a fixed header id, for comparable files in tests
     // The file the open map was read from or last saved to; empty for a new map. Ctrl+S saves
     // over it.
     std::string MapFile;
-    // Scenery names whose image failed to load at its last try, for the problems list.
-    std::set<std::string> MissingSceneryImages;
+    // The scenery image `name` failed to load at its last try, for the problems list.
+    bool SceneryImageMissing(const std::string& name) const {
+        return missingSceneryImages_.count(name) != 0;
+    }
 
     ViewServices& View() { return view_; }
     UserDialogs& Dialogs() { return dialogs_; }
@@ -100,6 +145,12 @@ class Editor final : public DocumentHost {
     bool EncodeState(UndoHistory::State& out, std::string& error);
     // A new history that starts at the map as it is now (after opening).
     void StartHistory();
+    // The snapshot file follows the history's newest step once Undo, Redo or a dropped step
+    // changed it; with no step left it goes.
+    void WriteNewestStep();
+    // A change abandoned (a polygon half drawn, a drag put back): its step goes when the map is
+    // as it was before it. True when it went.
+    bool DropStepOfAbandonedChange();
     UndoHistory& History() { return history_; }
     BackgroundWriter& Writer() { return writer_; }
     // The copy of the unsaved map kept against a crash.
@@ -151,6 +202,15 @@ class Editor final : public DocumentHost {
     void EndLookups() override { view_.EndLookups(); }
 
   private:
+    bool quiet_ = false;
+    bool startingUp_ = true;
+    bool snapshotTaken_ = false;
+    bool snapshotCompiled_ = false;
+    bool compiling_ = false;
+    bool stopCompile_ = false;
+    bool fatalRaised_ = false;
+    bool frameWanted_ = true;
+    std::set<std::string> missingSceneryImages_;
     UndoHistory history_;
     BackgroundWriter writer_;
     RecoveryKeeper recovery_;

@@ -42,7 +42,7 @@ void IdleLoop::AppOnActivate() {
 
 void IdleLoop::AppOnDeactivate() {
     AppActive = false;
-    if (!e_.Compiling) e_.Controls.Caption = std::string(ApplicationTitle) + " " + VersionText;
+    if (!e_.Compiling()) e_.Controls.Caption = std::string(ApplicationTitle) + " " + VersionText;
 }
 
 void IdleLoop::SetFullscreen(bool fullscreen) {
@@ -71,7 +71,7 @@ int IdleLoop::Pass() {
         rateMark_ = start;
         lastSteps_ = start - FrameStepMilliseconds;
     }
-    e_.FrameWanted = false;
+    e_.FrameDrawn();
     FrameSteps(e_, start - lastSteps_);
     lastSteps_ = start;
     if (render_) render_();
@@ -88,7 +88,7 @@ int IdleLoop::Pass() {
 }
 
 bool IdleLoop::NeedsFrame() const {
-    if (!e_.Config.DrawOnChange || e_.FrameWanted || e_.Compiling) return true;
+    if (!e_.Config.DrawOnChange || e_.FrameWanted() || e_.Compiling()) return true;
     const EditingState& s = e_.Edit;
     return s.LeftDown || s.RightDown || s.ShiftLeftDown || s.DraggingWaypoint || s.Camera.Panning;
 }
@@ -98,7 +98,7 @@ void IdleLoop::Rest(uint32_t now) {
     resting_ = true;
     // Until a whole measurement, the caption shows the rate of what was drawn so far.
     const bool partial = !measured_ && frameCounter_ > 0;
-    if (partial && !e_.Compiling) {
+    if (partial && !e_.Compiling()) {
         const uint32_t elapsed = now - rateMark_;
         FrameRate = elapsed == 0
                         ? 999.0f
@@ -106,7 +106,7 @@ void IdleLoop::Rest(uint32_t now) {
     }
     // Drawing frame after frame, the next measurement would put the rate back in place of a
     // compile's progress; at rest there is none, so the last rate goes back now.
-    if ((measured_ || partial) && !e_.Compiling) ShowRate();
+    if ((measured_ || partial) && !e_.Compiling()) ShowRate();
     frameCounter_ = 0;
 }
 
@@ -130,7 +130,7 @@ void IdleLoop::EndFrame(uint32_t now) {
     }
     measured_ = true;
     // A running compile shows its progress there instead.
-    if (!e_.Compiling) ShowRate();
+    if (!e_.Compiling()) ShowRate();
 }
 
 void IdleLoop::ShowRate() {

@@ -97,15 +97,18 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
               const StateBytes* bytes = nullptr) {
     Document& d = e.Doc();
     const MapSettings before = d.Settings;
-    if (!e.FirstActivation) ResetMapPanel(d.Settings);
-    e.Quiet = true;
-    const FileReport r = bytes       ? ReadMapBytes(d, *bytes, path, &e)
-                         : anyFormat ? ReadAnyMapFile(d, path, &e)
-                                     : ReadMapFile(d, path, &e);
-    // The device shows the map read; the history is the caller's (opening starts a new one,
-    // an undo step is no step of its own).
-    const bool refreshed = !r.Ok || e.RefreshVertexBuffers();
-    e.Quiet = false;
+    if (!e.StartingUp()) ResetMapPanel(d.Settings);
+    FileReport r;
+    bool refreshed = true;
+    {
+        const Editor::QuietRebuild quiet(e);
+        r = bytes       ? ReadMapBytes(d, *bytes, path, &e)
+            : anyFormat ? ReadAnyMapFile(d, path, &e)
+                        : ReadMapFile(d, path, &e);
+        // The device shows the map read; the history is the caller's (opening starts a new
+        // one, an undo step is no step of its own).
+        refreshed = !r.Ok || e.RefreshVertexBuffers();
+    }
     if (!r.Ok) {
         d.Settings = before;
         e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
@@ -129,7 +132,7 @@ bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& ch
     // Its sector table matches its polygons only if the map was compiled then.
     change.SetCompiled(state.Compiled);
     change.Add(Unsave);
-    e.SnapshotCompiled = state.Compiled;
+    e.SetSnapshotCompiled(state.Compiled);
     ClearSelections(e);
     e.Controls.WaypointSpecial = 0;
     e.RebuildSelectionOverlay();
@@ -165,6 +168,9 @@ bool StepHistory(Editor& e, bool forward) {
         return false;
     }
     FindArmedScenery(e, armed);
+    // The file holds the newest step, as it does after a change: the state the next Undo
+    // returns to, never one the history has moved past.
+    e.WriteNewestStep();
     return true;
 }
 
@@ -205,7 +211,7 @@ bool LoadFile(Editor& e, const std::string& path) {
     }
     Document& d = e.Doc();
     e.StartHistory();
-    if (!e.FirstActivation) ResetCamera(e.Camera());
+    if (!e.StartingUp()) ResetCamera(e.Camera());
     ClearSelections(e);
     ForgetDrawing(e);
     e.Controls.NewPolygonType = 0;
@@ -260,13 +266,8 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     // With "Compile Map when saving" the table is brought up to date here, so the warning below
     // has nothing to warn of. A map without polygons has no table to build.
     const bool compileOnSave = e.Config.CompileOnSave;
-    if (compileOnSave && d.Map.PolyCount > 0 && !SectorTableCurrent(d)) {
-        {
-            DocumentChange change(e, "Compile map", Snapshot);
-            if (!change) return false;
-        }
-        RunCompileMap(e, {});
-    }
+    // The compile is a step of its own, which Undo takes back.
+    if (compileOnSave && d.Map.PolyCount > 0 && !SectorTableCurrent(d)) RunCompileMap(e, {});
     if (!d.MapCompiled && !(compileOnSave && d.Map.PolyCount == 0) &&
         !e.Dialogs().OkCancelBox(
             "You didn't click Compile Map before saving. Are you sure to save?",
@@ -333,16 +334,17 @@ void CleanMap(Editor& e) {
         e.ShowFatalError(VertexBufferInitError);
         return;
     }
-    if (!e.FirstActivation) {
+    if (!e.StartingUp()) {
         for (int p = 1; p <= MaxPolygons; ++p)
             for (auto& v : d.Map.Vertices[static_cast<size_t>(p)]) v.X = v.Y = 0;
     }
     ClearTables(d);
     d.Map.SectorsDivision = 300;
-    e.Quiet = true;
-    ResetMapPanel(d.Settings);
-    d.ApplyBackgroundColorBoxes();
-    e.Quiet = false;
+    {
+        const Editor::QuietRebuild quiet(e);
+        ResetMapPanel(d.Settings);
+        d.ApplyBackgroundColorBoxes();
+    }
     d.Scenery.Clear();
     e.Controls.SceneryEntry = -1;
     e.Controls.NewPolygonType = 0;
@@ -365,6 +367,7 @@ void NewMap(Editor& e) {
     CleanMap(e);
     // A new history, whose one step brings the map back.
     e.History().KeepNewestOnly();
+    e.WriteNewestStep();
     d.Scenery.Clear();
     d.PropTop = d.PlacedPropCount = 0;
     d.WayTop = d.WaypointCount = 0;
@@ -441,8 +444,7 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     if (!change) return false;
     // The start-up sequence resets these; the map read back is the same map, so they stay.
     const bool compiled = e.Doc().MapCompiled;
-    const bool snapshotCompiled = e.SnapshotCompiled;
-    const int32_t undoState = e.UndoState;
+    const bool hadSnapshot = e.HasSnapshot(), snapshotCompiled = e.SnapshotCompiled();
     const EditingState drawing = e.Edit;
     remakeDevice();
     // A polygon being drawn is in the bytes with the vertices placed so far: drawing goes on.
@@ -450,13 +452,13 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     e.Edit.NewVertexX = drawing.NewVertexX;
     e.Edit.NewVertexY = drawing.NewVertexY;
     e.Edit.SceneryStyle = drawing.SceneryStyle;
-    e.Quiet = true;
-    // A device that cannot take the map it was made for is as fatal as at any other refresh.
-    if (ReadMapBytes(e.Doc(), kept.Bytes, "the map", &e).Ok) e.RefreshBuffers();
-    e.Quiet = false;
+    {
+        const Editor::QuietRebuild quiet(e);
+        // A device that cannot take the map it was made for is as fatal as at any other refresh.
+        if (ReadMapBytes(e.Doc(), kept.Bytes, "the map", &e).Ok) e.RefreshBuffers();
+    }
     change.SetCompiled(compiled);
-    e.SnapshotCompiled = snapshotCompiled;
-    e.UndoState = undoState;
+    e.RestoreSnapshotMarks(hadSnapshot, snapshotCompiled);
     e.Doc().Recount();
     // The new device starts with an empty overlay; the selection is still there.
     e.RebuildSelectionOverlay();
@@ -486,9 +488,9 @@ bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath
 }
 
 bool MayCloseWindow(Editor& e) {
-    if (e.Compiling) {
+    if (e.Compiling()) {
         if (!e.Dialogs().ConfirmBox("Stop to compile and exit?")) return false;
-        e.StopCompile = true;
+        e.RequestStopCompile();
     } else if (e.Config.ConfirmationOfFile && !e.Doc().Saved &&
                !e.Dialogs().ConfirmBox("You did'nt save. Close the form?")) {
         return false;

@@ -10,9 +10,11 @@ namespace terramold {
 
 namespace {
 
-// None of the panel's commands takes a snapshot or touches the compiled flag; each changes what
-// the file holds, so the map is no longer saved, and none may run while Compile Map runs.
-constexpr unsigned PanelEffects = Unsave;
+// Each of the panel's commands changes what the file holds: a step, and the map no longer
+// saved; none touches the compiled flag, and none may run while Compile Map runs. Typing in a
+// box and dragging a bar is one step, however many changes it makes.
+constexpr unsigned PanelEffects = Snapshot | Unsave;
+constexpr unsigned TypedEffects = PanelEffects | Continues;
 
 // What the bar's position selects in the jet box, after "Custom" first.
 void JetBarFollow(MapSettings& s) {
@@ -24,15 +26,18 @@ void JetBarFollow(MapSettings& s) {
 }
 
 void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
-    DocumentChange change(e, "Set background colour", Refresh);
-    if (!change) return;
+    if (e.RefuseWhileCompiling()) return;
     ColorBoxValue box = selected;
-    if (!e.Quiet && box.Item == ColorBoxCustom) {
+    if (!e.Quiet() && box.Item == ColorBoxCustom) {
         if (auto chosen = e.Dialogs().ColorDialog(box.Color(), e.Controls.CustomColors))
             box.SetColor(*chosen);
     }
     Document& d = e.Doc();
     const uint32_t before = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
+    // A loader rebuilding the map, or the colour it has already, is no step.
+    const bool step = !e.Quiet() && WinColorToARGB(box.Color()) != before;
+    DocumentChange change(e, "Set background colour", step ? Snapshot | Refresh : Refresh);
+    if (!change) return;
     if (upper) {
         e.Controls.UpperColorBox = box;
         d.Settings.UpperColor = box.Color();
@@ -45,7 +50,7 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     d.RebuildBackground();
     // The file holds the colour: a new one is a change, unless a loader is rebuilding the map.
     const uint32_t after = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
-    if (!e.Quiet && after != before) change.Add(Unsave);
+    if (!e.Quiet() && after != before) change.Add(Unsave);
 }
 
 std::optional<std::string> ByteProblem(const char* what, const std::string& text) {
@@ -71,7 +76,7 @@ std::string JetAmountText(const MapSettings& s) {
 }
 
 void SetMapName(Editor& e, const std::string& name) {
-    DocumentChange change(e, "Rename map", PanelEffects);
+    DocumentChange change(e, "Rename map", TypedEffects);
     if (!change) return;
     e.Doc().Settings.MapName = name;
 }
@@ -134,7 +139,7 @@ void SelectJetItem(Editor& e, int item) {
 void MoveJetBar(Editor& e, int position) {
     MapSettings& s = e.Doc().Settings;
     if (!s.JetBarEnabled) return;
-    DocumentChange change(e, "Set jet fuel", PanelEffects);
+    DocumentChange change(e, "Move jet bar", TypedEffects);
     if (!change) return;
     s.KeptJetAmount.reset();
     SetJetBarPosition(s, position);
@@ -165,7 +170,8 @@ void SelectWeather(Editor& e, int item) {
 bool TakeByteText(Editor& e, const char* name, std::string MapSettings::*field,
                   const std::string& text) {
     if (ByteProblem("", text)) return false;
-    DocumentChange change(e, name, PanelEffects);
+    if (e.Doc().Settings.*field == text) return true;
+    DocumentChange change(e, name, TypedEffects);
     if (!change) return false;
     e.Doc().Settings.*field = text;
     return true;
@@ -180,17 +186,16 @@ bool SetMedikitsText(Editor& e, const std::string& text) {
 }
 
 void ChooseMapTexture(Editor& e) {
-    DocumentChange change(e, "Set texture", PanelEffects);
-    if (!change) return;
+    if (e.RefuseWhileCompiling()) return;
     FileDialogRequest request;
     request.Filters = ParseFileFilters(TextureFilter);
     request.DefaultExtension = "BMP";
     request.InitialDir = e.Controls.TexturesDir;
     const auto path = e.Dialogs().OpenFileDialog(request);
-    if (!path) {
-        change.Cancel();
-        return;
-    }
+    // A cancelled dialog changes nothing, and is no step.
+    if (!path) return;
+    DocumentChange change(e, "Set texture", PanelEffects);
+    if (!change) return;
     // A texture that cannot be loaded is reported by the view; the name is taken all the same.
     e.View().LoadMapTextureFile(*path);
     const std::string fileName = PathToUtf8(PathFromUtf8(*path).filename());

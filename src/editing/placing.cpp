@@ -304,11 +304,12 @@ void ArmDeleteScenery(Editor& e) {
 }
 
 void RemoveLastSpawn(Editor& e) {
-    DocumentChange change(e, "Remove last spawn point", 0);
-    if (!change) return;
     Document& d = e.Doc();
     int32_t& last = e.Edit.LastSpawn;
-    if (d.Spawns.Valid(last) && d.Spawns[last].Active) {
+    const bool removes = d.Spawns.Valid(last) && d.Spawns[last].Active;
+    DocumentChange change(e, "Remove last spawn point", removes ? unsigned{Snapshot} : 0u);
+    if (!change) return;
+    if (removes) {
         d.Spawns[last].Active = 0;
         // Counted afresh, so that the button shows what the map holds.
         d.SpawnCount();
@@ -318,23 +319,36 @@ void RemoveLastSpawn(Editor& e) {
     last = last <= 0 ? MaxSpawns : last - 1;
 }
 
-void RemoveLastScenery(Editor& e) {
-    DocumentChange change(e, "Remove last scenery", 0);
-    if (!change) return;
+namespace {
+
+// `step`: the removal is a step of its own; otherwise it ends the placing that took one.
+void RemoveLastProp(Editor& e, bool step) {
     Document& d = e.Doc();
     const int32_t last = e.Edit.LastProp;
-    if (!d.Props.Valid(last) || !d.Props[last].Active) return;
+    const bool removes = d.Props.Valid(last) && d.Props[last].Active;
+    DocumentChange change(e, "Remove last scenery", removes && step ? unsigned{Snapshot} : 0u);
+    if (!change || !removes) return;
     d.Props[last].Active = 0;
     if (last == d.PropTop) d.SetRenderProp();
     --d.PlacedPropCount;
     change.Add(Info);
 }
 
+}  // namespace
+
+void RemoveLastScenery(Editor& e) {
+    RemoveLastProp(e, true);
+}
+
 void CancelSceneryPlacing(Editor& e) {
     EditingState& s = e.Edit;
     if (!s.PlacingScenery) return;
-    // Placed but not yet fixed: the prop goes, as "Delete Last" would take it.
-    if (s.SceneryClicks == 1) RemoveLastScenery(e);
+    // Placed but not yet fixed: the prop goes, as "Delete Last" would take it, and with it the
+    // step its placing took.
+    if (s.SceneryClicks == 1) {
+        RemoveLastProp(e, false);
+        e.DropStepOfAbandonedChange();
+    }
     s.PlacingScenery = false;
     s.SceneryClicks = 0;
     e.Controls.DeleteEnabled = true;
@@ -376,7 +390,7 @@ bool PlacingReleaseRules(Editor& e, const MouseEvent& ev) {
 
 void ScenerySpinPreview(Editor& e) {
     const EditingState& s = e.Edit;
-    if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling) return;
+    if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling()) return;
     Document& d = e.Doc();
     if (!d.Props.Valid(s.LastProp) || !d.Props[s.LastProp].Active) return;
     DocumentChange change(e, "Turn scenery", 0);

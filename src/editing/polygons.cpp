@@ -243,9 +243,7 @@ void AbandonPolygonBeingDrawn(Editor& e) {
         e.Edit.DrawnVertexCount = 0;
         // The step its first vertex took goes with it: the next Undo takes back the change
         // before.
-        UndoHistory::State now;
-        std::string error;
-        if (e.EncodeState(now, error)) e.History().DropNewestIfSame(now.Bytes);
+        e.DropStepOfAbandonedChange();
     }
     e.UpdateInfoText();
 }
@@ -385,7 +383,7 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
 bool PolygonPreviewStep(Editor& e) {
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
-    if ((s.DrawnVertexCount != 1 && s.DrawnVertexCount != 2) || m.PolyCount < 1 || e.Compiling)
+    if ((s.DrawnVertexCount != 1 && s.DrawnVertexCount != 2) || m.PolyCount < 1 || e.Compiling())
         return true;
     const TPoint2 c = CursorPoint(e);
     PolygonVertices& v = m.Vertices[Slot(m.PolyCount)];
@@ -409,7 +407,7 @@ std::string MoveSelectionName(const EditingState& s) {
 }
 
 bool MoveSelectionStep(Editor& e) {
-    if (e.Compiling) return false;
+    if (e.Compiling()) return false;
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
     const float dx = s.Camera.MouseDeltaX, dy = s.Camera.MouseDeltaY;

@@ -14,9 +14,9 @@ namespace terramold {
 
 std::vector<MapProblem> EditorProblems(const Editor& e) {
     const Document& d = e.Doc();
-    MapCheckInputs in = CheckInputsFor(
-        d, e.Paths().Folders.SceneryDir(),
-        [&](const std::string& name) { return e.MissingSceneryImages.count(name) != 0; });
+    MapCheckInputs in =
+        CheckInputsFor(d, e.Paths().Folders.SceneryDir(),
+                       [&](const std::string& name) { return e.SceneryImageMissing(name); });
     if (e.Edit.DrawnVertexCount > 0) in.PolygonBeingDrawn = d.Map.PolyCount;
     return CheckMap(d, in);
 }
@@ -110,22 +110,10 @@ bool RemoveWaypointLink(Editor& e, int from, int target) {
 namespace {
 
 bool CleanAsFix(Editor& e) {
-    // Clean reloads the map through the undo snapshot, which would leave Undo nothing to go back
-    // to: the map before Clean is put back as the snapshot afterwards.
+    // Clean takes its own step, so Undo brings the list back.
     const int before = e.Doc().SceneryCount();
-    {
-        DocumentChange change(e, "Clean scenery list", Snapshot);
-        if (!change) return false;
-    }
-    const std::string undo = PathToUtf8(e.Paths().UndoFile());
-    std::vector<uint8_t> snapshot;
-    std::string error;
-    const bool kept = ReadWholeFile(undo, snapshot, error, MaxMapFileBytes);
-    const bool compiled = e.SnapshotCompiled;
     CleanSceneryList(e);
-    if (e.Doc().SceneryCount() == before) return false;
-    if (kept && WriteFileAtomically(undo, snapshot, error, false)) e.SnapshotCompiled = compiled;
-    return true;
+    return e.Doc().SceneryCount() != before;
 }
 
 }  // namespace
@@ -134,11 +122,7 @@ bool ApplyFix(Editor& e, const MapProblem& p, const std::function<void()>& runCo
     if (e.RefuseWhileCompiling()) return false;
     switch (FixOf(p)) {
         case ProblemFix::CompileMap: {
-            // Compile Map takes no snapshot of its own; as a fix it can be undone.
-            {
-                DocumentChange change(e, "Compile map", Snapshot);
-                if (!change) return false;
-            }
+            // Compile Map is a step of its own: Undo takes the fix back.
             if (runCompileMap)
                 runCompileMap();
             else

@@ -292,12 +292,14 @@ void RemoveStaleTempFiles(const fs::path& tempDir, int64_t ownPid) {
 }
 
 void KeepRecoveryCopy(Editor& e, uint32_t nowMs) {
+    // The undo snapshot is written in the background too: a failure is said here, once.
+    e.ReportFileFailures();
     RecoveryKeeper& keeper = e.Recovery();
     if (auto failure = keeper.TakeFailure(nowMs))
         e.Controls.ModeText = "- Could not keep a recovery copy: " + *failure + " (still trying)";
     keeper.Note(e.ChangeCount(), e.Doc().Saved, nowMs);
     // The map must not be read while Compile Map or a reader rebuilds it.
-    if (!keeper.Due(nowMs) || e.Compiling || e.Quiet) return;
+    if (!keeper.Due(nowMs) || e.Compiling() || e.Quiet()) return;
     std::vector<uint8_t> bytes;
     const FileReport r = EncodeMapFile(e.Doc(), bytes, nullptr, e.SaveOptions);
     if (!r.Ok) return;  // the map cannot be saved either; the save says why

@@ -106,8 +106,9 @@ void RemoveRecoveryCopy(const RecoveryCopy& copy);
 // names another machine, is left alone.
 void RemoveStaleTempFiles(const std::filesystem::path& tempDir, int64_t ownPid);
 
-// The idle loop's poll: notes the editor's changes and writes the copy when it is due. A copy
-// that cannot be written says so once in the status text.
+// The window's poll of the files written in the background: notes the editor's changes and
+// writes the copy when it is due. A copy or an undo snapshot that cannot be written says so once
+// in the status text.
 void KeepRecoveryCopy(Editor& e, uint32_t nowMs);
 
 // A clean close: the copy goes, and is gone before this returns.

@@ -87,9 +87,15 @@ std::optional<std::string> SelectedSceneryFile(const Editor& e) {
 bool AddSceneryEntry(Editor& e, const std::string& name) {
     Document& d = e.Doc();
     const std::string shown = Cp1252ToUtf8(name);
-    DocumentChange change(e, "Add scenery to list", 0);
+    // The list is part of the map: a step, unless nothing was added.
+    DocumentChange change(e, "Add scenery to list", Snapshot);
     if (!change) return false;
-    switch (AddCustomScenery(d, name, &e)) {
+    const AddSceneryResult added = AddCustomScenery(d, name, &e);
+    if (added != AddSceneryResult::Added) {
+        change.Cancel();
+        e.DropStepOfAbandonedChange();
+    }
+    switch (added) {
         case AddSceneryResult::Added:
             e.Controls.SceneryEntry = d.SceneryCount();
             change.Add(Unsave);  // the list is part of the map

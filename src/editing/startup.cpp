@@ -72,7 +72,7 @@ void StartupDefaults(Editor& e) {
         DocumentChange fresh(e, "Start up", 0);
         fresh.SetCompiled(false);
     }
-    e.UndoState = -1;
+    e.ForgetSnapshot();
     d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = 0x00FFFFFF;
     e.ChangeMode();
 }

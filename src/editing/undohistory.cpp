@@ -288,6 +288,15 @@ std::optional<UndoHistory::State> UndoHistory::Undo(State current) {
     return restored;
 }
 
+std::optional<UndoHistory::State> UndoHistory::Newest() const {
+    if (undo_.empty()) return std::nullopt;
+    const Entry& top = *undo_.back();
+    std::lock_guard lock(top.M);
+    // The step next to the document is never packed.
+    if (!top.Raw) return std::nullopt;
+    return State{*top.Raw, top.Compiled};
+}
+
 void UndoHistory::RenameNewest(const std::string& name) {
     if (!undo_.empty()) undo_.back()->Name = name;
 }

@@ -59,6 +59,8 @@ class UndoHistory {
     // A change knows its name best at its end.
     void RenameNewest(const std::string& name);
     size_t UndoCount() const { return undo_.size(); }
+    // The state the next Undo returns to, whole; none when there is no step.
+    std::optional<State> Newest() const;
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }

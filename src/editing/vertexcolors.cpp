@@ -105,7 +105,8 @@ void SetPaintSwatchText(EditorControls& c) {
 }
 
 void ToggleBrush(Editor& e, BrushToggle which) {
-    DocumentChange change(e, "Choose brush", Snapshot);
+    // Choosing changes nothing of the map: the stroke takes its step when it starts.
+    DocumentChange change(e, "Choose brush", 0);
     if (!change) return;
     EditorControls& c = e.Controls;
     bool& button = which == BrushToggle::Stretch  ? c.Stretch
@@ -123,7 +124,7 @@ bool BrushActive(const EditorControls& c) {
 void VertexBrushStep(Editor& e) {
     EditorControls& c = e.Controls;
     if (!BrushActive(c)) return;
-    // No snapshot of its own (the toggle's click took it); the compiled flag stays.
+    // No step of its own (the press that began the stroke took it); the compiled flag stays.
     DocumentChange change(e, "Paint vertices", Refresh);
     if (!change) return;
     Document& d = e.Doc();

@@ -114,7 +114,7 @@ void DeleteWaypoint(Editor& e, int slot) {
 void SetField(Editor& e, const char* name, uint8_t TMapWaypoint::*field, uint8_t value) {
     TMapWaypoint* w = Selected(e);
     if (!w || w->*field == value) return;
-    DocumentChange change(e, name, Unsave);
+    DocumentChange change(e, name, Snapshot | Unsave);
     if (change) w->*field = value;
 }
 
@@ -167,6 +167,11 @@ bool WaypointPressRule(Editor& e, const MouseEvent& ev) {
     const int slot = PickWaypoint(e);
     s.SelectedWaypoint = slot;
     if (slot == 0) return false;
+    // The drag that follows is one step. Without one it would have no way back: no drag.
+    {
+        DocumentChange change(e, "Move waypoint", Snapshot);
+        if (!change) return true;
+    }
     s.DraggingWaypoint = true;
     const TMapWaypoint& w = e.Doc().Map.Waypoints[slot];
     s.WaypointDragFromX = w.X;
@@ -178,17 +183,24 @@ void CancelWaypointDrag(Editor& e) {
     EditingState& s = e.Edit;
     if (!s.DraggingWaypoint) return;
     s.DraggingWaypoint = false;
-    if (TMapWaypoint* w = Selected(e)) {
+    TMapWaypoint* w = Selected(e);
+    if (!w) return;
+    {
+        DocumentChange change(e, "Move waypoint back", Unsave);
+        if (!change) return;
         w->X = s.WaypointDragFromX;
         w->Y = s.WaypointDragFromY;
     }
+    // The drag's step goes with it.
+    e.DropStepOfAbandonedChange();
 }
 
 void WaypointDragStep(Editor& e) {
     EditingState& s = e.Edit;
-    if (!s.DraggingWaypoint || e.Compiling) return;
+    if (!s.DraggingWaypoint || e.Compiling()) return;
     TMapWaypoint* w = Selected(e);
     if (!w || (w->X == s.Camera.CursorMapX && w->Y == s.Camera.CursorMapY)) return;
+    // The press took the step.
     DocumentChange change(e, "Move waypoint", Unsave);
     if (!change) return;
     w->X = s.Camera.CursorMapX;
@@ -213,13 +225,13 @@ bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
 void DeleteSelectedWaypoint(Editor& e) {
     const int slot = e.Edit.SelectedWaypoint;
     if (!Selected(e)) return;
-    DocumentChange change(e, "Delete waypoint", Info);
+    DocumentChange change(e, "Delete waypoint", Snapshot | Info);
     if (!change) return;
     DeleteWaypoint(e, slot);
 }
 
 void ClearAllWaypoints(Editor& e) {
-    DocumentChange change(e, "Clear all waypoints", Info);
+    DocumentChange change(e, "Clear all waypoints", Snapshot | Info);
     if (!change) return;
     Document& d = e.Doc();
     for (int k = 1; k <= MaxWaypoints; ++k) {

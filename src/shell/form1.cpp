@@ -281,7 +281,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     connect(&resizeSettle_, &QTimer::timeout, this, [this] {
         if (!started_ || destroyed_) return;
         // A compile holds the map; the view follows when it ends.
-        if (!Ed().Compiling) FollowViewSize();
+        if (!Ed().Compiling()) FollowViewSize();
         WantFrame();
     });
     WireMapView();
@@ -302,7 +302,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         if (!started_) return;
         if (s == Qt::ApplicationActive) {
             loop_->AppOnActivate();
-            Ed().FrameWanted = true;
+            Ed().WantFrame();
             ScheduleIdle(0);
         } else {
             loop_->AppOnDeactivate();
@@ -681,7 +681,7 @@ void TForm1::showEvent(QShowEvent* event) {
     // On a screen of another density the view is re-made to draw at that density.
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] {
-            if (started_ && !Ed().Compiling) FollowViewSize();
+            if (started_ && !Ed().Compiling()) FollowViewSize();
         });
     // Where it was when it last closed, inside the screens there are now; centred the first time.
     std::vector<WindowRect> screens;
@@ -711,7 +711,6 @@ bool TForm1::StartDevicePart() {
     if (!device) {
         // An unsaved map (a view being re-made) goes to the rescue file first.
         Ed().ShowFatalError(NoGraphicsDeviceError);
-        Ed().FatalRaised = true;
         return false;
     }
     resources_ = std::make_unique<ViewResources>(*device, options_.Paths.Folders, dialogs_);
@@ -750,18 +749,18 @@ void TForm1::StartUpSequence() {
         if (Ed().Controls.Wireframe && Panel1->Device())
             Panel1->Device()->SetFillMode(FillMode::Wireframe);
     }
-    if (Ed().FirstActivation) {
+    if (Ed().StartingUp()) {
         if (ready) OpenStartupFile(Ed(), options_.CommandLineFile);
         if (ready) OfferRecoveredMaps(Ed());
         recoveryTimer_.start();
         Ed().UpdateInfoText();
-        Ed().FirstActivation = false;
+        Ed().StartupDone();
         // It closed maximised: it opens so, through the same switch.
         if (ready && Ed().Config.Window.Maximised)
             QTimer::singleShot(0, this, [this] { WMSysCommand(true); });
     }
     ShowControls();
-    if (Ed().FatalRaised) {
+    if (Ed().FatalRaised()) {
         QTimer::singleShot(0, qApp, [] { QApplication::exit(1); });
         return;
     }
@@ -770,7 +769,7 @@ void TForm1::StartUpSequence() {
         GraphicsDevice* d = Panel1->Device();
         if (d && (d->Width() != Panel1->width() || d->Height() != Panel1->height()))
             QTimer::singleShot(0, this, [this] {
-                if (started_ && !destroyed_ && !Ed().Compiling) FollowViewSize();
+                if (started_ && !destroyed_ && !Ed().Compiling()) FollowViewSize();
             });
     }
     // The loop runs from the first showing of the window.
@@ -786,7 +785,7 @@ void TForm1::ScheduleIdle(int delay) {
 
 void TForm1::WantFrame() {
     if (!editor_ || destroyed_) return;
-    Ed().FrameWanted = true;
+    Ed().WantFrame();
     // A timer already set runs the pass that draws it.
     if (started_ && !suspended_ && loop_->Resting() && !idleTimer_.isActive()) ScheduleIdle(0);
 }
@@ -803,7 +802,7 @@ void TForm1::SetSuspended(bool suspended) {
         s.LeftDown = s.RightDown = s.ShiftLeftDown = s.DraggingWaypoint = false;
         s.GrabbedVertex = s.BrushVertex = 0;
     } else if (started_) {
-        Ed().FrameWanted = true;
+        Ed().WantFrame();
         ScheduleIdle(0);
     }
 }
@@ -813,7 +812,7 @@ void TForm1::RunIdlePass() {
     const int delay = loop_->Pass();
     const QString caption = Q(WindowCaption(Ed()));
     if (windowTitle() != caption) setWindowTitle(caption);
-    if (Ed().FatalRaised) {
+    if (Ed().FatalRaised()) {
         QApplication::exit(1);
         return;
     }
@@ -950,7 +949,7 @@ void TForm1::ShowCursor() {
     // Wireframe button, and only while the pointer is over the view.
     const int left = 4 + Label1->fontMetrics().horizontalAdvance(Label1->text()) + 12;
     const int right = SpeedButton1->x() - 4;
-    const bool shown = pointerInView_ && right - left >= 60 && !Ed().Compiling;
+    const bool shown = pointerInView_ && right - left >= 60 && !Ed().Compiling();
     if (shown) {
         const QString text = Q(CursorText(Ed().Camera()));
         if (CursorLabel->text() != text) CursorLabel->setText(text);
@@ -1090,7 +1089,7 @@ void TForm1::ToolButton9Click() {
 }
 
 void TForm1::SectorsClick() {
-    if (!ViewReady() || Ed().Compiling) return;
+    if (!ViewReady() || Ed().Compiling()) return;
     // Only what the compile changes is shown here (the progress caption, the disabled button,
     // the status text); handlers show the rest. Each time the events are let through the view
     // draws a frame, as the loop does while a compile runs.
@@ -1163,7 +1162,7 @@ void TForm1::Button14Click() {
 
 void TForm1::WMSysCommand(bool maximise) {
     // The view is re-made from the snapshot, which would swap the tables under a running compile.
-    if (!started_ || maximise == maximised_ || Ed().Compiling) return;
+    if (!started_ || maximise == maximised_ || Ed().Compiling()) return;
     // The document survives the new device only through the snapshot: without one the window
     // stays as it is (the reason is shown).
     if (!CanCarryMapOver(Ed())) return;
@@ -1194,7 +1193,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     // window comes at once in one size. While Compile Map runs the view keeps its device; it
     // follows when the compile ends.
     if (maximised_) {
-        if (!Ed().Compiling) FollowViewSize();
+        if (!Ed().Compiling()) FollowViewSize();
     } else {
         resizeSettle_.start();
     }
@@ -1243,7 +1242,7 @@ void TForm1::changeEvent(QEvent* event) {
     // Restored from the task bar: the loop goes on, whether or not the focus came back with it.
     if (!loop_->AppActive) {
         loop_->AppOnActivate();
-        Ed().FrameWanted = true;
+        Ed().WantFrame();
         ScheduleIdle(0);
     }
     if (max != maximised_) QTimer::singleShot(0, this, [this, max] { WMSysCommand(max); });
@@ -1287,7 +1286,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (Ed().Compiling) {
+    if (Ed().Compiling()) {
         // The compile sees the stop at its next sample point; the window closes when it has.
         closeAfterCompile_ = true;
         event->ignore();

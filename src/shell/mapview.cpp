@@ -119,7 +119,8 @@ void MapView::paintEvent(QPaintEvent*) {
         if (kind_ == Kind::Software || !gl_) painter.fillRect(rect(), Qt::black);
         return;
     }
-    Image32 frame = sw->ReadFrame();
+    // Shown in place: the frame stays as it is until the next is presented, after this paint.
+    const Image32& frame = sw->ShownFrame();
     if (frame.Width <= 0 || frame.Height <= 0) {
         painter.fillRect(rect(), Qt::black);
         return;

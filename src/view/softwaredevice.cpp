@@ -1,6 +1,7 @@
 #include "view/softwaredevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <functional>
@@ -509,7 +510,21 @@ struct SoftwareDevice::Scratch {
     std::vector<uint32_t> Filtered;
 };
 
-// Threads that wait for a job and each run one band of it; the calling thread runs band 0.
+// A waiting draw: a clear, a list of triangles or one sprite.
+struct SoftwareDevice::Command {
+    enum class Kind : uint8_t { Clear, Triangles, Sprite };
+    Kind What = Kind::Clear;
+    bool Blended = false;
+    bool BackToFront = false;  // an opaque list many deep, drawn from its last triangle back
+    FillMode Fill = FillMode::Solid;
+    uint32_t Colour = 0;                       // of a clear
+    const SoftwareTexture* Texture = nullptr;  // of the triangles
+    size_t First = 0;                          // the triangles' first vertex in PendingVertices
+    int Count = 0;                             // and how many triangles
+    SpriteDraw Sprite;
+};
+
+// Threads that wait for a job and run it, each with its own index; the calling thread is 0.
 class SoftwareDevice::Workers {
   public:
     explicit Workers(int helpers) {
@@ -525,13 +540,14 @@ class SoftwareDevice::Workers {
     }
     int Helpers() const { return static_cast<int>(threads_.size()); }
 
-    // job(band) for every band in 0 .. bands - 1; returns when all have run.
-    void Run(int bands, const std::function<void(int)>& job) {
+    // job(k) for every k in 0 .. workers - 1, each on a thread of its own; returns when all have
+    // run.
+    void Run(int workers, const std::function<void(int)>& job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &job;
-            bands_ = bands;
-            pending_ = bands - 1;
+            workers_ = workers;
+            pending_ = workers - 1;
             ++generation_;
         }
         wake_.notify_all();
@@ -542,7 +558,7 @@ class SoftwareDevice::Workers {
     }
 
   private:
-    void Serve(int band) {
+    void Serve(int index) {
         uint64_t seen = 0;
         for (;;) {
             const std::function<void(int)>* job;
@@ -551,10 +567,10 @@ class SoftwareDevice::Workers {
                 wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
                 if (quit_) return;
                 seen = generation_;
-                if (band >= bands_) continue;
+                if (index >= workers_) continue;
                 job = job_;
             }
-            (*job)(band);
+            (*job)(index);
             std::lock_guard<std::mutex> lock(mutex_);
             if (--pending_ == 0) done_.notify_one();
         }
@@ -564,7 +580,7 @@ class SoftwareDevice::Workers {
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     const std::function<void(int)>* job_ = nullptr;
-    int bands_ = 0, pending_ = 0;
+    int workers_ = 0, pending_ = 0;
     uint64_t generation_ = 0;
     bool quit_ = false;
 };
@@ -577,6 +593,7 @@ SoftwareDevice::SoftwareDevice(int width, int height) {
 SoftwareDevice::~SoftwareDevice() = default;
 
 void SoftwareDevice::SetThreads(int threads) {
+    Flush();
     threads = std::clamp(threads, 1, 64);
     Pool.reset();
     if (threads > 1) Pool = std::make_unique<Workers>(threads - 1);
@@ -588,27 +605,112 @@ int SoftwareDevice::Threads() const {
     return Pool ? Pool->Helpers() + 1 : 1;
 }
 
-template <class Draw>
-void SoftwareDevice::InBands(size_t work, const Draw& draw) {
-    const int H = Back.Height;
-    // Below this, waking the threads costs more than the band saves.
-    constexpr size_t MinWork = 48;
-    constexpr int MinRows = 16;
-    const int bands = std::min(Threads(), H / MinRows);
-    if (bands <= 1 || work < MinWork) {
-        draw(0, H, *Scratches[0]);
+bool SoftwareDevice::Hold(const SoftwareTexture* texture) {
+    if (!texture) return true;
+    if (!Held.empty() && Held.back().get() == texture) return true;
+    std::shared_ptr<const SoftwareTexture> keep = texture->weak_from_this().lock();
+    if (!keep) return false;
+    Held.push_back(std::move(keep));
+    return true;
+}
+
+void SoftwareDevice::Record(const Command& c, double pixels, bool held) {
+    Pending.push_back(c);
+    PendingPixels += pixels;
+    // A texture that cannot be kept alive is drawn from while it surely is; a long wait is
+    // drawn in parts, which gives the same frame.
+    constexpr size_t MostWaiting = size_t{1} << 16;
+    if (!held || Pending.size() >= MostWaiting) Flush();
+}
+
+void SoftwareDevice::Flush(bool present) {
+    const int W = Back.Width, H = Back.Height;
+    if (W == 0 || H == 0) {
+        Pending.clear(), PendingVertices.clear(), Held.clear();
+        PendingPixels = 0;
         return;
     }
-    const std::function<void(int)> job = [&](int band) {
-        const int lo = static_cast<int>(static_cast<int64_t>(H) * band / bands);
-        const int hi = static_cast<int>(static_cast<int64_t>(H) * (band + 1) / bands);
-        draw(lo, hi, *Scratches[static_cast<size_t>(band)]);
+    if (Pending.empty() && !present) return;
+    const auto draw = [&](int rowLo, int rowHi, Scratch& scratch) {
+        for (const Command& c : Pending) DrawCommand(c, rowLo, rowHi, scratch);
+        if (!present) return;
+        const size_t from = static_cast<size_t>(rowLo) * W, to = static_cast<size_t>(rowHi) * W;
+        const uint32_t* in = Back.Pixels.data();
+        uint32_t* out = Front.Pixels.data();
+        for (size_t k = from; k < to; ++k) out[k] = in[k] | 0xFF000000u;
     };
-    Pool->Run(bands, job);
+    const double pixels = PendingPixels + (present ? 0.5 * W * H : 0.0);
+    // Below this much work, waking the threads costs more than the bands save; a band narrower
+    // than this many rows repeats every draw's setup for too little. There are a few bands to a
+    // thread, taken as the threads come free: the parts of a frame are seldom equally busy.
+    constexpr double MinPixels = 64 * 1024;
+    constexpr int MinRows = 16, BandsPerThread = 3;
+    const int bands = std::min(Threads() * BandsPerThread, H / MinRows);
+    if (!Pool || pixels < MinPixels || bands <= 1) {
+        draw(0, H, *Scratches[0]);
+    } else {
+        std::atomic<int> next{0};
+        const std::function<void(int)> job = [&](int worker) {
+            Scratch& scratch = *Scratches[static_cast<size_t>(worker)];
+            for (int band = next++; band < bands; band = next++) {
+                const int lo = static_cast<int>(static_cast<int64_t>(H) * band / bands);
+                const int hi = static_cast<int>(static_cast<int64_t>(H) * (band + 1) / bands);
+                draw(lo, hi, scratch);
+            }
+        };
+        Pool->Run(std::min(Threads(), bands), job);
+        ++Banded;
+    }
+    Pending.clear(), PendingVertices.clear(), Held.clear();
+    PendingPixels = 0;
+}
+
+void SoftwareDevice::DrawCommand(const Command& c, int rowLo, int rowHi, Scratch& scratch) {
+    const int W = Back.Width;
+    switch (c.What) {
+        case Command::Kind::Clear:
+            std::fill(Back.Pixels.begin() + static_cast<ptrdiff_t>(rowLo) * W,
+                      Back.Pixels.begin() + static_cast<ptrdiff_t>(rowHi) * W, c.Colour);
+            return;
+        case Command::Kind::Sprite:
+            DrawSpriteRows(c.Sprite, rowLo, rowHi, scratch);
+            return;
+        case Command::Kind::Triangles:
+            break;
+    }
+    const TMapVertex* v = PendingVertices.data() + c.First;
+    if (c.BackToFront) {
+        // An opaque list writes every pixel it covers without reading it, so a pixel ends with
+        // the value of the last triangle over it: drawn from the last back, each only where none
+        // after it has drawn yet, it gives the same frame, shaded once.
+        Coverage& cover = scratch.Cover;
+        cover.Reset(rowLo, rowHi, W);
+        for (int t = c.Count - 1; t >= 0 && !cover.AllFull(); --t) {
+            const TMapVertex& a = v[3 * t];
+            const TMapVertex& b = v[3 * t + 1];
+            const TMapVertex& d = v[3 * t + 2];
+            if (Finite(a) && Finite(b) && Finite(d))
+                FillTriangle(a, b, d, c.Texture, false, rowLo, rowHi, &cover);
+        }
+        return;
+    }
+    for (int t = 0; t < c.Count; ++t) {
+        const TMapVertex& a = v[3 * t];
+        const TMapVertex& b = v[3 * t + 1];
+        const TMapVertex& d = v[3 * t + 2];
+        if (!Finite(a) || !Finite(b) || !Finite(d)) continue;
+        if (c.Fill == FillMode::Wireframe) {
+            DrawEdge(a, b, c.Texture, c.Blended, rowLo, rowHi);
+            DrawEdge(b, d, c.Texture, c.Blended, rowLo, rowHi);
+            DrawEdge(d, a, c.Texture, c.Blended, rowLo, rowHi);
+        } else {
+            FillTriangle(a, b, d, c.Texture, c.Blended, rowLo, rowHi, nullptr);
+        }
+    }
 }
 
 void SoftwareDevice::Resize(int width, int height) {
-    FlushSprites();
+    Flush();
     ViewWidth = std::clamp(width, 0, MaxSize);
     ViewHeight = std::clamp(height, 0, MaxSize);
     const auto frame = [this](int side) {
@@ -639,25 +741,32 @@ TexturePtr SoftwareDevice::CreateTexture(const Image32& image) {
 }
 
 void SoftwareDevice::Clear(uint32_t argb) {
-    FlushSprites();
-    std::fill(Back.Pixels.begin(), Back.Pixels.end(), argb);
+    // Every pixel is written over: what waits can go unseen.
+    Pending.clear(), PendingVertices.clear(), Held.clear();
+    PendingPixels = 0;
+    Command c;
+    c.What = Command::Kind::Clear;
+    c.Colour = argb;
+    Record(c, static_cast<double>(Back.Pixels.size()), true);
 }
 
 void SoftwareDevice::Present() {
-    FlushSprites();
-    Front = Back;
+    Flush(true);
 }
 
 const Image32& SoftwareDevice::ShownFrame() {
-    FlushSprites();
+    Flush();
     return Front;
 }
 
+const Image32& SoftwareDevice::BackBuffer() {
+    Flush();
+    return Back;
+}
+
 Image32 SoftwareDevice::ReadFrame() {
-    FlushSprites();
-    Image32 out = Front;
-    for (uint32_t& p : out.Pixels) p |= 0xFF000000u;
-    return out;
+    Flush();
+    return Front;
 }
 
 double SoftwareDevice::Overdraw(const TMapVertex* v, int triangleCount) const {
@@ -695,49 +804,32 @@ void SoftwareDevice::DrawTrianglesBlended(const TMapVertex* vertices, int triang
 
 void SoftwareDevice::DrawTriangles(const TMapVertex* v, int triangleCount,
                                    const SoftwareTexture* texture, bool blended) {
-    FlushSprites();
+    if (Back.Width == 0 || Back.Height == 0) return;
+    // A long wait is drawn before it grows past this many vertices.
+    constexpr size_t MostVertices = size_t{1} << 21;
+    const size_t count = static_cast<size_t>(triangleCount) * 3;
+    if (PendingVertices.size() + count > MostVertices) Flush();
+    Command c;
+    c.What = Command::Kind::Triangles;
+    c.Blended = blended;
+    c.Fill = Fill;
+    c.Texture = texture;
+    c.First = PendingVertices.size();
+    c.Count = triangleCount;
+    PendingVertices.insert(PendingVertices.end(), v, v + count);
+    TMapVertex* copy = PendingVertices.data() + c.First;
     if (Ratio != 1.0f) {
         // Positions name pixel centres: the view pixel's centre goes to the centre of the frame
         // pixels that show it.
-        Scaled.assign(v, v + size_t(triangleCount) * 3);
-        for (TMapVertex& p : Scaled) {
-            p.X = (p.X + 0.5f) * Ratio - 0.5f;
-            p.Y = (p.Y + 0.5f) * Ratio - 0.5f;
+        for (size_t k = 0; k < count; ++k) {
+            copy[k].X = (copy[k].X + 0.5f) * Ratio - 0.5f;
+            copy[k].Y = (copy[k].Y + 0.5f) * Ratio - 0.5f;
         }
-        v = Scaled.data();
     }
-    // An opaque list writes every pixel it covers without reading it, so a pixel ends with the
-    // value of the last triangle over it. Where the triangles lie many deep, they are drawn from
-    // the last back, each only where none after it has drawn yet: the same frame, shaded once.
-    if (!blended && Fill == FillMode::Solid && Overdraw(v, triangleCount) >= 4) {
-        InBands(static_cast<size_t>(triangleCount), [&](int rowLo, int rowHi, Scratch& scratch) {
-            Coverage& cover = scratch.Cover;
-            cover.Reset(rowLo, rowHi, Back.Width);
-            for (int t = triangleCount - 1; t >= 0 && !cover.AllFull(); --t) {
-                const TMapVertex& a = v[3 * t];
-                const TMapVertex& b = v[3 * t + 1];
-                const TMapVertex& c = v[3 * t + 2];
-                if (Finite(a) && Finite(b) && Finite(c))
-                    FillTriangle(a, b, c, texture, false, rowLo, rowHi, &cover);
-            }
-        });
-        return;
-    }
-    InBands(static_cast<size_t>(triangleCount), [&](int rowLo, int rowHi, Scratch&) {
-        for (int t = 0; t < triangleCount; ++t) {
-            const TMapVertex& a = v[3 * t];
-            const TMapVertex& b = v[3 * t + 1];
-            const TMapVertex& c = v[3 * t + 2];
-            if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
-            if (Fill == FillMode::Wireframe) {
-                DrawEdge(a, b, texture, blended, rowLo, rowHi);
-                DrawEdge(b, c, texture, blended, rowLo, rowHi);
-                DrawEdge(c, a, texture, blended, rowLo, rowHi);
-            } else {
-                FillTriangle(a, b, c, texture, blended, rowLo, rowHi, nullptr);
-            }
-        }
-    });
+    const double overdraw = Overdraw(copy, triangleCount);
+    c.BackToFront = !blended && Fill == FillMode::Solid && overdraw >= 4;
+    const bool held = Hold(texture);
+    Record(c, overdraw * static_cast<double>(Back.Pixels.size()), held);
 }
 
 void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, const TMapVertex& vc,
@@ -745,6 +837,10 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
                                   int rowHi, Coverage* cover) {
     const int W = Back.Width, H = Back.Height;
     if (W == 0 || H == 0) return;
+    // Most bands miss most triangles: the rows are found before anything else.
+    if (std::max(ClampedCeil(std::min({va.Y, vb.Y, vc.Y}), 0, H), rowLo) >=
+        std::min(ClampedCeil(std::max({va.Y, vb.Y, vc.Y}), 0, H), rowHi))
+        return;
     // Wrapping is periodic, so a whole-number shift keeps the texture coordinates small.
     const float du = std::floor(va.Tu), dv = std::floor(va.Tv);
     const TMapVertex* p[3] = {&va, &vb, &vc};
@@ -838,15 +934,9 @@ void SoftwareDevice::DrawEdge(const TMapVertex& va, const TMapVertex& vb,
     }
 }
 
-void SoftwareDevice::SpriteBegin() {
-    FlushSprites();
-    InSpriteBatch = true;
-}
+void SoftwareDevice::SpriteBegin() {}
 
-void SoftwareDevice::SpriteEnd() {
-    FlushSprites();
-    InSpriteBatch = false;
-}
+void SoftwareDevice::SpriteEnd() {}
 
 void SoftwareDevice::DrawSprite(const SpriteDraw& sprite) {
     SpriteDraw s = sprite;
@@ -859,19 +949,18 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& sprite) {
         s.CenterX *= Ratio;
         s.CenterY *= Ratio;
     }
-    if (InSpriteBatch) {
-        PendingSprites.push_back(s);
-        return;
-    }
-    DrawSpriteRows(s, 0, Back.Height, *Scratches[0]);
-}
-
-void SoftwareDevice::FlushSprites() {
-    if (PendingSprites.empty()) return;
-    InBands(PendingSprites.size(), [&](int rowLo, int rowHi, Scratch& scratch) {
-        for (const SpriteDraw& s : PendingSprites) DrawSpriteRows(s, rowLo, rowHi, scratch);
-    });
-    PendingSprites.clear();
+    auto* tex = dynamic_cast<const SoftwareTexture*>(s.Texture);
+    if (!tex || Back.Width == 0 || Back.Height == 0) return;  // draws nothing
+    Command c;
+    c.What = Command::Kind::Sprite;
+    c.Sprite = s;
+    // The box it may cover, at most the frame.
+    const double w = std::fabs(static_cast<double>(s.ScaleX)) * tex->Width();
+    const double h = std::fabs(static_cast<double>(s.ScaleY)) * tex->Height();
+    const double frame = static_cast<double>(Back.Pixels.size());
+    const double box = s.Rotation == 0.0f ? w * h : std::max(w, h) * std::max(w, h);
+    const bool held = Hold(tex);
+    Record(c, std::isfinite(box) ? std::min(box, frame) : frame, held);
 }
 
 void SoftwareDevice::DrawSpriteRows(const SpriteDraw& s, int rowLo, int rowHi, Scratch& scratch) {

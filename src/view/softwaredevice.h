@@ -14,10 +14,12 @@
 // - Sprites are drawn filled whatever the fill mode.
 // - The frame has no alpha channel: what is read back is opaque.
 //
-// Large draws are split into bands of rows drawn on several threads. Every pixel is computed from
-// the draw's own setup and its row alone, and each band takes the draws in order, so a frame is
-// the same, byte for byte, whatever the number of threads. The sprites of a batch are drawn at
-// SpriteEnd (or at the next other call); their textures must live until then.
+// Draws wait until the frame is presented or read (or their vertices fill a bound), and are then
+// drawn in bands of rows on several threads, each band taking every draw in order, clipped to its
+// rows. Every pixel is computed from the draw's own setup and its row alone, so a frame is the
+// same, byte for byte, whatever the number of threads; a frame too small to gain is drawn on the
+// calling thread. A draw's vertices are copied when it is made, and its textures are kept alive
+// until it is drawn.
 #pragma once
 
 #include <cstddef>
@@ -29,12 +31,13 @@
 
 namespace terramold {
 
-class SoftwareTexture : public DeviceTexture {
+class SoftwareTexture : public DeviceTexture, public std::enable_shared_from_this<SoftwareTexture> {
   public:
     explicit SoftwareTexture(const Image32& image);
     int Width() const override { return Straight.Width; }
     int Height() const override { return Straight.Height; }
 
+    // Neither changes once made: draws waiting to be drawn read them.
     Image32 Straight;                     // ARGB as loaded
     std::vector<uint32_t> Premultiplied;  // the same, colour multiplied by alpha
 };
@@ -92,17 +95,18 @@ class SoftwareDevice : public GraphicsDevice {
 
     void Present() override;
     Image32 ReadFrame() override;
-    // The frame Present showed, without a copy; its top bytes are not set.
+    // The frame Present showed, opaque, without a copy.
     const Image32& ShownFrame();
 
-    // The frame being drawn, before Present (a batch of sprites shows from its SpriteEnd on), in
-    // frame pixels.
-    const Image32& BackBuffer() const { return Back; }
+    // The frame being drawn, every draw so far in it, in frame pixels.
+    const Image32& BackBuffer();
 
     // Threads that draw bands of rows: 1 draws everything on the calling thread. By default the
-    // machine's processors, at most 8.
+    // processors this process may run on (or TERRAMOLD_THREADS), at most 8.
     void SetThreads(int threads);
     int Threads() const;
+    // How many times waiting draws were drawn in bands on more than one thread.
+    uint64_t BandedRuns() const { return Banded; }
 
     ~SoftwareDevice() override;
 
@@ -110,11 +114,16 @@ class SoftwareDevice : public GraphicsDevice {
     struct Scratch;
     class Workers;
     class Coverage;
+    struct Command;
 
-    // Runs draw(rowLo, rowHi, scratch) over the frame's rows, in bands when `work` is large.
-    template <class Draw>
-    void InBands(size_t work, const Draw& draw);
-    void FlushSprites();
+    // Draws the waiting draws into the back buffer, in bands when there is work enough; with
+    // `present`, each band then shows its rows in the front buffer.
+    void Flush(bool present = false);
+    void DrawCommand(const Command& c, int rowLo, int rowHi, Scratch& scratch);
+    // Keeps `texture` alive until the waiting draws are drawn; false when it is not held by a
+    // shared pointer, and the draw must be drawn at once.
+    bool Hold(const SoftwareTexture* texture);
+    void Record(const Command& c, double pixels, bool held);
     void DrawTriangles(const TMapVertex* vertices, int triangleCount,
                        const SoftwareTexture* texture, bool blended);
     // How many times over the triangles' boxes (halved) would cover the frame.
@@ -131,11 +140,13 @@ class SoftwareDevice : public GraphicsDevice {
     Image32 Front;
     int ViewWidth = 0, ViewHeight = 0;
     float Ratio = 1.0f;
-    std::vector<TMapVertex> Scaled;  // a draw's vertices in frame pixels, when Ratio is not 1
     FillMode Fill = FillMode::Solid;
-    bool InSpriteBatch = false;
-    std::vector<SpriteDraw> PendingSprites;
-    std::vector<std::unique_ptr<Scratch>> Scratches;  // one per band
+    std::vector<Command> Pending;                              // the draws waiting, in order
+    std::vector<TMapVertex> PendingVertices;                   // their triangles' vertices
+    std::vector<std::shared_ptr<const SoftwareTexture>> Held;  // their textures
+    double PendingPixels = 0;                                  // about how many pixels they write
+    uint64_t Banded = 0;
+    std::vector<std::unique_ptr<Scratch>> Scratches;  // one per thread
     std::unique_ptr<Workers> Pool;
 };
 

@@ -1,5 +1,6 @@
 // The "Selection:" group and "Select by num": copy, paste, mirror, flip and selecting by number.
 #include "editing/clipboard.h"
+#include "editing/lifecycle.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,12 @@ TEST_F(Clipboard, MirrorAndFlipReflectAboutTheFirstPolygonsCentre) {
     // A changed map, whose polygons left their sectors: closing asks, saving warns.
     EXPECT_FALSE(E.Doc().Saved);
     EXPECT_FALSE(E.Doc().MapCompiled);
-    EXPECT_FALSE(UndoWritten());
+    // A step of its own: Undo takes back the reflection and nothing before it.
+    EXPECT_TRUE(UndoWritten());
+    Undo(E);
+    EXPECT_EQ(V(1)[0].X, 0);
+    EXPECT_EQ(V(1)[0].Color, 0xFF000001u);
+    EXPECT_EQ(M.PolyCount, 1);
 
     // A multi-selection is reflected as a whole, about its first polygon.
     AddTriangle(100, 0, 110, 0, 100, 10);
@@ -175,7 +181,7 @@ TEST_F(Clipboard, MirrorAndFlipReflectAboutTheFirstPolygonsCentre) {
     EXPECT_FLOAT_EQ(V(3)[0].Y, 2 * c - 0);
     EXPECT_FLOAT_EQ(V(2)[2].Y, 2 * c - 10);
     EXPECT_TRUE(PointInPolygon(M, 3, -48, 2 * c - 2));
-    EXPECT_EQ(V(1)[0].Y, -40);  // not selected
+    EXPECT_EQ(V(1)[0].Y, 0);  // not selected: as it was before the mirror taken back
     EXPECT_EQ(F.View.Overlays, overlays + 1);
     MirrorSelection(E);  // mirror: about x = 310/3
     const float cx = (100.0f + 110.0f + 100.0f) / 3.0f;

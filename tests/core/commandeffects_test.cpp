@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document/mapfile.h"
+#include "document/safefile.h"
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
 #include "editing/lifecycle.h"
@@ -27,7 +29,7 @@ using namespace terramold::test;
 namespace {
 
 enum Effect : unsigned {
-    Step = 1u << 0,          // one undo step more, and the snapshot file written
+    Step = 1u << 0,          // one undo step more, and the snapshot file written with it
     StepBack = 1u << 1,      // one undo step fewer
     Buffers = 1u << 2,       // the vertex buffers refreshed
     Overlay = 1u << 3,       // the selection overlay rebuilt
@@ -37,7 +39,7 @@ enum Effect : unsigned {
     Uncompiled = 1u << 7,    // the compiled flag cleared
     Compiled = 1u << 8,      // the compiled flag set
     NewHistory = 1u << 9,    // the history starts again, at one step
-    StepForward = 1u << 10,  // one undo step more, taken from the redo list: no snapshot written
+    StepForward = 1u << 10,  // one undo step more, taken from the redo list
 };
 
 constexpr const char* StaleLabel = "(stale)";
@@ -53,6 +55,7 @@ class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Ro
     using MouseTest::ForgetUndo;
     using MouseTest::LeftClick;
     using MouseTest::M;
+    using MouseTest::Press;
     using MouseTest::S;
     using MouseTest::UndoWritten;
 
@@ -146,15 +149,25 @@ const Row Rows[] = {
     {"Mirror",
      [](T t) { t.Selected(); },
      [](T t) { MirrorSelection(t.E); },
-     Buffers | Unsaved | Uncompiled,
+     Step | Buffers | Unsaved | Uncompiled,
      {"Mirror selection"}},
     {"Flip",
      [](T t) { t.MultiSelected(); },
      [](T t) { FlipSelection(t.E); },
-     Buffers | Overlay | Unsaved | Uncompiled,
+     Step | Buffers | Overlay | Unsaved | Uncompiled,
      {"Flip selection"}},
-    {"LightenButton", {}, [](T t) { ToggleLighten(t.E); }, Step, {"Choose brush"}},
-    {"DarkenButton", {}, [](T t) { ToggleDarken(t.E); }, Step, {"Choose brush"}},
+    // Choosing a brush changes nothing; the stroke's press takes its step, and the strokes's
+    // frames add to it.
+    {"LightenButton", {}, [](T t) { ToggleLighten(t.E); }, 0, {"Choose brush"}},
+    {"DarkenButton", {}, [](T t) { ToggleDarken(t.E); }, 0, {"Choose brush"}},
+    {"BrushStrokePress",
+     [](T t) {
+         t.AddSmall(100, 100);
+         ToggleLighten(t.E);
+     },
+     [](T t) { t.Press(MouseButton::Left, 105, 105); },
+     Step,
+     {"Paint vertices"}},
     {"LightenBrush",
      [](T t) {
          t.AddSmall(100, 100);
@@ -265,28 +278,47 @@ const Row Rows[] = {
      {"Divide polygon"}},
 
     // The Map tab.
-    {"MapName", {}, [](T t) { SetMapName(t.E, "Other"); }, Unsaved, {"Rename map"}},
-    {"Weather", {}, [](T t) { SelectWeather(t.E, 2); }, Unsaved, {"Set weather"}},
-    {"Steps", {}, [](T t) { SelectSteps(t.E, 1); }, Unsaved, {"Set steps sound"}},
-    {"Grenades", {}, [](T t) { SetGrenadesText(t.E, "3"); }, Unsaved, {"Set grenades"}},
-    {"JetItem", {}, [](T t) { SelectJetItem(t.E, 2); }, Unsaved, {"Set jet fuel"}},
-    {"JetBar", {}, [](T t) { MoveJetBar(t.E, 100); }, Unsaved, {"Set jet fuel"}},
+    {"MapName", {}, [](T t) { SetMapName(t.E, "Other"); }, Step | Unsaved, {"Rename map"}},
+    // Typing goes on with the step its first key took; so does a bar dragged on.
+    {"MapNameTypedOn",
+     [](T t) { SetMapName(t.E, "Oth"); },
+     [](T t) { SetMapName(t.E, "Other"); },
+     Unsaved,
+     {"Rename map"}},
+    {"MapNameAfterAnotherChange",
+     [](T t) {
+         SetMapName(t.E, "Oth");
+         SelectWeather(t.E, 2);
+     },
+     [](T t) { SetMapName(t.E, "Other"); },
+     Step | Unsaved,
+     {"Rename map"}},
+    {"Weather", {}, [](T t) { SelectWeather(t.E, 2); }, Step | Unsaved, {"Set weather"}},
+    {"Steps", {}, [](T t) { SelectSteps(t.E, 1); }, Step | Unsaved, {"Set steps sound"}},
+    {"Grenades", {}, [](T t) { SetGrenadesText(t.E, "3"); }, Step | Unsaved, {"Set grenades"}},
+    {"JetItem", {}, [](T t) { SelectJetItem(t.E, 2); }, Step | Unsaved, {"Set jet fuel"}},
+    {"JetBar", {}, [](T t) { MoveJetBar(t.E, 100); }, Step | Unsaved, {"Move jet bar"}},
+    {"JetBarDraggedOn",
+     [](T t) { MoveJetBar(t.E, 100); },
+     [](T t) { MoveJetBar(t.E, 120); },
+     Unsaved,
+     {"Move jet bar"}},
     {"UpperBackground",
      {},
      [](T t) { SelectUpperColor(t.E, ColorBoxValue{ColorBoxBlack}); },
-     Buffers | Unsaved,
+     Step | Buffers | Unsaved,
      {"Set background colour"}},
 
-    {"Medikits", {}, [](T t) { SetMedikitsText(t.E, "2"); }, Unsaved, {"Set medikits"}},
+    {"Medikits", {}, [](T t) { SetMedikitsText(t.E, "2"); }, Step | Unsaved, {"Set medikits"}},
     {"LowerBackground",
      {},
      [](T t) { SelectLowerColor(t.E, ColorBoxValue{ColorBoxBlack}); },
-     Buffers | Unsaved,
+     Step | Buffers | Unsaved,
      {"Set background colour"}},
     {"Texture",
      [](T t) { t.F.Dialogs.Files = {(t.F.Root / "Textures" / "rock.bmp").string()}; },
      [](T t) { ChooseMapTexture(t.E); },
-     Unsaved,
+     Step | Unsaved,
      {"Set texture"}},
     {"TextureDialogCancelled", {}, [](T t) { ChooseMapTexture(t.E); }, 0, {}},
 
@@ -294,7 +326,7 @@ const Row Rows[] = {
     {"AddScenery",
      {},
      [](T t) { AddSceneryEntry(t.E, "rock.bmp"); },
-     Unsaved,
+     Step | Unsaved,
      {"Add scenery to list"}},
     {"CleanSceneryList",
      [](T t) {
@@ -325,7 +357,7 @@ const Row Rows[] = {
     {"RemoveLastScenery",
      PlaceScenery,
      [](T t) { RemoveLastScenery(t.E); },
-     Info | Unsaved,
+     Step | Info | Unsaved,
      {"Remove last scenery"}},
 
     // Spawn points and colliders.
@@ -345,7 +377,7 @@ const Row Rows[] = {
     {"RemoveLastSpawnPoint",
      PlaceSpawn,
      [](T t) { RemoveLastSpawn(t.E); },
-     Unsaved,
+     Step | Unsaved,
      {"Remove last spawn point"}},
     {"PlaceCollider",
      [](T t) { ArmCollider(t.E, 16); },
@@ -378,7 +410,7 @@ const Row Rows[] = {
          t.E.Controls.WaypointLeft = true;
      },
      [](T t) { SetWaypointLeft(t.E); },
-     Unsaved,
+     Step | Unsaved,
      {"Set waypoint flag left"}},
     {"DeleteWaypoint",
      TwoWaypoints,
@@ -388,16 +420,27 @@ const Row Rows[] = {
     {"ClearAllWaypoints",
      TwoWaypoints,
      [](T t) { ClearAllWaypoints(t.E); },
-     Info | Unsaved,
+     Step | Info | Unsaved,
      {"Clear all waypoints"}},
 
+    {"DeleteWaypointButton",
+     TwoWaypoints,
+     [](T t) { DeleteSelectedWaypoint(t.E); },
+     Step | Info | Unsaved,
+     {"Delete waypoint"}},
+    // A drag is one step, taken at the press; its frames add to it.
+    {"WaypointDragPress",
+     TwoWaypoints,
+     [](T t) { t.Press(MouseButton::Left, 10, 20, ShiftKey); },
+     Step,
+     {"Move waypoint"}},
     {"WaypointAction",
      [](T t) {
          t.Waypoint(10, 20);
          t.E.Controls.WaypointSpecial = 2;
      },
      [](T t) { SetWaypointSpecial(t.E); },
-     Unsaved,
+     Step | Unsaved,
      {"Set waypoint action"}},
     {"PutWaypointOnPath2",
      [](T t) {
@@ -405,14 +448,14 @@ const Row Rows[] = {
          t.E.Controls.WaypointPath = 2;
      },
      [](T t) { PutWaypointOnPath2(t.E); },
-     Unsaved,
+     Step | Unsaved,
      {"Put waypoint on path"}},
 
     // The map as a whole.
     {"CompileMap",
      [](T t) { t.Selected(); },
      [](T t) { RunCompileMap(t.E, {}); },
-     Buffers | Overlay | Unsaved | Compiled,
+     Step | Buffers | Overlay | Unsaved | Compiled,
      {"Compile map"},
      "- Making Polygons"},
     {"Undo",
@@ -437,7 +480,7 @@ const Row Rows[] = {
      [](T t) { t.Selected(); },
      [](T t) { t.SavedFile("saved.pmk"); },
      Step | Buffers | Overlay | Saved | Compiled,
-     {"Compile map", "Compile map", "Save map"},
+     {"Compile map", "Save map"},
      "- Making Polygons"},
     {"Open",
      [](T t) {
@@ -484,6 +527,7 @@ TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
     E.Controls.ModeText = StaleStatus;
     ForgetUndo();
     const size_t steps = E.History().UndoCount();
+    const size_t redoSteps = E.History().RedoNames().size();
     const int refreshes = F.View.Refreshes, overlays = F.View.Overlays;
     std::vector<std::string> changes;
     E.SetChangeListener([&](const std::string& name, unsigned) { changes.push_back(name); });
@@ -494,8 +538,10 @@ TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
     const size_t after = E.History().UndoCount();
     if (after == 1 && steps >= 2 && !E.History().CanRedo())
         seen |= NewHistory;
-    else if (after == steps + 1)
-        seen |= UndoWritten() ? Step : StepForward;
+    else if (after == steps + 1 && E.History().RedoNames().size() + 1 == redoSteps)
+        seen |= StepForward;
+    else if (after == steps + 1 && UndoWritten())
+        seen |= Step;
     else if (after + 1 == steps)
         seen |= StepBack;
     if (F.View.Refreshes > refreshes) seen |= Buffers;
@@ -510,6 +556,20 @@ TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
     if (d.MapCompiled && (row.Effects & Compiled)) seen |= Compiled;
 
     EXPECT_EQ(EffectNames(seen), EffectNames(row.Effects));
+    // Whatever moved the history, the snapshot file holds its newest step.
+    if (seen & (Step | StepBack | StepForward | NewHistory)) {
+        E.FlushFiles();
+        const auto newest = E.History().Newest();
+        std::vector<uint8_t> file;
+        std::string error;
+        const bool read =
+            ReadWholeFile(E.Paths().UndoFile().string(), file, error, MaxMapFileBytes);
+        if (newest)
+            EXPECT_TRUE(read && file == newest->Bytes)
+                << "the snapshot file is not the newest step";
+        else
+            EXPECT_FALSE(std::filesystem::exists(E.Paths().UndoFile())) << "no step, but a file";
+    }
     EXPECT_EQ(labels[0], labels[1]) << "the labels are written together";
     EXPECT_EQ(labels[0], labels[2]) << "the labels are written together";
     EXPECT_EQ(changes, row.Changes);

@@ -748,8 +748,8 @@ TEST(RunCompileMap, EventsAreLetThroughAtMostEveryIntervalAndTheTableIsTheSame) 
             *f.E,
             [&] {
                 ++pumps;
-                if (f.E->FrameWanted) ++framesWanted;
-                f.E->FrameWanted = false;
+                if (f.E->FrameWanted()) ++framesWanted;
+                f.E->FrameDrawn();
             },
             CompileMethod::Fast, clock);
         EXPECT_TRUE(r.Compiled);
@@ -787,15 +787,15 @@ TEST(RunCompileMap, ACompileThatChangedTheMapLeavesItUnsaved) {
     const CompileResult r = RunCompileMap(*f.E, [&] {
         ++pumps;
         EXPECT_FALSE(f.C().SectorsEnabled);
-        EXPECT_TRUE(f.E->Compiling);
+        EXPECT_TRUE(f.E->Compiling());
     });
     ASSERT_TRUE(r.Compiled);
     EXPECT_GT(pumps, 0);
     EXPECT_TRUE(f.C().SectorsEnabled);
-    EXPECT_FALSE(f.E->Compiling || f.E->Quiet);
+    EXPECT_FALSE(f.E->Compiling() || f.E->Quiet());
     EXPECT_TRUE(f.D().MapCompiled);
     EXPECT_EQ(f.E->Camera().CameraX, -40);
-    EXPECT_EQ(f.E->UndoState, -1);
+    EXPECT_EQ(f.E->History().UndoNames().front(), "Compile map");  // a step Undo takes back
     EXPECT_FALSE(f.D().Saved);
 
     // Compiled again, the centred map and its table stay as they are: nothing to ask about.

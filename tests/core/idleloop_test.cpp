@@ -184,12 +184,12 @@ TEST(IdleLoop, DrawingOnChangeRestsUntilInputOrAnEditAndKeepsTheCaptionsForm) {
 
     // A compile's steps are drawn while it runs. Once it ends and the loop rests, the rate's
     // form takes the place of the compile's progress.
-    e.Compiling = true;
+    e.SetCompiling(true);
     e.Controls.Caption = "Progress... 100%";
     l.Run(1000, true);
     EXPECT_GT(l.frames, afterDrag + 60);
     EXPECT_EQ(e.Controls.Caption, "Progress... 100%");
-    e.Compiling = false;
+    e.SetCompiling(false);
     l.Run(1000, true);
     EXPECT_TRUE(l.loop->Resting());
     EXPECT_EQ(e.Controls.Caption, prefix + FrameRateText(l.loop->FrameRate) + " Auto) - ");

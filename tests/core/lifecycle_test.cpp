@@ -75,7 +75,7 @@ TEST_F(Lifecycle, OpeningAMapShowsItsCountsAndMarksItSavedAndCompiled) {
     EXPECT_EQ(E().Recent.Path(1), path);
     EXPECT_EQ(E().Controls.Caption, "Korvan Terramold - Now Opening ... rich");
     // The reader took the first snapshot.
-    EXPECT_EQ(E().UndoState, 0);
+    EXPECT_TRUE(E().HasSnapshot());
     E().FlushFiles();
     EXPECT_TRUE(fs::exists(E().Paths().UndoFile()));
     EXPECT_TRUE(f.Dialogs.Shown.empty());
@@ -431,11 +431,11 @@ TEST_F(Lifecycle, OpeningAndUndoRefreshTheBuffersWithTheMapReadAndAFailureIsFata
     EXPECT_EQ(D().Map.PolyCount, 3);
     EXPECT_EQ(f.View.Refreshes, refreshes + 1);
     EXPECT_EQ(f.View.RefreshedPolyCount, 3);
-    EXPECT_FALSE(E().FatalRaised);
+    EXPECT_FALSE(E().FatalRaised());
 
     f.View.FailRefresh = true;
     EXPECT_FALSE(LoadFile(E(), path));
-    EXPECT_TRUE(E().FatalRaised);
+    EXPECT_TRUE(E().FatalRaised());
     ASSERT_FALSE(f.Dialogs.Shown.empty());
     EXPECT_EQ(f.Dialogs.Shown.back().Text.substr(0, 29), "Error updating Vertex Buffer.");
 }
@@ -548,7 +548,7 @@ TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
     const std::vector<std::pair<std::string, unsigned>> expected = {
         {"Open map", MarkSaved},
         {"Fix texture", Snapshot | Refresh | Unsave},
-        {"Clear all waypoints", Info},
+        {"Clear all waypoints", Snapshot | Info},
         {"Save map", MarkSaved},
         {"Undo", Unsave}};
     EXPECT_EQ(told, expected);
@@ -622,7 +622,7 @@ TEST_F(Lifecycle, AFailedFirstSnapshotLeavesNothingToUndo) {
         DocumentChange change(E(), "Any change", Snapshot | Info);
         EXPECT_FALSE(change);
     }
-    EXPECT_EQ(E().UndoState, -1);
+    EXPECT_FALSE(E().HasSnapshot());
     Undo(E());
     EXPECT_EQ(D().Map.PolyCount, 0);
     EXPECT_EQ(f.Dialogs.Texts().size(), 1u);  // the failed snapshot's message only
@@ -630,7 +630,7 @@ TEST_F(Lifecycle, AFailedFirstSnapshotLeavesNothingToUndo) {
 
 TEST_F(Lifecycle, NothingChangesTheMapWhileCompileMapRuns) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
-    E().Compiling = true;
+    E().SetCompiling(true);
     {
         DocumentChange change(E(), "Any change", Snapshot | Info);
         EXPECT_FALSE(change);
@@ -657,13 +657,13 @@ TEST_F(Lifecycle, ClosingAsksAboutUnsavedMapsAndARunningCompile) {
     EXPECT_TRUE(MayCloseWindow(E()));
     EXPECT_EQ(f.Dialogs.Texts(), (std::vector<std::string>(2, "You did'nt save. Close the form?")));
 
-    E().Compiling = true;
+    E().SetCompiling(true);
     f.Dialogs.Shown.clear();
     f.Dialogs.Answers = {false, true};
     EXPECT_FALSE(MayCloseWindow(E()));
-    EXPECT_FALSE(E().StopCompile);
+    EXPECT_FALSE(E().StopRequested());
     EXPECT_TRUE(MayCloseWindow(E()));
-    EXPECT_TRUE(E().StopCompile);
+    EXPECT_TRUE(E().StopRequested());
     EXPECT_EQ(f.Dialogs.Texts(), (std::vector<std::string>(2, "Stop to compile and exit?")));
 }
 

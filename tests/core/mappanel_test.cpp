@@ -37,8 +37,8 @@ TEST(MapPanel, NameLengthLabelTurnsRedFrom39) {
     SetMapName(*f.E, std::string(39, 'n'));
     EXPECT_EQ(MapNameLengthText(Settings(f)), "39/38");
     EXPECT_TRUE(MapNameTooLong(Settings(f)));
-    // No snapshot, and the compiled flag is left alone.
-    EXPECT_EQ(f.E->UndoState, -1);
+    // Typing on is one step, and the compiled flag is left alone.
+    EXPECT_EQ(f.E->History().UndoNames(), std::vector<std::string>{"Rename map"});
 }
 
 TEST(MapPanel, JetBarOnAPresetShowsItsName) {
@@ -131,7 +131,7 @@ TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
     // The box keeps showing the system colour it was given.
     EXPECT_EQ(LowerColorShown(*f.E), system);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
-    EXPECT_EQ(f.E->UndoState, -1);
+    EXPECT_EQ(f.E->History().UndoNames().front(), "Set background colour");
 }
 
 TEST(MapPanel, CustomBackgroundAsksUnlessQuiet) {
@@ -149,7 +149,7 @@ TEST(MapPanel, CustomBackgroundAsksUnlessQuiet) {
     EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFF80FF00u);
     EXPECT_EQ(UpperColorShown(*f.E).Custom, 0x00FF80u);
 
-    f.E->Quiet = true;
+    const Editor::QuietRebuild quiet(*f.E);
     SelectLowerColor(*f.E, Item(ColorBoxCustom));
     EXPECT_EQ(f.Dialogs.Shown.size(), 2u);
     EXPECT_EQ(f.D().Map.BackgroundColorBottom, 0xFFFFFFFFu);
@@ -189,9 +189,10 @@ TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
         SelectLowerColor(*f.E, white);
     }));
     // A loader rebuilding the map is no change of the user's.
-    f.E->Quiet = true;
-    EXPECT_FALSE(changes("quiet", [&] { SelectUpperColor(*f.E, Item(3)); }));
-    f.E->Quiet = false;
+    {
+        const Editor::QuietRebuild quiet(*f.E);
+        EXPECT_FALSE(changes("quiet", [&] { SelectUpperColor(*f.E, Item(3)); }));
+    }
     EXPECT_TRUE(changes("name", [&] { SetMapName(*f.E, "Arena"); }));
     EXPECT_TRUE(changes("jet", [&] { SelectJetItem(*f.E, 5); }));
     EXPECT_TRUE(changes("bar", [&] { MoveJetBar(*f.E, 321); }));
@@ -200,7 +201,11 @@ TEST(MapPanel, ChangedSettingsAreUnsavedChanges) {
     EXPECT_FALSE(changes("texture cancelled", [&] { ChooseMapTexture(*f.E); }));
     f.Dialogs.Files = {(f.Root / "Textures" / "rock.bmp").string()};
     EXPECT_TRUE(changes("texture", [&] { ChooseMapTexture(*f.E); }));
-    EXPECT_EQ(f.E->UndoState, -1);
+    // Each change is a step; what changed nothing is none.
+    EXPECT_EQ(f.E->History().UndoNames(),
+              (std::vector<std::string>{"Set texture", "Set weather", "Set grenades",
+                                        "Move jet bar", "Set jet fuel", "Rename map",
+                                        "Set background colour", "Set background colour"}));
 }
 
 TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
@@ -231,7 +236,7 @@ TEST(MapPanel, LoadTextureKeepsTheNameWithoutItsFolder) {
     EXPECT_EQ(f.C().TextureHint, "abcdefghijklmnopqrstuvwx");
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     EXPECT_NE(f.Dialogs.Texts()[0].find("longer than the 24 characters"), std::string::npos);
-    EXPECT_EQ(f.E->UndoState, -1);
+    EXPECT_EQ(f.E->History().UndoNames().front(), "Set texture");
 }
 
 TEST(MapPanel, TheGrenadeAndMedikitBoxesTakeOnlyWhatAMapHolds) {

@@ -99,7 +99,7 @@ TEST_F(Placing, AYellowFlagFromTheMenuStoresType14) {
     EXPECT_EQ(e.Edit.LastSpawn, 1);
     EXPECT_FALSE(e.Edit.PlacingSpawn);
     EXPECT_EQ(e.Controls.SpawnButtonCaption, "Spawn Point 1/255");
-    EXPECT_EQ(e.UndoState, 0);  // the snapshot came first
+    EXPECT_TRUE(e.HasSnapshot());  // the snapshot came first
     EXPECT_FALSE(d.Saved);
 
     // A separator or a dismissed menu does nothing.
@@ -234,7 +234,7 @@ TEST_F(Placing, ANewPropTakesTheTabsTransparencyColourAndLevel) {
     EXPECT_EQ(e.Edit.SceneryClicks, 1);
     EXPECT_TRUE(e.Edit.PlacingScenery);
     EXPECT_FALSE(e.Controls.DeleteEnabled);
-    EXPECT_EQ(e.UndoState, 0);
+    EXPECT_TRUE(e.HasSnapshot());
 
     // Two clicks without a move in between: unturned and unscaled.
     e.Controls.ScaleWidth = e.Controls.ScaleHeight = true;
@@ -330,7 +330,7 @@ TEST_F(Placing, ModesArmedInWaypointModeWaitOrNeverAct) {
     EXPECT_TRUE(e.Edit.PlacingSpawn);
     EXPECT_TRUE(e.Edit.DeletingSpawn);
     EXPECT_TRUE(d.Spawns[1].Active);
-    EXPECT_EQ(e.UndoState, -1);
+    EXPECT_FALSE(e.HasSnapshot());
 
     // A right release acts on nothing either.
     e.Edit.WaypointMode = false;
@@ -385,7 +385,8 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     ASSERT_TRUE(e.WriteUndoSnapshot());  // the snapshot of the last edit
     f.Dialogs.Answers = {true};          // yes, a new map without saving
     NewMap(e);                           // the list is empty again
-    AddSceneryEntry(e, "rock.bmp");
+    // Into the list without a step of its own, so that Undo goes back to before New.
+    AddCustomScenery(d, "rock.bmp", &e);
     e.Controls.SceneryEntry = 1;
     ArmScenery(e);
     ASSERT_EQ(e.Edit.SceneryStyle, 1);
@@ -405,7 +406,7 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     f.Dialogs.Answers = {true};
     NewMap(e);
     ASSERT_EQ(d.SceneryCount(), 0);
-    AddSceneryEntry(e, "rock.bmp");
+    AddCustomScenery(d, "rock.bmp", &e);
     e.Controls.SceneryEntry = 1;
     ArmScenery(e);
     Undo(e);

@@ -183,7 +183,7 @@ TEST_F(PolygonRules, ATooSmallPolygonIsTakenAwayAgainWithItsMessage) {
     EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 1/10000");
     EXPECT_EQ(E.Controls.ModeText, "- Making Polygons");
     // The snapshot of the first vertex stays: Undo gives back the map before the attempt.
-    EXPECT_EQ(E.UndoState, 0);
+    EXPECT_TRUE(E.HasSnapshot());
 
     // A new author's first ground slab stays.
     LeftClick(100, 350, CtrlKey);
@@ -537,7 +537,7 @@ TEST_F(PolygonRules, ADragWhoseSnapshotCannotBeWrittenMovesNothing) {
 TEST_F(PolygonRules, WhileCompileMapRunsOnlyTheViewMoves) {
     AddTriangle(0, 0, 100, 0, 0, 100);
     LeftClick(20, 20);
-    E.Compiling = true;
+    E.SetCompiling(true);
     const PolygonVertices before = V(1);
     LeftClick(300, 300, CtrlKey);
     EXPECT_EQ(M.PolyCount, 1);
@@ -563,7 +563,7 @@ TEST_F(PolygonRules, APreviewTheBuffersCannotTakeIsFatal) {
     ASSERT_FALSE(F.Dialogs.Shown.empty());
     EXPECT_EQ(F.Dialogs.Shown[0].Text.rfind("Error updating Vertex Buffer.", 0), 0u);
     EXPECT_EQ(F.Dialogs.Shown[0].Caption, "Error");
-    EXPECT_TRUE(E.FatalRaised);
+    EXPECT_TRUE(E.FatalRaised());
 }
 
 TEST_F(PolygonRules, ThePolygonBeingDrawnKeepsTheLastSlotThroughDivideAndDelete) {

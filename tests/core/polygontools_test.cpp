@@ -44,7 +44,7 @@ TEST(FixTexture, AutomaticMappingFromThePosition) {
         EXPECT_EQ(v.Tv, expected) << v.X;
         EXPECT_EQ(v.Color, 0x80123456u);  // the colour stays as it is
     }
-    EXPECT_EQ(f.E->UndoState, 0);
+    EXPECT_TRUE(f.E->HasSnapshot());
     EXPECT_TRUE(f.Dialogs.Shown.empty());
 }
 
@@ -90,7 +90,7 @@ TEST(PolygonType, GetAndSet) {
     // Nothing selected: Set takes no snapshot.
     f.C().NewPolygonType = PolyTypeLava;
     SetPolygonType(*f.E);
-    EXPECT_EQ(f.E->UndoState, -1);
+    EXPECT_FALSE(f.E->HasSnapshot());
     GetPolygonType(*f.E);
     EXPECT_EQ(f.C().NewPolygonType, PolyTypeLava);
 
@@ -158,7 +158,7 @@ TEST(SendBack, SelectedPolygonGoesFirst) {
     ToolsFixture g("nothing");
     AddLetters(g, 2);
     SendBack(*g.E);
-    EXPECT_EQ(g.E->UndoState, 0);
+    EXPECT_TRUE(g.E->HasSnapshot());
     EXPECT_EQ(Order(g), "AB");
     EXPECT_EQ(g.View.Refreshes, 0);
 }

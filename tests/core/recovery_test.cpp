@@ -282,6 +282,39 @@ TEST(Recovery, TheQuestionAtStartOpensKeepsOrDiscardsEachCopy) {
     EXPECT_EQ(MapNameIn(map), "Older");
 }
 
+// The window's poll also says when the undo snapshot could not be written, once, and the edit
+// stands: the history is in memory.
+TEST(Recovery, ThePollSaysOnceThatTheSnapshotCouldNotBeWritten) {
+    EditorFixture f("snapshotfailure");
+    f.StartUp();
+    Editor& e = *f.E;
+    const fs::path temp = e.Paths().TempDir;
+    fs::remove_all(temp);
+    { std::ofstream(temp) << "x"; }  // a file where the folder should be
+    {
+        DocumentChange change(e, "Rename map", Snapshot | Unsave);
+        ASSERT_TRUE(change);
+        e.Doc().Settings.MapName = "Changed";
+    }
+    e.FlushFiles();
+    e.Controls.ModeText.clear();
+    KeepRecoveryCopy(e, 1000);
+    EXPECT_NE(e.Controls.ModeText.find("Could not write"), std::string::npos)
+        << e.Controls.ModeText;
+    EXPECT_NE(e.Controls.ModeText.find(PathToUtf8(temp)), std::string::npos) << e.Controls.ModeText;
+    EXPECT_EQ(e.Doc().Settings.MapName, "Changed");
+    EXPECT_TRUE(e.History().CanUndo());
+    e.Controls.ModeText.clear();
+    {
+        DocumentChange change(e, "Rename map", Snapshot | Unsave);
+        e.Doc().Settings.MapName = "Again";
+    }
+    e.FlushFiles();
+    KeepRecoveryCopy(e, 1100);
+    EXPECT_EQ(e.Controls.ModeText, "");
+    fs::remove(temp);
+}
+
 TEST(Recovery, AKillDuringTheWriteLeavesTheOldCopyOrTheNewOneWhole) {
     const fs::path dir = TempDir("recovery-kill");
     std::vector<std::vector<uint8_t>> maps;

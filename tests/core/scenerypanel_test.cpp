@@ -332,6 +332,7 @@ TEST_F(SceneryTab, CleanWithoutASnapshotFileStillCleansAndSaysSoOnce) {
 TEST_F(SceneryTab, CleanAsksWithFiveNamesALineAndNoChangesNothing) {
     for (const char* n : {"a", "b", "c", "d", "used", "e", "f", "g"}) AddSceneryEntry(e, n);
     Place(1, 5);
+    const size_t steps = e.History().UndoCount();
     f.Dialogs.Answers = {false};
     CleanSceneryList(e);
     ASSERT_EQ(
@@ -339,7 +340,7 @@ TEST_F(SceneryTab, CleanAsksWithFiveNamesALineAndNoChangesNothing) {
         std::vector<std::string>{"These items aren't used. Delete it?\r\ra b c d e\r\nf g\r\n"});
     EXPECT_EQ(d.SceneryCount(), 8);
     EXPECT_EQ(d.Props[1].Style, 5);
-    EXPECT_EQ(e.UndoState, -1);
+    EXPECT_EQ(e.History().UndoCount(), steps);
     EXPECT_EQ(CleanQuestion({"1", "2", "3", "4", "5"}),
               "These items aren't used. Delete it?\r\r1 2 3 4 5\r\n");
 }
@@ -349,10 +350,11 @@ TEST_F(SceneryTab, CleanWithEveryEntryUsedSaysSoAndChangesNothing) {
     AddSceneryEntry(e, "b.bmp");
     Place(3, 2);
     Place(4, 1);
+    const size_t steps = e.History().UndoCount();
     CleanSceneryList(e);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{NothingToClean});
     EXPECT_EQ(d.SceneryCount(), 2);
-    EXPECT_EQ(e.UndoState, -1);
+    EXPECT_EQ(e.History().UndoCount(), steps);
 }
 
 TEST_F(SceneryTab, CleanTakesAwayAnArmedSceneryWhoseEntryWent) {

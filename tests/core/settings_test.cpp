@@ -174,6 +174,7 @@ TEST(ConfigTest, WithoutASettingsFileEveryDefault) {
     EXPECT_TRUE(c.CompileOnSave);
     EXPECT_EQ(c.Device, DeviceChoice::Automatic);
     EXPECT_EQ(c.GameDir, "");
+    EXPECT_FALSE(e.Camera().GridSnap);
     EXPECT_FALSE(e.Controls.SidePanelLeft);
     EXPECT_EQ(e.Controls.TabStyle, 0);
     EXPECT_EQ(e.Controls.TabHeight, 0);
@@ -240,6 +241,7 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     e.Config.UndoMemoryMB = 64;
     e.Camera().CameraX = -120;
     e.Camera().CameraY = 75;
+    ChooseGridMenuItem(e.Camera(), GridSnapMenuIndex);  // snapping on, as the grid menu turns it
     e.Controls.TabHeight = 30;
     e.Controls.PaintSwatch = 0x00FF80;
     ASSERT_TRUE(SaveConfig(e));
@@ -249,7 +251,7 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
         "RenderNumber=1\r\nSaveCustomColor=1\r\nConfirmationOfFile=1\r\nColor=65408\r\n"
         "LeftSide=1\r\nTabStyle=2\r\nTabHeight=30\r\nAutoFPS=0\r\nFRAMEAT=16\r\n"
         "DrawOnChange=0\r\nCompileOnSave=0\r\nDevice=2\r\nGameDir=/games/korvan\r\nBackups=5\r\n"
-        "UndoMemoryMB=64\r\n");
+        "UndoMemoryMB=64\r\nGridSnap=1\r\n");
 
     EditorFixture g("reread");
     Editor& back = *g.E;
@@ -259,6 +261,7 @@ TEST(ConfigTest, SavedFileHasEveryKeyInOrderAndReadsBack) {
     EXPECT_TRUE(back.Config.ReadLastFile);
     EXPECT_EQ(back.Camera().CameraX, -120);
     EXPECT_EQ(back.Camera().CameraY, 75);
+    EXPECT_TRUE(back.Camera().GridSnap);
     EXPECT_TRUE(back.Controls.SidePanelLeft);
     EXPECT_EQ(back.Controls.TabStyle, 2);
     EXPECT_EQ(back.Controls.TabHeight, 30);

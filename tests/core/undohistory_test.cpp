@@ -261,6 +261,32 @@ TEST_F(UndoEditor, UndoAndRedoWalkTheNamedChanges) {
     EXPECT_EQ(D().Map.Vertices[2][0].X, 300.0f);
 }
 
+// The snapshot file is the history's newest step after every move of the history: the map the
+// next Undo returns to, read back from the file, has the polygons that step has.
+TEST_F(UndoEditor, TheSnapshotFileFollowsTheNewestStepThroughUndoAndRedo) {
+    auto filePolygons = [&] {
+        E().FlushFiles();
+        auto read = std::make_unique<Document>();
+        const FileReport r = ReadMapFile(*read, PathToUtf8(E().Paths().UndoFile()), nullptr);
+        return r.Ok ? read->Map.PolyCount : -1;
+    };
+    for (int i = 0; i < 3; ++i) AddPolygon("Draw polygon", 100.0f * static_cast<float>(i));
+    EXPECT_EQ(filePolygons(), 2);
+    const std::pair<bool, int> moves[] = {{false, 1}, {false, 0}, {true, 1},
+                                          {true, 2},  {false, 1}, {true, 2}};
+    for (const auto& [forward, expected] : moves) {
+        forward ? Redo(E()) : Undo(E());
+        EXPECT_EQ(filePolygons(), expected)
+            << (forward ? "Redo" : "Undo") << " to " << D().Map.PolyCount << " polygons";
+    }
+    // Back past the first step: no step is left, and no file stands for one.
+    UndoSteps(E(), 3);
+    ASSERT_EQ(D().Map.PolyCount, 0);
+    ASSERT_FALSE(E().History().CanUndo());
+    E().FlushFiles();
+    EXPECT_FALSE(std::filesystem::exists(E().Paths().UndoFile()));
+}
+
 TEST_F(UndoEditor, AbandoningAPolygonOrRebuildingTheMapLosesNoStep) {
     // Reading makes the start-up's transparent background opaque, as the colour boxes have it.
     ASSERT_TRUE(Rebuild());

@@ -45,7 +45,7 @@ TEST(VertexColors, GetColorsFillsTheBoxesFromTheSelection) {
     EXPECT_EQ(f.C().VertexColors[2].Item, 10);
     // Setting a box's colour is not choosing "Custom": no dialog opens, and the map is the same.
     EXPECT_TRUE(f.Dialogs.Shown.empty());
-    EXPECT_EQ(f.E->UndoState, -1);
+    EXPECT_FALSE(f.E->HasSnapshot());
 }
 
 TEST(VertexColors, SetColorsMakesEveryVertexOpaque) {
@@ -61,13 +61,13 @@ TEST(VertexColors, SetColorsMakesEveryVertexOpaque) {
     EXPECT_EQ(f.V(a, 2).Tu, tu);
     EXPECT_EQ(f.S().SelectedPolygon, a);
     EXPECT_EQ(f.View.Refreshes, refreshes + 1);
-    EXPECT_EQ(f.E->UndoState, 0);
+    EXPECT_TRUE(f.E->HasSnapshot());
 
     // With nothing selected nothing happens at all.
     ToolsFixture g("empty");
     g.AddTriangleAt(0, 0);
     SetVertexColors(*g.E);
-    EXPECT_EQ(g.E->UndoState, -1);
+    EXPECT_FALSE(g.E->HasSnapshot());
     EXPECT_EQ(g.View.Refreshes, 0);
 }
 
@@ -174,7 +174,7 @@ TEST(VertexColors, BrushTogglesAreOneGroupThatMayBeAllUp) {
     f.AddTriangleAt(0, 0, 0xFF000000);
     ToggleDarken(*f.E);
     EXPECT_TRUE(f.C().Darken);
-    EXPECT_EQ(f.E->UndoState, 0);  // the snapshot for the drag
+    EXPECT_FALSE(f.E->HasSnapshot());  // choosing changes nothing: the stroke takes the step
     ToggleStretch(*f.E);
     EXPECT_TRUE(f.C().Stretch);
     EXPECT_FALSE(f.C().Darken);
@@ -183,18 +183,27 @@ TEST(VertexColors, BrushTogglesAreOneGroupThatMayBeAllUp) {
     ToggleLighten(*f.E);
     EXPECT_TRUE(f.C().Lighten);
 
-    // Every click snapshots the map as it is then: this one holds the colour set since.
-    f.V(1, 1).Color = 0xFF0000FF;
     ToggleLighten(*f.E);
     EXPECT_FALSE(f.C().Lighten);
-    f.V(1, 1).Color = 0xFF00FF00;
+
+    // A stroke is one step, taken when its press comes: Undo brings back the colours of then.
+    f.V(1, 1).Color = 0xFF0000FF;
+    ToggleLighten(*f.E);
+    f.Cursor(0, 0);
+    ViewMousePress(*f.E, MouseEvent{MouseButton::Left, {}, 0, 0});
+    for (int i = 0; i < 3; ++i) f.HeldFrame();
+    ViewMouseRelease(*f.E, MouseEvent{MouseButton::Left, {}, 0, 0});
+    EXPECT_NE(f.V(1, 1).Color, 0xFF0000FFu);
+    EXPECT_FALSE(f.C().Lighten);
     Undo(*f.E);
     EXPECT_EQ(f.V(1, 1).Color, 0xFF0000FFu);
 
-    // A click whose snapshot cannot be written changes nothing.
+    // A press whose step cannot be taken paints nothing.
     f.BlockSnapshots();
     ToggleDarken(*f.E);
-    EXPECT_FALSE(f.C().Darken);
+    EXPECT_TRUE(f.C().Darken);
+    ViewMousePress(*f.E, MouseEvent{MouseButton::Left, {}, 0, 0});
+    EXPECT_FALSE(f.S().LeftDown);
     EXPECT_EQ(f.Dialogs.Shown.back().Icon, MessageIcon::Error);
 }
 
@@ -216,7 +225,7 @@ TEST(VertexBrush, SlowPaintTakesAStepPerFrameAndQuickOne) {
         EXPECT_EQ(f.V(1, 3).Color, 0xFF000000u) << quick;  // 40: outside the paint radius
         // The brush takes no snapshot and leaves the compiled flag; what it painted is a change
         // that closing must ask about.
-        EXPECT_EQ(f.E->UndoState, -1);
+        EXPECT_FALSE(f.E->HasSnapshot());
         EXPECT_FALSE(f.D().Saved);
         EXPECT_EQ(f.View.Refreshes, frames);
     }

@@ -66,7 +66,7 @@ TEST_F(Waypoints, CtrlClickCreatesSelectsAndCounts) {
     EXPECT_EQ(d.WaypointCount, 1);
     EXPECT_EQ(d.WayTop, 1);
     EXPECT_EQ(c.WaypointCountText.Caption, "Waypoints: 1/500");
-    EXPECT_EQ(e.UndoState, 0);
+    EXPECT_TRUE(e.HasSnapshot());
     EXPECT_FALSE(d.Saved);
 
     // Within 7 units of an older waypoint in a lower slot, the older one ends selected.
@@ -313,6 +313,10 @@ TEST_F(Waypoints, ASelectionWhoseWaypointWentActsOnNothing) {
     press.Keys.Shift = true;
     ASSERT_TRUE(WaypointPressRule(e, press));
     ASSERT_EQ(e.Edit.SelectedWaypoint, n);
+    // The press took the drag's step, which has moved nothing yet; the Undo after it takes
+    // back the waypoint.
+    Undo(e);
+    ASSERT_TRUE(m.Waypoints[n].Active);
     Undo(e);
     ASSERT_FALSE(m.Waypoints[n].Active);
     ASSERT_TRUE(m.Waypoints[b].Active);

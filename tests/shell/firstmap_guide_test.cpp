@@ -146,7 +146,7 @@ TEST_F(FirstMapGuide, FromANewMapToOneTheGameCanPlay) {
 
     // Compile Map, and nothing is left that the game would mind.
     Press(Form->Sectors);
-    ASSERT_TRUE(F.WaitFor([&] { return !Ed().Compiling && Ed().Doc().MapCompiled; }));
+    ASSERT_TRUE(F.WaitFor([&] { return !Ed().Compiling() && Ed().Doc().MapCompiled; }));
     Form->ShowControls();
     EXPECT_FALSE(AnyErrorOrWarning(EditorProblems(Ed())))
         << Form->ProblemsButton->text().toStdString();

@@ -307,7 +307,7 @@ TEST(Window, CompileMapFromTheToolBar) {
     // Commands that arrive while the compile lets events through leave the map alone.
     bool ranDuringCompile = false;
     QTimer::singleShot(0, &w, [&] {
-        ranDuringCompile = w.Ed().Compiling;
+        ranDuringCompile = w.Ed().Compiling();
         EXPECT_FALSE(w.Sectors->isEnabled());
         w.ToolButton3Click();
         w.ToolButton6Click();
@@ -409,7 +409,7 @@ TEST(StartUp, TheCommandLineMapOpensAtStartUp) {
     FormFixture f(FormFixture::Device::Software, FormFixture::DemoMap("caves.pmk"));
     EXPECT_EQ(Text(f.Form->Label30), QStringLiteral("Name: caves"));
     EXPECT_GT(f.Form->Ed().Doc().Map.PolyCount, 0);
-    EXPECT_FALSE(f.Form->Ed().FirstActivation);
+    EXPECT_FALSE(f.Form->Ed().StartingUp());
 }
 
 TEST(StartUp, WithoutOpenGLTheWarningShowsOnceAndTheSoftwareDeviceDraws) {

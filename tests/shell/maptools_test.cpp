@@ -122,7 +122,8 @@ TEST_F(MapToolsWindow, DarkenToggleAndDrag) {
     ClickOn(darken);
     EXPECT_TRUE(darken->isChecked());
     EXPECT_TRUE(Ed().Controls.Darken);
-    EXPECT_EQ(Ed().UndoState, 0);
+    EXPECT_FALSE(
+        Ed().HasSnapshot());  // choosing changes nothing: the stroke's press takes the step
     ClickOn(Polygons().Lighten);
     EXPECT_FALSE(darken->isChecked());
     EXPECT_TRUE(Polygons().Lighten->isChecked());

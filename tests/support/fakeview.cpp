@@ -29,7 +29,7 @@ EditorFixture::EditorFixture(const std::string& name) {
 
 void EditorFixture::StartUp() {
     StartupDefaults(*E);
-    E->FirstActivation = false;
+    E->StartupDone();
     E->UpdateInfoText();
 }
 

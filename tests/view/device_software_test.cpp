@@ -65,6 +65,57 @@ Image32 BusyFrame(int threads, FillMode fill) {
     d.DrawSprite(single);
     d.EndScene();
     d.Present();
+    if (threads > 1) {
+        EXPECT_GT(d.BandedRuns(), 0u) << "the frame was not drawn in bands";
+    }
+    return d.ReadFrame();
+}
+
+// Primitives across every row, so that whatever rows the bands take each band edge cuts through
+// some: thin and tall triangles, shaded, textured and blended, wireframe edges both ways, and
+// sprites one for one, scaled and rotated, at fractions of a pixel.
+Image32 StraddlingFrame(int threads, FillMode fill) {
+    constexpr int W = 257, H = 331;
+    SoftwareDevice d(W, H);
+    d.SetThreads(threads);
+    auto texture = d.CreateTexture(testing::PatternImage(16, 12));
+    std::vector<TMapVertex> tris;
+    for (int r = 0; r < H; ++r) {
+        const float y = static_cast<float>(r) + 0.25f * static_cast<float>(r % 4) - 0.5f;
+        const float x = static_cast<float>((r * 37) % (W - 40));
+        const uint32_t c = 0xFF000000u | (static_cast<uint32_t>(r) * 0x010307u);
+        // Three rows high and wide, then one across many rows.
+        tris.push_back(V(x, y, c, 0, 0));
+        tris.push_back(V(x + 40, y + 1.5f, c ^ 0x00FF00, 2.5f, 0.3f));
+        tris.push_back(V(x + 3, y + 2.75f, c ^ 0xFF, 0.7f, 1.9f));
+        tris.push_back(V(x + 5, y - 20.5f, 0x80FFFFFF & c, 0, 0));
+        tris.push_back(V(x + 9, y + 30.25f, 0xC0FFFFFF & c, 1, 3));
+        tris.push_back(V(x + 1, y + 33.5f, c, 0.5f, 2));
+    }
+    const int count = static_cast<int>(tris.size() / 3);
+    auto list = BufferOf(d, tris);
+    d.SetFillMode(fill);
+    d.Clear(0xFF203040);
+    d.DrawTriangleList(*list, count, texture.get());
+    d.DrawTrianglesBlended(tris.data(), count, texture.get());
+    d.DrawTrianglesBlended(tris.data(), count, nullptr);
+    d.SpriteBegin();
+    for (int r = -8; r < H; r += 3) {
+        SpriteDraw s;
+        s.Texture = texture.get();
+        s.X = static_cast<float>((r * 53) % W) + 0.5f * static_cast<float>(r % 2);
+        s.Y = static_cast<float>(r) + 0.125f * static_cast<float>(r % 8);
+        if (r % 3 == 1) s.ScaleX = 1.5f, s.ScaleY = 0.75f;
+        if (r % 3 == 2) s.Rotation = 0.3f * static_cast<float>(r), s.CenterX = 8, s.CenterY = 6;
+        s.Alpha = static_cast<uint8_t>(100 + r % 150);
+        s.Rgb = 0xFFFFFF - static_cast<uint32_t>(r & 0xFF) * 0x010101u;
+        d.DrawSprite(s);
+    }
+    d.SpriteEnd();
+    d.Present();
+    if (threads > 1) {
+        EXPECT_GT(d.BandedRuns(), 0u) << "the frame was not drawn in bands";
+    }
     return d.ReadFrame();
 }
 
@@ -76,7 +127,75 @@ TEST(SoftwareDevice, BandsOnAnyNumberOfThreadsGiveTheOneThreadFrame) {
             SCOPED_TRACE(threads);
             EXPECT_TRUE(BusyFrame(threads, fill).Pixels == one.Pixels);
         }
+        const Image32 straddling = StraddlingFrame(1, fill);
+        for (int threads : {2, 3, 5, 8, 16}) {
+            SCOPED_TRACE(::testing::Message() << threads << " threads, straddling");
+            EXPECT_TRUE(StraddlingFrame(threads, fill).Pixels == straddling.Pixels);
+        }
     }
+}
+
+// Draws wait for the frame: what they were given is what they draw, whatever the caller does
+// with it meanwhile, and a texture outside a shared pointer is drawn from at once.
+TEST(SoftwareDevice, WaitingDrawsKeepTheirVerticesAndTextures) {
+    const std::vector<TMapVertex> tri = {
+        V(-10, -10, 0xFFFFFFFF, 0, 0), V(300, 20, 0xFF80FF80, 4, 0), V(40, 250, 0xFFFF8080, 0, 3)};
+    auto frame = [&](bool disturb) {
+        SoftwareDevice d(200, 150);
+        d.SetThreads(4);
+        TexturePtr texture = d.CreateTexture(testing::PatternImage(16, 12));
+        auto buffer = BufferOf(d, tri);
+        std::vector<TMapVertex> loose = tri;
+        d.Clear(0xFF000000);
+        d.DrawTriangleList(*buffer, 1, texture.get());
+        SpriteDraw s;
+        s.Texture = texture.get();
+        s.X = 20.5f, s.Y = 30.25f, s.ScaleX = 3, s.ScaleY = 2, s.Alpha = 200;
+        d.DrawSprite(s);
+        for (TMapVertex& v : loose) v.X += 30;
+        d.DrawTrianglesBlended(loose.data(), 1, texture.get());
+        {
+            SoftwareTexture stack(testing::PatternImage(5, 7));  // not held by a shared pointer
+            s.Texture = &stack;
+            s.X = 100, s.Y = 80;
+            d.DrawSprite(s);
+            if (disturb) std::fill(stack.Premultiplied.begin(), stack.Premultiplied.end(), 0u);
+        }
+        if (disturb) {
+            TMapVertex* p = buffer->Lock(0, 3 * sizeof(TMapVertex));
+            EXPECT_NE(p, nullptr);
+            if (p) p[0].X = p[1].X = p[2].X = 0;
+            buffer->Unlock();
+            for (TMapVertex& v : loose) v.Y = 0;
+            texture.reset();  // the caller's last reference
+        }
+        d.Present();
+        return d.ReadFrame();
+    };
+    const Image32 kept = frame(false), disturbed = frame(true);
+    EXPECT_TRUE(kept.Pixels == disturbed.Pixels);
+    EXPECT_GT(CountPixels(kept, 0), 0);
+    EXPECT_LT(CountPixels(kept, 0), 200 * 150 / 2);
+}
+
+// A frame too small to gain from threads is drawn on the calling thread; a clear drops what
+// waits under it.
+TEST(SoftwareDevice, SmallFramesStayOnTheCallingThread) {
+    SoftwareDevice small(96, 64), large(640, 480);
+    small.SetThreads(8), large.SetThreads(8);
+    for (SoftwareDevice* d : {&small, &large}) {
+        auto texture = d->CreateTexture(testing::PatternImage(16, 12));
+        d->Clear(0xFF000000);
+        SpriteDraw s;
+        s.Texture = texture.get();
+        d->DrawSprite(s);
+        d->Clear(0xFF112233);
+        d->Present();
+    }
+    EXPECT_EQ(small.BandedRuns(), 0u);
+    EXPECT_EQ(large.BandedRuns(), 1u);
+    EXPECT_EQ(CountPixels(small.ReadFrame(), 0x112233), 96 * 64);
+    EXPECT_EQ(CountPixels(large.ReadFrame(), 0x112233), 640 * 480);
 }
 
 // Big opaque triangles many deep, some of one colour, some shaded, textured or not: drawn as one

@@ -1,6 +1,7 @@
-// Whole frames of the demo maps on the OpenGL device and on the software device. Needs a display
-// with OpenGL (CI runs the tests under xvfb-run) and the game folder the build lays out; skipped
-// otherwise.
+// Whole frames of the demo maps on the OpenGL device and on the software device, and on the
+// software device on one thread and on several. The OpenGL comparison needs a display with OpenGL
+// (CI runs the tests under xvfb-run); both need the game folder the build lays out, and are
+// skipped otherwise.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +82,35 @@ TEST(RenderOnOpenGL, DemoMapsLookTheSameAsOnTheSoftwareDevice) {
         }
     }
 #endif
+}
+
+// The demo maps at a maximised window's view size and at the specified one, in every way the
+// frame is drawn: in bands on several threads they are the one-thread frames, byte for byte.
+TEST(RenderOnSoftware, DemoMapFramesAreTheSameOnAnyNumberOfThreads) {
+    terramold::testing::EnsureGuiApp();  // the map numbers' font
+    if (!std::filesystem::exists(std::string(TERRAMOLD_GAME_DIR) + "/Maps/caves.pmk"))
+        GTEST_SKIP() << "the demo maps have not been built";
+    const MapFrame frames[] = {{"jungle.pmk", false, 1, 0, 0, false, false, false},
+                               {"caves.pmk", false, 1, -150, 30, false, true, false},
+                               {"jungle.pmk", false, 1, 200, 0, true, false, true},
+                               {"fortress.pmk", true, 0.4f, -320, -200, false, false, false},
+                               {"catalogue.pmp", false, 1, 100, -50, false, true, true}};
+    for (const auto& [w, h] : {std::pair{1745, 987}, std::pair{640, 480}}) {
+        for (const MapFrame& f : frames) {
+            SCOPED_TRACE(::testing::Message()
+                         << f.Map << " at " << w << "x" << h << ", wireframe " << f.Wireframe);
+            SoftwareDevice one(w, h);
+            one.SetThreads(1);
+            const Image32 expected = Draw(one, f);
+            for (int threads : {3, 8}) {
+                SoftwareDevice banded(w, h);
+                banded.SetThreads(threads);
+                const Image32 got = Draw(banded, f);
+                EXPECT_GT(banded.BandedRuns(), 0u);
+                EXPECT_TRUE(got.Pixels == expected.Pixels) << threads << " threads";
+            }
+        }
+    }
 }
 
 }  // namespace
