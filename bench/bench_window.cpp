@@ -323,7 +323,7 @@ void SizedViewFrames(benchmark::State& state) {
     }
     if (!sized()) return state.SkipWithError("the view did not take the size asked");
     for (auto _ : state) {
-        w->Ed().FrameWanted = true;
+        w->Ed().WantFrame();
         w->RunIdlePass();
         QCoreApplication::processEvents();
     }
