@@ -88,7 +88,7 @@ int RunCompile(const Args& args, const char* argv0) {
     CompileProgress progress(line);
     const CompileMethod method =
         a.Has("--reference") ? CompileMethod::Reference : CompileMethod::Fast;
-    const CompileResult c = CompileMap(*doc, cameraX, cameraY, &progress, &host, nullptr, method);
+    const CompileResult c = CompileMap(*doc, cameraX, cameraY, &progress, &host, method);
     line.Finish();
     if (!c.Compiled) {
         std::fprintf(stderr, "terramold-cli compile: %s: %s\n", in.c_str(), c.Message.c_str());

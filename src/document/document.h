@@ -19,7 +19,6 @@ namespace terramold {
 class CompileCallbacks;
 class DocumentChange;
 class DocumentHost;
-class UserDialogs;
 enum class CompileMethod;
 struct CompileResult;
 struct FileReport;
@@ -49,7 +48,7 @@ class DocumentFlag {
                                       DocumentHost* host);
     friend CompileResult CompileMap(class Document& doc, float& cameraX, float& cameraY,
                                     CompileCallbacks* callbacks, DocumentHost* host,
-                                    UserDialogs* dialogs, CompileMethod method);
+                                    CompileMethod method);
     void Set(bool on) { on_ = on; }
     bool on_;
 };

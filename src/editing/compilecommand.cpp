@@ -69,7 +69,10 @@ CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
         const Editor::QuietRebuild quiet(e);
         e.UpdateInfoText();
         before = FileBytes(e.Doc());
-        r = CompileMap(e.Doc(), cameraX, cameraY, &callbacks, &e, &e.Dialogs(), method);
+        r = CompileMap(e.Doc(), cameraX, cameraY, &callbacks, &e, method);
+        // Shown while the compile still holds the map, as its end.
+        if (!r.Message.empty()) e.Dialogs().InfoBox(r.Message);
+        if (r.Compiled && !r.FullSectors.empty()) e.Dialogs().InfoBox(FullSectorsMessage(r));
     }
     e.SetCompiling(false);
     // A refused map leaves the camera as it was; otherwise it moved with the map.

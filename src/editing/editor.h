@@ -11,13 +11,13 @@
 #include <set>
 #include <string>
 
-#include "document/dialogs.h"
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
 #include "editing/backgroundwriter.h"
 #include "editing/config.h"
+#include "editing/dialogs.h"
 #include "editing/editorcontrols.h"
 #include "editing/editstate.h"
 #include "editing/recentfiles.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "document/dialogs.h"
+#include "editing/dialogs.h"
 
 namespace terramold {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "document/dialogs.h"
+#include "editing/dialogs.h"
 
 class QMessageBox;
 class QWidget;

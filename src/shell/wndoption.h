@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "document/dialogs.h"
+#include "editing/dialogs.h"
 #include "editing/editor.h"
 #include "editing/options.h"
 

@@ -744,12 +744,11 @@ constexpr double MaxCompileExtent = 25.0 * MaxSectorsDivision + 12.5 - 100.0;
 }  // namespace
 
 CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileCallbacks* callbacks,
-                         DocumentHost* host, UserDialogs* dialogs, CompileMethod method) {
+                         DocumentHost* host, CompileMethod method) {
     CompileResult result;
     TPolyMap& map = doc.Map;
     const auto refuse = [&](std::string message) {
         result.Message = std::move(message);
-        if (dialogs) dialogs->InfoBox(result.Message);
         return result;
     };
     if (map.PolyCount <= 0) return refuse(NoPolygonsMessage);
@@ -890,7 +889,6 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
         }
     result.Compiled = true;
     if (callbacks) callbacks->Finished();
-    if (dialogs && !result.FullSectors.empty()) dialogs->InfoBox(FullSectorsMessage(result));
     return result;
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "document/dialogs.h"
 #include "document/document.h"
 #include "document/documenthost.h"
 
@@ -73,13 +72,12 @@ struct CompileResult {
 };
 
 // Runs Compile Map on `doc`. The camera is moved with the map. `host` refreshes the vertex
-// buffers at the end; `dialogs` shows the messages of the result (why it did not compile, the
-// full sectors) as information boxes. A map refused before the move is left as it was. A
+// buffers at the end. What the result says (why it did not compile, the full sectors) is the
+// caller's to show. A map refused before the move is left as it was. A
 // stopped compile, or one whose events added or deleted polygons, leaves the map moved and
 // clears MapCompiled, since the table does not match it.
 CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY,
                          CompileCallbacks* callbacks = nullptr, DocumentHost* host = nullptr,
-                         UserDialogs* dialogs = nullptr,
                          CompileMethod method = CompileMethod::Fast);
 
 // The information box text for the full sectors of a result; empty when there were none.

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "document/dialogs.h"
 #include "editing/devicechoice.h"
+#include "editing/dialogs.h"
 #include "view/graphicsdevice.h"
 
 class QSurfaceFormat;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "document/dialogs.h"
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
+#include "editing/dialogs.h"
 #include "editing/viewservices.h"
 #include "view/graphicsdevice.h"
 

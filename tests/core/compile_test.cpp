@@ -23,8 +23,6 @@ using namespace terramold;
 
 namespace {
 
-using RecordingDialogs = test::ScriptedDialogs;
-
 const char* MethodName(CompileMethod method) {
     return method == CompileMethod::Fast ? "fast compile" : "reference compile";
 }
@@ -80,7 +78,7 @@ struct Compiled {
 Compiled CompileCopy(const Document& original, CompileMethod method, float camX = 0,
                      float camY = 0) {
     auto d = std::make_unique<Document>(original);
-    Compiled c{CompileMap(*d, camX, camY, nullptr, nullptr, nullptr, method), {}, camX, camY};
+    Compiled c{CompileMap(*d, camX, camY, nullptr, nullptr, method), {}, camX, camY};
     c.Bytes = Encode(*d);
     return c;
 }
@@ -123,14 +121,12 @@ TEST(CompileMap, NoPolygonsChangesNothing) {
         doc->Map.PolyCount = 0;
         test::SetFlag(doc->MapCompiled, false);
         const std::vector<uint8_t> before = Encode(*doc);
-        RecordingDialogs dialogs;
         RecordingCallbacks callbacks;
         test::RecordingHost host;
         float cx = 17, cy = -3;
-        CompileResult r = CompileMap(*doc, cx, cy, &callbacks, &host, &dialogs, method);
+        CompileResult r = CompileMap(*doc, cx, cy, &callbacks, &host, method);
         EXPECT_FALSE(r.Compiled);
         EXPECT_EQ(r.Message, "Put the polygon.");
-        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Put the polygon."});
         EXPECT_TRUE(callbacks.Events.empty());
         EXPECT_EQ(host.Refreshes, 0);
         EXPECT_FALSE(doc->MapCompiled);
@@ -149,7 +145,7 @@ TEST(CompileMap, WorkedExample) {
         d.Settings.LowerColor = 0xFF0000;
         test::RecordingHost host;
         float cx = 0, cy = 0;
-        CompileResult r = CompileMap(d, cx, cy, nullptr, &host, nullptr, method);
+        CompileResult r = CompileMap(d, cx, cy, nullptr, &host, method);
         ASSERT_TRUE(r.Compiled);
         EXPECT_EQ(r.SectorsDivision, 6);
         EXPECT_EQ(d.Map.SectorsDivision, 6);
@@ -268,7 +264,7 @@ TEST(CompileMap, AValueThatRoundsToZeroIsStoredAsPlusZero) {
         d->Colliders[1] = TMapCollider{1, {}, 50, 50, 10};
         d->Props[1].Active = 1, d->Props[1].X = 50, d->Props[1].Y = 50;
         float camX = 50, camY = 50;
-        ASSERT_TRUE(CompileMap(*d, camX, camY, nullptr, nullptr, nullptr, method).Compiled);
+        ASSERT_TRUE(CompileMap(*d, camX, camY, nullptr, nullptr, method).Compiled);
         const float moved[] = {
             d->Colliders[1].X, d->Colliders[1].Y, d->Props[1].X, d->Props[1].Y, camX, camY};
         for (float v : moved) {
@@ -292,7 +288,7 @@ TEST(CompileMap, SharedEdgesAndSlivers) {
         SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         float cx = 0, cy = 0;
-        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, nullptr, method);
+        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, method);
         ASSERT_TRUE(r.Compiled);
         ASSERT_EQ(r.SectorsDivision, 8);
         // Sector (0, 0) holds the one sample point (0, 0), on the shared edge.
@@ -351,9 +347,8 @@ TEST(CompileMap, FullSectorKeepsTheFirst255Found) {
     for (CompileMethod method : {CompileMethod::Fast, CompileMethod::Reference}) {
         SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
-        RecordingDialogs dialogs;
         float cx = 0, cy = 0;
-        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, &dialogs, method);
+        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, method);
         ASSERT_TRUE(r.Compiled);
         ASSERT_EQ(r.SectorsDivision, 42);
         EXPECT_EQ(List(*doc, 0, 0), expected);
@@ -362,8 +357,7 @@ TEST(CompileMap, FullSectorKeepsTheFirst255Found) {
         EXPECT_EQ(r.FullSectors[0].Y, 0);
         EXPECT_EQ(r.FullSectors[0].Candidates, 300);
         EXPECT_EQ(r.LongestList, 255);
-        ASSERT_EQ(dialogs.Shown.size(), 1u);
-        EXPECT_NE(dialogs.Shown[0].Text.find("sector (0, 0): 300 polygons"), std::string::npos);
+        EXPECT_NE(FullSectorsMessage(r).find("sector (0, 0): 300 polygons"), std::string::npos);
         // The file holds what the cell holds.
         std::vector<uint8_t> bytes = Encode(*doc);
         auto back = std::make_unique<Document>();
@@ -381,7 +375,7 @@ TEST(CompileMap, ProgressClimbsByOneAndStopLeavesTheMapUncompiled) {
         auto doc = std::make_unique<Document>(d);
         RecordingCallbacks cb;
         float cx = 0, cy = 0;
-        ASSERT_TRUE(CompileMap(*doc, cx, cy, &cb, nullptr, nullptr, method).Compiled);
+        ASSERT_TRUE(CompileMap(*doc, cx, cy, &cb, nullptr, method).Compiled);
         std::vector<std::string> expected{"started"};
         for (int p = 0; p <= 100; ++p) expected.push_back("Progress... " + std::to_string(p) + "%");
         expected.push_back("finished");
@@ -398,7 +392,7 @@ TEST(CompileMap, ProgressClimbsByOneAndStopLeavesTheMapUncompiled) {
             RecordingCallbacks stopper;
             stopper.StopAfter = stopAfter;
             float sx = 0, sy = 0;
-            CompileResult r = CompileMap(*stopped, sx, sy, &stopper, &host, nullptr, method);
+            CompileResult r = CompileMap(*stopped, sx, sy, &stopper, &host, method);
             EXPECT_FALSE(r.Compiled);
             EXPECT_TRUE(r.Stopped);
             EXPECT_FALSE(stopped->MapCompiled);
@@ -435,12 +429,10 @@ TEST(CompileMap, PolygonsAddedWhileCompilingLeaveTheMapUncompiled) {
         SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
         test::SetFlag(d.MapCompiled, true);
         AddingPump pump(d);
-        RecordingDialogs dialogs;
         float cx = 0, cy = 0;
-        CompileResult r = CompileMap(d, cx, cy, &pump, nullptr, &dialogs, method);
+        CompileResult r = CompileMap(d, cx, cy, &pump, nullptr, method);
         EXPECT_FALSE(r.Compiled);
         EXPECT_EQ(r.Message, PolygonsChangedMessage);
-        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{PolygonsChangedMessage});
         EXPECT_FALSE(d.MapCompiled);
     }
 }
@@ -502,12 +494,10 @@ TEST(CompileMap, RefusesMapsItCannotCompile) {
         const float cx0 = cx, cy0 = cy;
         test::SetFlag(d.MapCompiled, false);
         const std::vector<uint8_t> before = Encode(d);
-        RecordingDialogs dialogs;
         RecordingCallbacks cb;
-        CompileResult r = CompileMap(d, cx, cy, &cb, nullptr, &dialogs);
+        CompileResult r = CompileMap(d, cx, cy, &cb, nullptr);
         EXPECT_FALSE(r.Compiled) << c.What;
         EXPECT_NE(r.Message.find(c.Says), std::string::npos) << c.What << ": " << r.Message;
-        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{r.Message}) << c.What;
         EXPECT_TRUE(cb.Events.empty()) << c.What;
         EXPECT_FALSE(d.MapCompiled) << c.What;
         EXPECT_EQ(Encode(d), before) << c.What;
@@ -560,7 +550,7 @@ TEST(CompileMap, DegeneratePolygonIsListedWhereRoundingAcceptsIt) {
         SCOPED_TRACE(MethodName(method));
         auto doc = std::make_unique<Document>(d);
         float cx = 0, cy = 0;
-        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, nullptr, method);
+        CompileResult r = CompileMap(*doc, cx, cy, nullptr, nullptr, method);
         ASSERT_TRUE(r.Compiled);
         ASSERT_EQ(r.ShiftX, 0);
         ASSERT_EQ(r.ShiftY, 0);
@@ -590,8 +580,7 @@ TEST(CompileMap, FastOnAnyNumberOfThreadsGivesTheReferenceTable) {
              cx + thin * r * std::cos(a + 1.5f), cy + thin * r * std::sin(a + 1.5f)});
     }
     float cx = 0, cy = 0;
-    const CompileResult ref =
-        CompileMap(*d, cx, cy, nullptr, nullptr, nullptr, CompileMethod::Reference);
+    const CompileResult ref = CompileMap(*d, cx, cy, nullptr, nullptr, CompileMethod::Reference);
     ASSERT_TRUE(ref.Compiled);
     ASSERT_FALSE(ref.FullSectors.empty());
     const std::pair<int, int32_t> runs[] = {{1, 0}, {2, 0}, {5, 0}, {51, 0},
@@ -802,6 +791,20 @@ TEST(RunCompileMap, ACompileThatChangedTheMapLeavesItUnsaved) {
     test::SetFlag(f.D().Saved, true);
     ASSERT_TRUE(RunCompileMap(*f.E, {}).Compiled);
     EXPECT_TRUE(f.D().Saved);
+}
+
+// The editor shows what the compile says: why it refused the map, or the sectors it filled.
+TEST(RunCompileMap, ShowsTheRefusalOrTheFullSectors) {
+    ToolsFixture f;
+    EXPECT_FALSE(RunCompileMap(*f.E, {}).Compiled);
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{NoPolygonsMessage});
+
+    f.Dialogs.Shown.clear();
+    for (int j = 1; j <= 300; ++j) SetPolygon(f.D(), j, {5, 1, 15, 1, 5, 11});
+    const CompileResult r = RunCompileMap(*f.E, {});
+    ASSERT_TRUE(r.Compiled);
+    ASSERT_FALSE(r.FullSectors.empty());
+    EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{FullSectorsMessage(r)});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The file dialogs' type lists as the editor writes them, and the extension each type gives.
-#include "document/dialogs.h"
+#include "editing/dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/dialogs.h"
+#include "editing/dialogs.h"
 
 namespace terramold::test {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "document/dialogs.h"
+#include "editing/dialogs.h"
 
 #include "support/scripteddialogs.h"
 #include "view/devicestartup.h"

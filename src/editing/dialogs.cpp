@@ -1,4 +1,4 @@
-#include "document/dialogs.h"
+#include "editing/dialogs.h"
 
 namespace terramold {
 
