@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace terramold {
@@ -29,6 +30,23 @@ class DocumentHost {
     // ends: the host may list its folders once for the run instead of once for each name.
     virtual void BeginLookups() {}
     virtual void EndLookups() {}
+};
+
+// The scenery images that failed to load at their last try, as a host notes them.
+class MissingImages {
+  public:
+    // Notes how loading `name` went; returns `loaded`.
+    bool Note(const std::string& name, bool loaded) {
+        if (loaded)
+            names_.erase(name);
+        else
+            names_.insert(name);
+        return loaded;
+    }
+    bool Has(const std::string& name) const { return names_.count(name) != 0; }
+
+  private:
+    std::set<std::string> names_;
 };
 
 // Holds a host's run of lookups open for a scope.

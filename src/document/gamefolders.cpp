@@ -114,13 +114,7 @@ std::optional<int32_t> DosFileDate(const fs::path& file) {
     auto t = fs::last_write_time(file, ec);
     if (ec) return std::nullopt;
     auto sys = std::chrono::file_clock::to_sys(t);
-    std::time_t tt = std::chrono::system_clock::to_time_t(sys);
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &tt);
-#else
-    localtime_r(&tt, &local);
-#endif
+    const std::tm local = LocalTime(std::chrono::system_clock::to_time_t(sys));
     int year = local.tm_year + 1900 - 1980;
     if (year < 0) return 0;
     if (year > 127) year = 127;

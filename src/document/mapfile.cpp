@@ -129,6 +129,21 @@ bool CountInRange(int32_t count, int32_t max, const char* what, std::string& err
     return true;
 }
 
+// A header byte that picks an item of a list of `count` (weather, step sound): the list shows
+// the item, or nothing when the byte names none, and then the byte is kept to be written back.
+void SpreadItem(uint8_t value, int count, int& item, std::optional<uint8_t>& kept,
+                Problems& problems, const char* key, const char* what) {
+    kept.reset();
+    if (value < count) {
+        item = value;
+        return;
+    }
+    item = -1;
+    kept = value;
+    problems.Add(key, "the " + std::string(what) + " number " + std::to_string(value) +
+                          " names no " + what + "; it is kept as it is");
+}
+
 }  // namespace
 
 int32_t DrawRandomId() {
@@ -168,24 +183,10 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                 " is outside what the jet bar shows; it is kept as it is");
     s.GrenadeText = std::to_string(header.Grenades);
     s.MedicText = std::to_string(header.Medikits);
-    s.KeptWeather.reset();
-    s.KeptSteps.reset();
-    if (header.Weather < WeatherItemCount) {
-        s.WeatherItem = header.Weather;
-    } else {
-        s.WeatherItem = -1;
-        s.KeptWeather = header.Weather;
-        problems.Add("weather", "the weather number " + std::to_string(header.Weather) +
-                                    " names no weather; it is kept as it is");
-    }
-    if (header.Steps < StepItemCount) {
-        s.StepItem = header.Steps;
-    } else {
-        s.StepItem = -1;
-        s.KeptSteps = header.Steps;
-        problems.Add("steps", "the step sound number " + std::to_string(header.Steps) +
-                                  " names no step sound; it is kept as it is");
-    }
+    SpreadItem(header.Weather, WeatherItemCount, s.WeatherItem, s.KeptWeather, problems, "weather",
+               "weather");
+    SpreadItem(header.Steps, StepItemCount, s.StepItem, s.KeptSteps, problems, "steps",
+               "step sound");
 
     // Polygons.
     int32_t polyCount = 0;

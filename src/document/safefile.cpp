@@ -279,6 +279,16 @@ std::string PathToUtf8(const fs::path& path) {
 #endif
 }
 
+std::tm LocalTime(std::time_t t) {
+    std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    return local;
+}
+
 std::FILE* OpenFile(const fs::path& path, const char* mode) {
 #if defined(_WIN32)
     std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -15,6 +16,9 @@ namespace terramold {
 // which is not UTF-8 on Windows.
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
+
+// The calendar time of `t` in the local time zone, on any system.
+std::tm LocalTime(std::time_t t);
 
 // std::fopen for a path of any characters (the wide form on Windows).
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);

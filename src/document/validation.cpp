@@ -1,7 +1,6 @@
 #include "document/validation.h"
 
 #include <memory>
-#include <set>
 
 #include "document/mapformats.h"
 
@@ -15,12 +14,7 @@ class ImageRecorder final : public DocumentHost {
     explicit ImageRecorder(DocumentHost& host) : host_(host) {}
     void LoadMapTexture(const std::string& name) override { host_.LoadMapTexture(name); }
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& w, int32_t& h) override {
-        const bool ok = host_.LoadSceneryImage(entry, name, w, h);
-        if (ok)
-            Missing.erase(name);
-        else
-            Missing.insert(name);
-        return ok;
+        return Missing.Note(name, host_.LoadSceneryImage(entry, name, w, h));
     }
     bool RefreshVertexBuffers() override { return host_.RefreshVertexBuffers(); }
     std::optional<int32_t> SceneryFileDate(const std::string& name) override {
@@ -29,7 +23,7 @@ class ImageRecorder final : public DocumentHost {
     void BeginLookups() override { host_.BeginLookups(); }
     void EndLookups() override { host_.EndLookups(); }
 
-    std::set<std::string> Missing;
+    MissingImages Missing;
 
   private:
     DocumentHost& host_;
@@ -52,9 +46,8 @@ MapValidation ValidateMapFile(const std::string& path, const std::filesystem::pa
     for (std::string& w : v.Read.Warnings) unprefixed(w);
     if (!v.Read.Ok) return v;
     v.Problems = ReadWarningProblems(v.Read.Warnings);
-    const MapCheckInputs in = CheckInputsFor(*doc, sceneryFolder, [&](const std::string& name) {
-        return images.Missing.count(name) != 0;
-    });
+    const MapCheckInputs in = CheckInputsFor(
+        *doc, sceneryFolder, [&](const std::string& name) { return images.Missing.Has(name); });
     for (MapProblem& p : CheckMap(*doc, in)) v.Problems.push_back(std::move(p));
     return v;
 }

@@ -225,12 +225,7 @@ void Editor::LoadMapTexture(const std::string& textureName) {
 }
 
 bool Editor::LoadSceneryImage(int entry, const std::string& name, int32_t& width, int32_t& height) {
-    const bool ok = view_.LoadSceneryImage(entry, name, width, height);
-    if (ok)
-        missingSceneryImages_.erase(name);
-    else
-        missingSceneryImages_.insert(name);
-    return ok;
+    return missingSceneryImages_.Note(name, view_.LoadSceneryImage(entry, name, width, height));
 }
 
 bool Editor::RefreshVertexBuffers() {

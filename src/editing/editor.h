@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "document/document.h"
@@ -127,7 +126,7 @@ class Editor final : public DocumentHost {
     std::string MapFile;
     // The scenery image `name` failed to load at its last try, for the problems list.
     bool SceneryImageMissing(const std::string& name) const {
-        return missingSceneryImages_.count(name) != 0;
+        return missingSceneryImages_.Has(name);
     }
 
     ViewServices& View() { return view_; }
@@ -210,7 +209,7 @@ class Editor final : public DocumentHost {
     bool stopCompile_ = false;
     bool fatalRaised_ = false;
     bool frameWanted_ = true;
-    std::set<std::string> missingSceneryImages_;
+    MissingImages missingSceneryImages_;
     UndoHistory history_;
     BackgroundWriter writer_;
     RecoveryKeeper recovery_;

@@ -37,6 +37,13 @@ void ResetMapPanel(MapSettings& s) {
     s.LowerColor = 0xFFFFFF;
 }
 
+// Map Info and the spawn-point and collider buttons, from the counts.
+void ShowCounts(Editor& e) {
+    e.UpdateInfo();
+    e.SetSpawn();
+    e.SetCollider();
+}
+
 void ClearSelections(Editor& e) {
     e.Edit.SelectedPolygon = 0;
     e.Edit.MultiSelectionCount = 0;
@@ -137,9 +144,7 @@ bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& ch
     e.Controls.WaypointSpecial = 0;
     e.RebuildSelectionOverlay();
     d.Recount();
-    e.UpdateInfo();
-    e.SetSpawn();
-    e.SetCollider();
+    ShowCounts(e);
     return true;
 }
 
@@ -226,20 +231,16 @@ bool LoadFile(Editor& e, const std::string& path) {
     e.MapFile = path;
     d.Recount();
     e.ChangeMode();
-    e.UpdateInfo();
-    e.SetSpawn();
-    e.SetCollider();
+    ShowCounts(e);
     return true;
 }
 
 void OpenMap(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    FileDialogRequest request;
-    request.Filters = ParseFileFilters(MapOpenFilter);
-    request.DefaultExtension = "pmk";
-    request.InitialDir = e.Controls.MapsDir;
-    request.FileName = e.Controls.OpenDialogFileName;
-    const auto path = e.Dialogs().OpenFileDialog(request);
+    const auto path = e.Dialogs().OpenFileDialog({.Filters = ParseFileFilters(MapOpenFilter),
+                                                  .DefaultExtension = "pmk",
+                                                  .InitialDir = e.Controls.MapsDir,
+                                                  .FileName = e.Controls.OpenDialogFileName});
     if (path && ConfirmDiscardChanges(e)) LoadFile(e, *path);
 }
 
@@ -278,12 +279,10 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
         return false;
     std::string path = e.MapFile;
     if (target == SaveTarget::AskForName) {
-        FileDialogRequest request;
-        request.Filters = ParseFileFilters(MapSaveFilter);
-        request.DefaultExtension = "pmk";
-        request.InitialDir = e.Controls.MapsDir;
-        request.FileName = e.Controls.SaveDialogFileName;
-        const auto chosen = e.Dialogs().SaveFileDialog(request);
+        const auto chosen = e.Dialogs().SaveFileDialog({.Filters = ParseFileFilters(MapSaveFilter),
+                                                        .DefaultExtension = "pmk",
+                                                        .InitialDir = e.Controls.MapsDir,
+                                                        .FileName = e.Controls.SaveDialogFileName});
         if (!chosen) return false;
         path = *chosen;
     }
@@ -379,9 +378,7 @@ void NewMap(Editor& e) {
     e.MapFile.clear();
     d.LegacyMode = false;
     e.ChangeMode();
-    e.UpdateInfo();
-    e.SetSpawn();
-    e.SetCollider();
+    ShowCounts(e);
     e.UpdateInfoText();
 }
 

@@ -187,11 +187,10 @@ bool SetMedikitsText(Editor& e, const std::string& text) {
 
 void ChooseMapTexture(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    FileDialogRequest request;
-    request.Filters = ParseFileFilters(TextureFilter);
-    request.DefaultExtension = "BMP";
-    request.InitialDir = e.Controls.TexturesDir;
-    const auto path = e.Dialogs().OpenFileDialog(request);
+    const auto path = e.Dialogs().OpenFileDialog({.Filters = ParseFileFilters(TextureFilter),
+                                                  .DefaultExtension = "BMP",
+                                                  .InitialDir = e.Controls.TexturesDir,
+                                                  .FileName = {}});
     // A cancelled dialog changes nothing, and is no step.
     if (!path) return;
     DocumentChange change(e, "Set texture", PanelEffects);

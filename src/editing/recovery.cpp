@@ -75,24 +75,32 @@ std::string FormatRecoverySidecar(const RecoveryCopy& copy) {
            "\nchanged=" + std::to_string(copy.ChangedAt) + "\nfile=" + copy.MapFile + "\n";
 }
 
+namespace {
+
+// The number of the line at `at` that begins with `key`; `at` moves to the next line.
+std::optional<int64_t> TakeNumberLine(const std::string& text, size_t& at, std::string_view key) {
+    if (text.compare(at, key.size(), key) != 0) return std::nullopt;
+    at += key.size();
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) return std::nullopt;
+    const auto number = ParseNumber(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+    return number;
+}
+
+}  // namespace
+
 std::optional<RecoveryCopy> ParseRecoverySidecar(const std::string& text) {
-    const std::string head = std::string(SidecarHeader) + "\npid=";
+    const std::string head = std::string(SidecarHeader) + "\n";
     if (text.rfind(head, 0) != 0 || text.empty() || text.back() != '\n') return std::nullopt;
     RecoveryCopy copy;
     size_t at = head.size();
-    const size_t pidEnd = text.find('\n', at);
-    if (pidEnd == std::string::npos) return std::nullopt;
-    const auto pid = ParseNumber(std::string_view(text).substr(at, pidEnd - at));
-    const std::string changedKey = "changed=";
-    at = pidEnd + 1;
-    if (!pid || text.compare(at, changedKey.size(), changedKey) != 0) return std::nullopt;
-    at += changedKey.size();
-    const size_t changedEnd = text.find('\n', at);
-    if (changedEnd == std::string::npos) return std::nullopt;
-    const auto changed = ParseNumber(std::string_view(text).substr(at, changedEnd - at));
-    const std::string fileKey = "file=";
-    at = changedEnd + 1;
-    if (!changed || text.compare(at, fileKey.size(), fileKey) != 0) return std::nullopt;
+    const auto pid = TakeNumberLine(text, at, "pid=");
+    if (!pid) return std::nullopt;
+    const auto changed = TakeNumberLine(text, at, "changed=");
+    if (!changed) return std::nullopt;
+    const std::string_view fileKey = "file=";
+    if (text.compare(at, fileKey.size(), fileKey) != 0) return std::nullopt;
     at += fileKey.size();
     copy.OwnerPid = *pid;
     copy.ChangedAt = *changed;

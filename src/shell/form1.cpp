@@ -903,8 +903,15 @@ void TForm1::ShowControls() {
     // Cheap on every map (2 ms at most, on the largest), so the counts are always current.
     Problems->Refresh();
     ShowChecked(ProblemsButton, Problems->isVisible());
-    if (ProblemsButton->text() != Problems->ButtonCaption()) {
-        ProblemsButton->setText(Problems->ButtonCaption());
+    if (ProblemsButton->toolTip() != Problems->ButtonTip() ||
+        (ProblemsButton->text() != Problems->ButtonCaption() &&
+         ProblemsButton->text() != Problems->BriefButtonCaption())) {
+        // The whole caption where it fits; otherwise the count alone, never cut.
+        const QString full = Problems->ButtonCaption();
+        ProblemsButton->setText(ProblemsButton->fontMetrics().horizontalAdvance(full) <=
+                                        ToolButtonTextRoom(ProblemsButton)
+                                    ? full
+                                    : Problems->BriefButtonCaption());
         ProblemsButton->setToolTip(Problems->ButtonTip());
     }
     // Every handler ends here: what it changed is drawn.

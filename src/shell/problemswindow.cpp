@@ -109,6 +109,7 @@ void ProblemsWindow::Refresh() {
     // The button has room for the gravest count only; its tip gives them all.
     caption_ =
         QStringLiteral("Problems: ") + (counts.isEmpty() ? QStringLiteral("none") : counts.front());
+    briefCaption_ = counts.isEmpty() ? QStringLiteral("No problems") : counts.front();
     tip_ = counts.isEmpty() ? QStringLiteral("No problems (F8)")
                             : counts.join(QStringLiteral(", ")) + QStringLiteral(" (F8)");
     ProblemSummary->setText(

@@ -29,6 +29,9 @@ class ProblemsWindow : public QWidget {
     // "Problems: 2 errors" (the gravest count) and all the counts, for the button that opens the
     // window.
     QString ButtonCaption() const { return caption_; }
+    // The count alone ("12 warnings"), for a button too narrow for the whole caption: its icon
+    // and its tip say what is counted.
+    QString BriefButtonCaption() const { return briefCaption_; }
     QString ButtonTip() const { return tip_; }
 
     QLabel* ProblemSummary;
@@ -47,6 +50,7 @@ class ProblemsWindow : public QWidget {
     std::vector<MapProblem> problems_;
     std::vector<std::string> lines_;
     QString caption_ = QStringLiteral("Problems");
+    QString briefCaption_ = caption_;
     QString tip_;
 };
 

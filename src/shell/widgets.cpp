@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace terramold {
 
@@ -36,6 +37,13 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* capt
     b->setCheckable(toggle);
     b->setAutoRaise(false);
     return b;
+}
+
+int ToolButtonTextRoom(const QToolButton* b) {
+    // The style draws the text beside the icon and 4 pixels after it, inside the frame, and
+    // elides what does not fit.
+    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    return b->width() - 2 * frame - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,

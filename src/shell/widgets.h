@@ -31,6 +31,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 // A speed button: flat, and checkable when it is a toggle.
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* caption, int x, int y,
                              int w, int h = 22, bool toggle = false);
+// The width a tool button's text has beside its icon before the style elides it.
+int ToolButtonTextRoom(const QToolButton* b);
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
                   int h = 14);
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption, int x, int y, int w,

@@ -152,9 +152,11 @@ struct Region {
 // -3u (|nx| + |ny|) * reach, where reach bounds every coordinate difference. Each edge is moved
 // out by that much; when the normals span the plane well, the moved lines bound a triangle whose
 // corners give the region. Nearly parallel normals (a sliver, a degenerate polygon) could accept
-// points far away, so those polygons search every sample point, still column by column.
+// points far away, so those polygons search every sample point, still column by column; `thin`
+// tells them apart.
 bool SearchRegion(const PolygonVertices& v, const PolygonNormals& nm, const Lattice& lattice,
-                  double reach, Region& region) {
+                  double reach, Region& region, bool& thin) {
+    thin = false;
     for (int k = 0; k < 3; ++k) {
         if (!std::isfinite(nm[k].X) || !std::isfinite(nm[k].Y)) return false;  // NaN: never
         if (nm[k].X == 0.0f && nm[k].Y == 0.0f) return false;  // every edge value is 0
@@ -177,7 +179,10 @@ bool SearchRegion(const PolygonVertices& v, const PolygonNormals& nm, const Latt
         const double det = ax * by - ay * bx;
         const double scale = std::hypot(ax, ay) * std::hypot(bx, by);
         const int s = det > 0 ? 1 : -1;
-        if (!(std::fabs(det) >= MinSine * scale) || (sign != 0 && s != sign)) return true;
+        if (!(std::fabs(det) >= MinSine * scale) || (sign != 0 && s != sign)) {
+            thin = true;
+            return true;
+        }
         sign = s;
         const double px = (c[k] * by - c[l] * ay) / det;
         const double py = (ax * c[l] - bx * c[k]) / det;
@@ -311,6 +316,166 @@ bool PossibleColumns(const HalfPlanes& h, const Lattice& g, int32_t rowLo, int32
     return colLo <= colHi;
 }
 
+// A polygon whose normals are nearly parallel, degenerate or all but, can be inside only in a
+// strip a hair wide along its line. The strip may cross the whole map and yet meet a few sample
+// points or none: searched by the strips, such a polygon would be tested in every column it
+// crosses, since no sector ever lists it. When the strip can meet only a few sample points, the
+// polygon is searched once instead, before the strips, at a few operations a column, and the
+// points it is inside at are handed to the strips. In index space, row r of column c is possible
+// only where A + B c <= r for each lower line and r <= A + B c for each upper one: the edge lines
+// moved out by the rounding slack of SearchRegion and by a margin that the error of computing in
+// double precision stays far below.
+struct ThinBounds {
+    int Lower = 0, Upper = 0;  // the lower lines first, then the upper ones
+    std::array<double, 3> A{}, B{};
+};
+
+// The lines of a thin polygon. An edge whose normal has no y part bounds the columns instead: it
+// narrows the region's. False when no column is left.
+bool ThinBoundsOf(const PolygonVertices& v, const PolygonNormals& nm, const Lattice& g,
+                  double reach, Region& region, ThinBounds& t) {
+    constexpr double U = 1.0 / 16777216.0;
+    std::array<double, 3> lowerA{}, lowerB{}, upperA{}, upperB{};
+    size_t lower = 0, upper = 0;
+    const double half = g.Half();
+    for (size_t k = 0; k < 3; ++k) {
+        const double a = nm[k].X, b = nm[k].Y;
+        const double size = std::fabs(a) + std::fabs(b);
+        const double slack = 3.0 * U * size * reach + 1e-9;
+        const double margin = 1e-9 * (1.0 + size * reach);
+        // Inside only where a x + b y >= c, with x = -half + 5 column and y = -half + 5 row.
+        const double c = a * v[k].X + b * v[k].Y - slack - margin;
+        if (b > 0) {
+            lowerA[lower] = (c + (a + b) * half) / (SampleStep * b);
+            lowerB[lower++] = -a / b;
+        } else if (b < 0) {
+            upperA[upper] = (c + (a + b) * half) / (SampleStep * b);
+            upperB[upper++] = -a / b;
+        } else {
+            const double column = (c + a * half) / (SampleStep * a);
+            if (a > 0)
+                region.ColLo = std::max(
+                    region.ColLo, ClampIndex(std::ceil(column), region.ColLo, region.ColHi + 1));
+            else
+                region.ColHi = std::min(
+                    region.ColHi, ClampIndex(std::floor(column), region.ColLo - 1, region.ColHi));
+        }
+    }
+    t.Lower = static_cast<int>(lower);
+    t.Upper = static_cast<int>(upper);
+    for (size_t i = 0; i < lower; ++i) t.A[i] = lowerA[i], t.B[i] = lowerB[i];
+    for (size_t i = 0; i < upper; ++i) t.A[lower + i] = upperA[i], t.B[lower + i] = upperB[i];
+    return region.ColLo <= region.ColHi;
+}
+
+// How many rows column c leaves possible, as a real number (negative when none).
+double ThinWidth(const ThinBounds& t, const Region& r, double c) {
+    double from = r.RowLo, to = r.RowHi + 1.0;
+    for (size_t i = 0; i < static_cast<size_t>(t.Lower); ++i)
+        from = std::max(from, t.A[i] + t.B[i] * c);
+    for (size_t i = static_cast<size_t>(t.Lower); i < static_cast<size_t>(t.Lower + t.Upper); ++i)
+        to = std::min(to, t.A[i] + t.B[i] * c);
+    return to - from;
+}
+
+// About how many sample points the strip meets in the region, or more: the widest column's rows
+// times the columns. The width is concave in the column, so it is widest at an end of the region
+// or where two lines cross.
+double ThinPoints(const ThinBounds& t, const Region& r) {
+    const double c0 = r.ColLo, c1 = r.ColHi;
+    double widest = std::max(ThinWidth(t, r, c0), ThinWidth(t, r, c1));
+    const size_t lines = static_cast<size_t>(t.Lower + t.Upper);
+    for (size_t i = 0; i < lines; ++i)
+        for (size_t k = i + 1; k < lines; ++k)
+            if (t.B[i] != t.B[k]) {
+                const double c = (t.A[k] - t.A[i]) / (t.B[i] - t.B[k]);
+                if (c > c0 && c < c1) widest = std::max(widest, ThinWidth(t, r, c));
+            }
+    return std::max(widest, 0.0) * (c1 - c0 + 1.0);
+}
+
+// The possible rows of a thin polygon in column c, within the region's rows; false when none.
+bool ThinRows(const ThinBounds& t, const Region& r, int32_t c, int32_t& lo, int32_t& hi) {
+    const double column = c;
+    double from = r.RowLo, to = r.RowHi;
+    for (size_t i = 0; i < static_cast<size_t>(t.Lower); ++i)
+        from = std::max(from, t.A[i] + t.B[i] * column);
+    for (size_t i = static_cast<size_t>(t.Lower); i < static_cast<size_t>(t.Lower + t.Upper); ++i)
+        to = std::min(to, t.A[i] + t.B[i] * column);
+    if (!(from <= to)) return false;
+    // Both lie in the region's rows, which are not negative: truncation is the floor.
+    const auto whole = static_cast<int32_t>(from);
+    lo = whole + (static_cast<double>(whole) < from);
+    hi = static_cast<int32_t>(to);
+    return lo <= hi;
+}
+
+// Where a thin polygon is inside: in column Column, rows Lo..Hi.
+struct ThinRun {
+    int32_t Column = 0;
+    int32_t Lo = 0, Hi = 0;
+    int Polygon = 0;
+    bool operator<(const ThinRun& o) const {
+        if (Column != o.Column) return Column < o.Column;
+        return Polygon != o.Polygon ? Polygon < o.Polygon : Lo < o.Lo;
+    }
+};
+
+// A thin polygon is searched once when the strip meets at most this many sample points. One that
+// turns out to be inside in more columns than MostThinRuns, or to leave more than MostThinTests
+// possible points, goes back to the strips' search.
+constexpr double FewThinPoints = 64;
+constexpr size_t MostThinRuns = 128;
+constexpr int64_t MostThinTests = 4096;
+
+// Appends the runs of thin polygon j, testing every possible point as the reference does; false
+// (and nothing appended) when it goes back to the strips.
+bool SearchThin(const TPolyMap& map, int j, const ThinBounds& t, const Region& r, const Lattice& g,
+                std::vector<ThinRun>& runs) {
+    const PolygonVertices& v = map.Vertices[static_cast<size_t>(j)];
+    const PolygonNormals& nm = map.Normals[static_cast<size_t>(j)];
+    const size_t before = runs.size();
+    int64_t tests = 0;
+    // Most columns have no possible row. With two lines or fewer on each side (nearly always),
+    // they are passed over without a branch on the number of lines.
+    const bool two = t.Lower <= 2 && t.Upper <= 2;
+    std::array<double, 8> line{-1e300, 0, -1e300, 0, 1e300, 0, 1e300, 0};
+    for (size_t i = 0; two && i < static_cast<size_t>(t.Lower + t.Upper); ++i) {
+        const size_t slot = i < static_cast<size_t>(t.Lower) ? i : 2 + i - t.Lower;
+        line[2 * slot] = t.A[i], line[2 * slot + 1] = t.B[i];
+    }
+    const double rowLo = r.RowLo, rowHi = r.RowHi;
+    for (int32_t c = r.ColLo; c <= r.ColHi; ++c) {
+        if (two) {
+            const double x = c;
+            const double from =
+                std::max(std::max(line[0] + line[1] * x, line[2] + line[3] * x), rowLo);
+            const double to =
+                std::min(std::min(line[4] + line[5] * x, line[6] + line[7] * x), rowHi);
+            // to lies in the rows, which are not negative, when it is not below from.
+            if (!(to >= from) || static_cast<double>(static_cast<int32_t>(to)) < from) continue;
+        }
+        int32_t lo, hi;
+        if (!ThinRows(t, r, c, lo, hi)) continue;
+        tests += hi - lo + 1;
+        if (tests > MostThinTests) break;
+        const float x = g.At(c);
+        for (int32_t row = lo; row <= hi; ++row) {
+            if (!PointInPolygon(v, nm, x, g.At(row))) continue;
+            if (runs.size() > before && runs.back().Column == c && runs.back().Hi == row - 1) {
+                runs.back().Hi = row;
+                continue;
+            }
+            if (runs.size() - before == MostThinRuns) break;
+            runs.push_back(ThinRun{c, row, row, j});
+        }
+        if (runs.size() - before == MostThinRuns) break;
+    }
+    if (tests <= MostThinTests && runs.size() - before < MostThinRuns) return true;
+    runs.resize(before);
+    return false;
+}
+
 // What every strip reads: the polygons that can be inside somewhere, by first column, their
 // regions and half-planes, and where each sector starts on the lattice.
 struct SharedStrips {
@@ -321,6 +486,7 @@ struct SharedStrips {
     // starts[s + 25]: the first sample index of sector s; starts[51] ends the last sector.
     std::array<int32_t, SectorGridSide + 1> Starts{};
     std::vector<HalfPlanes> Planes;
+    std::vector<ThinRun> Runs;  // of the thin polygons searched apart, by column
 };
 
 // One thread's memory: per polygon, the sectors of the current strip that already list it, those
@@ -428,6 +594,10 @@ bool SearchPiece(Piece& piece, const TPolyMap& map, const SharedStrips& w, Strip
         if (wake != Never) k.Sleeping.emplace_back(wake, j);
     }
     std::make_heap(k.Sleeping.begin(), k.Sleeping.end(), later);
+    // The thin polygons searched apart that are inside in these columns are new to the piece.
+    auto run = std::lower_bound(w.Runs.begin(), w.Runs.end(), ThinRun{first, 0, 0, 0});
+    for (auto it = run; it != w.Runs.end() && it->Column < end; ++it)
+        k.Seen[static_cast<size_t>(it->Polygon)] = 0;
     int64_t paceFrom = Nanoseconds();
     piece.SetUpTook = paceFrom - setUpFrom;
 
@@ -449,27 +619,31 @@ bool SearchPiece(Piece& piece, const TPolyMap& map, const SharedStrips& w, Strip
         }
         const float xf = w.Grid.At(ix);
         k.Found.clear();
+        // Polygon j is inside at rows lo..hi of this column: the sectors new to it are found.
+        const auto inside = [&](int j, int32_t lo, int32_t hi) {
+            uint64_t& seen = k.Seen[static_cast<size_t>(j)];
+            const int syLo = SectorOf(w.Grid.Coordinate(lo), w.N);
+            const int syHi = SectorOf(w.Grid.Coordinate(hi), w.N);
+            for (int sy = syLo; sy <= syHi; ++sy) {
+                const uint64_t bit = uint64_t{1} << (sy + SectorsNum);
+                if (seen & bit) continue;
+                seen |= bit;
+                const int32_t row = std::max(lo, w.Starts[static_cast<size_t>(sy + SectorsNum)]);
+                k.Found.push_back(static_cast<uint64_t>(row) << 32 |
+                                  static_cast<uint64_t>(sy + SectorsNum) << 16 |
+                                  static_cast<uint64_t>(j));
+            }
+        };
+        for (; run != w.Runs.end() && run->Column <= ix; ++run)
+            if (run->Column == ix) inside(run->Polygon, run->Lo, run->Hi);
         size_t kept = 0;
         for (const int j : k.Active) {
             const size_t js = static_cast<size_t>(j);
             const Region& r = w.Regions[js];
             if (r.ColHi < ix) continue;
-            uint64_t& seen = k.Seen[js];
             int32_t lo = r.RowLo, hi = r.RowHi;
-            if (InsideRows(map.Vertices[js], map.Normals[js], xf, w.Grid, lo, hi)) {
-                const int syLo = SectorOf(w.Grid.Coordinate(lo), w.N);
-                const int syHi = SectorOf(w.Grid.Coordinate(hi), w.N);
-                for (int sy = syLo; sy <= syHi; ++sy) {
-                    const uint64_t bit = uint64_t{1} << (sy + SectorsNum);
-                    if (seen & bit) continue;
-                    seen |= bit;
-                    const int32_t row =
-                        std::max(lo, w.Starts[static_cast<size_t>(sy + SectorsNum)]);
-                    k.Found.push_back(static_cast<uint64_t>(row) << 32 |
-                                      static_cast<uint64_t>(sy + SectorsNum) << 16 |
-                                      static_cast<uint64_t>(j));
-                }
-            }
+            if (InsideRows(map.Vertices[js], map.Normals[js], xf, w.Grid, lo, hi))
+                inside(j, lo, hi);
             const int32_t wake = nextWake(j, ix + 1);
             if (wake <= ix + 1) {
                 k.Active[kept++] = j;
@@ -538,24 +712,41 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
 
     std::vector<Region> regions(static_cast<size_t>(count) + 1);
     std::vector<HalfPlanes> planes(static_cast<size_t>(count) + 1);
+    std::vector<ThinBounds> thinBounds(static_cast<size_t>(count) + 1);
     std::vector<int> order;  // the polygons that can be inside anywhere, by first column
+    std::vector<int> thin;   // the thin polygons searched apart
     for (int j = 1; j <= count; ++j) {
         const size_t js = static_cast<size_t>(j);
         Region& r = regions[js];
-        if (!SearchRegion(map.Vertices[js], map.Normals[js], lattice, reach, r)) continue;
+        bool isThin = false;
+        if (!SearchRegion(map.Vertices[js], map.Normals[js], lattice, reach, r, isThin)) continue;
         // A sliver or a degenerate polygon gets the whole map as its region; its half-planes
         // narrow that to where the test can hold, if anywhere.
         planes[js] = PlanesOf(map.Vertices[js], map.Normals[js], reach);
-        if (r.ColLo <= r.ColHi && r.RowLo <= r.RowHi &&
-            PossibleRows(planes[js], lattice, r.ColLo, r.ColHi, r.RowLo, r.RowHi) &&
-            PossibleColumns(planes[js], lattice, r.RowLo, r.RowHi, r.ColLo, r.ColHi))
-            order.push_back(j);
+        if (!(r.ColLo <= r.ColHi && r.RowLo <= r.RowHi &&
+              PossibleRows(planes[js], lattice, r.ColLo, r.ColHi, r.RowLo, r.RowHi) &&
+              PossibleColumns(planes[js], lattice, r.RowLo, r.RowHi, r.ColLo, r.ColHi)))
+            continue;
+        if (isThin) {
+            if (!ThinBoundsOf(map.Vertices[js], map.Normals[js], lattice, reach, r, thinBounds[js]))
+                continue;
+            if (ThinPoints(thinBounds[js], r) <= FewThinPoints) {
+                thin.push_back(j);
+                continue;
+            }
+        }
+        order.push_back(j);
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return regions[static_cast<size_t>(a)].ColLo < regions[static_cast<size_t>(b)].ColLo;
-    });
+    const auto byFirstColumn = [&]() {
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const int32_t ca = regions[static_cast<size_t>(a)].ColLo;
+            const int32_t cb = regions[static_cast<size_t>(b)].ColLo;
+            return ca != cb ? ca < cb : a < b;
+        });
+    };
+    byFirstColumn();
 
-    SharedStrips shared{n, lattice, regions, order, {}, {}};
+    SharedStrips shared{n, lattice, regions, order, {}, {}, {}};
     for (int s = -SectorsNum; s <= SectorsNum; ++s)
         shared.Starts[static_cast<size_t>(s + SectorsNum)] = FirstTrue(
             [&](int32_t i) { return SectorOf(lattice.Coordinate(i), n) >= s; }, 0, last, 0);
@@ -593,7 +784,7 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
     // Sector columns are independent: each fills its own cells, in its own order of discovery,
     // so they are shared among threads and the table is the same however they are scheduled.
     // Small maps take one thread.
-    const int64_t work = static_cast<int64_t>(order.size()) * (last + 1);
+    const int64_t work = static_cast<int64_t>(order.size() + thin.size()) * (last + 1);
     if (threadCount <= 0) threadCount = ThreadSetting();
     const int threads =
         threadCount > 0 ? std::min(threadCount, SectorGridSide)
@@ -652,7 +843,44 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
             return list.back().get();
         }
     };
+    // The thin polygons are searched first, shared among the threads in small batches; the
+    // strips wait for all of them. Those found inside at too many points join the strips' search.
+    constexpr size_t ThinBatch = 16;
+    const size_t thinBatches = (thin.size() + ThinBatch - 1) / ThinBatch;
+    std::atomic<size_t> nextThin{0};
+    size_t thinDone = 0;  // guarded by `mutex`, as are the two below
+    bool thinReady = thinBatches == 0;
+    std::condition_variable thinSearched;
+    const auto searchThin = [&]() {
+        std::vector<ThinRun> runs;
+        std::vector<int> back;
+        for (;;) {
+            const size_t batch = nextThin.fetch_add(1);
+            if (batch >= thinBatches) break;
+            runs.clear();
+            back.clear();
+            const size_t end = std::min(thin.size(), (batch + 1) * ThinBatch);
+            for (size_t i = batch * ThinBatch; i < end && !stop; ++i) {
+                const int j = thin[i];
+                const size_t js = static_cast<size_t>(j);
+                if (!SearchThin(map, j, thinBounds[js], regions[js], lattice, runs))
+                    back.push_back(j);
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            shared.Runs.insert(shared.Runs.end(), runs.begin(), runs.end());
+            order.insert(order.end(), back.begin(), back.end());
+            if (++thinDone == thinBatches) {
+                std::sort(shared.Runs.begin(), shared.Runs.end());
+                byFirstColumn();
+                thinReady = true;
+                thinSearched.notify_all();
+            }
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        thinSearched.wait(lock, [&] { return thinReady; });
+    };
     const auto runStrips = [&]() {
+        searchThin();
         StripScratch scratch;
         scratch.Seen.assign(static_cast<size_t>(count) + 1, 0);
         scratch.Reachable.assign(static_cast<size_t>(count) + 1, 0);

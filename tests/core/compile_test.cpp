@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -560,6 +561,127 @@ TEST(CompileMap, DegeneratePolygonIsListedWhereRoundingAcceptsIt) {
         EXPECT_EQ(List(*doc, -12, 12), (std::vector<int>{2, 1}));
     }
     ExpectSameCompile(d, "degenerate polygon");
+}
+
+// Degenerate and all but degenerate shapes, each kind alone and all together, against the
+// reference byte for byte: points, collinear vertices along sample columns, rows and diagonals
+// (on sample points, a hair beside them, on sector borders), lines through sample points far from
+// their vertices, slivers a hair wide and triangles whose edges lie on sector borders. The frame
+// reaches 150: the sector size is 10, so the borders (odd multiples of 5) are sample columns and
+// rows, where rounding halves to even chooses the sector.
+TEST(CompileMap, FastEqualsReferenceOnDegenerateShapes) {
+    using Triangle = std::array<float, 6>;
+    const auto line = [](float x, float y, float dx, float dy, float f) {
+        return Triangle{x, y, x + dx, y + dy, x + f * dx, y + f * dy};
+    };
+    const auto point = [](float x, float y) { return Triangle{x, y, x, y, x, y}; };
+    // The third vertex e off the middle of the line, across it.
+    const auto sliver = [](float x, float y, float dx, float dy, float e) {
+        const float len = std::hypot(dx, dy);
+        return Triangle{x, y, x + dx, y + dy, x + dx / 2 - e * dy / len, y + dy / 2 + e * dx / len};
+    };
+    const float fs[] = {0.5f, 1.7f, -0.6f};  // the third vertex between, beyond, before
+    std::vector<std::pair<const char*, std::vector<Triangle>>> cases;
+    cases.push_back({"points",
+                     {point(0, 0), point(5, 5), point(2.5f, 7.5f), point(15, -5), point(-15, -15),
+                      point(5.0001f, 0)}});
+    std::vector<Triangle> columns, rows, diagonals, slivers;
+    for (const float at : {5.0f, 0.0f, -15.0f, 7.0f, 2.5f, 5.0001f, -4.9999f})
+        for (const float f : fs) {
+            columns.push_back(line(at, -60, 0, 100, f));
+            rows.push_back(line(-60, at, 100, 0, f));
+        }
+    const float slopes[][2] = {{100, 100}, {100, -100}, {50, 100}, {90, -30}, {70, 30}, {35, -49}};
+    for (const auto& d : slopes)
+        for (const float off : {0.0f, 2.5f, 0.0001f})
+            for (const float f : fs)
+                diagonals.push_back(
+                    line(-50 + off, d[1] < 0 ? 50.0f : -50.0f, d[0], d[1] * 0.9f, f));
+    // Whole-number vertices on lines that pass through sample points far away.
+    for (const Triangle& t :
+         {line(-15, -22, 10, -12, -1.5f), line(-13, 7, 9, -4, 1.7f), line(3, -11, -7, 13, 0.5f),
+          line(-21, -8, 11, 6, 1.7f), line(1, 2, 3, 4, -0.6f), line(-7, 9, 13, -11, 0.5f)})
+        diagonals.push_back(t);
+    std::mt19937 rng(515);
+    std::uniform_real_distribution<float> place(-80, 80), reach(0, 40);
+    for (int k = 0; k < 60; ++k)
+        diagonals.push_back(line(place(rng), place(rng), reach(rng), reach(rng), fs[k % 3]));
+    for (const float e : {1e-5f, 1e-3f, 0.1f, 2.0f, -1e-3f})
+        for (const Triangle& t : {sliver(-100, 0, 200, 0, e), sliver(5, -100, 0, 200, e),
+                                  sliver(-100, -100, 200, 200, e), sliver(-85, -30, 170, 60, e)})
+            slivers.push_back(t);
+    cases.push_back({"lines along sample columns", columns});
+    cases.push_back({"lines along sample rows", rows});
+    cases.push_back({"diagonal lines", diagonals});
+    cases.push_back({"slivers", slivers});
+    cases.push_back({"triangles on sector borders",
+                     {{5, -5, 45, -5, 5, 35},
+                      {-15, -15, -15, 15, 15, -15},
+                      {-5, -5, 5, -5, 5, 5},
+                      {4.9f, -5, 5.1f, -5, 5, -4.9f},
+                      {4.9f, -5.1f, 5.1f, -5.1f, 5, -4.9f},
+                      {-25, 15, 25, 15, -25, 15.0001f}}});
+    std::vector<Triangle> all;
+    for (const auto& [name, triangles] : cases)
+        all.insert(all.end(), triangles.begin(), triangles.end());
+    cases.push_back({"all of them", all});
+
+    const auto mapOf = [&](const std::vector<Triangle>& triangles) {
+        auto d = std::make_unique<Document>();
+        int j = 0;
+        for (const Triangle& t : triangles)
+            SetPolygon(*d, ++j, {t[0], t[1], t[2], t[3], t[4], t[5]});
+        SetPolygon(*d, ++j, {-150, -150, 150, -150, -150, 150});
+        return d;
+    };
+    for (const auto& [name, triangles] : cases) {
+        ASSERT_LT(triangles.size(), static_cast<size_t>(MaxPolygons));
+        ExpectSameCompile(*mapOf(triangles), name);
+    }
+
+    // Rounding lists some of the collinear polygons somewhere, so that their search is tried.
+    auto d = mapOf(all);
+    float cx = 0, cy = 0;
+    const CompileResult ref = CompileMap(*d, cx, cy, nullptr, nullptr, CompileMethod::Reference);
+    ASSERT_EQ(ref.SectorsDivision, 10);
+    ASSERT_EQ(ref.ShiftX, 0);
+    int collinearListed = 0;
+    for (int i = -SectorsNum; i <= SectorsNum; ++i)
+        for (int k = -SectorsNum; k <= SectorsNum; ++k)
+            for (const int j : List(*d, i, k)) {
+                const Triangle& t = all[static_cast<size_t>(j - 1)];
+                if (j <= static_cast<int>(all.size()) &&
+                    (double(t[2]) - t[0]) * (double(t[5]) - t[1]) ==
+                        (double(t[4]) - t[0]) * (double(t[3]) - t[1]))
+                    ++collinearListed;
+            }
+    EXPECT_GT(collinearListed, 0);
+    // The same table on any number of threads, the columns cut into pieces or not.
+    const std::pair<int, int32_t> runs[] = {{1, 0}, {3, 0}, {51, 0}, {2, 1}, {4, 3}};
+    for (const auto& [threads, pieceColumns] : runs) {
+        auto fast = std::make_unique<Document>(*d);
+        fast->Map.SectorGrid.ClearCounts();
+        std::vector<FullSector> full;
+        ASSERT_TRUE(compiling::FastSampleLoop(fast->Map, ref.SectorsDivision, nullptr, full,
+                                              threads, pieceColumns));
+        EXPECT_EQ(Encode(*fast), Encode(*d)) << threads << " threads, pieces of " << pieceColumns;
+    }
+}
+
+// Thin polygons inside at many sample points, and lines through a sample point in every column
+// of a large map: searched otherwise than the others, they give the reference's table too.
+TEST(CompileMap, FastEqualsReferenceOnThinPolygonsInsideAtManyPoints) {
+    Document hugging;  // slivers a hair wide around sample rows, inside along them
+    SetPolygon(hugging, 1, {-990, -0.001f, 990, -0.001f, 0, 0.002f});
+    SetPolygon(hugging, 2, {-990, 5.002f, 990, 5.002f, 0, 4.999f});
+    SetPolygon(hugging, 3, {-1000, -1000, 1000, -1000, -1000, 1000});
+    ExpectSameCompile(hugging, "slivers along sample rows");
+    Document lines;  // collinear vertices along a sample row, a column and a diagonal
+    SetPolygon(lines, 1, {-10500, 0, 10500, 0, 0, 0});
+    SetPolygon(lines, 2, {0, -10500, 0, 10500, 0, 5});
+    SetPolygon(lines, 3, {-10500, -10500, 10500, 10500, 5, 5});
+    SetPolygon(lines, 4, {-10500, 10500, 10500, -10500, -10500, 10500.001f});
+    ExpectSameCompile(lines, "lines through a sample point in every column");
 }
 
 // The sector columns shared among any number of threads, whole or cut into runs of columns

@@ -2,12 +2,15 @@
 // click on it selects that waypoint on its tab, and its fix removes the link until Undo.
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 #include "document/mapfile.h"
+#include "editing/compilecommand.h"
 #include "editing/dispatch.h"
 #include "mousefixture.h"
 #include "shell/pagecontrol.h"
 #include "shell/problemswindow.h"
+#include "shell/widgets.h"
 
 namespace terramold::test {
 
@@ -116,6 +119,45 @@ TEST_F(ProblemsWindowTest, AnEditShowsAtOnceAndCompileMapFixesIt) {
     EXPECT_EQ(RowWith(stale), -1);
     QTest::mouseClick(Form->ToolButton6, Qt::LeftButton);
     EXPECT_GE(RowWith(stale), 0);
+}
+
+// The button beside "Map Info:" shows its count whole at every scale the window is tested at
+// (the run under ctest repeats this at QT_SCALE_FACTOR 1.5 and 2): "Problems: 12 warnings" where
+// it fits, the count alone where not, never a caption cut short.
+TEST(ProblemsButton, ShowsItsCountWholeAtEveryScale) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    Document& d = w.Ed().Doc();
+    TPolyMap& m = d.Map;
+    m.PolyCount = 1;
+    m.Vertices[1] = {FillVertex(0xFFFFFFFF, 0, 0, 1, 1, 0, 0),
+                     FillVertex(0xFFFFFFFF, 100, 0, 1, 1, 0, 0),
+                     FillVertex(0xFFFFFFFF, 0, 100, 1, 1, 0, 0)};
+    ASSERT_TRUE(RunCompileMap(w.Ed(), {}).Compiled);  // no error to come first
+    QToolButton* button = w.ProblemsButton;
+    int slot = 0;
+    for (const int warnings : {1, 12, 100}) {
+        // Spawn points far outside the map, one warning each.
+        while (slot < warnings) {
+            TMapSpawnPoint& p = d.Spawns[++slot];
+            p.Active = 1;
+            p.X = 900000 + slot;
+            p.Y = 900000;
+        }
+        w.ShowControls();
+        // Enough spawn points bring a warning of their own.
+        const auto listed = std::count_if(
+            w.Problems->Problems().begin(), w.Problems->Problems().end(),
+            [](const MapProblem& p) { return p.Severity == ProblemSeverity::Warning; });
+        ASSERT_GE(listed, warnings);
+        const std::string count = std::to_string(listed) + (listed == 1 ? " warning" : " warnings");
+        const std::string text = button->text().toStdString();
+        EXPECT_NE(text.find(count), std::string::npos) << text;
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()),
+                  ToolButtonTextRoom(button))
+            << text;
+        EXPECT_NE(button->toolTip().toStdString().find(count), std::string::npos);
+    }
 }
 
 }  // namespace terramold::test
