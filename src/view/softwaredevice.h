@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "view/graphicsdevice.h"
@@ -127,6 +128,7 @@ class SoftwareDevice : public GraphicsDevice {
     // Draws the waiting draws into the back buffer, in bands when there is work enough; with
     // `present`, each band then shows its rows in the front buffer, or hands them to `sink`.
     void Flush(bool present = false, const BandSink* sink = nullptr);
+    void DropPending();
     // The front buffer, made (black) when the frame has none yet.
     Image32& FrontBuffer();
     void DrawCommand(const Command& c, int rowLo, int rowHi, Scratch& scratch);
@@ -144,7 +146,8 @@ class SoftwareDevice : public GraphicsDevice {
                       Coverage* cover);
     void DrawEdge(const TMapVertex& a, const TMapVertex& b, const SoftwareTexture* texture,
                   bool blended, int rowLo, int rowHi);
-    void DrawSpriteRows(const SpriteDraw& sprite, int rowLo, int rowHi, Scratch& scratch);
+    void DrawSpriteRows(const SpriteDraw& sprite, const SoftwareTexture* texture, int rowLo,
+                        int rowHi, Scratch& scratch);
 
     Image32 Back;
     Image32 Front;  // empty until a frame is shown or read
@@ -153,6 +156,7 @@ class SoftwareDevice : public GraphicsDevice {
     float Ratio = 1.0f;
     FillMode Fill = FillMode::Solid;
     std::vector<Command> Pending;                              // the draws waiting, in order
+    std::vector<std::pair<int, int>> PendingRows;              // the rows each may touch
     std::vector<TMapVertex> PendingVertices;                   // their triangles' vertices
     std::vector<std::shared_ptr<const SoftwareTexture>> Held;  // their textures
     double PendingPixels = 0;                                  // about how many pixels they write
