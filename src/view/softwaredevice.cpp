@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #if defined(__SSE2__)
@@ -522,6 +523,7 @@ struct SoftwareDevice::Command {
     size_t First = 0;                          // the triangles' first vertex in PendingVertices
     int Count = 0;                             // and how many triangles
     SpriteDraw Sprite;
+    int RowLo = 0, RowHi = std::numeric_limits<int>::max();  // the rows it may touch
 };
 
 // Threads that wait for a job and run it, each with its own index; the calling thread is 0.
@@ -616,6 +618,7 @@ bool SoftwareDevice::Hold(const SoftwareTexture* texture) {
 
 void SoftwareDevice::Record(const Command& c, double pixels, bool held) {
     Pending.push_back(c);
+    PendingRows.emplace_back(c.RowLo, c.RowHi);
     PendingPixels += pixels;
     // A texture that cannot be kept alive is drawn from while it surely is; a long wait is
     // drawn in parts, which gives the same frame.
@@ -626,13 +629,16 @@ void SoftwareDevice::Record(const Command& c, double pixels, bool held) {
 void SoftwareDevice::Flush(bool present) {
     const int W = Back.Width, H = Back.Height;
     if (W == 0 || H == 0) {
-        Pending.clear(), PendingVertices.clear(), Held.clear();
-        PendingPixels = 0;
+        DropPending();
         return;
     }
     if (Pending.empty() && !present) return;
     const auto draw = [&](int rowLo, int rowHi, Scratch& scratch) {
-        for (const Command& c : Pending) DrawCommand(c, rowLo, rowHi, scratch);
+        // The rows apart, small, as most draws miss most bands.
+        const std::pair<int, int>* rows = PendingRows.data();
+        for (size_t k = 0, n = Pending.size(); k < n; ++k)
+            if (rows[k].first < rowHi && rows[k].second > rowLo)
+                DrawCommand(Pending[k], rowLo, rowHi, scratch);
         if (!present) return;
         const size_t from = static_cast<size_t>(rowLo) * W, to = static_cast<size_t>(rowHi) * W;
         const uint32_t* in = Back.Pixels.data();
@@ -661,7 +667,11 @@ void SoftwareDevice::Flush(bool present) {
         Pool->Run(std::min(Threads(), bands), job);
         ++Banded;
     }
-    Pending.clear(), PendingVertices.clear(), Held.clear();
+    DropPending();
+}
+
+void SoftwareDevice::DropPending() {
+    Pending.clear(), PendingRows.clear(), PendingVertices.clear(), Held.clear();
     PendingPixels = 0;
 }
 
@@ -673,7 +683,7 @@ void SoftwareDevice::DrawCommand(const Command& c, int rowLo, int rowHi, Scratch
                       Back.Pixels.begin() + static_cast<ptrdiff_t>(rowHi) * W, c.Colour);
             return;
         case Command::Kind::Sprite:
-            DrawSpriteRows(c.Sprite, rowLo, rowHi, scratch);
+            DrawSpriteRows(c.Sprite, c.Texture, rowLo, rowHi, scratch);
             return;
         case Command::Kind::Triangles:
             break;
@@ -742,8 +752,7 @@ TexturePtr SoftwareDevice::CreateTexture(const Image32& image) {
 
 void SoftwareDevice::Clear(uint32_t argb) {
     // Every pixel is written over: what waits can go unseen.
-    Pending.clear(), PendingVertices.clear(), Held.clear();
-    PendingPixels = 0;
+    DropPending();
     Command c;
     c.What = Command::Kind::Clear;
     c.Colour = argb;
@@ -922,6 +931,32 @@ void SoftwareDevice::DrawEdge(const TMapVertex& va, const TMapVertex& vb,
     const float lo = std::min(major0, major0 + majorD), hi = std::max(major0, major0 + majorD);
     int kStart = ClampedCeil(lo, 0, limit), kEnd = ClampedCeil(hi, 0, limit);
     if (!xMajor) kStart = std::max(kStart, rowLo), kEnd = std::min(kEnd, rowHi);
+    if (xMajor && (rowLo > 0 || rowHi < H) && kStart < kEnd) {
+        // The row is monotonic in k, each step of its sum rounding monotonically: the columns
+        // whose row lies in the band (a row wider each way) are found by halving.
+        const auto row = [&](int k) {
+            const float t = (static_cast<float>(k) - major0) / majorD;
+            return std::floor(minor0 + t * minorD + 0.5f);
+        };
+        const auto first = [&](const auto& reached) {
+            int lo = kStart, hi = kEnd;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (reached(mid))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
+        };
+        const float top = static_cast<float>(rowLo - 1), bottom = static_cast<float>(rowHi);
+        const int from = (majorD > 0) == (minorD > 0)
+                             ? first([&](int k) { return row(k) >= top; })
+                             : first([&](int k) { return row(k) <= bottom; });
+        const int to = (majorD > 0) == (minorD > 0) ? first([&](int k) { return row(k) > bottom; })
+                                                    : first([&](int k) { return row(k) < top; });
+        kStart = from, kEnd = std::max(from, to);
+    }
     for (int k = kStart; k < kEnd; ++k) {
         const float t = (static_cast<float>(k) - major0) / majorD;
         const float m = std::floor(minor0 + t * minorD + 0.5f);
@@ -950,22 +985,40 @@ void SoftwareDevice::DrawSprite(const SpriteDraw& sprite) {
         s.CenterY *= Ratio;
     }
     auto* tex = dynamic_cast<const SoftwareTexture*>(s.Texture);
-    if (!tex || Back.Width == 0 || Back.Height == 0) return;  // draws nothing
+    if (!tex || Back.Width == 0 || Back.Height == 0) return;
+    const auto source = SpriteSourceOf(s, tex->Width(), tex->Height());
+    if (!source) return;  // draws nothing
     Command c;
     c.What = Command::Kind::Sprite;
     c.Sprite = s;
-    // The box it may cover, at most the frame.
-    const double w = std::fabs(static_cast<double>(s.ScaleX)) * tex->Width();
-    const double h = std::fabs(static_cast<double>(s.ScaleY)) * tex->Height();
+    c.Texture = tex;
+    // The rows it may touch, a little wide (the rows are clipped exactly when drawn), so that
+    // each band passes over the sprites that miss it at once.
+    const double w = static_cast<double>(source->Right - source->Left) * s.ScaleX;
+    const double h = static_cast<double>(source->Bottom - source->Top) * s.ScaleY;
+    double top, bottom;
+    if (s.Rotation == 0.0f) {
+        top = s.Y + std::min(0.0, h), bottom = s.Y + std::max(0.0, h);
+    } else {
+        // Turned about its centre: within the farthest corner's distance of it.
+        double far = 0;
+        for (double qx : {-double(s.CenterX), w - s.CenterX})
+            for (double qy : {-double(s.CenterY), h - s.CenterY})
+                far = std::max(far, std::hypot(qx, qy));
+        top = s.Y + s.CenterY - far, bottom = s.Y + s.CenterY + far;
+    }
+    const double rows = Back.Height;
+    c.RowLo = static_cast<int>(std::clamp(std::floor(top) - 2, 0.0, rows));
+    c.RowHi = static_cast<int>(std::clamp(std::ceil(bottom) + 2, 0.0, rows));
+    if (c.RowLo >= c.RowHi) return;
     const double frame = static_cast<double>(Back.Pixels.size());
-    const double box = s.Rotation == 0.0f ? w * h : std::max(w, h) * std::max(w, h);
+    const double box = std::fabs(s.Rotation == 0.0f ? w : std::max(w, h)) * (c.RowHi - c.RowLo);
     const bool held = Hold(tex);
     Record(c, std::isfinite(box) ? std::min(box, frame) : frame, held);
 }
 
-void SoftwareDevice::DrawSpriteRows(const SpriteDraw& s, int rowLo, int rowHi, Scratch& scratch) {
-    auto* tex = dynamic_cast<const SoftwareTexture*>(s.Texture);
-    if (!tex) return;
+void SoftwareDevice::DrawSpriteRows(const SpriteDraw& s, const SoftwareTexture* tex, int rowLo,
+                                    int rowHi, Scratch& scratch) {
     const int W = Back.Width, H = Back.Height;
     const auto source = SpriteSourceOf(s, tex->Width(), tex->Height());
     if (!source || W == 0 || H == 0) return;

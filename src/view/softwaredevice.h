@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "view/graphicsdevice.h"
@@ -119,6 +120,7 @@ class SoftwareDevice : public GraphicsDevice {
     // Draws the waiting draws into the back buffer, in bands when there is work enough; with
     // `present`, each band then shows its rows in the front buffer.
     void Flush(bool present = false);
+    void DropPending();
     void DrawCommand(const Command& c, int rowLo, int rowHi, Scratch& scratch);
     // Keeps `texture` alive until the waiting draws are drawn; false when it is not held by a
     // shared pointer, and the draw must be drawn at once.
@@ -134,7 +136,8 @@ class SoftwareDevice : public GraphicsDevice {
                       Coverage* cover);
     void DrawEdge(const TMapVertex& a, const TMapVertex& b, const SoftwareTexture* texture,
                   bool blended, int rowLo, int rowHi);
-    void DrawSpriteRows(const SpriteDraw& sprite, int rowLo, int rowHi, Scratch& scratch);
+    void DrawSpriteRows(const SpriteDraw& sprite, const SoftwareTexture* texture, int rowLo,
+                        int rowHi, Scratch& scratch);
 
     Image32 Back;
     Image32 Front;
@@ -142,6 +145,7 @@ class SoftwareDevice : public GraphicsDevice {
     float Ratio = 1.0f;
     FillMode Fill = FillMode::Solid;
     std::vector<Command> Pending;                              // the draws waiting, in order
+    std::vector<std::pair<int, int>> PendingRows;              // the rows each may touch
     std::vector<TMapVertex> PendingVertices;                   // their triangles' vertices
     std::vector<std::shared_ptr<const SoftwareTexture>> Held;  // their textures
     double PendingPixels = 0;                                  // about how many pixels they write
