@@ -164,24 +164,28 @@ class TemporaryFile {
         return false;
     }
 
-    // Writes the bytes and forces them to the disk.
-    bool Write(const std::vector<uint8_t>& bytes, bool flush, int& err) {
+    // Writes the pieces one after another and forces them to the disk.
+    bool Write(std::span<const std::vector<uint8_t>> pieces, bool flush, int& err) {
 #if defined(_WIN32)
-        bool ok =
-            bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+        bool ok = true;
+        for (const std::vector<uint8_t>& bytes : pieces)
+            ok = ok && (bytes.empty() ||
+                        std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size());
         ok = ok && std::fflush(file_) == 0 && (!flush || _commit(_fileno(file_)) == 0);
         if (!ok) err = errno;
         return ok;
 #else
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                err = n < 0 ? errno : ENOSPC;
-                return false;
+        for (const std::vector<uint8_t>& bytes : pieces) {
+            size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    err = n < 0 ? errno : ENOSPC;
+                    return false;
+                }
+                done += static_cast<size_t>(n);
             }
-            done += static_cast<size_t>(n);
         }
         if (flush && ::fsync(fd_) != 0) {
             err = errno;
@@ -378,6 +382,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          std::string& error, bool flushToDisk) {
+    return WriteFileAtomically(path, std::span<const std::vector<uint8_t>>(&bytes, 1), error,
+                               flushToDisk);
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
+                         std::string& error, bool flushToDisk) {
     std::error_code ec;
     fs::path target = PathFromUtf8(path);
     if (target.filename().empty()) {
@@ -441,7 +451,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
                 Describe(err);
         return false;
     }
-    if (!temp.Write(bytes, flushToDisk, err)) {
+    if (!temp.Write(pieces, flushToDisk, err)) {
         error = path + ": write failed: " + Describe(err) + unchanged;
         return false;
     }

@@ -27,6 +27,25 @@ TEST(SafeFile, ReplacingKeepsTheOldFilesPermissions) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode);
 }
 
+// A file given in pieces is their concatenation, empty pieces and all, replaced whole.
+TEST(SafeFile, PiecesAreWrittenOneAfterAnother) {
+    const auto dir = TempDir("pieces");
+    const auto path = dir / "picture.png";
+    WriteBytes(path, {9, 9, 9, 9, 9, 9, 9, 9});
+    std::vector<uint8_t> big(300000);
+    for (size_t k = 0; k < big.size(); ++k) big[k] = static_cast<uint8_t>(k * 7);
+    const std::vector<std::vector<uint8_t>> pieces = {{1, 2}, {}, big, {3}};
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(path), pieces, error)) << error;
+    std::vector<uint8_t> expected = {1, 2};
+    expected.insert(expected.end(), big.begin(), big.end());
+    expected.push_back(3);
+    EXPECT_EQ(ReadBytes(path), expected);
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(path), std::vector<std::vector<uint8_t>>{}, error))
+        << error;
+    EXPECT_TRUE(ReadBytes(path).empty());
+}
+
 TEST(SafeFile, AReadOnlyFileIsRefusedAndLeftAlone) {
     const auto dir = TempDir("readonly");
     const auto path = dir / "kept.pmk";
