@@ -355,8 +355,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
         return false;
     }
     // Sized from the file, then read in one go; a file that grows meanwhile is read on in
-    // pieces up to the limit.
-    std::vector<uint8_t> bytes(static_cast<size_t>(expected) + 1);
+    // pieces up to the limit. Into `out` itself, whose memory may be at hand already.
+    std::vector<uint8_t>& bytes = out;
+    bytes.resize(static_cast<size_t>(expected) + 1);
     size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     while (got == bytes.size() && bytes.size() <= maxBytes) {
         bytes.resize(bytes.size() * 2 + 4096);
@@ -365,6 +366,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     bytes.resize(got);
     if (bytes.size() > maxBytes) {
         std::fclose(f);
+        out.clear();
         error = path + ": the file is larger than any map can be (" + std::to_string(maxBytes) +
                 " bytes at most)";
         return false;
@@ -373,10 +375,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     const int err = errno;
     std::fclose(f);
     if (failed) {
+        out.clear();
         error = path + ": read error: " + Describe(err);
         return false;
     }
-    out = std::move(bytes);
     return true;
 }
 

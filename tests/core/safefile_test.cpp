@@ -71,6 +71,23 @@ TEST(SafeFile, PathsOfAnyCharactersRoundTrip) {
     EXPECT_NE(error.find("larger than any map"), std::string::npos) << error;
 }
 
+// A buffer that held more before holds just the file after a read, and nothing after a failed one.
+TEST(SafeFile, AReadReplacesWhatTheBufferHeld) {
+    const auto dir = TempDir("reread");
+    const auto path = dir / "small.pmk";
+    WriteBytes(path, {5, 6});
+    std::vector<uint8_t> bytes(5000, 0xEE);
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(PathToUtf8(path), bytes, error, 100)) << error;
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{5, 6}));
+    WriteBytes(path, std::vector<uint8_t>(50, 1));
+    EXPECT_FALSE(ReadWholeFile(PathToUtf8(path), bytes, error, 20));
+    EXPECT_TRUE(bytes.empty());
+    bytes.assign(10, 3);
+    EXPECT_FALSE(ReadWholeFile(PathToUtf8(dir / "missing.pmk"), bytes, error, 100));
+    EXPECT_TRUE(bytes.empty());
+}
+
 TEST(SafeFile, SavingThroughALinkReplacesTheFileItNames) {
     const auto dir = TempDir("link");
     fs::create_directories(dir / "real");
