@@ -15,6 +15,7 @@
 #include "editing/placing.h"
 #include "editing/polygons.h"
 #include "editing/recentfiles.h"
+#include "editing/waypoints.h"
 
 namespace terramold {
 
@@ -142,6 +143,8 @@ bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& ch
     e.SetSnapshotCompiled(state.Compiled);
     ClearSelections(e);
     e.Controls.WaypointSpecial = 0;
+    // The waypoint selection stays: the panel shows its flags as the step has them.
+    ShowSelectedWaypoint(e);
     e.RebuildSelectionOverlay();
     d.Recount();
     ShowCounts(e);
