@@ -30,10 +30,8 @@ void ResetMapPanel(MapSettings& s) {
     s.JetBarPosition = JetAmounts[JetItemNormal];
     s.JetCustom = false;
     s.KeptJetAmount.reset();
-    s.WeatherItem = 0;
-    s.StepItem = 0;
-    s.KeptWeather.reset();
-    s.KeptSteps.reset();
+    s.Weather = 0;
+    s.Steps = 0;
     s.UpperColor = 0xFFFFFF;
     s.LowerColor = 0xFFFFFF;
 }
