@@ -81,8 +81,8 @@ void Jungle(MapBuilder& b) {
     d.Map.BackgroundColorTop = WinColorToARGB(Win(40, 96, 120));
     d.Map.BackgroundColorBottom = WinColorToARGB(Win(214, 236, 190));
     d.Settings.JetItem = 4;  // Normal
-    d.Settings.GrenadeText = "4";
-    d.Settings.MedicText = "3";
+    d.Settings.Grenades = 4;
+    d.Settings.Medikits = 3;
     d.Settings.Weather = 1;  // Rain
     d.Settings.Steps = 1;    // Soft ground
 
@@ -202,8 +202,8 @@ void Fortress(MapBuilder& b) {
     d.Map.BackgroundColorTop = WinColorToARGB(Win(90, 150, 220));
     d.Map.BackgroundColorBottom = WinColorToARGB(Win(250, 214, 160));
     d.Settings.JetItem = 5;  // Lots
-    d.Settings.GrenadeText = "3";
-    d.Settings.MedicText = "2";
+    d.Settings.Grenades = 3;
+    d.Settings.Medikits = 2;
     d.Settings.Weather = 2;  // Sand storm
     d.Settings.Steps = 0;    // Hard ground
 
@@ -342,8 +342,8 @@ void Caves(MapBuilder& b) {
     d.Map.BackgroundColorTop = WinColorToARGB(Win(16, 20, 40));
     d.Map.BackgroundColorBottom = WinColorToARGB(Win(90, 110, 150));
     d.Settings.JetItem = 3;  // Low
-    d.Settings.GrenadeText = "2";
-    d.Settings.MedicText = "4";
+    d.Settings.Grenades = 2;
+    d.Settings.Medikits = 4;
     d.Settings.Weather = 3;  // Snow
     d.Settings.Steps = 1;
 

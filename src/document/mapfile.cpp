@@ -172,8 +172,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     if (s.KeptJetAmount)
         problems.Add("jet", "the jet amount " + std::to_string(header.JetAmount) +
                                 " is outside what the jet bar shows; it is kept as it is");
-    s.GrenadeText = std::to_string(header.Grenades);
-    s.MedicText = std::to_string(header.Medikits);
+    s.Grenades = header.Grenades;
+    s.Medikits = header.Medikits;
     s.Weather = header.Weather;
     s.Steps = header.Steps;
     CheckItem(header.Weather, WeatherItemCount, problems, "weather", "weather");
@@ -335,11 +335,6 @@ FileReport ReadMapBytes(Document& doc, std::span<const uint8_t> bytes, const std
 FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host,
                          const WriteOptions& options) {
     MapSettings& s = doc.Settings;
-    int32_t grenades = 0, medikits = 0;
-    if (!ParseWholeNumber(s.GrenadeText, grenades))
-        return Refuse("Grenades: '" + s.GrenadeText + "' is not a valid integer value");
-    if (!ParseWholeNumber(s.MedicText, medikits))
-        return Refuse("Medikits: '" + s.MedicText + "' is not a valid integer value");
     if (doc.Map.PolyCount < 0 || doc.Map.PolyCount > MaxPolygons)
         return Refuse("the map has " + std::to_string(doc.Map.PolyCount) +
                       " polygons; a map file holds 0 to 10000. Map not saved");
@@ -383,8 +378,8 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     header.JetAmount = JetAmountToWrite(s);
     if (!s.KeptJetAmount) s.JetBarPosition = header.JetAmount;
     header.RandomId = options.RandomId ? *options.RandomId : DrawRandomId();
-    header.Grenades = static_cast<uint8_t>(grenades & 0xFF);
-    header.Medikits = static_cast<uint8_t>(medikits & 0xFF);
+    header.Grenades = static_cast<uint8_t>(s.Grenades & 0xFF);
+    header.Medikits = static_cast<uint8_t>(s.Medikits & 0xFF);
     header.Weather = s.Weather;
     header.Steps = s.Steps;
     out.Put(header);

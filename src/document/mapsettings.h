@@ -31,8 +31,9 @@ struct MapSettings {
     int JetBarMax = JetBarDefaultMax;
     bool JetBarEnabled = true;
     bool JetCustom = false;
-    std::string GrenadeText = "5";
-    std::string MedicText = "5";
+    // Whole numbers as the boxes took them; the file keeps the low byte of each.
+    int32_t Grenades = 5;
+    int32_t Medikits = 5;
     // The header's bytes; a byte that names no item of its list is kept as it is.
     uint8_t Weather = 0;
     uint8_t Steps = 0;

@@ -278,7 +278,7 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
     const MapSettings defaults;
     const MapSettings& s = doc.Settings;
     if (s.MapName != defaults.MapName || JetAmountToWrite(s) != JetAmountToWrite(defaults) ||
-        s.GrenadeText != defaults.GrenadeText || s.MedicText != defaults.MedicText ||
+        s.Grenades != defaults.Grenades || s.Medikits != defaults.Medikits ||
         s.Weather != defaults.Weather || s.Steps != defaults.Steps)
         lines.push_back(
             "the map name and settings (jet fuel, grenades, medikits, weather, "

@@ -94,6 +94,11 @@ struct EditorControls {
     bool SectorsEnabled = true;              // " Compile Map ", disabled while compiling
     bool HelpShown = false;                  // ToolButton13 down, HelpPanel visible
 
+    // The Map tab's grenade and medikit boxes as last taken, in Windows-1252; the document keeps
+    // their numbers.
+    std::string GrenadeText = "5";
+    std::string MedicText = "5";
+
     // Side panel (Panel2) and its page control, as the settings place them.
     bool SidePanelLeft = false;  // docked at the left edge instead of the right
     int32_t TabStyle = 0;        // 0 tabs, 1 buttons, 2 flat buttons

@@ -123,6 +123,8 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
         return false;
     }
     ShowWarnings(e, r, "The map was opened, but:");
+    // The old format holds no grenades or medikits: the boxes keep theirs.
+    if (bytes || !d.LegacyMode) ShowGrenadesAndMedikits(e);
     // The list is rebuilt entry by entry, each selected as it is added: the last stays selected.
     e.Controls.SceneryEntry = d.SceneryCount() >= 1 ? d.SceneryCount() : -1;
     return true;

@@ -51,11 +51,10 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     if (!e.Quiet() && after != before) change.Add(Unsave);
 }
 
-std::optional<std::string> ByteProblem(const char* what, const std::string& text) {
-    int32_t value = 0;
-    if (ParseWholeNumber(text, value) && value >= 0 && value <= 255) return std::nullopt;
+std::optional<std::string> ByteProblem(const char* what, int32_t value) {
+    if (value >= 0 && value <= 255) return std::nullopt;
     return std::string(what) + " must be a whole number from 0 to 255, not \"" +
-           Cp1252ToUtf8(text) + "\": the map keeps one byte for it. The map was not saved.";
+           std::to_string(value) + "\": the map keeps one byte for it. The map was not saved.";
 }
 
 }  // namespace
@@ -163,22 +162,31 @@ void SelectWeather(Editor& e, int item) {
 // The boxes take only what a map can hold, a whole number from 0 to 255. Other text (a box
 // emptied to type anew, letters) is not taken: the setting keeps its number, so every snapshot
 // and save can still store it, and the box shows that number again when the user leaves it.
-bool TakeByteText(Editor& e, const char* name, std::string MapSettings::*field,
-                  const std::string& text) {
-    if (ByteProblem("", text)) return false;
-    if (e.Doc().Settings.*field == text) return true;
+bool TakeByteText(Editor& e, const char* name, std::string EditorControls::*shown,
+                  int32_t MapSettings::*field, const std::string& text) {
+    int32_t value = 0;
+    if (!ParseWholeNumber(text, value) || ByteProblem("", value)) return false;
+    if (e.Controls.*shown == text) return true;
     DocumentChange change(e, name, TypedEffects);
     if (!change) return false;
-    e.Doc().Settings.*field = text;
+    e.Controls.*shown = text;
+    e.Doc().Settings.*field = value;
     return true;
 }
 
 bool SetGrenadesText(Editor& e, const std::string& text) {
-    return TakeByteText(e, "Set grenades", &MapSettings::GrenadeText, text);
+    return TakeByteText(e, "Set grenades", &EditorControls::GrenadeText, &MapSettings::Grenades,
+                        text);
 }
 
 bool SetMedikitsText(Editor& e, const std::string& text) {
-    return TakeByteText(e, "Set medikits", &MapSettings::MedicText, text);
+    return TakeByteText(e, "Set medikits", &EditorControls::MedicText, &MapSettings::Medikits,
+                        text);
+}
+
+void ShowGrenadesAndMedikits(Editor& e) {
+    e.Controls.GrenadeText = std::to_string(e.Doc().Settings.Grenades);
+    e.Controls.MedicText = std::to_string(e.Doc().Settings.Medikits);
 }
 
 void ChooseMapTexture(Editor& e) {
@@ -211,8 +219,8 @@ void ChooseMapTexture(Editor& e) {
 }
 
 std::optional<std::string> MapSettingsSaveProblem(const MapSettings& s) {
-    if (auto p = ByteProblem("Grenades", s.GrenadeText)) return p;
-    return ByteProblem("Medikits", s.MedicText);
+    if (auto p = ByteProblem("Grenades", s.Grenades)) return p;
+    return ByteProblem("Medikits", s.Medikits);
 }
 
 }  // namespace terramold

@@ -39,9 +39,12 @@ void MoveJetBar(Editor& e, int position);
 // The step sound changed; it re-applies the jet box's item, as the two boxes share a handler.
 void SelectSteps(Editor& e, int item);
 void SelectWeather(Editor& e, int item);
-// The text typed into the box; taken only when it is a whole number from 0 to 255 (true).
+// The text typed into the box; taken only when it is a whole number from 0 to 255 (true): the
+// box keeps the text, the document its number.
 bool SetGrenadesText(Editor& e, const std::string& text);
 bool SetMedikitsText(Editor& e, const std::string& text);
+// The boxes show the document's numbers, as after reading a map.
+void ShowGrenadesAndMedikits(Editor& e);
 
 // The jet rules on the settings alone: what choosing `item` does to the box and the bar, and
 // what a position change of the bar does (a track bar only reports real changes).
@@ -53,7 +56,7 @@ void SetJetBarPosition(MapSettings& s, int position);
 void ChooseMapTexture(Editor& e);
 
 // What keeps the settings from being saved as they are: grenades and medikits are one byte
-// each, so their texts must be whole numbers from 0 to 255.
+// each, so they must be from 0 to 255.
 std::optional<std::string> MapSettingsSaveProblem(const MapSettings& s);
 
 }  // namespace terramold

@@ -136,7 +136,8 @@ void MapTab::Show(const Editor& e) {
         p.setColor(QPalette::WindowText, nameColor);
         Label2->setPalette(p);
     }
-    for (auto [box, text] : {std::pair{GrenadeBox, &s.GrenadeText}, {MedicBox, &s.MedicText}}) {
+    for (auto [box, text] :
+         {std::pair{GrenadeBox, &e.Controls.GrenadeText}, {MedicBox, &e.Controls.MedicText}}) {
         // A box being typed into shows what is typed; it shows the number taken when left.
         if (box->hasFocus()) continue;
         // Kept in Windows-1252, as typed into the box.

@@ -395,7 +395,7 @@ TEST_F(Lifecycle, NewMapAsksWhenUnsavedAndStartsOver) {
     EXPECT_EQ(D().SceneryCount(), 0);
     EXPECT_EQ(D().PlacedPropCount + D().WaypointCount + D().SpawnTotal + D().ColliderTotal, 0);
     EXPECT_EQ(D().Settings.MapName, "New Korvan Map");
-    EXPECT_EQ(D().Settings.GrenadeText, "7");  // kept, as the texture is
+    EXPECT_EQ(D().Settings.Grenades, 7);  // kept, as the texture is
     EXPECT_EQ(D().TextureName, "rock.bmp");
     EXPECT_FALSE(E().Camera().Zoomed);
     EXPECT_EQ(E().Controls.Zoom.ZoomButtonCaption, "Zoom");
@@ -556,7 +556,7 @@ TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
 
     // A change that cannot take its snapshot is not made, and nobody is told of it.
     told.clear();
-    D().Settings.GrenadeText = "lots";
+    D().Scenery.Names.resize(MaxSceneries + 2);
     FixTexture(E());
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(E().LastChangeName(), "Undo");
@@ -586,7 +586,7 @@ TEST_F(Lifecycle, RemakingTheViewBringsTheMapBackAsItWas) {
     EXPECT_EQ(E().Controls.PolygonCountText.Caption, "Polygons: 4/10000");
 
     // Without a snapshot the old device stays and nothing is touched.
-    D().Settings.GrenadeText = "lots";
+    D().Scenery.Names.resize(MaxSceneries + 2);
     EXPECT_FALSE(RemakeView(E(), [&] { ++remakes; }));
     EXPECT_EQ(remakes, 1);
     EXPECT_EQ(D().Map.PolyCount, 4);
@@ -601,8 +601,8 @@ TEST_F(Lifecycle, ASnapshotThatCannotBeWrittenStopsTheEditBeforeItChangesAnythin
     AddPolygonEdit();
     E().FlushFiles();
     EXPECT_TRUE(fs::exists(E().Paths().UndoFile()));
-    // A grenade text the file cannot hold makes the snapshot fail: the edit is not made.
-    D().Settings.GrenadeText = "lots";
+    // A scenery list the file cannot hold makes the snapshot fail: the edit is not made.
+    D().Scenery.Names.resize(MaxSceneries + 2);
     const int before = D().Map.PolyCount;
     {
         DocumentChange change(E(), "Any change", Snapshot | Info);
@@ -617,7 +617,7 @@ TEST_F(Lifecycle, ASnapshotThatCannotBeWrittenStopsTheEditBeforeItChangesAnythin
 TEST_F(Lifecycle, AFailedFirstSnapshotLeavesNothingToUndo) {
     fs::create_directories(E().Paths().TempDir);
     ASSERT_TRUE(WriteMapFile(*RichDocument(), PathToUtf8(E().Paths().UndoFile()), nullptr).Ok);
-    D().Settings.GrenadeText = "lots";
+    D().Scenery.Names.resize(MaxSceneries + 2);
     {
         DocumentChange change(E(), "Any change", Snapshot | Info);
         EXPECT_FALSE(change);

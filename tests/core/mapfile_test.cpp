@@ -108,7 +108,7 @@ TEST(MapFile, RoundTripKeepsEveryByte) {
     EXPECT_EQ(back->Settings.JetItem, JetItemCustom);
     EXPECT_EQ(back->Settings.JetBarPosition, 500);
     EXPECT_EQ(WeatherItemShown(back->Settings), 3);
-    EXPECT_EQ(back->Settings.GrenadeText, "7");
+    EXPECT_EQ(back->Settings.Grenades, 7);
 }
 
 // Files read and written one after another on one thread share a buffer: each file written is
@@ -493,18 +493,19 @@ TEST(MapFile, FailedSaveLeavesTheOldFile) {
     ASSERT_TRUE(WriteMapFile(*doc, path, nullptr, {1}).Ok);
     const auto before = ReadBytes(path);
 
-    doc->Settings.GrenadeText = "many";
+    const auto sceneries = doc->Scenery.Names;
+    doc->Scenery.Names.resize(MaxSceneries + 2);
     FileReport r = WriteMapFile(*doc, path, nullptr, {1});
     EXPECT_FALSE(r.Ok);
-    EXPECT_NE(r.Error.find("'many' is not a valid integer value"), std::string::npos) << r.Error;
+    EXPECT_NE(r.Error.find("1001 entries"), std::string::npos) << r.Error;
     EXPECT_EQ(ReadBytes(path), before);
 
-    doc->Settings.GrenadeText = "5";
+    doc->Scenery.Names = sceneries;
     r = WriteMapFile(*doc, (dir / "missing" / "map.pmk").string());
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Error.find("does not exist"), std::string::npos) << r.Error;
 
-    doc->Settings.GrenadeText = " 300 ";  // low byte kept: 44
+    doc->Settings.Grenades = 300;  // low byte kept: 44
     ASSERT_TRUE(WriteMapFile(*doc, path, nullptr, {1}).Ok);
     EXPECT_EQ(At<TMapOptions>(ReadBytes(path), HeaderAt).Grenades, 44);
     // Nothing but the map is left in the folder.

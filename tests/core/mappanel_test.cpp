@@ -244,15 +244,19 @@ TEST(MapPanel, TheGrenadeAndMedikitBoxesTakeOnlyWhatAMapHolds) {
     struct Case {
         const char* Text;
         bool Taken;
+        int32_t Number;  // what the settings hold after it
     };
-    for (const Case c :
-         {Case{"7", true}, Case{" 12 ", true}, Case{"255", true}, Case{"0", true},
-          Case{"256", false}, Case{"-1", false}, Case{"lots", false}, Case{"", false}}) {
-        f.D().Settings.GrenadeText = f.D().Settings.MedicText = "5";
+    for (const Case c : {Case{"7", true, 7}, Case{" 12 ", true, 12}, Case{"255", true, 255},
+                         Case{"0", true, 0}, Case{"256", false, 5}, Case{"-1", false, 5},
+                         Case{"lots", false, 5}, Case{"", false, 5}}) {
+        f.C().GrenadeText = f.C().MedicText = "5";
+        f.D().Settings.Grenades = f.D().Settings.Medikits = 5;
         EXPECT_EQ(SetGrenadesText(*f.E, c.Text), c.Taken) << c.Text;
         EXPECT_EQ(SetMedikitsText(*f.E, c.Text), c.Taken) << c.Text;
-        EXPECT_EQ(f.D().Settings.GrenadeText, c.Taken ? c.Text : "5") << c.Text;
-        EXPECT_EQ(f.D().Settings.MedicText, c.Taken ? c.Text : "5") << c.Text;
+        EXPECT_EQ(f.C().GrenadeText, c.Taken ? c.Text : "5") << c.Text;
+        EXPECT_EQ(f.C().MedicText, c.Taken ? c.Text : "5") << c.Text;
+        EXPECT_EQ(f.D().Settings.Grenades, c.Number) << c.Text;
+        EXPECT_EQ(f.D().Settings.Medikits, c.Number) << c.Text;
     }
     // Text that was not taken leaves every later edit free to take its snapshot.
     SetGrenadesText(*f.E, "abc");
@@ -266,14 +270,14 @@ TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
     SetFlag(f.D().MapCompiled, true);
     const auto path = f.MapsDir() / "arena.pmk";
     struct Case {
-        const char* Grenades;
-        const char* Medikits;
+        int32_t Grenades;
+        int32_t Medikits;
         bool Saved;
     };
-    for (const Case c : {Case{"300", "5", false}, Case{"5", "-1", false}, Case{"lots", "5", false},
-                         Case{" 12 ", "255", true}}) {
-        f.D().Settings.GrenadeText = c.Grenades;
-        f.D().Settings.MedicText = c.Medikits;
+    // Text that is no number never reaches the settings: the boxes refuse it.
+    for (const Case c : {Case{300, 5, false}, Case{5, -1, false}, Case{12, 255, true}}) {
+        f.D().Settings.Grenades = c.Grenades;
+        f.D().Settings.Medikits = c.Medikits;
         f.Dialogs.Shown.clear();
         f.Dialogs.Files = {path.string()};
         EXPECT_EQ(SaveMap(*f.E), c.Saved) << c.Grenades << " " << c.Medikits;
@@ -319,8 +323,10 @@ TEST(MapPanel, SettingsComeBackFromTheSavedFile) {
     EXPECT_EQ(s.JetItem, JetItemCustom);
     EXPECT_EQ(s.JetBarPosition, 500);
     EXPECT_EQ(JetAmountText(s), "500");
-    EXPECT_EQ(s.GrenadeText, "7");
-    EXPECT_EQ(s.MedicText, "12");
+    EXPECT_EQ(s.Grenades, 7);
+    EXPECT_EQ(s.Medikits, 12);
+    EXPECT_EQ(f.C().GrenadeText, "7");
+    EXPECT_EQ(f.C().MedicText, "12");
     EXPECT_EQ(WeatherItemShown(s), 2);
     EXPECT_EQ(StepItemShown(s), 1);
     EXPECT_EQ(f.D().TextureName, "a-texture-name-of-thirty");

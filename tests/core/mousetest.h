@@ -75,8 +75,8 @@ class MouseTest : public ::testing::Test {
         E.FlushFiles();
         std::filesystem::remove(E.Paths().UndoFile());
     }
-    // Makes the undo step impossible to take: a grenade text no map file can hold.
-    void BlockUndo() { E.Doc().Settings.GrenadeText = "lots"; }
+    // Makes the undo step impossible to take: a scenery list longer than a map file holds.
+    void BlockUndo() { E.Doc().Scenery.Names.resize(MaxSceneries + 2); }
 };
 
 }  // namespace terramold::test

@@ -346,8 +346,8 @@ TEST_F(Placing, ModesArmedInWaypointModeWaitOrNeverAct) {
 }
 
 TEST_F(Placing, NothingIsPlacedWhenTheSnapshotCannotBeWritten) {
-    // A grenade text no map file can hold: there is no undo step to take.
-    d.Settings.GrenadeText = "lots";
+    // A scenery list longer than a map file holds: there is no undo step to take.
+    d.Scenery.Names.resize(MaxSceneries + 2);
     ArmCollider(e, 12);
     LeftAt(0, 0);
     EXPECT_FALSE(d.Colliders[1].Active);

@@ -89,8 +89,8 @@ std::unique_ptr<Document> RichDocument() {
     d.TextureName = "rock.bmp";
     d.Settings.JetItem = JetItemCustom;
     d.Settings.JetBarPosition = 500;
-    d.Settings.GrenadeText = "7";
-    d.Settings.MedicText = "3";
+    d.Settings.Grenades = 7;
+    d.Settings.Medikits = 3;
     d.Settings.Weather = 3;
     d.Settings.Steps = 1;
     d.Recount();

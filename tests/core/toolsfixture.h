@@ -57,8 +57,8 @@ struct ToolsFixture : EditorFixture {
         S().Camera.MouseDeltaY = dy;
         FrameSteps(*E);
     }
-    // Makes every undo step fail: a grenade text no map file can hold.
-    void BlockSnapshots() { E->Doc().Settings.GrenadeText = "lots"; }
+    // Makes every undo step fail: a scenery list longer than a map file holds.
+    void BlockSnapshots() { E->Doc().Scenery.Names.resize(MaxSceneries + 2); }
 };
 
 }  // namespace terramold::test

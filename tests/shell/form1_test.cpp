@@ -459,15 +459,15 @@ TEST(Window, ReMakingTheViewNeverLosesTheMap) {
     };
     deleteLastPolygon();
     // A snapshot that cannot be written: the switch is not made, the map stays as it is.
-    const std::string grenades = e.Doc().Settings.GrenadeText;
-    e.Doc().Settings.GrenadeText = "lots";
+    const auto sceneries = e.Doc().Scenery.Names;
+    e.Doc().Scenery.Names.resize(MaxSceneries + 2);
     f.Dialogs.Shown.clear();
     w.WMSysCommand(true);
     EXPECT_EQ(e.Doc().Map.PolyCount, polygons - 1);
     EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  - (FPS: ");
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     EXPECT_NE(f.Dialogs.Texts()[0].find("cannot be re-made"), std::string::npos);
-    e.Doc().Settings.GrenadeText = grenades;
+    e.Doc().Scenery.Names = sceneries;
 
     SetFlag(e.Doc().MapCompiled, false);
     e.Edit.MultiSelection[1] = 2;

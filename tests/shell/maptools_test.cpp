@@ -242,7 +242,7 @@ TEST_F(MapToolsWindow, TheGrenadeBoxTakesOnlyANumberAMapHolds) {
     grenades->selectAll();
     QTest::keyClick(grenades, Qt::Key_Backspace);
     EXPECT_EQ(Map().GrenadeBox->currentText(), QString());
-    EXPECT_EQ(Ed().Doc().Settings.GrenadeText, "5");
+    EXPECT_EQ(Ed().Doc().Settings.Grenades, 5);
     emit grenades->editingFinished();
     Map().MedicBox->setFocus();
     Form->ShowControls();
@@ -250,7 +250,7 @@ TEST_F(MapToolsWindow, TheGrenadeBoxTakesOnlyANumberAMapHolds) {
     grenades->setFocus();
     grenades->selectAll();
     QTest::keyClicks(grenades, QStringLiteral("9"));
-    EXPECT_EQ(Ed().Doc().Settings.GrenadeText, "9");
+    EXPECT_EQ(Ed().Doc().Settings.Grenades, 9);
     SetFlag(Ed().Doc().MapCompiled, true);
     Dialogs.Files = {(F.Dir / "arena.pmk").string()};
     ClickOn(Form->ToolButton2);
