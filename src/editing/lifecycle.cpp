@@ -32,8 +32,6 @@ void ResetMapPanel(MapSettings& s) {
     s.KeptJetAmount.reset();
     s.Weather = 0;
     s.Steps = 0;
-    s.UpperColor = 0xFFFFFF;
-    s.LowerColor = 0xFFFFFF;
 }
 
 // Map Info and the spawn-point and collider buttons, from the counts.
@@ -343,7 +341,8 @@ void CleanMap(Editor& e) {
     {
         const Editor::QuietRebuild quiet(e);
         ResetMapPanel(d.Settings);
-        d.ApplyBackgroundColorBoxes();
+        d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = WinColorToARGB(0xFFFFFF);
+        d.MakeBackgroundOpaque();
     }
     d.Scenery.Clear();
     e.Controls.SceneryEntry = -1;
@@ -401,9 +400,14 @@ void Redo(Editor& e) {
 
 void UndoSteps(Editor& e, int steps) {
     if (e.RefuseWhileCompiling()) return;
-    // Abandoning the polygon being drawn is no step.
-    if (e.Edit.DrawnVertexCount > 0) AbandonPolygonBeingDrawn(e);
-    if (e.Edit.DrawnVertexCount > 0) return;
+    // Abandoning the polygon being drawn is no step, but the step its first vertex took is the
+    // first the menu lists, and it goes with the polygon.
+    if (e.Edit.DrawnVertexCount > 0) {
+        const size_t before = e.History().UndoCount();
+        AbandonPolygonBeingDrawn(e);
+        if (e.Edit.DrawnVertexCount > 0) return;
+        if (e.History().UndoCount() < before) --steps;
+    }
     for (int i = 0; i < steps; ++i)
         if (!StepHistory(e, false)) return;
 }
