@@ -155,8 +155,8 @@ void DocumentMemory(benchmark::State& state) {
     }
     const Document d;
     const double bytes = static_cast<double>(
-        d.Map.Vertices.capacity() * sizeof(PolygonVertices) +
-        d.Map.Normals.capacity() * sizeof(PolygonNormals) + d.Map.PolyTypes.capacity() +
+        d.Map.Vertices.size() * sizeof(PolygonVertices) +
+        d.Map.Normals.size() * sizeof(PolygonNormals) + d.Map.PolyTypes.size() +
         SectorGridSide * SectorGridSide * sizeof(TSectorCell) +
         (MaxWaypoints + 1) * sizeof(TMapWaypoint) + (MaxProps + 1) * sizeof(TMapProp) +
         (MaxSpawns + 1) * 16 + (MaxColliders + 1) * 16 + 2 * (MaxSceneries + 1) * 4 + sizeof d);

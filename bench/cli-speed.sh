@@ -26,6 +26,11 @@ best() {  # best LABEL COMMAND...: the fastest of five runs (wall seconds), with
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 best "info jungle.pmk" "$cli" info "$build/game/Maps/jungle.pmk"
+# /usr/bin/time adds a process of its own to each run; farm-bench times the command alone.
+if command -v farm-bench >/dev/null; then
+  farm-bench -n 20 -- "$cli" info "$build/game/Maps/jungle.pmk" 2>&1 |
+    awk '/wall s/ {printf "%-44s %7.4f s  (farm-bench median of 20)\n", "info jungle.pmk", $5}'
+fi
 best "convert largest.pmk" "$cli" convert "$work/largest.pmk" "$work/out.pmk"
 best "cp largest.pmk + fsync" sh -c "cp '$work/largest.pmk' '$work/copy.pmk' && sync '$work/copy.pmk'"
 best "render largest --size 4096x4096 --fit" "$cli" render "$work/largest.pmk" "$work/big.png" \

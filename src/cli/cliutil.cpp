@@ -113,9 +113,7 @@ fs::path ProgramDir(const char* argv0) {
 
 bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,
                                       int32_t& height) {
-    auto file = scenery_.Find(Cp1252ToUtf8(name));
-    if (!file) return false;
-    const std::optional<ImageSize> size = ReadImageSize(*file);
+    const std::optional<ImageSize> size = scenery_.Size(Cp1252ToUtf8(name));
     if (!size) return false;
     width = size->Width;
     height = size->Height;
@@ -123,9 +121,7 @@ bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& wid
 }
 
 std::optional<int32_t> GameFolderHost::SceneryFileDate(const std::string& name) {
-    auto file = scenery_.Find(Cp1252ToUtf8(name));
-    if (!file) return std::nullopt;
-    return DosFileDate(*file);
+    return scenery_.Date(Cp1252ToUtf8(name));
 }
 
 FileReport WriteByExtension(const char* command, Document& doc, const std::string& out,

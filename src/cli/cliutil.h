@@ -59,7 +59,7 @@ class GameFolderHost : public NullDocumentHost {
 
   private:
     GameFolders folders_;
-    FolderLookup scenery_;
+    SceneryFolder scenery_;
 };
 
 // Writes `doc` in the format that OUT's extension names (the caller has checked that it names

@@ -127,14 +127,17 @@ int RunInfo(const Args& args, const char* argv0) {
     if (FormatOfPath(path) == MapFormat::Unknown)
         return UsageError("info", path + ": a map file ends in .pmk or .pmp", InfoUsage);
 
-    GameFolderHost host(ResolveGameFolders(a, argv0));
+    // Nothing info shows depends on the scenery images of a .pmk file, so they are not looked
+    // up; those of the old catalogue are, as a missing one is worth the warning.
+    const bool legacy = FormatOfPath(path) == MapFormat::Pmp;
+    std::optional<GameFolderHost> host;
+    if (legacy) host.emplace(ResolveGameFolders(a, argv0));
     auto doc = std::make_unique<Document>();
-    FileReport r = ReadAnyMapFile(*doc, path, &host);
+    FileReport r = ReadAnyMapFile(*doc, path, host ? &*host : nullptr);
     if (!r.Ok) return RefuseBadInput("info", r);
     for (const auto& w : r.Warnings)
         std::fprintf(stderr, "terramold-cli info: warning: %s\n", w.c_str());
 
-    const bool legacy = FormatOfPath(path) == MapFormat::Pmp;
     const MapSettings& s = doc->Settings;
     const int32_t jet = JetAmountToWrite(s);
     const std::string jetName = ItemCaption(s.JetItem, std::nullopt, JetCaptions, JetItemCount);

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/progress.h"
 #include "document/mapformats.h"
+#include "document/processors.h"
 #include "document/safefile.h"
 #include "view/pngencoder.h"
 #include "view/renderframe.h"
@@ -178,12 +179,20 @@ int RunRender(const Args& args, const char* argv0) {
     if (a.Has("--wireframe")) ToggleWireframe(edit.Wireframe, &device);
 
     line.Set("drawing " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    // Each band of the frame is compressed by the thread that drew it as soon as it is final,
+    // while the others draw on; the frame is never copied. Threads as for the picture encoder.
+    device.SetThreads(WorkerThreads(16));
+    const Image32& frame = device.BackBuffer();
+    PngBandEncoder encoder(frame.Width, frame.Height);
+    device.SetBandSink([&encoder](const Image32& drawn, int rowLo, int rowHi) {
+        encoder.AddBand(drawn, rowLo, rowHi);
+    });
     RenderFrame(resources, *doc, camera, edit);
 
     line.Set("encoding the picture");
-    std::vector<uint8_t> png;
+    std::vector<std::vector<uint8_t>> png;  // written as the bands left it, without a copy
     std::string error;
-    const bool encoded = EncodePng(device.ShownFrame(), png, error);
+    const bool encoded = encoder.Finish(png, error);
     line.Finish();
     if (!encoded) {
         std::fprintf(stderr, "terramold-cli %s: %s: the picture could not be encoded: %s\n", Cmd,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/fixedarray.h"
 #include "document/mapsettings.h"
 #include "document/maptypes.h"
 
@@ -72,7 +73,7 @@ class SlotTable {
     }
 
   private:
-    std::vector<T> slots_;
+    FixedArray<T> slots_;
 };
 
 // Slots 1..N whose Active byte is set.
@@ -109,7 +110,7 @@ class TSectorGrid {
         assert(Valid(i, j));
         return static_cast<size_t>((i + SectorsNum) * SectorGridSide + (j + SectorsNum));
     }
-    std::vector<TSectorCell> cells_;
+    FixedArray<TSectorCell> cells_;
 };
 
 using PolygonVertices = std::array<TMapVertex, 3>;
@@ -118,9 +119,9 @@ using PolygonNormals = std::array<TEdgeNormal, 3>;
 struct TPolyMap {
     // Polygons 1..PolyCount; index 0 unused. Vertices[1..10000] are contiguous, as the vertex
     // buffer takes them.
-    std::vector<PolygonVertices> Vertices = std::vector<PolygonVertices>(MaxPolygons + 1);
-    std::vector<PolygonNormals> Normals = std::vector<PolygonNormals>(MaxPolygons + 1);
-    std::vector<uint8_t> PolyTypes = std::vector<uint8_t>(MaxPolygons + 1);
+    FixedArray<PolygonVertices> Vertices{MaxPolygons + 1};
+    FixedArray<PolygonNormals> Normals{MaxPolygons + 1};
+    FixedArray<uint8_t> PolyTypes{MaxPolygons + 1};
     int32_t PolyCount = 0;
     TSectorGrid SectorGrid;
     int32_t SectorsDivision = 300;

@@ -77,6 +77,38 @@ void FolderLookup::EndRun() {
     index_.clear();
 }
 
+void SceneryFolder::BeginRun() {
+    ++runs_;
+    lookup_.BeginRun();
+}
+
+void SceneryFolder::EndRun() {
+    lookup_.EndRun();
+    // Files may come and go between runs.
+    if (runs_ > 0 && --runs_ == 0) entries_.clear();
+}
+
+SceneryFolder::Entry& SceneryFolder::Lookup(const std::string& name) {
+    if (runs_ == 0) return outsideRun_ = Entry{lookup_.Find(name), {}, {}};
+    auto it = entries_.find(name);
+    if (it == entries_.end()) it = entries_.emplace(name, Entry{lookup_.Find(name), {}, {}}).first;
+    return it->second;
+}
+
+std::optional<ImageSize> SceneryFolder::Size(const std::string& name) {
+    Entry& e = Lookup(name);
+    if (!e.File) return std::nullopt;
+    if (!e.Size) e.Size = ReadImageSize(*e.File);
+    return *e.Size;
+}
+
+std::optional<int32_t> SceneryFolder::Date(const std::string& name) {
+    Entry& e = Lookup(name);
+    if (!e.File) return std::nullopt;
+    if (!e.Date) e.Date = DosFileDate(*e.File);
+    return *e.Date;
+}
+
 std::optional<int32_t> DosFileDate(const fs::path& file) {
     std::error_code ec;
     auto t = fs::last_write_time(file, ec);

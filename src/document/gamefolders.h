@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "document/imagesize.h"
+
 namespace terramold {
 
 struct GameFolders {
@@ -55,6 +57,32 @@ class FolderLookup {
     bool listed_ = false;
     // Names folded to lower case -> the first regular file of that name in the listing.
     std::unordered_map<std::string, std::filesystem::path> index_;
+};
+
+// The scenery images of one folder by the names a map lists (UTF-8): their sizes and file dates.
+// During a run of lookups each name is looked up and each file read once however many entries
+// name it (a full scenery list holds the same few names many times over); outside a run every
+// question looks afresh.
+class SceneryFolder {
+  public:
+    explicit SceneryFolder(std::filesystem::path folder) : lookup_(std::move(folder)) {}
+    std::optional<ImageSize> Size(const std::string& name);
+    std::optional<int32_t> Date(const std::string& name);
+    void BeginRun();
+    void EndRun();
+
+  private:
+    struct Entry {
+        std::optional<std::filesystem::path> File;
+        std::optional<std::optional<ImageSize>> Size;  // once read
+        std::optional<std::optional<int32_t>> Date;    // once read
+    };
+    Entry& Lookup(const std::string& name);
+
+    FolderLookup lookup_;
+    int runs_ = 0;
+    std::unordered_map<std::string, Entry> entries_;  // during a run
+    Entry outsideRun_;
 };
 
 // ASCII letters in lower case: names compared without regard to case, as the game's own platform

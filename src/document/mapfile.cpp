@@ -235,7 +235,9 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
             TSectorCell& cell = map.SectorGrid.Cell(i, j);
             const uint8_t* src = in.Skip(count * sizeof(int16_t));
             if (!src) return Refuse(Ends(where()));
-            cell.Count = static_cast<uint8_t>(count);
+            // An empty cell is only read: those of a fresh document then stay on zero pages the
+            // system has not had to hand out.
+            if (count > 0 || cell.Count != 0) cell.Count = static_cast<uint8_t>(count);
             if (CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount)))
                 ReportCellEntries(problems, i, j, cell, polyCount);
         }
@@ -356,12 +358,29 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
 
     FileReport r;
     bytes.clear();
-    // At most this much, so that the buffer never moves while it fills.
-    bytes.reserve(1024 + static_cast<size_t>(doc.Map.PolyCount) * sizeof(TMapPolygon) +
-                  SectorGridSide * SectorGridSide * (2 + 2 * MaxCellEntries) +
-                  MaxProps * sizeof(TMapProp) + MaxSceneries * sizeof(TSceneryEntry) +
-                  MaxColliders * sizeof(TMapCollider) + MaxSpawns * sizeof(TMapSpawnPoint) +
-                  MaxWaypoints * sizeof(TMapWaypoint));
+    // Waypoints slot by slot, empty ones included, so that connections keep their meaning. The
+    // game reads at most 4999; an active waypoint in the last slot is not written, and said so.
+    const TPolyMap& map = doc.Map;
+    int32_t top = 0;
+    for (int k = MaxWaypoints - 1; k >= 1; --k) {
+        if (map.Waypoints[k].Active) {
+            top = k;
+            break;
+        }
+    }
+    // Just the file's size, so that the buffer neither moves while it fills nor needs more memory
+    // than the file (a buffer kept from reading the map then holds it as it is).
+    size_t sectorBytes = 0;
+    for (int i = -SectorsNum; i <= SectorsNum; ++i)
+        for (int j = -SectorsNum; j <= SectorsNum; ++j)
+            sectorBytes += 2 + 2 * size_t{doc.Map.SectorGrid.Cell(i, j).Count};
+    bytes.reserve(4 + sizeof(TMapOptions) + 4 +
+                  static_cast<size_t>(doc.Map.PolyCount) * sizeof(TMapPolygon) + 8 + sectorBytes +
+                  4 + static_cast<size_t>(doc.PropCount()) * sizeof(TMapProp) + 4 +
+                  static_cast<size_t>(doc.SceneryCount()) * sizeof(TSceneryEntry) + 4 +
+                  static_cast<size_t>(ActiveCount(doc.Colliders)) * sizeof(TMapCollider) + 4 +
+                  static_cast<size_t>(ActiveCount(doc.Spawns)) * sizeof(TMapSpawnPoint) + 4 +
+                  static_cast<size_t>(top) * sizeof(TMapWaypoint));
     ByteWriter out(bytes);
     out.Put(int32_t{MapVersion});
 
@@ -379,7 +398,6 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     header.Steps = s.KeptSteps ? *s.KeptSteps : static_cast<uint8_t>(s.StepItem & 0xFF);
     out.Put(header);
 
-    const TPolyMap& map = doc.Map;
     out.Put(map.PolyCount);
     {
         // Each record is the polygon's three vertices, three normals and type, copied in place.
@@ -427,15 +445,6 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     PutActive(out, doc.Colliders);
     PutActive(out, doc.Spawns);
 
-    // Waypoints slot by slot, empty ones included, so that connections keep their meaning. The
-    // game reads at most 4999; an active waypoint in the last slot is not written, and said so.
-    int32_t top = 0;
-    for (int k = MaxWaypoints - 1; k >= 1; --k) {
-        if (map.Waypoints[k].Active) {
-            top = k;
-            break;
-        }
-    }
     out.Put(top);
     if (top > 0) out.Put(&map.Waypoints[1], static_cast<size_t>(top) * sizeof(TMapWaypoint));
     if (map.Waypoints[MaxWaypoints].Active)
@@ -447,7 +456,7 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
 
 FileReport WriteMapFile(Document& doc, const std::string& path, DocumentHost* host,
                         const WriteOptions& options) {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = MapBytesBuffer();
     FileReport r = EncodeMapFile(doc, bytes, host, options);
     if (!r.Ok) {
         r.Error = path + ": " + r.Error;

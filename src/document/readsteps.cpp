@@ -4,8 +4,16 @@
 
 namespace terramold {
 
+std::vector<uint8_t>& MapBytesBuffer() {
+    thread_local std::vector<uint8_t> buffer;
+    // No map comes near this; a larger buffer (a large file that was no map) is not kept.
+    constexpr size_t Kept = size_t{8} << 20;
+    if (buffer.capacity() > Kept) std::vector<uint8_t>().swap(buffer);
+    return buffer;
+}
+
 FileReport ReadAndAdopt(Document& doc, const std::string& path, MapParser parse) {
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t>& bytes = MapBytesBuffer();
     FileReport r;
     if (!ReadWholeFile(path, bytes, r.Error, MaxMapFileBytes)) return r;
     return AdoptBytes(doc, bytes, path, parse);

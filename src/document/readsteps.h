@@ -12,6 +12,12 @@ namespace terramold {
 
 using MapParser = FileReport (*)(std::span<const uint8_t>, Document&);
 
+// The buffer of this thread for a map file's bytes, kept from one read or write to the next:
+// reading a map and writing it again (a convert, a save after an open) then touch the memory the
+// first one had the system hand out instead of fresh pages. Not for a read or write within
+// another.
+std::vector<uint8_t>& MapBytesBuffer();
+
 // Reads `path` and decodes it into a fresh document that starts from doc's settings. Only when
 // the whole file is sound are the map's tables moved into `doc`. Messages name the file.
 FileReport ReadAndAdopt(Document& doc, const std::string& path, MapParser parse);

@@ -164,24 +164,28 @@ class TemporaryFile {
         return false;
     }
 
-    // Writes the bytes and forces them to the disk.
-    bool Write(const std::vector<uint8_t>& bytes, bool flush, int& err) {
+    // Writes the pieces one after another and forces them to the disk.
+    bool Write(std::span<const std::vector<uint8_t>> pieces, bool flush, int& err) {
 #if defined(_WIN32)
-        bool ok =
-            bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+        bool ok = true;
+        for (const std::vector<uint8_t>& bytes : pieces)
+            ok = ok && (bytes.empty() ||
+                        std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size());
         ok = ok && std::fflush(file_) == 0 && (!flush || _commit(_fileno(file_)) == 0);
         if (!ok) err = errno;
         return ok;
 #else
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                err = n < 0 ? errno : ENOSPC;
-                return false;
+        for (const std::vector<uint8_t>& bytes : pieces) {
+            size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    err = n < 0 ? errno : ENOSPC;
+                    return false;
+                }
+                done += static_cast<size_t>(n);
             }
-            done += static_cast<size_t>(n);
         }
         if (flush && ::fsync(fd_) != 0) {
             err = errno;
@@ -351,8 +355,9 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
         return false;
     }
     // Sized from the file, then read in one go; a file that grows meanwhile is read on in
-    // pieces up to the limit.
-    std::vector<uint8_t> bytes(static_cast<size_t>(expected) + 1);
+    // pieces up to the limit. Into `out` itself, whose memory may be at hand already.
+    std::vector<uint8_t>& bytes = out;
+    bytes.resize(static_cast<size_t>(expected) + 1);
     size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     while (got == bytes.size() && bytes.size() <= maxBytes) {
         bytes.resize(bytes.size() * 2 + 4096);
@@ -361,6 +366,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     bytes.resize(got);
     if (bytes.size() > maxBytes) {
         std::fclose(f);
+        out.clear();
         error = path + ": the file is larger than any map can be (" + std::to_string(maxBytes) +
                 " bytes at most)";
         return false;
@@ -369,14 +375,20 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     const int err = errno;
     std::fclose(f);
     if (failed) {
+        out.clear();
         error = path + ": read error: " + Describe(err);
         return false;
     }
-    out = std::move(bytes);
     return true;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& error, bool flushToDisk) {
+    return WriteFileAtomically(path, std::span<const std::vector<uint8_t>>(&bytes, 1), error,
+                               flushToDisk);
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
                          std::string& error, bool flushToDisk) {
     std::error_code ec;
     fs::path target = PathFromUtf8(path);
@@ -441,7 +453,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
                 Describe(err);
         return false;
     }
-    if (!temp.Write(bytes, flushToDisk, err)) {
+    if (!temp.Write(pieces, flushToDisk, err)) {
         error = path + ": write failed: " + Describe(err) + unchanged;
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
 // removed first. A file that need not outlive a crash of the machine (the undo snapshot) may skip
 // the flush to disk: it is still replaced whole or not at all.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& error, bool flushToDisk = true);
+// The same for a file given as pieces, written one after another: a large file made in parts
+// needs no copy of it whole.
+bool WriteFileAtomically(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
                          std::string& error, bool flushToDisk = true);
 
 // The temporary file name a save of `fileName` uses in a folder whose names hold at most

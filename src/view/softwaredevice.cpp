@@ -631,13 +631,14 @@ void SoftwareDevice::Record(const Command& c, double pixels, bool held) {
     if (!held || Pending.size() >= MostWaiting) Flush();
 }
 
-void SoftwareDevice::Flush(bool present) {
+void SoftwareDevice::Flush(bool present, const BandSink* sink) {
     const int W = Back.Width, H = Back.Height;
     if (W == 0 || H == 0) {
         DropPending();
         return;
     }
     if (Pending.empty() && !present) return;
+    uint32_t* out = present && !sink ? FrontBuffer().Pixels.data() : nullptr;
     const auto draw = [&](int rowLo, int rowHi, Scratch& scratch) {
         // The rows apart, small, as most draws miss most bands.
         const std::pair<int, int>* rows = PendingRows.data();
@@ -645,9 +646,12 @@ void SoftwareDevice::Flush(bool present) {
             if (rows[k].first < rowHi && rows[k].second > rowLo)
                 DrawCommand(Pending[k], rowLo, rowHi, scratch);
         if (!present) return;
+        if (sink) {
+            (*sink)(Back, rowLo, rowHi);
+            return;
+        }
         const size_t from = static_cast<size_t>(rowLo) * W, to = static_cast<size_t>(rowHi) * W;
         const uint32_t* in = Back.Pixels.data();
-        uint32_t* out = Front.Pixels.data();
         for (size_t k = from; k < to; ++k) out[k] = in[k] | 0xFF000000u;
     };
     const double pixels = PendingPixels + (present ? 0.5 * W * H : 0.0);
@@ -732,7 +736,13 @@ void SoftwareDevice::Resize(int width, int height) {
         return static_cast<int>(std::clamp(std::lround(side * double(Ratio)), 0L, long{MaxSize}));
     };
     Back = Image32(frame(ViewWidth), frame(ViewHeight), 0xFF000000);
-    Front = Back;
+    Front = Image32();
+}
+
+Image32& SoftwareDevice::FrontBuffer() {
+    if (Front.Width != Back.Width || Front.Height != Back.Height || Front.Pixels.empty())
+        Front = Image32(Back.Width, Back.Height, 0xFF000000);
+    return Front;
 }
 
 void SoftwareDevice::SetPixelRatio(float ratio) {
@@ -765,12 +775,12 @@ void SoftwareDevice::Clear(uint32_t argb) {
 }
 
 void SoftwareDevice::Present() {
-    Flush(true);
+    Flush(true, Sink ? &Sink : nullptr);
 }
 
 const Image32& SoftwareDevice::ShownFrame() {
     Flush();
-    return Front;
+    return FrontBuffer();
 }
 
 const Image32& SoftwareDevice::BackBuffer() {
@@ -780,7 +790,7 @@ const Image32& SoftwareDevice::BackBuffer() {
 
 Image32 SoftwareDevice::ReadFrame() {
     Flush();
-    return Front;
+    return FrontBuffer();
 }
 
 double SoftwareDevice::Overdraw(const TMapVertex* v, int triangleCount) const {

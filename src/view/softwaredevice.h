@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -95,6 +96,13 @@ class SoftwareDevice : public GraphicsDevice {
     void SpriteEnd() override;
 
     void Present() override;
+    // While a sink is set, Present hands the frame to it instead of the front buffer: each band
+    // of rows as soon as it is final, on the thread that drew it (several at once), the bands
+    // covering the rows once; their top bytes are not set. A program that only writes frames out
+    // so spares the front buffer (it is not even allocated) and the copy into it; the shown frame
+    // stays as it was. An empty sink presents as usual again.
+    using BandSink = std::function<void(const Image32& frame, int rowLo, int rowHi)>;
+    void SetBandSink(BandSink sink) { Sink = std::move(sink); }
     Image32 ReadFrame() override;
     // The frame Present showed, opaque, without a copy.
     const Image32& ShownFrame();
@@ -118,9 +126,11 @@ class SoftwareDevice : public GraphicsDevice {
     struct Command;
 
     // Draws the waiting draws into the back buffer, in bands when there is work enough; with
-    // `present`, each band then shows its rows in the front buffer.
-    void Flush(bool present = false);
+    // `present`, each band then shows its rows in the front buffer, or hands them to `sink`.
+    void Flush(bool present = false, const BandSink* sink = nullptr);
     void DropPending();
+    // The front buffer, made (black) when the frame has none yet.
+    Image32& FrontBuffer();
     void DrawCommand(const Command& c, int rowLo, int rowHi, Scratch& scratch);
     // Keeps `texture` alive until the waiting draws are drawn; false when it is not held by a
     // shared pointer, and the draw must be drawn at once.
@@ -140,7 +150,8 @@ class SoftwareDevice : public GraphicsDevice {
                         int rowHi, Scratch& scratch);
 
     Image32 Back;
-    Image32 Front;
+    Image32 Front;  // empty until a frame is shown or read
+    BandSink Sink;
     int ViewWidth = 0, ViewHeight = 0;
     float Ratio = 1.0f;
     FillMode Fill = FillMode::Solid;

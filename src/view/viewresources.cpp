@@ -192,11 +192,27 @@ bool ViewResources::LoadSceneryImage(int entry, const std::string& name, int32_t
     slot.reset();
     auto file = scenery_.Find(Cp1252ToUtf8(name));
     if (!file) return false;
-    slot = LoadFile(*file, true);
+    if (lookupRuns_ > 0) {
+        auto [at, fresh] = loadedInRun_.try_emplace(*file);
+        if (fresh) at->second = LoadFile(*file, true);
+        slot = at->second;
+    } else {
+        slot = LoadFile(*file, true);
+    }
     if (!slot) return false;
     width = slot->Width();
     height = slot->Height();
     return true;
+}
+
+void ViewResources::BeginLookups() {
+    ++lookupRuns_;
+    scenery_.BeginRun();
+}
+
+void ViewResources::EndLookups() {
+    scenery_.EndRun();
+    if (lookupRuns_ > 0 && --lookupRuns_ == 0) loadedInRun_.clear();
 }
 
 std::optional<int32_t> ViewResources::SceneryFileDate(const std::string& name) {

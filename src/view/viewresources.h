@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -101,8 +102,9 @@ class ViewResources : public ViewServices {
     bool LoadSceneryImage(int entry, const std::string& name, int32_t& width,
                           int32_t& height) override;
     std::optional<int32_t> SceneryFileDate(const std::string& name) override;
-    void BeginLookups() override { scenery_.BeginRun(); }
-    void EndLookups() override { scenery_.EndRun(); }
+    // During a run of lookups, entries that name one file share one texture, decoded once.
+    void BeginLookups() override;
+    void EndLookups() override;
 
     // The scenery texture of list entry `style`, or nullptr when there is none to draw.
     const DeviceTexture* SceneryTexture(int style) const;
@@ -133,6 +135,9 @@ class ViewResources : public ViewServices {
     GraphicsDevice& device_;
     GameFolders folders_;
     FolderLookup scenery_{folders_.SceneryDir()};
+    int lookupRuns_ = 0;
+    // The scenery files loaded during the run, by path (empty: the file failed to load).
+    std::map<std::filesystem::path, TexturePtr> loadedInRun_;
     UserDialogs* dialogs_;
     ImageLoader loader_;
 };

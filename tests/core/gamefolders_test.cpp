@@ -60,3 +60,56 @@ TEST(GameFoldersTest, ARunOfLookupsListsTheFolderOnceAndFindsTheSameFiles) {
     ASSERT_TRUE(lookup.Find("late.bmp").has_value());
     EXPECT_EQ(lookup.Find("late.bmp")->filename(), "Late.bmp");
 }
+
+namespace {
+
+// The first bytes of a BMP file of the given size: enough for its size to be read.
+std::vector<uint8_t> BmpHeader(int32_t width, int32_t height) {
+    std::vector<uint8_t> b(54, 0);
+    b[0] = 'B', b[1] = 'M', b[14] = 40;
+    for (int k = 0; k < 4; ++k) {
+        b[18 + k] = static_cast<uint8_t>(width >> (8 * k));
+        b[22 + k] = static_cast<uint8_t>(height >> (8 * k));
+    }
+    return b;
+}
+
+}  // namespace
+
+// Within a run a name is answered as a single lookup answers it, however often it is asked; once
+// the run ends, the folder as it is now answers.
+TEST(GameFoldersTest, SceneryFolderAnswersARunOnceAndLooksAgainAfterIt) {
+    const auto dir = TempDir("sceneryfolder");
+    WriteBytes(dir / "Tree.bmp", BmpHeader(64, 32));
+    WriteBytes(dir / "notes.bmp", {'h', 'i'});  // no image
+    SceneryFolder folder(dir);
+    const auto tree = folder.Size("TREE.BMP");
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_EQ(tree->Width, 64);
+    EXPECT_EQ(tree->Height, 32);
+    const auto treeDate = folder.Date("tree.bmp");
+    ASSERT_TRUE(treeDate.has_value());
+    EXPECT_EQ(treeDate, DosFileDate(dir / "Tree.bmp"));
+
+    folder.BeginRun();
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const auto size = folder.Size("TREE.BMP");
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(size->Width, 64);
+        EXPECT_EQ(folder.Date("TREE.BMP"), treeDate);
+        EXPECT_FALSE(folder.Size("notes.bmp").has_value());
+        EXPECT_TRUE(folder.Date("notes.bmp").has_value());  // a file, dated, though no image
+        EXPECT_FALSE(folder.Size("missing.bmp").has_value());
+        EXPECT_FALSE(folder.Date("missing.bmp").has_value());
+        EXPECT_FALSE(folder.Size("../Tree.bmp").has_value());
+        if (pass == 0) WriteBytes(dir / "Tree.bmp", BmpHeader(10, 20));  // read once per run
+    }
+    folder.EndRun();
+    const auto changed = folder.Size("TREE.BMP");
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(changed->Width, 10);
+    EXPECT_EQ(changed->Height, 20);
+    std::filesystem::remove(dir / "Tree.bmp");
+    EXPECT_FALSE(folder.Size("TREE.BMP").has_value());
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "document/mapfile.h"
+#include "document/safefile.h"
 #include "document/scenerylist.h"
 #include "testmaps.h"
 
@@ -108,6 +109,24 @@ TEST(MapFile, RoundTripKeepsEveryByte) {
     EXPECT_EQ(back->Settings.JetBarPosition, 500);
     EXPECT_EQ(back->Settings.WeatherItem, 3);
     EXPECT_EQ(back->Settings.GrenadeText, "7");
+}
+
+// Files read and written one after another on one thread share a buffer: each file written is
+// just its own map, whatever was read or written before it.
+TEST(MapFile, FilesReadAndWrittenInTurnAreEachTheirOwn) {
+    const auto dir = TempDir("inturn");
+    auto rich = RichDocument();
+    const auto empty = std::make_unique<Document>();
+    const WriteOptions fixed{4242};
+    ASSERT_TRUE(WriteMapFile(*rich, PathToUtf8(dir / "rich.pmk"), nullptr, fixed).Ok);
+    ASSERT_TRUE(WriteMapFile(*empty, PathToUtf8(dir / "empty.pmk"), nullptr, fixed).Ok);
+    auto read = std::make_unique<Document>();
+    ASSERT_TRUE(ReadMapFile(*read, PathToUtf8(dir / "rich.pmk")).Ok);
+    ASSERT_TRUE(WriteMapFile(*empty, PathToUtf8(dir / "empty2.pmk"), nullptr, fixed).Ok);
+    ASSERT_TRUE(WriteMapFile(*read, PathToUtf8(dir / "rich2.pmk"), nullptr, fixed).Ok);
+    EXPECT_EQ(ReadBytes(dir / "empty.pmk"), ReadBytes(dir / "empty2.pmk"));
+    EXPECT_EQ(ReadBytes(dir / "rich.pmk"), ReadBytes(dir / "rich2.pmk"));
+    EXPECT_EQ(ReadBytes(dir / "rich.pmk"), Encode(*rich));
 }
 
 TEST(MapFile, ReadRunsTheViewHooksAndMarksCompiled) {

@@ -27,6 +27,25 @@ TEST(SafeFile, ReplacingKeepsTheOldFilesPermissions) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode);
 }
 
+// A file given in pieces is their concatenation, empty pieces and all, replaced whole.
+TEST(SafeFile, PiecesAreWrittenOneAfterAnother) {
+    const auto dir = TempDir("pieces");
+    const auto path = dir / "picture.png";
+    WriteBytes(path, {9, 9, 9, 9, 9, 9, 9, 9});
+    std::vector<uint8_t> big(300000);
+    for (size_t k = 0; k < big.size(); ++k) big[k] = static_cast<uint8_t>(k * 7);
+    const std::vector<std::vector<uint8_t>> pieces = {{1, 2}, {}, big, {3}};
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(path), pieces, error)) << error;
+    std::vector<uint8_t> expected = {1, 2};
+    expected.insert(expected.end(), big.begin(), big.end());
+    expected.push_back(3);
+    EXPECT_EQ(ReadBytes(path), expected);
+    ASSERT_TRUE(WriteFileAtomically(PathToUtf8(path), std::vector<std::vector<uint8_t>>{}, error))
+        << error;
+    EXPECT_TRUE(ReadBytes(path).empty());
+}
+
 TEST(SafeFile, AReadOnlyFileIsRefusedAndLeftAlone) {
     const auto dir = TempDir("readonly");
     const auto path = dir / "kept.pmk";
@@ -50,6 +69,23 @@ TEST(SafeFile, PathsOfAnyCharactersRoundTrip) {
     EXPECT_EQ(back, (std::vector<uint8_t>{7, 8, 9}));
     EXPECT_FALSE(ReadWholeFile(path, back, error, 2));
     EXPECT_NE(error.find("larger than any map"), std::string::npos) << error;
+}
+
+// A buffer that held more before holds just the file after a read, and nothing after a failed one.
+TEST(SafeFile, AReadReplacesWhatTheBufferHeld) {
+    const auto dir = TempDir("reread");
+    const auto path = dir / "small.pmk";
+    WriteBytes(path, {5, 6});
+    std::vector<uint8_t> bytes(5000, 0xEE);
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(PathToUtf8(path), bytes, error, 100)) << error;
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{5, 6}));
+    WriteBytes(path, std::vector<uint8_t>(50, 1));
+    EXPECT_FALSE(ReadWholeFile(PathToUtf8(path), bytes, error, 20));
+    EXPECT_TRUE(bytes.empty());
+    bytes.assign(10, 3);
+    EXPECT_FALSE(ReadWholeFile(PathToUtf8(dir / "missing.pmk"), bytes, error, 100));
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(SafeFile, SavingThroughALinkReplacesTheFileItNames) {

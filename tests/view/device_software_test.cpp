@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <random>
 
@@ -29,9 +31,10 @@ int CountPixels(const Image32& img, uint32_t rgb) {
 
 // A busy frame of an odd size: textured and plain triangles (many in one call, and a few, which
 // are drawn without bands), a blended batch, and sprites one for one, scaled, rotated and tinted.
-Image32 BusyFrame(int threads, FillMode fill) {
+Image32 BusyFrame(int threads, FillMode fill, const SoftwareDevice::BandSink& sink = {}) {
     SoftwareDevice d(301, 203);
     d.SetThreads(threads);
+    d.SetBandSink(sink);
     d.SetFillMode(fill);
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> px(-30, 330), py(-30, 230), u(0, 1);
@@ -132,6 +135,34 @@ TEST(SoftwareDevice, BandsOnAnyNumberOfThreadsGiveTheOneThreadFrame) {
             SCOPED_TRACE(::testing::Message() << threads << " threads, straddling");
             EXPECT_TRUE(StraddlingFrame(threads, fill).Pixels == straddling.Pixels);
         }
+    }
+}
+
+// Presented into a sink, every row comes out once, as it would be shown, and nothing is shown.
+TEST(SoftwareDevice, APresentIntoASinkHandsOverEachRowOnceAsItWouldBeShown) {
+    for (int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        const Image32 shown = BusyFrame(threads, FillMode::Solid);
+        Image32 taken(shown.Width, shown.Height);
+        std::vector<int> times(static_cast<size_t>(shown.Height));
+        std::mutex mutex;
+        int bands = 0;
+        const Image32 after =
+            BusyFrame(threads, FillMode::Solid, [&](const Image32& frame, int rowLo, int rowHi) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                ++bands;
+                for (int y = rowLo; y < rowHi; ++y) {
+                    ++times[static_cast<size_t>(y)];
+                    for (int x = 0; x < frame.Width; ++x)
+                        taken.At(x, y) = frame.At(x, y) | 0xFF000000u;
+                }
+            });
+        EXPECT_EQ(std::count(times.begin(), times.end(), 1), shown.Height);
+        if (threads > 1) {
+            EXPECT_GT(bands, 1);
+        }
+        EXPECT_TRUE(taken.Pixels == shown.Pixels);
+        EXPECT_TRUE(after.Pixels == Image32(shown.Width, shown.Height, 0xFF000000u).Pixels);
     }
 }
 

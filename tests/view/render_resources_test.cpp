@@ -193,4 +193,43 @@ TEST(ViewResources, SceneryImagesGoToTheirEntryAndOnlyInsideTheSceneryFolder) {
     EXPECT_EQ(f.res.SceneryTexture(1), nullptr);
 }
 
+// A scenery list names the same few images many times over: during a run each file is decoded
+// once and its entries share the texture; outside a run, and in the next one, it is loaded anew.
+TEST(ViewResources, EntriesNamingOneFileInARunShareOneTexture) {
+    Fixture f;
+    ASSERT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
+    f.folder.Touch("Scenery-gfx", "Rock.BMP");
+    f.folder.Touch("Scenery-gfx", "broken.bmp");
+    std::vector<std::string> decoded;
+    f.res.SetImageLoader([&](GraphicsDevice&, const std::filesystem::path& p, bool) -> TexturePtr {
+        decoded.push_back(p.filename().string());
+        if (p.filename() == "broken.bmp") return nullptr;
+        return std::make_shared<FakeTexture>(p.filename().string(), 8 * decoded.size(), 4);
+    });
+    int32_t w = 0, h = 0;
+    f.res.BeginLookups();
+    EXPECT_TRUE(f.res.LoadSceneryImage(1, "Rock.BMP", w, h));
+    EXPECT_TRUE(f.res.LoadSceneryImage(2, "rock.bmp", w, h));
+    EXPECT_EQ(w, 8);
+    EXPECT_FALSE(f.res.LoadSceneryImage(3, "broken.bmp", w, h));
+    EXPECT_FALSE(f.res.LoadSceneryImage(4, "BROKEN.BMP", w, h));
+    EXPECT_FALSE(f.res.LoadSceneryImage(5, "missing.bmp", w, h));
+    EXPECT_TRUE(f.res.LoadSceneryImage(6, "ROCK.BMP", w, h));
+    f.res.EndLookups();
+    EXPECT_EQ(decoded, (std::vector<std::string>{"Rock.BMP", "broken.bmp"}));
+    EXPECT_EQ(f.res.SceneryTexture(1), f.res.SceneryTexture(2));
+    EXPECT_EQ(f.res.SceneryTexture(1), f.res.SceneryTexture(6));
+    EXPECT_EQ(f.res.SceneryTexture(3), nullptr);
+    EXPECT_EQ(f.res.SceneryTexture(4), nullptr);
+
+    EXPECT_TRUE(f.res.LoadSceneryImage(2, "Rock.BMP", w, h));  // no run: read afresh
+    EXPECT_EQ(w, 24);
+    EXPECT_NE(f.res.SceneryTexture(1), f.res.SceneryTexture(2));
+    f.res.BeginLookups();
+    EXPECT_TRUE(f.res.LoadSceneryImage(1, "Rock.BMP", w, h));
+    f.res.EndLookups();
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(decoded.size(), 4u);
+}
+
 }  // namespace
