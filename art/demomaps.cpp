@@ -83,8 +83,8 @@ void Jungle(MapBuilder& b) {
     d.Settings.JetItem = 4;  // Normal
     d.Settings.GrenadeText = "4";
     d.Settings.MedicText = "3";
-    d.Settings.WeatherItem = 1;  // Rain
-    d.Settings.StepItem = 1;     // Soft ground
+    d.Settings.Weather = 1;  // Rain
+    d.Settings.Steps = 1;    // Soft ground
 
     const Surface ground = {{-1000, -70}, {-860, -50}, {-720, 10},  {-580, 36}, {-440, 30},
                             {-300, 56},   {-180, 74},  {-90, 70},   {-60, 150}, {60, 150},
@@ -204,8 +204,8 @@ void Fortress(MapBuilder& b) {
     d.Settings.JetItem = 5;  // Lots
     d.Settings.GrenadeText = "3";
     d.Settings.MedicText = "2";
-    d.Settings.WeatherItem = 2;  // Sand storm
-    d.Settings.StepItem = 0;     // Hard ground
+    d.Settings.Weather = 2;  // Sand storm
+    d.Settings.Steps = 0;    // Hard ground
 
     const Surface dunes = {{-1100, 40}, {-900, 40}, {-700, 60}, {-520, 80}, {-360, 70},
                            {-200, 80},  {-150, 80}, {150, 80},  {200, 80},  {360, 70},
@@ -344,8 +344,8 @@ void Caves(MapBuilder& b) {
     d.Settings.JetItem = 3;  // Low
     d.Settings.GrenadeText = "2";
     d.Settings.MedicText = "4";
-    d.Settings.WeatherItem = 3;  // Snow
-    d.Settings.StepItem = 1;
+    d.Settings.Weather = 3;  // Snow
+    d.Settings.Steps = 1;
 
     const Surface floorLine = {{-900, 120}, {-760, 110}, {-620, 150}, {-480, 170},
                                {-380, 160}, {-300, 180}, {-220, 180}, {-200, 260},

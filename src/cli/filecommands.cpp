@@ -90,6 +90,12 @@ std::string ItemCaption(int item, const std::optional<uint8_t>& kept, const char
     return item >= 0 && item < count ? captions[item] : "(none)";
 }
 
+// A header byte as the caption of the item it names; one the list lacks, as it is.
+std::string ByteCaption(uint8_t value, const char* const* captions, int count) {
+    if (value >= count) return "unlisted (" + std::to_string(value) + ")";
+    return captions[value];
+}
+
 int RefuseBadInput(const char* command, const FileReport& r) {
     PrintReport(command, r);
     return 1;
@@ -162,9 +168,8 @@ int RunInfo(const Args& args, const char* argv0) {
         {"jetAmount", std::to_string(jet), true},
         {"grenades", s.GrenadeText, true},
         {"medikits", s.MedicText, true},
-        {"weather", ItemCaption(s.WeatherItem, s.KeptWeather, WeatherCaptions, WeatherItemCount),
-         false},
-        {"steps", ItemCaption(s.StepItem, s.KeptSteps, StepCaptions, StepItemCount), false},
+        {"weather", ByteCaption(s.Weather, WeatherCaptions, WeatherItemCount), false},
+        {"steps", ByteCaption(s.Steps, StepCaptions, StepItemCount), false},
         {"polygons", std::to_string(doc->Map.PolyCount), true},
         {"sceneries", std::to_string(doc->PlacedPropCount), true},
         {"sceneryList", std::to_string(doc->SceneryCount()), true},

@@ -129,19 +129,12 @@ bool CountInRange(int32_t count, int32_t max, const char* what, std::string& err
     return true;
 }
 
-// A header byte that picks an item of a list of `count` (weather, step sound): the list shows
-// the item, or nothing when the byte names none, and then the byte is kept to be written back.
-void SpreadItem(uint8_t value, int count, int& item, std::optional<uint8_t>& kept,
-                Problems& problems, const char* key, const char* what) {
-    kept.reset();
-    if (value < count) {
-        item = value;
-        return;
-    }
-    item = -1;
-    kept = value;
-    problems.Add(key, "the " + std::string(what) + " number " + std::to_string(value) +
-                          " names no " + what + "; it is kept as it is");
+// A header byte that picks an item of a list of `count` (weather, step sound) and names none is
+// kept as it is, and said.
+void CheckItem(uint8_t value, int count, Problems& problems, const char* key, const char* what) {
+    if (value >= count)
+        problems.Add(key, "the " + std::string(what) + " number " + std::to_string(value) +
+                              " names no " + what + "; it is kept as it is");
 }
 
 }  // namespace
@@ -183,10 +176,10 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                                 " is outside what the jet bar shows; it is kept as it is");
     s.GrenadeText = std::to_string(header.Grenades);
     s.MedicText = std::to_string(header.Medikits);
-    SpreadItem(header.Weather, WeatherItemCount, s.WeatherItem, s.KeptWeather, problems, "weather",
-               "weather");
-    SpreadItem(header.Steps, StepItemCount, s.StepItem, s.KeptSteps, problems, "steps",
-               "step sound");
+    s.Weather = header.Weather;
+    s.Steps = header.Steps;
+    CheckItem(header.Weather, WeatherItemCount, problems, "weather", "weather");
+    CheckItem(header.Steps, StepItemCount, problems, "steps", "step sound");
 
     // Polygons.
     int32_t polyCount = 0;
@@ -394,8 +387,8 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     header.RandomId = options.RandomId ? *options.RandomId : DrawRandomId();
     header.Grenades = static_cast<uint8_t>(grenades & 0xFF);
     header.Medikits = static_cast<uint8_t>(medikits & 0xFF);
-    header.Weather = s.KeptWeather ? *s.KeptWeather : static_cast<uint8_t>(s.WeatherItem & 0xFF);
-    header.Steps = s.KeptSteps ? *s.KeptSteps : static_cast<uint8_t>(s.StepItem & 0xFF);
+    header.Weather = s.Weather;
+    header.Steps = s.Steps;
     out.Put(header);
 
     out.Put(map.PolyCount);

@@ -12,6 +12,14 @@ const char* const WeatherCaptions[WeatherItemCount] = {"None (default)", "Rain",
                                                        "Snow"};
 const char* const StepCaptions[StepItemCount] = {"Hard ground", "Soft ground", "None"};
 
+int WeatherItemShown(const MapSettings& s) {
+    return s.Weather < WeatherItemCount ? s.Weather : -1;
+}
+
+int StepItemShown(const MapSettings& s) {
+    return s.Steps < StepItemCount ? s.Steps : -1;
+}
+
 int32_t JetAmountToWrite(const MapSettings& s) {
     if (s.KeptJetAmount) return *s.KeptJetAmount;
     if (s.JetItem >= 0 && s.JetItem < JetItemCustom) return JetAmounts[s.JetItem];

@@ -35,15 +35,19 @@ struct MapSettings {
     bool JetCustom = false;
     std::string GrenadeText = "5";
     std::string MedicText = "5";
-    int WeatherItem = 0;  // -1 when nothing is selected
-    int StepItem = 0;
+    // The header's bytes; a byte that names no item of its list is kept as it is.
+    uint8_t Weather = 0;
+    uint8_t Steps = 0;
 
     // Header values the controls cannot show. They are written back unchanged until the user
     // picks another value, so that a plain open and save does not alter them.
     std::optional<int32_t> KeptJetAmount;
-    std::optional<uint8_t> KeptWeather;
-    std::optional<uint8_t> KeptSteps;
 };
+
+// The item the weather and step sound boxes select for the header's bytes; -1 (none) for a byte
+// that names no item.
+int WeatherItemShown(const MapSettings& s);
+int StepItemShown(const MapSettings& s);
 
 // The amount the writer stores for the current jet controls.
 int32_t JetAmountToWrite(const MapSettings& s);

@@ -281,8 +281,7 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
     const MapSettings& s = doc.Settings;
     if (s.MapName != defaults.MapName || JetAmountToWrite(s) != JetAmountToWrite(defaults) ||
         s.GrenadeText != defaults.GrenadeText || s.MedicText != defaults.MedicText ||
-        s.WeatherItem != defaults.WeatherItem || s.StepItem != defaults.StepItem || s.KeptWeather ||
-        s.KeptSteps)
+        s.Weather != defaults.Weather || s.Steps != defaults.Steps)
         lines.push_back(
             "the map name and settings (jet fuel, grenades, medikits, weather, "
             "steps): the old format stores none of them");

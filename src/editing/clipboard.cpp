@@ -116,8 +116,9 @@ void PasteSelection(Editor& e) {
     const int32_t count = std::min(clip.ClipCount, std::max(room, 0));
     if (count > 0) {
         // Pasted polygons are in no sector until the map is compiled again.
-        DocumentChange change(e, "Paste " + std::to_string(count) + " polygons",
-                              Snapshot | Info | Refresh | Overlay | Uncompile);
+        DocumentChange change(
+            e, count == 1 ? "Paste 1 polygon" : "Paste " + std::to_string(count) + " polygons",
+            Snapshot | Info | Refresh | Overlay | Uncompile);
         if (!change) return;
         TPolyMap& m = e.Doc().Map;
         const float cx = static_cast<float>(s.Camera.CameraX);

@@ -15,6 +15,7 @@
 #include "editing/placing.h"
 #include "editing/polygons.h"
 #include "editing/recentfiles.h"
+#include "editing/waypoints.h"
 
 namespace terramold {
 
@@ -29,10 +30,8 @@ void ResetMapPanel(MapSettings& s) {
     s.JetBarPosition = JetAmounts[JetItemNormal];
     s.JetCustom = false;
     s.KeptJetAmount.reset();
-    s.WeatherItem = 0;
-    s.StepItem = 0;
-    s.KeptWeather.reset();
-    s.KeptSteps.reset();
+    s.Weather = 0;
+    s.Steps = 0;
     s.UpperColor = 0xFFFFFF;
     s.LowerColor = 0xFFFFFF;
 }
@@ -142,6 +141,8 @@ bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& ch
     e.SetSnapshotCompiled(state.Compiled);
     ClearSelections(e);
     e.Controls.WaypointSpecial = 0;
+    // The waypoint selection stays: the panel shows its flags as the step has them.
+    ShowSelectedWaypoint(e);
     e.RebuildSelectionOverlay();
     d.Recount();
     ShowCounts(e);

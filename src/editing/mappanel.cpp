@@ -150,8 +150,7 @@ void SelectSteps(Editor& e, int item) {
     DocumentChange change(e, "Set steps sound", PanelEffects);
     if (!change) return;
     MapSettings& s = e.Doc().Settings;
-    s.StepItem = item;
-    s.KeptSteps.reset();
+    s.Steps = static_cast<uint8_t>(item);
     // A jet amount kept from the file stays: the user did not choose another.
     if (s.JetItem >= 0 && s.JetItem < JetItemCount) ApplyJetItem(s, s.JetItem);
 }
@@ -160,8 +159,7 @@ void SelectWeather(Editor& e, int item) {
     if (item < 0 || item >= WeatherItemCount) return;
     DocumentChange change(e, "Set weather", PanelEffects);
     if (!change) return;
-    e.Doc().Settings.WeatherItem = item;
-    e.Doc().Settings.KeptWeather.reset();
+    e.Doc().Settings.Weather = static_cast<uint8_t>(item);
 }
 
 // The boxes take only what a map can hold, a whole number from 0 to 255. Other text (a box

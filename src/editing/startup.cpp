@@ -58,8 +58,8 @@ void StartupDefaults(Editor& e) {
     MapSettings& s = d.Settings;
     s.JetItem = JetItemNormal;
     s.JetBarPosition = JetAmounts[JetItemNormal];
-    s.WeatherItem = 0;
-    s.StepItem = 0;
+    s.Weather = 0;
+    s.Steps = 0;
     e.Controls.NewPolygonType = 0;
     e.Controls.WaypointSpecial = 0;
     e.Camera().SavedCameraUnzoomed = {};

@@ -161,6 +161,13 @@ void ShowWaypoint(Editor& e, int slot) {
     if (w.Path == 2) c.WaypointPath = 2;
 }
 
+void ShowSelectedWaypoint(Editor& e) {
+    if (Selected(e))
+        ShowWaypoint(e, e.Edit.SelectedWaypoint);
+    else
+        ClearPanel(e.Controls);
+}
+
 bool WaypointPressRule(Editor& e, const MouseEvent& ev) {
     EditingState& s = e.Edit;
     if (ev.Button != MouseButton::Left || !ev.Keys.Shift || !s.WaypointMode) return false;

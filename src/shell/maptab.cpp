@@ -146,8 +146,8 @@ void MapTab::Show(const Editor& e) {
             box->setEditText(shown);
         }
     }
-    ShowIndex(WeatherBox, s.WeatherItem);
-    ShowIndex(StepBox, s.StepItem);
+    ShowIndex(WeatherBox, WeatherItemShown(s));
+    ShowIndex(StepBox, StepItemShown(s));
 }
 
 }  // namespace terramold

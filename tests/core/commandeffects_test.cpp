@@ -256,7 +256,7 @@ const Row Rows[] = {
      },
      [](T t) { PasteSelection(t.E); },
      Step | Buffers | Overlay | Info | Unsaved | Uncompiled,
-     {"Paste 1 polygons"}},
+     {"Paste 1 polygon"}},
     {"DeleteSelectedPolygons",
      [](T t) { t.MultiSelected(); },
      [](T t) { DeleteSelectedPolygons(t.E); },

@@ -107,7 +107,7 @@ TEST(MapFile, RoundTripKeepsEveryByte) {
     EXPECT_EQ(back->Settings.MapName, "Rich \xE9tude");
     EXPECT_EQ(back->Settings.JetItem, JetItemCustom);
     EXPECT_EQ(back->Settings.JetBarPosition, 500);
-    EXPECT_EQ(back->Settings.WeatherItem, 3);
+    EXPECT_EQ(WeatherItemShown(back->Settings), 3);
     EXPECT_EQ(back->Settings.GrenadeText, "7");
 }
 
@@ -220,8 +220,8 @@ TEST(MapFile, WeatherAndStepsAtTheEdgeOfTheirLists) {
         Patch(b, HeaderAt, h);
         FileReport r;
         auto back = Parse(b, &r);
-        EXPECT_EQ(back->Settings.WeatherItem, c.WeatherItem) << int{c.Weather};
-        EXPECT_EQ(back->Settings.StepItem, c.StepItem) << int{c.Steps};
+        EXPECT_EQ(WeatherItemShown(back->Settings), c.WeatherItem) << int{c.Weather};
+        EXPECT_EQ(StepItemShown(back->Settings), c.StepItem) << int{c.Steps};
         EXPECT_EQ(r.Warnings.size(), c.Warnings);
     }
 }
@@ -283,7 +283,7 @@ TEST(MapFile, UnlistedWeatherAndStepsAreKept) {
     Patch(b, HeaderAt, h);
     FileReport r;
     auto back = Parse(b, &r);
-    EXPECT_EQ(back->Settings.WeatherItem, -1);
+    EXPECT_EQ(WeatherItemShown(back->Settings), -1);
     EXPECT_EQ(r.Warnings.size(), 2u);
     TMapOptions again = At<TMapOptions>(Encode(*back), HeaderAt);
     EXPECT_EQ(again.Weather, 9);

@@ -93,13 +93,13 @@ TEST(MapPanel, StepSoundReappliesTheJetItem) {
     SelectJetItem(*f.E, 5);
     MoveJetBar(*f.E, 321);  // "Custom" by dragging: 800 would still read as "Maximum"
     SelectSteps(*f.E, 2);
-    EXPECT_EQ(s.StepItem, 2);
+    EXPECT_EQ(StepItemShown(s), 2);
     // The jet handler ran for "Custom", as if it had been chosen from the list.
     MoveJetBar(*f.E, 800);
     EXPECT_EQ(s.JetItem, JetItemCustom);
 
     SelectWeather(*f.E, 3);
-    EXPECT_EQ(s.WeatherItem, 3);
+    EXPECT_EQ(WeatherItemShown(s), 3);
     // A jet amount the bar cannot show, kept from a file, survives a step change but not a
     // choice of the user's.
     SpreadJetAmount(s, 1000);
@@ -321,8 +321,8 @@ TEST(MapPanel, SettingsComeBackFromTheSavedFile) {
     EXPECT_EQ(JetAmountText(s), "500");
     EXPECT_EQ(s.GrenadeText, "7");
     EXPECT_EQ(s.MedicText, "12");
-    EXPECT_EQ(s.WeatherItem, 2);
-    EXPECT_EQ(s.StepItem, 1);
+    EXPECT_EQ(WeatherItemShown(s), 2);
+    EXPECT_EQ(StepItemShown(s), 1);
     EXPECT_EQ(f.D().TextureName, "a-texture-name-of-thirty");
     EXPECT_EQ(f.C().TextureHint, "a-texture-name-of-thirty");
 }

@@ -93,8 +93,8 @@ std::unique_ptr<Document> RichDocument() {
     d.Settings.JetBarPosition = 500;
     d.Settings.GrenadeText = "7";
     d.Settings.MedicText = "3";
-    d.Settings.WeatherItem = 3;
-    d.Settings.StepItem = 1;
+    d.Settings.Weather = 3;
+    d.Settings.Steps = 1;
     d.Recount();
     return doc;
 }

@@ -208,6 +208,30 @@ TEST_F(Waypoints, PanelEditsChangeOnlyTheSelectedWaypoint) {
     EXPECT_TRUE(d.Saved);
 }
 
+// Undo and Redo of a flag: the panel shows what the selected waypoint has, not what it had.
+TEST_F(Waypoints, ThePanelFollowsTheSelectedWaypointThroughUndoAndRedo) {
+    const int a = Make(0, 0);
+    c.WaypointDown = true;
+    SetWaypointDown(e);
+    c.WaypointSpecial = 3;
+    SetWaypointSpecial(e);
+    Undo(e);
+    EXPECT_EQ(e.Edit.SelectedWaypoint, a);
+    EXPECT_TRUE(c.WaypointDown);
+    EXPECT_EQ(c.WaypointSpecial, 0);
+    Undo(e);
+    EXPECT_FALSE(c.WaypointDown);
+    EXPECT_EQ(m.Waypoints[a].Down, 0);
+    Redo(e);
+    Redo(e);
+    EXPECT_TRUE(c.WaypointDown);
+    EXPECT_EQ(c.WaypointSpecial, 3);
+    // Taken back past its making, the waypoint is gone: no flags are shown for it.
+    UndoSteps(e, 3);
+    EXPECT_FALSE(m.Waypoints[a].Active);
+    EXPECT_FALSE(c.WaypointDown);
+}
+
 TEST_F(Waypoints, ShiftRightJoinsAndTheTargetBecomesTheSelection) {
     const int a = Make(0, 0), b = Make(100, 0), cc = Make(200, 0);
     ASSERT_TRUE(Up(0, 0, MouseButton::Left));
