@@ -22,6 +22,7 @@ best() {  # best LABEL COMMAND...: the fastest of five runs (wall seconds), with
     if [ -z "$best_s" ] || awk "BEGIN{exit !($s < $best_s)}"; then best_s=$s best_kb=$kb; fi
   done
   printf '%-44s %7.4f s  %7d KiB\n' "$label" "$best_s" "$best_kb"
+  last_kb=$best_kb
 }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
@@ -35,4 +36,5 @@ best "convert largest.pmk" "$cli" convert "$work/largest.pmk" "$work/out.pmk"
 best "cp largest.pmk + fsync" sh -c "cp '$work/largest.pmk' '$work/copy.pmk' && sync '$work/copy.pmk'"
 best "render largest --size 4096x4096 --fit" "$cli" render "$work/largest.pmk" "$work/big.png" \
   --size 4096x4096 --fit
+awk -v kb="$last_kb" 'BEGIN {printf "render peak: %.2f frames of 64 MiB\n", kb / 65536}'
 echo "render file: $(stat -c %s "$work/big.png") bytes"

@@ -401,9 +401,14 @@ void Redo(Editor& e) {
 
 void UndoSteps(Editor& e, int steps) {
     if (e.RefuseWhileCompiling()) return;
-    // Abandoning the polygon being drawn is no step.
-    if (e.Edit.DrawnVertexCount > 0) AbandonPolygonBeingDrawn(e);
-    if (e.Edit.DrawnVertexCount > 0) return;
+    // Abandoning the polygon being drawn is no step, but the step its first vertex took is the
+    // first the menu lists, and it goes with the polygon.
+    if (e.Edit.DrawnVertexCount > 0) {
+        const size_t before = e.History().UndoCount();
+        AbandonPolygonBeingDrawn(e);
+        if (e.Edit.DrawnVertexCount > 0) return;
+        if (e.History().UndoCount() < before) --steps;
+    }
     for (int i = 0; i < steps; ++i)
         if (!StepHistory(e, false)) return;
 }

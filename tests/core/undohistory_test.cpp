@@ -10,6 +10,7 @@
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
+#include "editing/polygons.h"
 #include "support/fakeview.h"
 
 namespace terramold::test {
@@ -285,6 +286,22 @@ TEST_F(UndoEditor, TheSnapshotFileFollowsTheNewestStepThroughUndoAndRedo) {
     ASSERT_FALSE(E().History().CanUndo());
     E().FlushFiles();
     EXPECT_FALSE(std::filesystem::exists(E().Paths().UndoFile()));
+}
+
+// While a polygon is being drawn, the Undo menu lists its step first: choosing that one abandons
+// the polygon and takes back nothing else; each further entry goes one step more.
+TEST_F(UndoEditor, TheMenuCountsThePolygonBeingDrawnAsItsFirstStep) {
+    for (const int steps : {1, 2}) {
+        AddPolygon("Draw polygon", 0);
+        ASSERT_EQ(D().Map.PolyCount, 1);
+        ASSERT_TRUE(PlaceVertex(E(), {200, 200}));  // a second polygon begun
+        ASSERT_EQ(E().Edit.DrawnVertexCount, 1);
+        ASSERT_EQ(E().History().UndoNames().size(), 2u);
+        UndoSteps(E(), steps);
+        EXPECT_EQ(E().Edit.DrawnVertexCount, 0);
+        EXPECT_EQ(D().Map.PolyCount, 2 - steps) << steps << " steps";
+        if (steps == 1) Undo(E());
+    }
 }
 
 TEST_F(UndoEditor, AbandoningAPolygonOrRebuildingTheMapLosesNoStep) {
