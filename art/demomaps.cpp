@@ -78,8 +78,8 @@ void Jungle(MapBuilder& b) {
     Document& d = b.Doc();
     d.TextureName = "banana.bmp";
     d.Settings.MapName = "Jungle Outpost";
-    d.Settings.UpperColor = Win(40, 96, 120);
-    d.Settings.LowerColor = Win(214, 236, 190);
+    d.Map.BackgroundColorTop = WinColorToARGB(Win(40, 96, 120));
+    d.Map.BackgroundColorBottom = WinColorToARGB(Win(214, 236, 190));
     d.Settings.JetItem = 4;  // Normal
     d.Settings.GrenadeText = "4";
     d.Settings.MedicText = "3";
@@ -199,8 +199,8 @@ void Fortress(MapBuilder& b) {
     Document& d = b.Doc();
     d.TextureName = "sand.bmp";
     d.Settings.MapName = "Desert Fortress";
-    d.Settings.UpperColor = Win(90, 150, 220);
-    d.Settings.LowerColor = Win(250, 214, 160);
+    d.Map.BackgroundColorTop = WinColorToARGB(Win(90, 150, 220));
+    d.Map.BackgroundColorBottom = WinColorToARGB(Win(250, 214, 160));
     d.Settings.JetItem = 5;  // Lots
     d.Settings.GrenadeText = "3";
     d.Settings.MedicText = "2";
@@ -339,8 +339,8 @@ void Caves(MapBuilder& b) {
     Document& d = b.Doc();
     d.TextureName = "rock.bmp";
     d.Settings.MapName = "Frozen Caves";
-    d.Settings.UpperColor = Win(16, 20, 40);
-    d.Settings.LowerColor = Win(90, 110, 150);
+    d.Map.BackgroundColorTop = WinColorToARGB(Win(16, 20, 40));
+    d.Map.BackgroundColorBottom = WinColorToARGB(Win(90, 110, 150));
     d.Settings.JetItem = 3;  // Low
     d.Settings.GrenadeText = "2";
     d.Settings.MedicText = "4";
@@ -453,8 +453,8 @@ void Caves(MapBuilder& b) {
 void Catalogue(MapBuilder& b) {
     Document& d = b.Doc();
     d.TextureName = "banana.bmp";
-    d.Settings.UpperColor = Win(200, 215, 230);
-    d.Settings.LowerColor = Win(240, 240, 235);
+    d.Map.BackgroundColorTop = WinColorToARGB(Win(200, 215, 230));
+    d.Map.BackgroundColorBottom = WinColorToARGB(Win(240, 240, 235));
     const int perShelf = 12;
     const float slot = 176, shelfGap = 300;
     const float left = -perShelf * slot / 2;

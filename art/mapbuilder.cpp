@@ -174,7 +174,7 @@ void MapBuilder::Link(int from, int to) {
 }
 
 void MapBuilder::Finish() {
-    doc_.ApplyBackgroundColorBoxes();
+    doc_.MakeBackgroundOpaque();
     doc_.Recount();
 }
 

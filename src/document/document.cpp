@@ -113,9 +113,9 @@ void Document::RebuildBackground() {
     b[5] = FillVertex(top, -e, -e, 0, 1, 0, 0);
 }
 
-void Document::ApplyBackgroundColorBoxes() {
-    Map.BackgroundColorTop = WinColorToARGB(Settings.UpperColor);
-    Map.BackgroundColorBottom = WinColorToARGB(Settings.LowerColor);
+void Document::MakeBackgroundOpaque() {
+    Map.BackgroundColorTop = WinColorToARGB(ARGBToWinColor(Map.BackgroundColorTop));
+    Map.BackgroundColorBottom = WinColorToARGB(ARGBToWinColor(Map.BackgroundColorBottom));
     RebuildBackground();
 }
 

@@ -196,9 +196,8 @@ class Document {
 
     // The two triangles over -25d..25d, from the stored colours and the current division.
     void RebuildBackground();
-    // What the colour boxes' change handlers do: both colours from the boxes with alpha 255, then
-    // the background rebuilt.
-    void ApplyBackgroundColorBoxes();
+    // Both colours at alpha 255, as the colour boxes give them, then the background rebuilt.
+    void MakeBackgroundOpaque();
 };
 
 inline bool IsPolygon(const Document& d, int32_t n) {

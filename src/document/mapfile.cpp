@@ -168,8 +168,6 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     out.TextureName = header.Texture.Get();
     out.Map.BackgroundColorTop = header.BackgroundColorTop;
     out.Map.BackgroundColorBottom = header.BackgroundColorBottom;
-    s.UpperColor = ARGBToWinColor(header.BackgroundColorTop);
-    s.LowerColor = ARGBToWinColor(header.BackgroundColorBottom);
     SpreadJetAmount(s, header.JetAmount);
     if (s.KeptJetAmount)
         problems.Add("jet", "the jet amount " + std::to_string(header.JetAmount) +
@@ -319,7 +317,7 @@ FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* hos
     doc.MapCompiled.Set(SectorTableNamesOnlyItsPolygons(doc.Map));
     if (host) host->LoadMapTexture(doc.TextureName);
     LoadSceneryImages(doc, host);  // a missing image leaves an entry without a picture
-    doc.ApplyBackgroundColorBoxes();
+    doc.MakeBackgroundOpaque();
     return r;
 }
 
@@ -330,7 +328,7 @@ FileReport ReadMapBytes(Document& doc, std::span<const uint8_t> bytes, const std
     doc.MapCompiled.Set(true);
     if (host) host->LoadMapTexture(doc.TextureName);
     LoadSceneryImages(doc, host);
-    doc.ApplyBackgroundColorBoxes();
+    doc.MakeBackgroundOpaque();
     return r;
 }
 

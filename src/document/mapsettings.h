@@ -26,8 +26,6 @@ extern const char* const StepCaptions[StepItemCount];
 
 struct MapSettings {
     std::string MapName = "New Korvan Map";  // Windows-1252 bytes, as the file holds them
-    uint32_t UpperColor = 0xFFFFFF;          // ColorBox4, a UI colour (red in the low byte)
-    uint32_t LowerColor = 0xFFFFFF;          // ColorBox5
     int JetItem = JetItemNormal;             // JetBox item index
     int JetBarPosition = 190;
     int JetBarMax = JetBarDefaultMax;

@@ -190,8 +190,6 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
     CheckDivision(problems, map.SectorsDivision);
     map.BackgroundColorTop = Get<uint32_t>(b, OffColorTop);
     map.BackgroundColorBottom = Get<uint32_t>(b, OffColorBottom);
-    out.Settings.UpperColor = ARGBToWinColor(map.BackgroundColorTop);
-    out.Settings.LowerColor = ARGBToWinColor(map.BackgroundColorBottom);
 
     if (b.size() > PolymapRecordSize)
         problems.Add("trailing", std::to_string(b.size() - PolymapRecordSize) +
@@ -218,7 +216,7 @@ FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost*
                              names);
     }
     if (host) host->LoadMapTexture(doc.TextureName);
-    doc.ApplyBackgroundColorBoxes();
+    doc.MakeBackgroundOpaque();
     return r;
 }
 

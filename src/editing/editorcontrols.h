@@ -130,7 +130,7 @@ struct EditorControls {
     bool Lighten = false;
 
     // "Map" tab: the background boxes. Their colours are the document's
-    // Settings.UpperColor/LowerColor; these keep which item shows them (see Showing).
+    // the map's background colours; these keep which item shows them (see Showing).
     ColorBoxValue UpperColorBox;
     ColorBoxValue LowerColorBox;
 

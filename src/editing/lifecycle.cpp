@@ -32,8 +32,6 @@ void ResetMapPanel(MapSettings& s) {
     s.KeptJetAmount.reset();
     s.Weather = 0;
     s.Steps = 0;
-    s.UpperColor = 0xFFFFFF;
-    s.LowerColor = 0xFFFFFF;
 }
 
 // Map Info and the spawn-point and collider buttons, from the counts.
@@ -343,7 +341,8 @@ void CleanMap(Editor& e) {
     {
         const Editor::QuietRebuild quiet(e);
         ResetMapPanel(d.Settings);
-        d.ApplyBackgroundColorBoxes();
+        d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = WinColorToARGB(0xFFFFFF);
+        d.MakeBackgroundOpaque();
     }
     d.Scenery.Clear();
     e.Controls.SceneryEntry = -1;

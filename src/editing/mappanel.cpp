@@ -40,11 +40,9 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     if (!change) return;
     if (upper) {
         e.Controls.UpperColorBox = box;
-        d.Settings.UpperColor = box.Color();
         d.Map.BackgroundColorTop = WinColorToARGB(box.Color());
     } else {
         e.Controls.LowerColorBox = box;
-        d.Settings.LowerColor = box.Color();
         d.Map.BackgroundColorBottom = WinColorToARGB(box.Color());
     }
     d.RebuildBackground();
@@ -82,11 +80,11 @@ void SetMapName(Editor& e, const std::string& name) {
 }
 
 ColorBoxValue UpperColorShown(const Editor& e) {
-    return e.Controls.UpperColorBox.Showing(e.Doc().Settings.UpperColor);
+    return e.Controls.UpperColorBox.Showing(ARGBToWinColor(e.Doc().Map.BackgroundColorTop));
 }
 
 ColorBoxValue LowerColorShown(const Editor& e) {
-    return e.Controls.LowerColorBox.Showing(e.Doc().Settings.LowerColor);
+    return e.Controls.LowerColorBox.Showing(ARGBToWinColor(e.Doc().Map.BackgroundColorBottom));
 }
 
 void SelectUpperColor(Editor& e, const ColorBoxValue& selected) {

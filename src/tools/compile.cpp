@@ -1107,7 +1107,7 @@ CompileResult CompileMap(Document& doc, float& cameraX, float& cameraY, CompileC
 
     doc.MapCompiled.Set(true);
     map.SectorGridPlacement = PolygonPlacement(map);
-    doc.ApplyBackgroundColorBoxes();
+    doc.MakeBackgroundOpaque();
     if (host && !host->RefreshVertexBuffers()) result.RefreshFailed = true;
     for (int i = -SectorsNum; i <= SectorsNum; ++i)
         for (int j = -SectorsNum; j <= SectorsNum; ++j) {

@@ -142,8 +142,8 @@ TEST(CompileMap, WorkedExample) {
         SCOPED_TRACE(MethodName(method));
         Document d;
         SetPolygon(d, 1, {0, 0, 100, 0, 0, 100});
-        d.Settings.UpperColor = 0x0000FF;  // red, as the colour box holds it
-        d.Settings.LowerColor = 0xFF0000;
+        d.Map.BackgroundColorTop = 0x00FF0000;  // red, made opaque as the colour box gives it
+        d.Map.BackgroundColorBottom = 0x000000FF;
         test::RecordingHost host;
         float cx = 0, cy = 0;
         CompileResult r = CompileMap(d, cx, cy, nullptr, &host, method);

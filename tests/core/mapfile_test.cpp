@@ -299,7 +299,7 @@ TEST(MapFile, BackgroundAlphaComesBackOpaque) {
     ASSERT_TRUE(ReadMapFile(back, (dir / "a.pmk").string()).Ok);
     EXPECT_EQ(back.Map.BackgroundColorTop, 0xFF123456u);
     EXPECT_EQ(back.Map.BackgroundVertices[0].Color, 0xFF123456u);
-    EXPECT_EQ(back.Settings.UpperColor, 0x563412u);
+    EXPECT_EQ(ARGBToWinColor(back.Map.BackgroundColorTop), 0x563412u);
 }
 
 TEST(MapFile, SmallerSectorTableReadsItsOwnLists) {

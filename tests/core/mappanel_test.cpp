@@ -127,7 +127,7 @@ TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
     EXPECT_EQ(b[0].X, -2500);
     EXPECT_EQ(b[2].Y, 2500);
     EXPECT_EQ(f.View.Refreshes, refreshes + 2);
-    EXPECT_EQ(Settings(f).LowerColor, 0x563412u);
+    EXPECT_EQ(ARGBToWinColor(f.D().Map.BackgroundColorBottom), 0x563412u);
     // The box keeps showing the system colour it was given.
     EXPECT_EQ(LowerColorShown(*f.E), system);
     EXPECT_TRUE(f.Dialogs.Shown.empty());
@@ -158,12 +158,12 @@ TEST(MapPanel, CustomBackgroundAsksUnlessQuiet) {
 TEST(MapPanel, BoxesFollowColoursSetElsewhere) {
     ToolsFixture f;
     SelectUpperColor(*f.E, Item(ColorBoxCustom));  // "Custom", white
-    // New Map puts white in the settings: the box still shows "Custom" white.
+    // New Map puts white in the map: the box still shows "Custom" white.
     EXPECT_EQ(UpperColorShown(*f.E).Item, ColorBoxCustom);
     // A file's colour the list names selects the name; another selects "Custom".
-    Settings(f).UpperColor = 0x008000;
+    f.D().Map.BackgroundColorTop = WinColorToARGB(0x008000);
     EXPECT_EQ(UpperColorShown(*f.E).Item, 3);
-    Settings(f).UpperColor = 0x123456;
+    f.D().Map.BackgroundColorTop = WinColorToARGB(0x123456);
     EXPECT_EQ(UpperColorShown(*f.E).Item, ColorBoxCustom);
     EXPECT_EQ(UpperColorShown(*f.E).Custom, 0x123456u);
 }

@@ -39,8 +39,6 @@ std::unique_ptr<Document> RichDocument() {
     m.SectorGrid.Cell(25, -25).Count = 1;
     m.BackgroundColorTop = 0xFF102030;
     m.BackgroundColorBottom = 0xFF405060;
-    d.Settings.UpperColor = ARGBToWinColor(m.BackgroundColorTop);
-    d.Settings.LowerColor = ARGBToWinColor(m.BackgroundColorBottom);
     d.RebuildBackground();
 
     AddCustomScenery(d, "tree.bmp", nullptr);
