@@ -177,11 +177,13 @@ class Document {
     int32_t WayTop = 0;
     uint16_t SpawnTotal = 0;
     uint16_t ColliderTotal = 0;
-    int32_t PolyLimit = MaxPolygons;
 
     DocumentFlag Saved{true};
     DocumentFlag MapCompiled{false};
-    bool LegacyMode = false;
+    bool LegacyMode = false;  // read from an old polymap file
+
+    // The polygons the map's format holds: an old polymap 400.
+    int32_t PolyLimit() const { return LegacyMode ? 400 : MaxPolygons; }
 
     int SceneryCount() const { return Scenery.Count(); }
 

@@ -21,12 +21,10 @@ FileReport ReadAnyMapFile(Document& doc, const std::string& path, DocumentHost* 
         case MapFormat::Pmk:
             r = ReadMapFile(doc, path, host);
             if (r.Ok) doc.LegacyMode = false;
-            if (r.Ok) doc.PolyLimit = MaxPolygons;
             break;
         case MapFormat::Pmp:
             r = ReadPolymapFile(doc, path, host);
             if (r.Ok) doc.LegacyMode = true;
-            if (r.Ok) doc.PolyLimit = 400;
             break;
         case MapFormat::Unknown:
             r.Error = path + ": not a map file name: maps end in .pmk, old polymaps in .pmp";

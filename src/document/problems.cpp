@@ -416,7 +416,7 @@ void CheckCapacities(const Document& doc, int32_t polygons, Collector& out) {
         out.Add(ProblemKind::Capacity, severity, ProblemObject::Map, 0, count).Detail =
             static_cast<uint8_t>(table);
     };
-    const int32_t limit = doc.PolyLimit > 0 ? doc.PolyLimit : MaxPolygons;
+    const int32_t limit = doc.PolyLimit();
     if (polygons > limit)
         add(ProblemSeverity::Warning, CapacityTable::PolygonsOverLimit, polygons);
     else if (NearlyFull(polygons, limit))

@@ -123,7 +123,7 @@ void Editor::UpdateInfo() {
     const Document& d = Doc();
     Controls.PolygonCountText = {
         "Polygons: " + CountText(d.Map.PolyCount) + Controls.PolyLimitText,
-        d.Map.PolyCount > d.PolyLimit ? LabelColor::Red : LabelColor::WindowText};
+        d.Map.PolyCount > d.PolyLimit() ? LabelColor::Red : LabelColor::WindowText};
     LabelColor props = LabelColor::WindowText;
     if (d.PlacedPropCount >= 256)
         props = (d.LegacyMode || d.PlacedPropCount > 500) ? LabelColor::Red : LabelColor::Blue;
@@ -134,15 +134,13 @@ void Editor::UpdateInfo() {
 }
 
 void Editor::ChangeMode() {
-    Document& d = Doc();
+    const Document& d = Doc();
     if (d.LegacyMode) {
         Controls.PolyLimitText = "/400";
         Controls.SceneryLimitText = "/255";
-        d.PolyLimit = 400;
     } else {
         Controls.PolyLimitText = "/10000";
         Controls.SceneryLimitText = "/500(255)";
-        d.PolyLimit = MaxPolygons;
     }
 }
 

@@ -62,7 +62,7 @@ TEST(PolymapFile, ReadsTheRecord) {
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_TRUE(r.Warnings.empty());
     EXPECT_TRUE(doc.LegacyMode);
-    EXPECT_EQ(doc.PolyLimit, 400);
+    EXPECT_EQ(doc.PolyLimit(), 400);
     EXPECT_FALSE(doc.MapCompiled);
     EXPECT_EQ(doc.Map.PolyCount, 3);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(doc.Map.PolyTypes[static_cast<size_t>(k)], 0);
