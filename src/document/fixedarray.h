@@ -31,17 +31,17 @@ bool ZeroBytesAreDefault() {
 
 template <class T>
 class FixedArray {
-    // Records are copied as bytes and never destroyed one by one; calloc's storage creates such
-    // objects as it is handed out.
+    // Records are copied as bytes and never destroyed one by one; storage from calloc or malloc
+    // holds such objects as it is handed out.
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     static_assert(alignof(T) <= alignof(std::max_align_t));
 
   public:
-    explicit FixedArray(size_t size) : data_(Allocate(size)), size_(size) {
+    explicit FixedArray(size_t size) : data_(Allocate(size, true)), size_(size) {
         if (!ZeroBytesAreDefault<T>())
             for (size_t k = 0; k < size; ++k) ::new (static_cast<void*>(data_ + k)) T();
     }
-    FixedArray(const FixedArray& other) : data_(Allocate(other.size_)), size_(other.size_) {
+    FixedArray(const FixedArray& other) : data_(Allocate(other.size_, false)), size_(other.size_) {
         if (size_ > 0) std::memcpy(data_, other.data_, size_ * sizeof(T));
     }
     FixedArray(FixedArray&& other) noexcept
@@ -74,9 +74,11 @@ class FixedArray {
     const T* end() const { return data_ + size_; }
 
   private:
-    static T* Allocate(size_t size) {
+    // Zeroed for fresh records; a copy, which writes every byte, takes the storage as it comes.
+    static T* Allocate(size_t size, bool zeroed) {
         if (size == 0) return nullptr;
-        void* p = std::calloc(size, sizeof(T));
+        if (size > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        void* p = zeroed ? std::calloc(size, sizeof(T)) : std::malloc(size * sizeof(T));
         if (!p) throw std::bad_alloc();
         return static_cast<T*>(p);
     }

@@ -198,8 +198,8 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     };
     int i = 0;
 #if defined(__SSE2__)
-    // Opaque textured rows four pixels at a time, where the colour stays within 32 bits.
-    if constexpr (Textured && !Blended) {
+    // Opaque rows four pixels at a time, where the colour stays within 32 bits.
+    if constexpr (!Blended) {
         auto fits = [count](int64_t x, int64_t d) {
             constexpr int64_t Limit = int64_t{1} << 30;
             const int64_t end = x + count * d;
@@ -234,6 +234,11 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
                     colours = _mm_unpacklo_epi16(y, _mm_srli_si128(y, 8));
                     vr = _mm_add_epi32(vr, sr), vg = _mm_add_epi32(vg, sg),
                     vb = _mm_add_epi32(vb, sb);
+                }
+                if constexpr (!Textured) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                                     _mm_or_si128(colours, opaque));
+                    continue;
                 }
                 for (uint32_t& t : t4) t = fetch();
                 const __m128i tex = _mm_load_si128(reinterpret_cast<const __m128i*>(t4));

@@ -19,4 +19,4 @@ inner='
   if [ ! -e "$ready" ]; then echo "openbox did not start" >&2; exit 1; fi
   TERRAMOLD_WINDOW_MANAGER=openbox "$@"
 '
-exec xvfb-run -a -s "-screen 0 1920x1080x24" bash -c "$inner" run "$@"
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash -c "$inner" run "$@"
