@@ -80,7 +80,7 @@ void Jungle(MapBuilder& b) {
     d.Settings.MapName = "Jungle Outpost";
     d.Map.BackgroundColorTop = WinColorToARGB(Win(40, 96, 120));
     d.Map.BackgroundColorBottom = WinColorToARGB(Win(214, 236, 190));
-    d.Settings.JetItem = 4;  // Normal
+    d.Settings.JetAmount = JetAmounts[4];  // Normal
     d.Settings.Grenades = 4;
     d.Settings.Medikits = 3;
     d.Settings.Weather = 1;  // Rain
@@ -201,7 +201,7 @@ void Fortress(MapBuilder& b) {
     d.Settings.MapName = "Desert Fortress";
     d.Map.BackgroundColorTop = WinColorToARGB(Win(90, 150, 220));
     d.Map.BackgroundColorBottom = WinColorToARGB(Win(250, 214, 160));
-    d.Settings.JetItem = 5;  // Lots
+    d.Settings.JetAmount = JetAmounts[5];  // Lots
     d.Settings.Grenades = 3;
     d.Settings.Medikits = 2;
     d.Settings.Weather = 2;  // Sand storm
@@ -341,7 +341,7 @@ void Caves(MapBuilder& b) {
     d.Settings.MapName = "Frozen Caves";
     d.Map.BackgroundColorTop = WinColorToARGB(Win(16, 20, 40));
     d.Map.BackgroundColorBottom = WinColorToARGB(Win(90, 110, 150));
-    d.Settings.JetItem = 3;  // Low
+    d.Settings.JetAmount = JetAmounts[3];  // Low
     d.Settings.Grenades = 2;
     d.Settings.Medikits = 4;
     d.Settings.Weather = 3;  // Snow

@@ -145,8 +145,9 @@ int RunInfo(const Args& args, const char* argv0) {
         std::fprintf(stderr, "terramold-cli info: warning: %s\n", w.c_str());
 
     const MapSettings& s = doc->Settings;
-    const int32_t jet = JetAmountToWrite(s);
-    const std::string jetName = ItemCaption(s.JetItem, std::nullopt, JetCaptions, JetItemCount);
+    const int32_t jet = s.JetAmount;
+    const std::string jetName =
+        ItemCaption(JetItemOfAmount(jet), std::nullopt, JetCaptions, JetItemCount);
     int filled = 0;
     for (int i = -SectorsNum; i <= SectorsNum; ++i)
         for (int j = -SectorsNum; j <= SectorsNum; ++j)

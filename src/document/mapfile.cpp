@@ -168,8 +168,8 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     out.TextureName = header.Texture.Get();
     out.Map.BackgroundColorTop = header.BackgroundColorTop;
     out.Map.BackgroundColorBottom = header.BackgroundColorBottom;
-    SpreadJetAmount(s, header.JetAmount);
-    if (s.KeptJetAmount)
+    s.JetAmount = header.JetAmount;
+    if (!JetBarShows(header.JetAmount))
         problems.Add("jet", "the jet amount " + std::to_string(header.JetAmount) +
                                 " is outside what the jet bar shows; it is kept as it is");
     s.Grenades = header.Grenades;
@@ -375,8 +375,7 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     header.Texture.Set(doc.TextureName);
     header.BackgroundColorTop = doc.Map.BackgroundColorTop;
     header.BackgroundColorBottom = doc.Map.BackgroundColorBottom;
-    header.JetAmount = JetAmountToWrite(s);
-    if (!s.KeptJetAmount) s.JetBarPosition = header.JetAmount;
+    header.JetAmount = s.JetAmount;
     header.RandomId = options.RandomId ? *options.RandomId : DrawRandomId();
     header.Grenades = static_cast<uint8_t>(s.Grenades & 0xFF);
     header.Medikits = static_cast<uint8_t>(s.Medikits & 0xFF);

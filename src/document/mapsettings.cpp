@@ -20,37 +20,16 @@ int StepItemShown(const MapSettings& s) {
     return s.Steps < StepItemCount ? s.Steps : -1;
 }
 
-int32_t JetAmountToWrite(const MapSettings& s) {
-    if (s.KeptJetAmount) return *s.KeptJetAmount;
-    if (s.JetItem >= 0 && s.JetItem < JetItemCustom) return JetAmounts[s.JetItem];
-    return s.JetBarPosition;
+int JetItemOfAmount(int32_t amount) {
+    int item = JetItemCustom;
+    for (int i = 0; i < 8; ++i) {
+        if (JetAmounts[i] == amount) item = i;
+    }
+    return item;
 }
 
-void SpreadJetAmount(MapSettings& s, int32_t amount) {
-    s.KeptJetAmount.reset();
-    // Whatever the bar showed before (it may be left at "Infinite"), it starts from its usual
-    // range.
-    s.JetBarEnabled = true;
-    s.JetBarMax = JetBarDefaultMax;
-    s.JetItem = JetItemCustom;
-    for (int i = 0; i < 8; ++i) {
-        if (JetAmounts[i] == amount) s.JetItem = i;
-    }
-    // The bar at 800 reads as "Custom" once "Custom" was chosen from the list.
-    if (amount == JetAmounts[6] && s.JetCustom) s.JetItem = JetItemCustom;
-    if (amount == JetAmountInfinite) {
-        s.JetBarEnabled = false;
-        s.JetBarMax = JetAmountInfinite;
-        s.JetBarPosition = amount;
-        return;
-    }
-    if (amount < 0 || amount > s.JetBarMax) {
-        // The bar cannot show it; it would clamp and a save would write another amount.
-        s.KeptJetAmount = amount;
-        s.JetBarPosition = amount < 0 ? 0 : s.JetBarMax;
-        return;
-    }
-    s.JetBarPosition = amount;
+bool JetBarShows(int32_t amount) {
+    return amount == JetAmountInfinite || (amount >= 0 && amount <= JetBarDefaultMax);
 }
 
 bool ParseWholeNumber(std::string_view text, int32_t& out) {

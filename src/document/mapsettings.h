@@ -1,9 +1,8 @@
-// The map-wide settings of the "Map" tab as plain values. The widgets mirror this model; the file
-// reader spreads a header into it and the writer gathers the header from it.
+// The map-wide settings of the "Map" tab: the header's values as the file holds them. What the
+// tab's boxes and bar show is the editor's.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,21 +25,13 @@ extern const char* const StepCaptions[StepItemCount];
 
 struct MapSettings {
     std::string MapName = "New Korvan Map";  // Windows-1252 bytes, as the file holds them
-    int JetItem = JetItemNormal;             // JetBox item index
-    int JetBarPosition = 190;
-    int JetBarMax = JetBarDefaultMax;
-    bool JetBarEnabled = true;
-    bool JetCustom = false;
+    int32_t JetAmount = JetAmounts[JetItemNormal];
     // Whole numbers as the boxes took them; the file keeps the low byte of each.
     int32_t Grenades = 5;
     int32_t Medikits = 5;
     // The header's bytes; a byte that names no item of its list is kept as it is.
     uint8_t Weather = 0;
     uint8_t Steps = 0;
-
-    // Header values the controls cannot show. They are written back unchanged until the user
-    // picks another value, so that a plain open and save does not alter them.
-    std::optional<int32_t> KeptJetAmount;
 };
 
 // The item the weather and step sound boxes select for the header's bytes; -1 (none) for a byte
@@ -48,13 +39,10 @@ struct MapSettings {
 int WeatherItemShown(const MapSettings& s);
 int StepItemShown(const MapSettings& s);
 
-// The amount the writer stores for the current jet controls.
-int32_t JetAmountToWrite(const MapSettings& s);
-
-// What the reader does with a stored jet amount: select the matching item (or "Custom") and put
-// the bar at the amount, in its usual range unless the amount is "Infinite"'s. An amount the bar
-// cannot show is kept to be written back.
-void SpreadJetAmount(MapSettings& s, int32_t amount);
+// The jet item an amount names: the first whose amount it is, else "Custom".
+int JetItemOfAmount(int32_t amount);
+// Whether the jet bar, in its usual range or at "Infinite", can show the amount.
+bool JetBarShows(int32_t amount);
 
 // A whole number as the settings boxes accept it: optional surrounding blanks, an optional sign,
 // decimal digits, within 32 bits.

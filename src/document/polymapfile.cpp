@@ -277,7 +277,7 @@ std::vector<std::string> PolymapLosses(const Document& doc) {
 
     const MapSettings defaults;
     const MapSettings& s = doc.Settings;
-    if (s.MapName != defaults.MapName || JetAmountToWrite(s) != JetAmountToWrite(defaults) ||
+    if (s.MapName != defaults.MapName || s.JetAmount != defaults.JetAmount ||
         s.Grenades != defaults.Grenades || s.Medikits != defaults.Medikits ||
         s.Weather != defaults.Weather || s.Steps != defaults.Steps)
         lines.push_back(

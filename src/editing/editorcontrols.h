@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/mapsettings.h"
 #include "editing/camera.h"
 
 namespace terramold {
@@ -87,6 +89,18 @@ struct InfoLabel {
     bool operator==(const InfoLabel&) const = default;
 };
 
+// The Map tab's jet fuel box and bar; the document keeps the amount they make.
+struct JetControls {
+    int JetItem = JetItemNormal;  // JetBox item index
+    int JetBarPosition = JetAmounts[JetItemNormal];
+    int JetBarMax = JetBarDefaultMax;
+    bool JetBarEnabled = true;
+    bool JetCustom = false;
+    // An amount from a file that the bar cannot show. It is written back unchanged until the user
+    // picks another, so that a plain open and save does not alter it.
+    std::optional<int32_t> KeptJetAmount;
+};
+
 struct EditorControls {
     // Window and tool bar.
     std::string Caption = "Korvan Terramold - Now Loading ...";
@@ -98,6 +112,7 @@ struct EditorControls {
     // their numbers.
     std::string GrenadeText = "5";
     std::string MedicText = "5";
+    JetControls Jet;
 
     // Side panel (Panel2) and its page control, as the settings place them.
     bool SidePanelLeft = false;  // docked at the left edge instead of the right

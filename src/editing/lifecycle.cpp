@@ -23,13 +23,10 @@ namespace {
 
 // What emptying the document does to the "Map" tab: "Normal" jet fuel with its bar, the first
 // weather and step sound, white background boxes. Name, grenades and medikits stay.
-void ResetMapPanel(MapSettings& s) {
-    s.JetItem = JetItemNormal;
-    s.JetBarEnabled = true;
-    s.JetBarMax = JetBarDefaultMax;
-    s.JetBarPosition = JetAmounts[JetItemNormal];
-    s.JetCustom = false;
-    s.KeptJetAmount.reset();
+void ResetMapPanel(Editor& e) {
+    e.Controls.Jet = JetControls{};
+    MapSettings& s = e.Doc().Settings;
+    s.JetAmount = JetAmountToWrite(e.Controls.Jet);
     s.Weather = 0;
     s.Steps = 0;
 }
@@ -101,7 +98,8 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
               const StateBytes* bytes = nullptr) {
     Document& d = e.Doc();
     const MapSettings before = d.Settings;
-    if (!e.StartingUp()) ResetMapPanel(d.Settings);
+    const JetControls jetBefore = e.Controls.Jet;
+    if (!e.StartingUp()) ResetMapPanel(e);
     FileReport r;
     bool refreshed = true;
     {
@@ -115,6 +113,7 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
     }
     if (!r.Ok) {
         d.Settings = before;
+        e.Controls.Jet = jetBefore;
         e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
@@ -125,6 +124,7 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
     ShowWarnings(e, r, "The map was opened, but:");
     // The old format holds no grenades or medikits: the boxes keep theirs.
     if (bytes || !d.LegacyMode) ShowGrenadesAndMedikits(e);
+    SpreadJetAmount(e.Controls.Jet, d.Settings.JetAmount);
     // The list is rebuilt entry by entry, each selected as it is added: the last stays selected.
     e.Controls.SceneryEntry = d.SceneryCount() >= 1 ? d.SceneryCount() : -1;
     return true;
@@ -315,6 +315,9 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
             }
             KeepBackupBeforeSave(e, path);
             r = WriteMapFile(d, path, &e, e.SaveOptions);
+            // The bar shows the amount saved.
+            if (r.Ok && !e.Controls.Jet.KeptJetAmount)
+                e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
             break;
     }
     if (!r.Ok) {
@@ -342,7 +345,7 @@ void CleanMap(Editor& e) {
     d.Map.SectorsDivision = 300;
     {
         const Editor::QuietRebuild quiet(e);
-        ResetMapPanel(d.Settings);
+        ResetMapPanel(e);
         d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = WinColorToARGB(0xFFFFFF);
         d.MakeBackgroundOpaque();
     }
@@ -459,7 +462,10 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     {
         const Editor::QuietRebuild quiet(e);
         // A device that cannot take the map it was made for is as fatal as at any other refresh.
-        if (ReadMapBytes(e.Doc(), kept.Bytes, "the map", &e).Ok) e.RefreshBuffers();
+        if (ReadMapBytes(e.Doc(), kept.Bytes, "the map", &e).Ok) {
+            SpreadJetAmount(e.Controls.Jet, e.Doc().Settings.JetAmount);
+            e.RefreshBuffers();
+        }
     }
     change.SetCompiled(compiled);
     e.RestoreSnapshotMarks(hadSnapshot, snapshotCompiled);

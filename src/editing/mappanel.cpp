@@ -17,7 +17,7 @@ constexpr unsigned PanelEffects = Snapshot | Unsave;
 constexpr unsigned TypedEffects = PanelEffects | Continues;
 
 // What the bar's position selects in the jet box, after "Custom" first.
-void JetBarFollow(MapSettings& s) {
+void JetBarFollow(JetControls& s) {
     s.JetItem = JetItemCustom;
     const int p = s.JetBarPosition;
     for (int i = 0; i < JetItemCustom; ++i)
@@ -67,7 +67,7 @@ bool MapNameTooLong(const MapSettings& s) {
     return s.MapName.size() > static_cast<size_t>(MapNameCapacity);
 }
 
-std::string JetAmountText(const MapSettings& s) {
+std::string JetAmountText(const JetControls& s) {
     // An amount from a file that the bar cannot reach is still what the map holds.
     return std::to_string(s.KeptJetAmount ? *s.KeptJetAmount : s.JetBarPosition);
 }
@@ -94,14 +94,44 @@ void SelectLowerColor(Editor& e, const ColorBoxValue& selected) {
     SetBackground(e, selected, false);
 }
 
-void SetJetBarPosition(MapSettings& s, int position) {
+int32_t JetAmountToWrite(const JetControls& s) {
+    if (s.KeptJetAmount) return *s.KeptJetAmount;
+    if (s.JetItem >= 0 && s.JetItem < JetItemCustom) return JetAmounts[s.JetItem];
+    return s.JetBarPosition;
+}
+
+void SpreadJetAmount(JetControls& s, int32_t amount) {
+    s.KeptJetAmount.reset();
+    // Whatever the bar showed before (it may be left at "Infinite"), it starts from its usual
+    // range.
+    s.JetBarEnabled = true;
+    s.JetBarMax = JetBarDefaultMax;
+    s.JetItem = JetItemOfAmount(amount);
+    // The bar at 800 reads as "Custom" once "Custom" was chosen from the list.
+    if (amount == JetAmounts[6] && s.JetCustom) s.JetItem = JetItemCustom;
+    if (amount == JetAmountInfinite) {
+        s.JetBarEnabled = false;
+        s.JetBarMax = JetAmountInfinite;
+        s.JetBarPosition = amount;
+        return;
+    }
+    if (!JetBarShows(amount)) {
+        // The bar cannot show it; it would clamp and a save would write another amount.
+        s.KeptJetAmount = amount;
+        s.JetBarPosition = amount < 0 ? 0 : s.JetBarMax;
+        return;
+    }
+    s.JetBarPosition = amount;
+}
+
+void SetJetBarPosition(JetControls& s, int position) {
     position = std::clamp(position, 0, s.JetBarMax);
     if (position == s.JetBarPosition) return;
     s.JetBarPosition = position;
     JetBarFollow(s);
 }
 
-void ApplyJetItem(MapSettings& s, int item) {
+void ApplyJetItem(JetControls& s, int item) {
     s.JetItem = item;
     if (item == JetItemInfinite) {
         s.JetBarEnabled = false;
@@ -128,28 +158,31 @@ void SelectJetItem(Editor& e, int item) {
     if (item < 0 || item >= JetItemCount) return;
     DocumentChange change(e, "Set jet fuel", PanelEffects);
     if (!change) return;
-    MapSettings& s = e.Doc().Settings;
+    JetControls& s = e.Controls.Jet;
     s.KeptJetAmount.reset();
     ApplyJetItem(s, item);
+    e.Doc().Settings.JetAmount = JetAmountToWrite(s);
 }
 
 void MoveJetBar(Editor& e, int position) {
-    MapSettings& s = e.Doc().Settings;
+    JetControls& s = e.Controls.Jet;
     if (!s.JetBarEnabled) return;
     DocumentChange change(e, "Move jet bar", TypedEffects);
     if (!change) return;
     s.KeptJetAmount.reset();
     SetJetBarPosition(s, position);
+    e.Doc().Settings.JetAmount = JetAmountToWrite(s);
 }
 
 void SelectSteps(Editor& e, int item) {
     if (item < 0 || item >= StepItemCount) return;
     DocumentChange change(e, "Set steps sound", PanelEffects);
     if (!change) return;
-    MapSettings& s = e.Doc().Settings;
-    s.Steps = static_cast<uint8_t>(item);
+    e.Doc().Settings.Steps = static_cast<uint8_t>(item);
     // A jet amount kept from the file stays: the user did not choose another.
-    if (s.JetItem >= 0 && s.JetItem < JetItemCount) ApplyJetItem(s, s.JetItem);
+    JetControls& jet = e.Controls.Jet;
+    if (jet.JetItem >= 0 && jet.JetItem < JetItemCount) ApplyJetItem(jet, jet.JetItem);
+    e.Doc().Settings.JetAmount = JetAmountToWrite(jet);
 }
 
 void SelectWeather(Editor& e, int item) {

@@ -1,7 +1,7 @@
 // The "Map" tab: the long name with its length label, the two background colours, the jet fuel
 // box and bar, grenades, medikits, weather and step sound, and the tool bar's "Load Texture".
-// The values live in the document's MapSettings; the file reader spreads a header into them and
-// the writer gathers it from them.
+// The header's values live in the document's MapSettings; what the boxes and the bar show is the
+// editor's, spread from them when a map is read and gathered into them by each command.
 #pragma once
 
 #include <optional>
@@ -18,7 +18,14 @@ inline constexpr const char* TextureFilter = "Bitmap Texture (*.BMP)|*.BMP";
 std::string MapNameLengthText(const MapSettings& s);
 bool MapNameTooLong(const MapSettings& s);
 // Label29 beside JetBar: the bar's position, or the amount kept from a file that it cannot show.
-std::string JetAmountText(const MapSettings& s);
+std::string JetAmountText(const JetControls& s);
+
+// The amount the jet controls make, which the document keeps.
+int32_t JetAmountToWrite(const JetControls& s);
+// What opening a map does with its jet amount: select the matching item (or "Custom") and put
+// the bar at the amount, in its usual range unless the amount is "Infinite"'s. An amount the bar
+// cannot show is kept to be written back.
+void SpreadJetAmount(JetControls& s, int32_t amount);
 
 // The name was edited (`name` in Windows-1252, as the document keeps it).
 void SetMapName(Editor& e, const std::string& name);
@@ -48,8 +55,8 @@ void ShowGrenadesAndMedikits(Editor& e);
 
 // The jet rules on the settings alone: what choosing `item` does to the box and the bar, and
 // what a position change of the bar does (a track bar only reports real changes).
-void ApplyJetItem(MapSettings& s, int item);
-void SetJetBarPosition(MapSettings& s, int position);
+void ApplyJetItem(JetControls& s, int item);
+void SetJetBarPosition(JetControls& s, int position);
 
 // Load Texture: a bitmap chosen in the textures folder becomes the map texture; the map keeps
 // its name without the folder, at most 24 characters.

@@ -56,8 +56,8 @@ void StartupDefaults(Editor& e) {
     e.Edit.SceneryStyle = 1;
 
     MapSettings& s = d.Settings;
-    s.JetItem = JetItemNormal;
-    s.JetBarPosition = JetAmounts[JetItemNormal];
+    e.Controls.Jet.JetItem = JetItemNormal;
+    e.Controls.Jet.JetBarPosition = JetAmounts[JetItemNormal];
     s.Weather = 0;
     s.Steps = 0;
     e.Controls.NewPolygonType = 0;

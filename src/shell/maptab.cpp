@@ -108,21 +108,22 @@ void MapTab::Show(const Editor& e) {
     const MapSettings& s = e.Doc().Settings;
     ColorBox4->SetValue(UpperColorShown(e));
     ColorBox5->SetValue(LowerColorShown(e));
-    ShowIndex(JetBox, s.JetItem);
-    if (JetBar->maximum() != s.JetBarMax || JetBar->value() != s.JetBarPosition) {
+    const JetControls& jet = e.Controls.Jet;
+    ShowIndex(JetBox, jet.JetItem);
+    if (JetBar->maximum() != jet.JetBarMax || JetBar->value() != jet.JetBarPosition) {
         const QSignalBlocker block(JetBar);
-        JetBar->setMaximum(s.JetBarMax);
-        JetBar->setValue(s.JetBarPosition);
+        JetBar->setMaximum(jet.JetBarMax);
+        JetBar->setValue(jet.JetBarPosition);
     }
-    if (JetBar->isEnabled() != s.JetBarEnabled) {
-        JetBar->setEnabled(s.JetBarEnabled);
+    if (JetBar->isEnabled() != jet.JetBarEnabled) {
+        JetBar->setEnabled(jet.JetBarEnabled);
         // "Infinite" hides the bar's thumb as well.
-        JetBar->setStyleSheet(s.JetBarEnabled ? QString()
-                                              : QStringLiteral("QSlider::handle:horizontal { "
-                                                               "background: transparent; "
-                                                               "border: none; }"));
+        JetBar->setStyleSheet(jet.JetBarEnabled ? QString()
+                                                : QStringLiteral("QSlider::handle:horizontal { "
+                                                                 "background: transparent; "
+                                                                 "border: none; }"));
     }
-    ShowText(Label29, JetAmountText(s));
+    ShowText(Label29, JetAmountText(jet));
     const QString name = Q(Cp1252ToUtf8(s.MapName));
     if (MapName->text() != name) {
         const QSignalBlocker block(MapName);

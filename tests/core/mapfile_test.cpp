@@ -5,6 +5,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "document/scenerylist.h"
+#include "editing/mappanel.h"
 #include "testmaps.h"
 
 using namespace terramold;
@@ -105,8 +106,11 @@ TEST(MapFile, RoundTripKeepsEveryByte) {
     EXPECT_EQ(m.Normals[2][0].Z, doc->Map.Normals[2][0].Z);
     EXPECT_EQ(m.SectorGrid.Cell(-3, 7).Polys[0], 2);
     EXPECT_EQ(back->Settings.MapName, "Rich \xE9tude");
-    EXPECT_EQ(back->Settings.JetItem, JetItemCustom);
-    EXPECT_EQ(back->Settings.JetBarPosition, 500);
+    EXPECT_EQ(back->Settings.JetAmount, 500);
+    JetControls jet;
+    SpreadJetAmount(jet, back->Settings.JetAmount);
+    EXPECT_EQ(jet.JetItem, JetItemCustom);
+    EXPECT_EQ(jet.JetBarPosition, 500);
     EXPECT_EQ(WeatherItemShown(back->Settings), 3);
     EXPECT_EQ(back->Settings.Grenades, 7);
 }
@@ -257,21 +261,15 @@ TEST(MapFile, JetAmounts) {
         h.JetAmount = c.Amount;
         Patch(b, HeaderAt, h);
         auto back = Parse(b);
-        const MapSettings& s = back->Settings;
+        EXPECT_EQ(back->Settings.JetAmount, c.Amount);
+        JetControls s;
+        SpreadJetAmount(s, back->Settings.JetAmount);
         EXPECT_EQ(s.JetItem, c.Item) << c.Amount;
         EXPECT_EQ(s.JetBarPosition, c.Position) << c.Amount;
         EXPECT_EQ(s.JetBarEnabled, c.Enabled) << c.Amount;
         // A plain open and save writes the amount back unchanged.
         EXPECT_EQ(At<TMapOptions>(Encode(*back), HeaderAt).JetAmount, c.Amount) << c.Amount;
     }
-}
-
-TEST(MapFile, CustomJetWritesTheBarAndSetsIt) {
-    Document doc;
-    doc.Settings.JetItem = 3;  // "Low"
-    doc.Settings.JetBarPosition = 12;
-    EXPECT_EQ(At<TMapOptions>(Encode(doc), HeaderAt).JetAmount, 95);
-    EXPECT_EQ(doc.Settings.JetBarPosition, 95);
 }
 
 TEST(MapFile, UnlistedWeatherAndStepsAreKept) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "document/mapfile.h"
@@ -44,7 +45,7 @@ TEST(MapPanel, NameLengthLabelTurnsRedFrom39) {
 TEST(MapPanel, JetBarOnAPresetShowsItsName) {
     for (bool custom : {false, true}) {
         ToolsFixture f;
-        MapSettings& s = Settings(f);
+        JetControls& s = f.C().Jet;
         SelectJetItem(*f.E, 5);  // "Lots"
         EXPECT_EQ(s.JetBarPosition, 320);
         EXPECT_EQ(JetAmountText(s), "320");
@@ -62,7 +63,7 @@ TEST(MapPanel, JetBarOnAPresetShowsItsName) {
 
 TEST(MapPanel, InfiniteJetFuelHidesTheBar) {
     ToolsFixture f;
-    MapSettings& s = Settings(f);
+    JetControls& s = f.C().Jet;
     SelectJetItem(*f.E, JetItemInfinite);
     EXPECT_FALSE(s.JetBarEnabled);
     EXPECT_EQ(s.JetBarMax, 32766);
@@ -90,27 +91,28 @@ TEST(MapPanel, InfiniteJetFuelHidesTheBar) {
 TEST(MapPanel, StepSoundReappliesTheJetItem) {
     ToolsFixture f;
     MapSettings& s = Settings(f);
+    JetControls& jet = f.C().Jet;
     SelectJetItem(*f.E, 5);
     MoveJetBar(*f.E, 321);  // "Custom" by dragging: 800 would still read as "Maximum"
     SelectSteps(*f.E, 2);
     EXPECT_EQ(StepItemShown(s), 2);
     // The jet handler ran for "Custom", as if it had been chosen from the list.
     MoveJetBar(*f.E, 800);
-    EXPECT_EQ(s.JetItem, JetItemCustom);
+    EXPECT_EQ(jet.JetItem, JetItemCustom);
 
     SelectWeather(*f.E, 3);
     EXPECT_EQ(WeatherItemShown(s), 3);
     // A jet amount the bar cannot show, kept from a file, survives a step change but not a
     // choice of the user's.
-    SpreadJetAmount(s, 1000);
+    SpreadJetAmount(jet, 1000);
     SelectSteps(*f.E, 0);
-    EXPECT_EQ(JetAmountToWrite(s), 1000);
+    EXPECT_EQ(JetAmountToWrite(jet), 1000);
     // The figure beside the bar is the amount the map holds, not the end of the bar.
-    EXPECT_EQ(s.JetBarPosition, 800);
-    EXPECT_EQ(JetAmountText(s), "1000");
+    EXPECT_EQ(jet.JetBarPosition, 800);
+    EXPECT_EQ(JetAmountText(jet), "1000");
     MoveJetBar(*f.E, 400);
-    EXPECT_EQ(JetAmountToWrite(s), 400);
-    EXPECT_EQ(JetAmountText(s), "400");
+    EXPECT_EQ(JetAmountToWrite(jet), 400);
+    EXPECT_EQ(JetAmountText(jet), "400");
 }
 
 TEST(MapPanel, BackgroundBoxesRebuildTheGradient) {
@@ -290,6 +292,22 @@ TEST(MapPanel, GrenadesAndMedikitsMustFitAByteToBeSaved) {
     }
 }
 
+// The amount saved is the item's, and the bar is put at it.
+TEST(MapPanel, CustomJetWritesTheBarAndSetsIt) {
+    ToolsFixture f;
+    SetFlag(f.D().MapCompiled, true);
+    f.C().Jet.JetItem = 3;  // "Low"
+    f.C().Jet.JetBarPosition = 12;
+    Settings(f).JetAmount = JetAmountToWrite(f.C().Jet);
+    const auto path = f.MapsDir() / "low.pmk";
+    f.Dialogs.Files = {path.string()};
+    ASSERT_TRUE(SaveMap(*f.E));
+    auto back = std::make_unique<Document>();
+    ASSERT_TRUE(ReadMapFile(*back, path.string(), nullptr).Ok);
+    EXPECT_EQ(back->Settings.JetAmount, 95);
+    EXPECT_EQ(f.C().Jet.JetBarPosition, 95);
+}
+
 TEST(MapPanel, SettingsComeBackFromTheSavedFile) {
     ToolsFixture f;
     SetMapName(*f.E, "Desert Storm");
@@ -311,7 +329,7 @@ TEST(MapPanel, SettingsComeBackFromTheSavedFile) {
     ASSERT_TRUE(SaveMap(*f.E));
     NewMap(*f.E);
     ASSERT_EQ(Settings(f).MapName, "New Korvan Map");
-    ASSERT_EQ(Settings(f).JetItem, 4);
+    ASSERT_EQ(f.C().Jet.JetItem, 4);
     ASSERT_TRUE(LoadFile(*f.E, path.string()));
 
     const MapSettings& s = Settings(f);
@@ -320,9 +338,10 @@ TEST(MapPanel, SettingsComeBackFromTheSavedFile) {
     EXPECT_EQ(UpperColorShown(*f.E).Color(), 0x563412u);
     EXPECT_EQ(LowerColorShown(*f.E).Item, 13);
     EXPECT_EQ(f.D().Map.BackgroundColorTop, 0xFF123456u);
-    EXPECT_EQ(s.JetItem, JetItemCustom);
-    EXPECT_EQ(s.JetBarPosition, 500);
-    EXPECT_EQ(JetAmountText(s), "500");
+    EXPECT_EQ(s.JetAmount, 500);
+    EXPECT_EQ(f.C().Jet.JetItem, JetItemCustom);
+    EXPECT_EQ(f.C().Jet.JetBarPosition, 500);
+    EXPECT_EQ(JetAmountText(f.C().Jet), "500");
     EXPECT_EQ(s.Grenades, 7);
     EXPECT_EQ(s.Medikits, 12);
     EXPECT_EQ(f.C().GrenadeText, "7");

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "document/mapsettings.h"
+#include "editing/mappanel.h"
 
 using namespace terramold;
 
@@ -37,7 +38,7 @@ TEST(MapSettingsTest, WholeNumbersAsTheBoxesTakeThem) {
 }
 
 TEST(MapSettingsTest, JetAmountFollowsTheItemOrTheBar) {
-    MapSettings s;
+    JetControls s;
     EXPECT_EQ(JetAmountToWrite(s), 190);  // "Normal"
     s.JetItem = JetItemInfinite;
     EXPECT_EQ(JetAmountToWrite(s), 32766);
@@ -47,7 +48,7 @@ TEST(MapSettingsTest, JetAmountFollowsTheItemOrTheBar) {
 }
 
 TEST(MapSettingsTest, BarAt800ReadsAsCustomAfterCustomWasChosen) {
-    MapSettings s;
+    JetControls s;
     SpreadJetAmount(s, 800);
     EXPECT_EQ(s.JetItem, 6);  // "Maximum"
     s.JetCustom = true;
@@ -57,7 +58,7 @@ TEST(MapSettingsTest, BarAt800ReadsAsCustomAfterCustomWasChosen) {
 }
 
 TEST(MapSettingsTest, SpreadingAnAmountLeavesTheInfiniteBarBehind) {
-    MapSettings s;
+    JetControls s;
     SpreadJetAmount(s, JetAmountInfinite);
     EXPECT_EQ(s.JetItem, JetItemInfinite);
     EXPECT_FALSE(s.JetBarEnabled);

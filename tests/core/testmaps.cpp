@@ -87,8 +87,7 @@ std::unique_ptr<Document> RichDocument() {
 
     d.Settings.MapName = "Rich \xE9tude";  // Windows-1252 e-acute
     d.TextureName = "rock.bmp";
-    d.Settings.JetItem = JetItemCustom;
-    d.Settings.JetBarPosition = 500;
+    d.Settings.JetAmount = 500;
     d.Settings.Grenades = 7;
     d.Settings.Medikits = 3;
     d.Settings.Weather = 3;
