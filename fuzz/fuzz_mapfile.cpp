@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& name : doc->Scenery.Names) CheckText(name);
 
     // What opening the map does next, with the values as read.
-    doc->ApplyBackgroundColorBoxes();
+    doc->MakeBackgroundOpaque();
     doc->Recount();
     const TPolyMap& map = doc->Map;
     for (int k = 1; k <= map.PolyCount; ++k) {
