@@ -254,6 +254,19 @@ void CompileInWindow(benchmark::State& state) {
     state.SetLabel(std::string(hardware ? "opengl " : "software ") + CompileShapes[state.range(1)]);
 }
 
+// Frames a second of the window as it stands: an idle pass that must draw, and its frame shown.
+void FramesAtViewSize(benchmark::State& state, TForm1& w, bool hardware, const char* map) {
+    for (auto _ : state) {
+        w.Ed().WantFrame();
+        w.RunIdlePass();
+        QCoreApplication::processEvents();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(std::string(hardware ? "opengl " : "software ") + map + " view " +
+                   std::to_string(w.Panel1->width()) + "x" + std::to_string(w.Panel1->height()));
+}
+
 // Frames a second of the window maximised through the fullscreen switch, per demo map: wall time
 // of an idle pass and of showing its frame. Under a window manager the window takes the screen's
 // working area; without one it is given that size, as the manager would.
@@ -278,16 +291,7 @@ void MaximisedFrames(benchmark::State& state) {
     for (int i = 0; i < 200 && !grown(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!grown()) return state.SkipWithError("the window did not grow");
-    for (auto _ : state) {
-        w->Ed().WantFrame();
-        w->RunIdlePass();
-        QCoreApplication::processEvents();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(std::string(hardware ? "opengl " : "software ") + maps[state.range(1)] +
-                   " view " + std::to_string(w->Panel1->width()) + "x" +
-                   std::to_string(w->Panel1->height()));
+    FramesAtViewSize(state, *w, hardware, maps[state.range(1)]);
 }
 
 // Frames a second with the map view at a given size (a maximised window under a window manager
@@ -322,15 +326,7 @@ void SizedViewFrames(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     if (!sized()) return state.SkipWithError("the view did not take the size asked");
-    for (auto _ : state) {
-        w->Ed().WantFrame();
-        w->RunIdlePass();
-        QCoreApplication::processEvents();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(std::string(hardware ? "opengl " : "software ") + maps[m] + " view " +
-                   std::to_string(view.width()) + "x" + std::to_string(view.height()));
+    FramesAtViewSize(state, *w, hardware, maps[m]);
 }
 
 }  // namespace
