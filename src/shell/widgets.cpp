@@ -74,13 +74,6 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const char* caption, int
     return g;
 }
 
-QComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items,
-                     int x, int y, int w, int h) {
-    auto* c = Place<QComboBox>(parent, name, x, y, w, h);
-    for (const char* item : items) c->addItem(QString::fromLatin1(item));
-    return c;
-}
-
 void ShowIndex(QComboBox* box, int index) {
     if (box->currentIndex() == index) return;
     const QSignalBlocker block(box);

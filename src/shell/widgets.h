@@ -41,8 +41,6 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, 
                         int h = 17);
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
                      int h);
-QComboBox* MakeCombo(QWidget* parent, const char* name, std::initializer_list<const char*> items,
-                     int x, int y, int w, int h = 21);
 
 // Text of the map (UTF-8 in the editor) for a widget, and back.
 inline QString Q(const std::string& s) {

@@ -154,10 +154,6 @@ void ViewResources::RebuildSelectionOverlay(const Document& doc,
     Upload(SelectionOverlayBuffer.get(), SelectionOverlay.data(), SelectionOverlayBytes);
 }
 
-void ViewResources::ReleaseSceneryTextures() {
-    for (size_t e = 1; e < SceneryTextures.size(); ++e) SceneryTextures[e].reset();
-}
-
 void ViewResources::LoadMapTextureFile(const fs::path& file) {
     MapTexture.reset();
     MapTexture = LoadFile(file, false);

@@ -90,8 +90,6 @@ class ViewResources : public ViewServices {
     // Copies the listed polygons (numbers outside 1..PolyCount are skipped, at most 500 are
     // taken) with their colours made 0x00FFFFFF, and uploads the whole overlay.
     void RebuildSelectionOverlay(const Document& doc, std::span<const int32_t> polygons) override;
-    // Scenery textures 1..1000 released, as shutdown and a fresh scenery list do.
-    void ReleaseSceneryTextures();
 
     // Loads `file` into the map texture slot; on failure the slot stays empty and
     // "Cannot load texture " + the path is shown.
