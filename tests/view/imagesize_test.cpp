@@ -14,8 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A folder of each test's own: the tests run side by side and write files of the same names.
 fs::path Dir() {
-    const fs::path dir = fs::temp_directory_path() / "terramold-imagesize";
+    const fs::path dir = fs::temp_directory_path() /
+                         (std::string("terramold-imagesize-") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     return dir;
 }
