@@ -3,8 +3,8 @@
 // back cleanly and show every kind of object.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QImage>
+#include "platform/process.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -267,7 +267,7 @@ std::string ReadAll(const fs::path& file) {
 // Two runs give the same bytes: nothing depends on the clock or on chance.
 TEST(GameFolder, GenerationIsReproducible) {
     const fs::path work =
-        fs::temp_directory_path() / ("terramold-art-" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("terramold-art-" + std::to_string(OwnProcessId()));
     fs::remove_all(work);
     for (const char* run : {"a", "b"}) {
         const std::string cmd = std::string("\"") + TERRAMOLD_ARTGEN + "\" --game-dir \"" +
