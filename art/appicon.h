@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's own icon for the desktop's application menu: a hill of coloured triangles on a
 // sky, the way a Korvan map is built.
 #pragma once

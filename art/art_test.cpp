@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game folder the build lays out: every file the editor loads, in the sizes the renderer
 // assumes, with pure green where the picture is meant to be see-through, and demo maps that read
 // back cleanly and show every kind of object.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install`: a working editor. The program folder is laid out as in a game folder (the
 # executables with GFX beside them) and sits inside a small game folder of its own with the demo
 # maps, textures and sceneries, so that an installed editor starts on something; --game-dir or
@@ -25,9 +26,16 @@ if(NOT WIN32)
   # File managers know the map files by this package, and the entry below opens them.
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/terramold-mime.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME terramold.xml)
-  install(FILES ${PROJECT_SOURCE_DIR}/desktop/org.korvan.Terramold.metainfo.xml
+  # The metainfo and the man pages carry the project's version and release date.
+  set(TERRAMOLD_SCREENSHOT_URL "${PROJECT_HOMEPAGE_URL}/docs" CACHE STRING
+      "Where the metainfo's screenshots (the files of docs/) are published")
+  set(TERRAMOLD_DESKTOP_FILES ${CMAKE_BINARY_DIR}/desktop)
+  foreach(file org.korvan.terramold.metainfo.xml terramold.1 terramold-cli.1)
+    configure_file(${PROJECT_SOURCE_DIR}/desktop/${file}.in ${TERRAMOLD_DESKTOP_FILES}/${file} @ONLY)
+  endforeach()
+  install(FILES ${TERRAMOLD_DESKTOP_FILES}/org.korvan.terramold.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${PROJECT_SOURCE_DIR}/desktop/terramold.1 ${PROJECT_SOURCE_DIR}/desktop/terramold-cli.1
+  install(FILES ${TERRAMOLD_DESKTOP_FILES}/terramold.1 ${TERRAMOLD_DESKTOP_FILES}/terramold-cli.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   file(RELATIVE_PATH TERRAMOLD_BIN_TO_PROGRAM /${CMAKE_INSTALL_BINDIR} /${TERRAMOLD_INSTALL_PROGRAM})
   # At install time, so that --prefix and DESTDIR are the ones used.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then configures and builds Terramold into build/ (or $TERRAMOLD_BUILD_DIR).
 # With target names as arguments only those are built (and what they need); without, everything.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the commands: argument parsing, the game folders, the host that gives the
 // readers image sizes and file dates from the game folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // compile: Compile Map from the command line.
 #include <cstdio>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // new, info, validate, convert: the commands that read and write map files.
 #include <cstdio>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render: one frame of a map with the software device, written as a PNG picture.
 #include <QGuiApplication>
 #include <cstdio>

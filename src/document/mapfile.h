@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .PMK map file: a fixed sequence of blocks, read and written front to back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two map formats, told apart by the file name's extension in any letter case.
 #pragma once
 

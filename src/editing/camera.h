@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the map is on the screen: the camera, the unzoomed and zoomed views, the transforms
 // between map units and view pixels, scrolling, the zoom controls and the grid menu. Plain logic:
 // the editor's widgets mirror `ZoomControls` and call these routines from their handlers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One edit of the document, from the undo snapshot before it to what follows it: the device
 // buffers refreshed, the selection overlay rebuilt, the counts on the labels, and the saved and
 // compiled flags. Every change of the map goes through one, and only a DocumentChange sets the

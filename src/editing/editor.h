@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor without its window: the one open document, the editing state, the values of the
 // controls, the settings and the recent files, with the few operations every command shares (the
 // undo snapshot, the counts on the labels, the status text). The window owns one Editor, turns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The life of the one open document: open, save, new, empty, undo, and the question before the
 // window closes. Each command refuses to act while Compile Map runs, and a file that cannot be
 // read or written leaves both the open map and the file on disk as they were.

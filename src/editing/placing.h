@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing and deleting sceneries (props), spawn points and colliders with the mouse: the commands
 // that arm a one-shot mode, the release rules that carry it out, the operations that fill a
 // free slot, and the two undo commands of the spawn menu and the Scenery tab.

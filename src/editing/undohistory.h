@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history: the map as it was before each named change, with Redo. Each state is the
 // map's file bytes. The state next to the document is kept whole; the others are packed, on a
 // thread of their own, as compressed differences against their neighbour towards the document,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bot waypoints on the "Waypoints" tab: creating, selecting, dragging, joining and deleting them
 // with the mouse, and the panel that edits the selected one. Slot numbers are a waypoint's
 // identity: connections name slots, so nothing here ever moves a waypoint to another slot.

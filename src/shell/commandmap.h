@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command map: each control of the window with the handler the original window gave it and
 // the core rule that handler runs, so that a reader goes from the window's layout to the core by
 // either name. The window lists its controls as it wires them; docs/command-map.md is the table

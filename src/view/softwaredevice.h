@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software ("reference") device: a rasteriser of our own in plain C++. Used when OpenGL
 // cannot be had, by the command-line renderer and by the tests.
 //

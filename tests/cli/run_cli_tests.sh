@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # terramold-cli as a user runs it: exit codes, messages on stderr, files it writes.
 # Usage: run_cli_tests.sh PATH_TO_TERRAMOLD_CLI WORK_DIR
 set -uo pipefail

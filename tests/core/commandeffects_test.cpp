@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every command of the editor does besides changing the map: the undo step it takes, the
 // buffers and the overlay it refreshes, the Map Info labels, the saved and compiled flags, the
 // status text and the name its change goes by. One row per command; a row fails when its command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, saving, New, Undo and closing, on an editor over a recording view and scripted
 // dialogs.
 #include "editing/lifecycle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The release rules for polygons as a map author meets them: drawing, selecting, the
 // multi-selection, deleting, dividing and dragging, through the mouse events and the frames of
 // the idle pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history: its packing, its rules, its budget, and Undo and Redo on the editor.
 #include "editing/undohistory.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix (with a space in its name) and checks that what was
 # installed is a working editor: the commands on the PATH, the program with its GFX and the demo
 # game, the desktop entry and the icon; then starts the installed editor on a demo map and waits
@@ -33,7 +34,7 @@ fi
 grep -qx 'MimeType=application/x-korvan-map;application/x-korvan-polymap;' "$entry" ||
   fail "MimeType line: $(grep MimeType= "$entry")"
 share="$prefix/share"
-appstreamcli validate --no-net "$share/metainfo/org.korvan.Terramold.metainfo.xml" ||
+appstreamcli validate --pedantic --no-net "$share/metainfo/org.korvan.terramold.metainfo.xml" ||
   fail "appstreamcli validate"
 for man in terramold terramold-cli; do
   [ -s "$share/man/man1/$man.1" ] || fail "no man page $man.1"

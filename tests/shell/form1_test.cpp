@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window on the software device with scripted dialogs: what a map author does first
 // (open, save, new, undo, close), the view's controls and the screenshot.
 #include "shell/form1.h"

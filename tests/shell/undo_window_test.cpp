@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, Redo and the Undo button's menu of steps, on the real window.
 #include <QLineEdit>
 #include <QMenu>

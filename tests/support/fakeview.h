@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view as the core's tests see it: it records what the editor asks of it, loads no images,
 // and can be told to fail.
 #pragma once
