@@ -106,8 +106,10 @@ int RunRender(const Args& args, const char* argv0) {
         return UsageError(Cmd, "give a map file and a picture file", RenderUsage);
     const std::string& mapPath = a.Positional[0];
     const std::string& outPath = a.Positional[1];
-    if (FormatOfPath(mapPath) == MapFormat::Unknown)
-        return UsageError(Cmd, mapPath + ": a map file ends in .pmk or .pmp", RenderUsage);
+    if (!CanReadMapFrom(mapPath))
+        return UsageError(Cmd,
+                          mapPath + ": a map file ends in " + MapExtensions(FormatUse::Read, "or"),
+                          RenderUsage);
     // A slip of the words (MAP MAP, or a map name where the picture goes) must not cost a map.
     if (IsSameFile(mapPath, outPath))
         return UsageError(Cmd, outPath + ": is the map file; give another picture", RenderUsage);

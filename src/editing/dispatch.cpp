@@ -54,6 +54,8 @@ bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
 
 void ViewMousePress(Editor& e, const MouseEvent& ev) {
     e.WantFrame();
+    // The box typed into before is left: typing there again is a new step.
+    e.EndContinuedEdit();
     EditingState& s = e.Edit;
     // The middle button only drags the view.
     if (ev.Button == MouseButton::Middle) {

@@ -13,7 +13,7 @@ DocumentChange::DocumentChange(Editor& editor, std::string name, unsigned effect
     // A change that only carries the map over is no step, nor one that goes on with the step of
     // the change just before it.
     const bool continued =
-        (effects_ & Continues) && editor_.LastChangeName() == name_ && editor_.History().CanUndo();
+        (effects_ & Continues) && editor_.ContinuesEdit(name_) && editor_.History().CanUndo();
     if ((effects_ & Snapshot) && !(effects_ & SameMap) && !continued) {
         if (!editor_.WriteUndoSnapshot(name_))
             ok_ = false;

@@ -2,10 +2,12 @@
 
 #include "editing/editor.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/documentchange.h"
 
 namespace terramold {
 
@@ -18,6 +20,12 @@ std::string CountText(int32_t n) {
 }
 
 }  // namespace
+
+uint32_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 std::string WindowCaption(const Editor& e) {
     const std::string& caption = e.Controls.Caption;
@@ -113,8 +121,15 @@ void Editor::ReportFileFailures() {
     Controls.ModeText = "- Could not write " + failures.front() + " (still trying)";
 }
 
+bool Editor::ContinuesEdit(const std::string& name) const {
+    return continuedOpen_ && lastChange_ == name && Clock() - continuedAtMs_ < ContinuedEditMs;
+}
+
 void Editor::ChangeDone(const std::string& name, unsigned effects) {
     lastChange_ = name;
+    // Only an edit that may go on keeps the run open; any other change ends it.
+    continuedOpen_ = (effects & Continues) != 0;
+    if (continuedOpen_) continuedAtMs_ = Clock();
     ++changeCount_;
     // A saved map needs no copy, at once: a crash right after a save offers nothing.
     if (doc_->Saved) recovery_.Discard();

@@ -34,6 +34,15 @@ inline constexpr const char* UnnamedChange = "Change";
 inline constexpr const char* VertexBufferInitError = "Error initializing Vertex Buffer.";
 inline constexpr const char* VertexBufferUpdateError = "Error updating Vertex Buffer.";
 
+// Milliseconds of a free-running 32-bit timer; differences are taken unsigned.
+using MillisecondClock = std::function<uint32_t()>;
+// The steady clock of the system, in such milliseconds.
+uint32_t SteadyMilliseconds();
+
+// Edits of one box or bar join one undo step while each follows the one before within this long
+// and the control keeps the focus.
+inline constexpr uint32_t ContinuedEditMs = 1000;
+
 // Where the editor keeps its files.
 struct EditorPaths {
     GameFolders Folders;                 // the program's folder and the game's folders beside it
@@ -187,6 +196,14 @@ class Editor final : public DocumentHost {
     // The name of the last change of the map that went through ("Draw polygon"); empty before
     // the first.
     const std::string& LastChangeName() const { return lastChange_; }
+    // The clock the editor times its own work by (typing runs, recovery copies).
+    MillisecondClock Clock = SteadyMilliseconds;
+    // Whether a change called `name` that may go on with the step before (typing in a box, a bar
+    // dragged) does: the change just before had that name and ended less than ContinuedEditMs
+    // ago, and the run was not ended since.
+    bool ContinuesEdit(const std::string& name) const;
+    // The focus moved, or the view was clicked: the next edit of a box takes a step of its own.
+    void EndContinuedEdit() { continuedOpen_ = false; }
     // Told of every change of the map as it completes: its name and its effects (a
     // ChangeEffect set; with Snapshot, the snapshot holds the map from before it).
     using ChangeListener = std::function<void(const std::string& name, unsigned effects)>;
@@ -216,6 +233,8 @@ class Editor final : public DocumentHost {
     RecoveryKeeper recovery_;
     uint64_t changeCount_ = 0;
     bool fileFailureShown_ = false;
+    bool continuedOpen_ = false;
+    uint32_t continuedAtMs_ = 0;
     friend class DocumentChange;
     void ChangeDone(const std::string& name, unsigned effects);
 

@@ -19,9 +19,6 @@
 
 namespace terramold {
 
-// Milliseconds of a free-running 32-bit timer; differences are taken unsigned.
-using MillisecondClock = std::function<uint32_t()>;
-
 class IdleLoop {
   public:
     IdleLoop(Editor& editor, MillisecondClock clock, std::function<void()> render);

@@ -294,15 +294,44 @@ const Row Rows[] = {
      [](T t) { SetMapName(t.E, "Other"); },
      Step | Unsaved,
      {"Rename map"}},
+    // A pause, or a click in the view, ends the typing: what is typed next is a step of its own.
+    {"MapNameAfterAPause",
+     [](T t) {
+         SetMapName(t.E, "Oth");
+         t.F.Now += ContinuedEditMs;
+     },
+     [](T t) { SetMapName(t.E, "Other"); },
+     Step | Unsaved,
+     {"Rename map"}},
+    {"MapNameAfterAClickInTheView",
+     [](T t) {
+         SetMapName(t.E, "Oth");
+         t.F.Now += ContinuedEditMs / 2;
+         t.LeftClick(500, 500);
+     },
+     [](T t) { SetMapName(t.E, "Other"); },
+     Step | Unsaved,
+     {"Rename map"}},
     {"Weather", {}, [](T t) { SelectWeather(t.E, 2); }, Step | Unsaved, {"Set weather"}},
     {"Steps", {}, [](T t) { SelectSteps(t.E, 1); }, Step | Unsaved, {"Set steps sound"}},
     {"Grenades", {}, [](T t) { SetGrenadesText(t.E, "3"); }, Step | Unsaved, {"Set grenades"}},
     {"JetItem", {}, [](T t) { SelectJetItem(t.E, 2); }, Step | Unsaved, {"Set jet fuel"}},
     {"JetBar", {}, [](T t) { MoveJetBar(t.E, 100); }, Step | Unsaved, {"Move jet bar"}},
     {"JetBarDraggedOn",
-     [](T t) { MoveJetBar(t.E, 100); },
+     [](T t) {
+         MoveJetBar(t.E, 100);
+         t.F.Now += ContinuedEditMs - 1;
+     },
      [](T t) { MoveJetBar(t.E, 120); },
      Unsaved,
+     {"Move jet bar"}},
+    {"JetBarClickedAgainLater",
+     [](T t) {
+         MoveJetBar(t.E, 100);
+         t.F.Now += 3000;
+     },
+     [](T t) { MoveJetBar(t.E, 120); },
+     Step | Unsaved,
      {"Move jet bar"}},
     {"UpperBackground",
      {},

@@ -27,6 +27,7 @@ EditorFixture::EditorFixture(const std::string& name) {
     paths.BackupsDir = Root / "data" / "backups";
     paths.RecoveryDir = Root / "data" / "recovery";
     E = std::make_unique<Editor>(View, Dialogs, paths);
+    E->Clock = [this] { return Now; };
 }
 
 void EditorFixture::StartUp() {
