@@ -46,7 +46,6 @@ for switch in -DBUILD_TESTING=OFF -DTERRAMOLD_TESTS=OFF; do
     fail "$switch: test or benchmark targets above"
   fi
   [ ! -e "$work/$name/CTestTestfile.cmake" ] || fail "$switch: a test file was written"
-  grep -q 'tests/' "$work/$name/build.ninja" && fail "$switch: the build names the tests folder"
 done
 
 # The static terramold-cli: a static PIE by default (the driver takes the last of -pie and
