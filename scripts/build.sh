@@ -6,8 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 build="${TERRAMOLD_BUILD_DIR:-$root/build}"
-# A developer build: warnings are errors here, never in a plain cmake build.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRAMOLD_WERROR=ON >/dev/null
+# A developer build: warnings are errors here, never in a plain cmake build; the benchmarks too.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRAMOLD_WERROR=ON \
+  -DTERRAMOLD_BENCH=ON >/dev/null
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
 # TERRAMOLD_JOBS bounds the build on a shared machine; by default every CPU.

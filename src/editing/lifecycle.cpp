@@ -7,7 +7,6 @@
 
 #include "document/mapfile.h"
 #include "document/mapformats.h"
-#include "document/polymapfile.h"
 #include "document/safefile.h"
 #include "editing/backups.h"
 #include "editing/compilecommand.h"
@@ -76,12 +75,18 @@ std::string ExtensionOf(const std::string& path) {
     return PathToUtf8(PathFromUtf8(path).extension());
 }
 
-std::string UnknownExtensionMessage(const std::string& path, const char* verb) {
+std::string UnknownExtensionMessage(const std::string& path, FormatUse use) {
     const std::string ext = ExtensionOf(path);
-    return std::string("Cannot ") + verb + " " + path + ": " +
-           (ext.empty() ? std::string("the name has no extension")
-                        : "the extension \"" + ext + "\" is not a map file's") +
-           ". Maps are .pmk files; old polymaps are .pmp files.";
+    std::string why;
+    if (ext.empty())
+        why = "the name has no extension";
+    else if (FindMapFormat(path))
+        why = "files with the extension \"" + ext + "\" can only be " +
+              (use == FormatUse::Read ? "written" : "read");
+    else
+        why = "the extension \"" + ext + "\" is not a map file's";
+    return std::string("Cannot ") + (use == FormatUse::Read ? "open " : "save ") + path + ": " +
+           why + ". " + MapKindsSentence(use);
 }
 
 void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
@@ -204,8 +209,8 @@ bool LoadFile(Editor& e, const std::string& path) {
         e.Dialogs().InfoBox("File not found.\n" + path);
         return false;
     }
-    if (FormatOfPath(path) == MapFormat::Unknown) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, "open"), ApplicationTitle,
+    if (!CanReadMapFrom(path)) {
+        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
                                MessageIcon::Warning);
         return false;
     }
@@ -241,10 +246,11 @@ bool LoadFile(Editor& e, const std::string& path) {
 
 void OpenMap(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    const auto path = e.Dialogs().OpenFileDialog({.Filters = ParseFileFilters(MapOpenFilter),
-                                                  .DefaultExtension = "pmk",
-                                                  .InitialDir = e.Controls.MapsDir,
-                                                  .FileName = e.Controls.OpenDialogFileName});
+    const auto path =
+        e.Dialogs().OpenFileDialog({.Filters = ParseFileFilters(MapDialogFilter(FormatUse::Read)),
+                                    .DefaultExtension = DefaultMapExtension(),
+                                    .InitialDir = e.Controls.MapsDir,
+                                    .FileName = e.Controls.OpenDialogFileName});
     if (path && ConfirmDiscardChanges(e)) LoadFile(e, *path);
 }
 
@@ -283,46 +289,44 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
         return false;
     std::string path = e.MapFile;
     if (target == SaveTarget::AskForName) {
-        const auto chosen = e.Dialogs().SaveFileDialog({.Filters = ParseFileFilters(MapSaveFilter),
-                                                        .DefaultExtension = "pmk",
-                                                        .InitialDir = e.Controls.MapsDir,
-                                                        .FileName = e.Controls.SaveDialogFileName});
+        const auto chosen = e.Dialogs().SaveFileDialog(
+            {.Filters = ParseFileFilters(MapDialogFilter(FormatUse::Write)),
+             .DefaultExtension = DefaultMapExtension(),
+             .InitialDir = e.Controls.MapsDir,
+             .FileName = e.Controls.SaveDialogFileName});
         if (!chosen) return false;
         path = *chosen;
     }
 
-    FileReport r;
-    switch (FormatOfPath(path)) {
-        case MapFormat::Unknown:
-            e.Dialogs().MessageBox(UnknownExtensionMessage(path, "save"), ApplicationTitle,
-                                   MessageIcon::Warning);
-            return false;
-        case MapFormat::Pmp: {
-            const std::vector<std::string> losses = PolymapLosses(d);
-            if (!losses.empty()) {
-                std::string text = "The old polymap format cannot hold all of this map:";
-                for (const auto& l : losses) text += "\n- " + l;
-                text += "\n\nSave it as " + path + " anyway?";
-                if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
-                    return false;
-            }
-            KeepBackupBeforeSave(e, path);
-            r = WritePolymapFile(d, path, e.SaveOptions);
-            break;
-        }
-        case MapFormat::Pmk:
-            // The panel takes any text; the file keeps one byte.
-            if (auto problem = MapSettingsSaveProblem(d.Settings)) {
-                e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
-                return false;
-            }
-            KeepBackupBeforeSave(e, path);
-            r = WriteMapFile(d, path, &e, e.SaveOptions);
-            // The bar shows the amount saved.
-            if (r.Ok && !e.Controls.Jet.KeptJetAmount)
-                e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
-            break;
+    const MapFormatEntry* format = FindMapFormat(path);
+    if (!format || !format->Write) {
+        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
+                               MessageIcon::Warning);
+        return false;
     }
+    if (format->Losses) {
+        const std::vector<std::string> losses = format->Losses(d);
+        if (!losses.empty()) {
+            std::string text =
+                std::string("The ") + format->Title + " format cannot hold all of this map:";
+            for (const auto& l : losses) text += "\n- " + l;
+            text += "\n\nSave it as " + path + " anyway?";
+            if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
+                return false;
+        }
+    }
+    // The panel takes any text; the file keeps one byte.
+    if (format->HoldsSettings) {
+        if (auto problem = MapSettingsSaveProblem(d.Settings)) {
+            e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
+            return false;
+        }
+    }
+    KeepBackupBeforeSave(e, path);
+    const FileReport r = format->Write(d, path, &e, e.SaveOptions);
+    // The bar shows the amount saved.
+    if (r.Ok && format->HoldsSettings && !e.Controls.Jet.KeptJetAmount)
+        e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
     if (!r.Ok) {
         e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
