@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render in terramold-cli: the picture code lives in terramold-cli-render beside it, which runs in
 // this process's place (on POSIX the same process; on Windows a child waited for), with the same
 // terminal, arguments and exit status.

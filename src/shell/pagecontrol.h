@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side panel's tab control. Four tabs must fit its 175 pixels, and the settings choose how
 // they look (tabs, buttons or flat buttons) and how tall they are, so the tabs are a row of
 // buttons sized to their captions above a stack of pages.

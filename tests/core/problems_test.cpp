@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's problems: each check on a map that has exactly that problem and on one that has none,
 // and validate's reading of a file.
 #include "document/problems.h"

@@ -102,8 +102,9 @@ TEST(RegistryAssociation, ReleaseTakesBackWhatRelateWroteAndNothingElse) {
         EXPECT_EQ(registry.DefaultValue("txtfile"), "Text Document");
         EXPECT_EQ(registry.DefaultValue(".pmk"),
                   c.PmkTakenSince ? std::optional<std::string>("OtherEditor.Map") : std::nullopt);
-        if (c.OtherValueOnPmk)
+        if (c.OtherValueOnPmk) {
             EXPECT_EQ(registry.Values[".pmk"]["Content Type"], "application/x-map");
+        }
         EXPECT_EQ(registry.Announced, 2);
     }
 }

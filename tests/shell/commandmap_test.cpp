@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command map of docs/ as the window wires it: the table in the file is the one the window
 // makes, and no control of the window is left out of it.
 #include "shell/commandmap.h"
