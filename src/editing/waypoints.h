@@ -33,8 +33,8 @@ bool WaypointPressRule(Editor& e, const MouseEvent& ev);
 void WaypointDragStep(Editor& e);
 // Esc during a drag: the waypoint back where it was grabbed.
 void CancelWaypointDrag(Editor& e);
-// Release rules 13 to 17: the drag ends; then join, create, select, delete. True when the
-// release handler stops.
+// A release in waypoint mode: the drag ends; then join, create, select, delete, in that order.
+// True when the release handler stops.
 bool WaypointReleaseRules(Editor& e, const MouseEvent& ev);
 
 // "Delete": the selected waypoint goes, and every connection to it.

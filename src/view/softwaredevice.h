@@ -34,6 +34,8 @@
 
 namespace terramold {
 
+class ThreadTeam;
+
 class SoftwareTexture : public DeviceTexture, public std::enable_shared_from_this<SoftwareTexture> {
   public:
     explicit SoftwareTexture(const Image32& image);
@@ -122,7 +124,6 @@ class SoftwareDevice : public GraphicsDevice {
 
   private:
     struct Scratch;
-    class Workers;
     class Coverage;
     struct Command;
 
@@ -163,7 +164,7 @@ class SoftwareDevice : public GraphicsDevice {
     double PendingPixels = 0;                                  // about how many pixels they write
     uint64_t Banded = 0;
     std::vector<std::unique_ptr<Scratch>> Scratches;  // one per thread
-    std::unique_ptr<Workers> Pool;
+    std::unique_ptr<ThreadTeam> Pool;
 };
 
 }  // namespace terramold

@@ -29,7 +29,7 @@ struct Placing : ::testing::Test {
         e.Edit.Camera.CursorMapX = x;
         e.Edit.Camera.CursorMapY = y;
     }
-    // A left release at map point (x, y) through rules 7 to 12.
+    // A left release at map point (x, y) through the placing and deleting rules.
     bool LeftAt(int32_t x, int32_t y) {
         At(x, y);
         return PlacingReleaseRules(e, MouseEvent{MouseButton::Left, {}, 0, 0});

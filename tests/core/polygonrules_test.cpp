@@ -208,7 +208,7 @@ TEST_F(PolygonRules, TheLimitRefusesANewPolygonButLetsAStartedOneEnd) {
     LeftClick(0, 0, CtrlKey);
     EXPECT_EQ(M.PolyCount, MaxPolygons);
     EXPECT_EQ(S.DrawnVertexCount, 0);
-    EXPECT_EQ(E.Controls.ModeText, "before");  // rule 6 stopped the handler
+    EXPECT_EQ(E.Controls.ModeText, "before");  // drawing stopped the handler
     EXPECT_EQ(F.View.Refreshes, refreshes);
     EXPECT_TRUE(F.Dialogs.Shown.empty());
 }
