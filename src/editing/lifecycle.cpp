@@ -142,9 +142,10 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
 bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& change) {
     Document& d = e.Doc();
     if (!ReadInto(e, "the undo step", false, &state.Bytes)) return false;
-    // Its sector table matches its polygons only if the map was compiled then.
+    // Its sector table matches its polygons only if the map was compiled then; it is saved when
+    // it is what the map's file holds.
     change.SetCompiled(state.Compiled);
-    change.Add(Unsave);
+    change.SetSaved(e.IsSavedState(state.Bytes));
     e.SetSnapshotCompiled(state.Compiled);
     ClearSelections(e);
     e.Controls.WaypointSpecial = 0;
@@ -374,10 +375,13 @@ void NewMap(Editor& e) {
         return;
     DocumentChange change(e, "New map", MarkSaved);
     if (!change) return;
-    CleanMap(e);
-    // A new history, whose one step brings the map back.
+    // A new history, whose one step brings back the map as it was before New.
+    if (!e.WriteUndoSnapshot("New map")) {
+        change.Cancel();
+        return;
+    }
     e.History().KeepNewestOnly();
-    e.WriteNewestStep();
+    CleanMap(e);
     d.Scenery.Clear();
     d.PropTop = d.PlacedPropCount = 0;
     d.WayTop = d.WaypointCount = 0;
@@ -391,6 +395,19 @@ void NewMap(Editor& e) {
     e.ChangeMode();
     ShowCounts(e);
     e.UpdateInfoText();
+    // New over a map that was empty already brings nothing back: no step.
+    e.DropStepIfUnchanged(e.History().UndoCount());
+}
+
+// A prop placed and not yet fixed goes before the history moves, with the step its placing
+// took, or it would go on turning with the pointer in the map restored. True when it went: that
+// is the whole Undo. (A scenery only chosen goes on being placed in the map restored.)
+bool EndSceneryPlacing(Editor& e) {
+    EditingState& s = e.Edit;
+    if (!s.PlacingScenery || s.SceneryClicks != 1) return false;
+    CancelSceneryPlacing(e);
+    e.UpdateInfoText();
+    return true;
 }
 
 void Undo(Editor& e) {
@@ -399,11 +416,13 @@ void Undo(Editor& e) {
         AbandonPolygonBeingDrawn(e);
         return;
     }
+    if (EndSceneryPlacing(e)) return;
     StepHistory(e, false);
 }
 
 void Redo(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
+    EndSceneryPlacing(e);
     // A polygon being drawn took a step at its first vertex, which dropped the steps ahead.
     if (e.Edit.DrawnVertexCount > 0) return;
     StepHistory(e, true);
@@ -419,11 +438,13 @@ void UndoSteps(Editor& e, int steps) {
         if (e.Edit.DrawnVertexCount > 0) return;
         if (e.History().UndoCount() < before) --steps;
     }
+    if (EndSceneryPlacing(e)) --steps;
     for (int i = 0; i < steps; ++i)
         if (!StepHistory(e, false)) return;
 }
 
 void RedoSteps(Editor& e, int steps) {
+    if (!e.RefuseWhileCompiling()) EndSceneryPlacing(e);
     for (int i = 0; i < steps; ++i) {
         if (e.RefuseWhileCompiling() || e.Edit.DrawnVertexCount > 0 || !StepHistory(e, true))
             return;
@@ -500,6 +521,8 @@ bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath
     e.Controls.OpenDialogFileName = mapPath;
     e.Controls.MapNameText = {"Name: " + MapNameOfPath(mapPath)};
     DocumentChange opened(e, "Open backup", Unsave);
+    // The map's file holds something else: no state of this map is saved.
+    e.ForgetSavedState();
     return true;
 }
 
