@@ -43,6 +43,8 @@
 #include "editing/recovery.h"
 #include "editing/startup.h"
 #include "editing/windowlayout.h"
+#include "shell/accessibility.h"
+#include "shell/controlnames.h"
 #include "shell/fileassociation.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
@@ -246,6 +248,8 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     if (!options_.Clock) options_.Clock = SteadyMilliseconds;
 
     setFont(InterfaceFont());
+    // Before any control exists, so that assistive technology never sees one without its role.
+    InstallAccessibility();
 
     viewLink_ = std::make_unique<ViewLink>(*this);
     undoLock_ = ClaimUndoName(options_.Paths);
@@ -283,6 +287,8 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
         this);
     Problems->installEventFilter(this);
+    DescribeFormControls(this);
+    DescribeProblemsControls(Problems);
 
     // The window manager may resize and maximise the window; it opens at the base layout, which
     // is also the smallest at which every control fits.
