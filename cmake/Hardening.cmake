@@ -41,6 +41,12 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86" AND NOT terramold_given_fl
   endif()
 endif()
 
+# mingw-w64 keeps both in a library of their own (libssp), which the driver links only when the
+# link line asks for the stack protector too.
+if(MINGW AND (TERRAMOLD_HAS_STACK_PROTECTOR_STRONG OR TERRAMOLD_FORTIFY_NOT_PREDEFINED))
+  add_link_options(-fstack-protector-strong)
+endif()
+
 if(NOT WIN32)
   foreach(option relro now)
     if(NOT terramold_given_link_flags MATCHES "-z,?${option}")
