@@ -28,7 +28,9 @@ if(NOT terramold_given_flags MATCHES "-f(no-)?stack-protector")
     add_compile_options(-fstack-protector-strong)
   endif()
 endif()
-if(NOT terramold_given_flags MATCHES "-f(no-)?stack-clash-protection")
+# Windows probes every stack page itself (and GCC for mingw-w64 fails on the flag's unwind
+# tables).
+if(NOT WIN32 AND NOT terramold_given_flags MATCHES "-f(no-)?stack-clash-protection")
   check_cxx_compiler_flag(-fstack-clash-protection TERRAMOLD_HAS_STACK_CLASH_PROTECTION)
   if(TERRAMOLD_HAS_STACK_CLASH_PROTECTION)
     add_compile_options(-fstack-clash-protection)

@@ -43,8 +43,7 @@ void DeflateBand(const Image32& frame, int first, PngBandEncoder::Band& band) {
     out.reserve(rowBytes * static_cast<size_t>(band.End - first) / 3);
     out.assign(8, 0);
     std::vector<uint8_t> row(rowBytes);
-    // On the heap: GCC 12 for Windows fails on the unwind tables of a frame this large.
-    std::vector<uint8_t> chunk(1 << 16);
+    uint8_t chunk[1 << 16];
     uLong adler = 1;
     const bool last = band.End == frame.Height;
     for (int y = first; y < band.End && !band.Failed; ++y) {
@@ -68,13 +67,13 @@ void DeflateBand(const Image32& frame, int first, PngBandEncoder::Band& band) {
         const bool end = y + 1 == band.End;
         const int flush = !end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
         do {
-            z.next_out = chunk.data();
-            z.avail_out = static_cast<uInt>(chunk.size());
+            z.next_out = chunk;
+            z.avail_out = sizeof chunk;
             if (deflate(&z, flush) == Z_STREAM_ERROR) {
                 band.Failed = true;
                 break;
             }
-            out.insert(out.end(), chunk.begin(), chunk.end() - z.avail_out);
+            out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
         } while (z.avail_out == 0);
     }
     deflateEnd(&z);

@@ -262,7 +262,7 @@ expect "is named as given" grep_err "$folder/нет é.pmk"
 # for seconds.
 export TERRAMOLD_THREADS=1
 long_map="$game/Maps/fortress.pmk"
-largest_writer="$work/../../bench/bench_compile"
+largest_writer="${TERRAMOLD_LARGEST_MAP_WRITER:-$work/../../bench/bench_compile}"
 if [ -x "$largest_writer" ] && "$largest_writer" --write-largest largest.pmk >/dev/null; then
   long_map=largest.pmk
 fi
@@ -280,11 +280,12 @@ fi
 setsid "$cli" "${big[@]}" >out.txt 2>err.txt &
 pid=$!
 if [ "$system" = windows ]; then
-  for _ in $(seq 200); do
-    pgrep -f 'terramold-cli-render.exe' >/dev/null && break
+  # Both processes of the command are up (the drawing one shows the command's words too).
+  for _ in $(seq 400); do
+    [ "$(pgrep -g "$pid" -f ' render ' | wc -l)" -ge 2 ] && break
     sleep 0.05
   done
-  sleep 1
+  sleep 0.5
 else
   sleep 0.5
 fi
