@@ -118,23 +118,14 @@ CameraPoint MapPositionOf(const ViewCamera& c, int32_t x, int32_t y) {
 
 void MouseMove(ViewCamera& c, int32_t x, int32_t y) {
     const double dx = double(x) - c.LastMouseX, dy = double(y) - c.LastMouseY;
-    c.MouseDeltaX = static_cast<float>(dx);
-    c.MouseDeltaY = static_cast<float>(dy);
-    if (c.Zoomed) {
-        c.MouseDeltaX = static_cast<float>(dx / c.ZoomX);
-        c.MouseDeltaY = static_cast<float>(dy / c.ZoomY);
-    }
+    const double zx = c.Zoomed ? c.ZoomX : 1.0, zy = c.Zoomed ? c.ZoomY : 1.0;
+    c.MouseDeltaX = static_cast<float>(c.MouseDeltaX + dx / zx);
+    c.MouseDeltaY = static_cast<float>(c.MouseDeltaY + dy / zy);
     const CameraPoint p = MapPositionOf(c, x, y);
     c.CursorMapX = p.X;
     c.CursorMapY = p.Y;
     c.LastMouseX = x;
     c.LastMouseY = y;
-}
-
-void ScrollCamera(ViewCamera& c) {
-    const double fx = c.Zoomed ? c.ZoomX : 1.0, fy = c.Zoomed ? c.ZoomY : 1.0;
-    c.CameraX = RoundToInt32(c.CameraX - fx * c.MouseDeltaX);
-    c.CameraY = RoundToInt32(c.CameraY - fy * c.MouseDeltaY);
 }
 
 void RememberCamera(ViewCamera& c) {
@@ -270,6 +261,7 @@ void PanTo(ViewCamera& c, int32_t x, int32_t y) {
 
 void EndPan(ViewCamera& c) {
     c.Panning = false;
+    c.PanByRight = false;
 }
 
 bool EdgeScrollStep(ViewCamera& c, uint32_t elapsedMs) {

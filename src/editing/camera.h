@@ -67,7 +67,9 @@ struct ViewCamera {
     int32_t LastMouseY = 0;
     int32_t CursorMapX = 0;  // map units
     int32_t CursorMapY = 0;
-    float MouseDeltaX = 0;  // map units, movement of the last move event
+    // Map units the pointer moved since the last frame took the motion: every move adds to it, so
+    // what a drag holds stays under the pointer however many moves come between two frames.
+    float MouseDeltaX = 0;
     float MouseDeltaY = 0;
     bool GridOn = false;
     int32_t GridLevel = GridLevelDefault;
@@ -79,8 +81,9 @@ struct ViewCamera {
     int32_t ViewHeight = 2 * ViewCenterY;
     // Wheel turning not yet a whole notch; its sign is the direction.
     int32_t WheelRemainder = 0;
-    // The middle button drags the view: where it went down, and the camera then.
+    // The middle or the right button drags the view: where it went down, and the camera then.
     bool Panning = false;
+    bool PanByRight = false;
     int32_t PanStartX = 0, PanStartY = 0;
     CameraPoint PanStartCamera;
     // Edge scrolling not yet a whole pixel.
@@ -117,11 +120,9 @@ ScreenPoint MapToScreen(const ViewCamera& c, float x, float y);  // the current 
 
 // The map point under panel pixel (x, y) in the current view, in whole map units.
 CameraPoint MapPositionOf(const ViewCamera& c, int32_t x, int32_t y);
-// The mouse moved to panel pixel (x, y): deltas, cursor in map units, then the last position.
+// The mouse moved to panel pixel (x, y): the motion added to the deltas, the cursor in map units,
+// then the last position.
 void MouseMove(ViewCamera& c, int32_t x, int32_t y);
-
-// The map follows the mouse while the right button is held: one idle pass's worth.
-void ScrollCamera(ViewCamera& c);
 // End of an idle pass: keeps the camera of the current view for the next switch of view.
 void RememberCamera(ViewCamera& c);
 // The camera and both remembered cameras to (0, 0), as emptying the document does.
@@ -147,8 +148,9 @@ bool WheelZoom(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int angleDe
 // Back to the unzoomed view at 100 %, keeping the map point at view pixel (x, y) where it is.
 void ZoomReset(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y);
 
-// The middle button drags the view: the map point under the pointer at the press stays under
-// it. PanTo runs on every move, before the cursor is worked out.
+// The middle button, or the right one, drags the view: the map point under the pointer at the
+// press stays under it, exactly, whatever the zoom and however the moves come. PanTo runs on
+// every move, before the cursor is worked out.
 void BeginPan(ViewCamera& c, int32_t x, int32_t y);
 void PanTo(ViewCamera& c, int32_t x, int32_t y);
 void EndPan(ViewCamera& c);

@@ -29,16 +29,20 @@ void SelectPolygonAtCursor(Editor& e);
 // Adds the first polygon under the cursor to the multi-selection, or takes it out. False when
 // there is none.
 bool ToggleMultiSelection(Editor& e);
-// Alt + drag over empty space: every polygon whose three vertices all lie inside `rect`
-// (edges included) joins the multi-selection in index order, up to its limit, which is then
-// said as for Alt + click; with `remove` (Alt + Shift) they leave it instead.
-void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, bool remove);
-// A left press with Alt (no Ctrl) over empty map space starts the rectangle, where no polygon is
-// being drawn, no one-shot mode or brush waits and the Waypoints tab is not active. True when it
-// did: the press records nothing else.
+// A rectangle dragged over empty space: the polygons whose three vertices all lie inside `rect`
+// (edges included) become the multi-selection (Replace), join it in index order (Add) or leave
+// it (Remove). Joining stops at the multi-selection's limit, which is then said as for Alt +
+// click.
+void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, RectSelectMode mode);
+// A left press over empty map space starts a rectangle where no polygon is being drawn, no
+// one-shot mode or brush waits and the Waypoints tab is not active: plainly, with Ctrl, Ctrl +
+// Shift, Alt or Alt + Shift (Shift alone drags the selection). True when it did: the press
+// records nothing else.
 bool RectanglePressRule(Editor& e, const MouseEvent& ev);
-// The left release that ends the rectangle selects with it; a release where the press was
-// (a plain Alt + click) goes on to the other rules. True when it selected.
+// The pointer moved: once it has left the press by more than a click's slop, the rectangle shows.
+void RectangleMoveRule(Editor& e, const MouseEvent& ev);
+// The left release that ends a dragged rectangle selects with it; a release without a drag (a
+// click) goes on to the other rules. True when it selected.
 bool RectangleReleaseRule(Editor& e, const MouseEvent& ev);
 
 // Abandons the polygon being drawn, as Undo does while one is.

@@ -800,7 +800,9 @@ void TForm1::SetSuspended(bool suspended) {
         // view would never hear of it, leaving a drag or a brush going on by itself.
         EditingState& s = Ed().Edit;
         s.LeftDown = s.RightDown = s.ShiftLeftDown = s.DraggingWaypoint = false;
+        s.RectSelecting = s.RectDragged = false;
         s.GrabbedVertex = s.BrushVertex = 0;
+        EndPan(s.Camera);
     } else if (started_) {
         Ed().WantFrame();
         ScheduleIdle(0);
