@@ -232,6 +232,15 @@ bool WheelZoom(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int angleDe
     return true;
 }
 
+bool ZoomStep(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int steps) {
+    // A key gives whole steps: turning the wheel part of a notch before counts for nothing.
+    c.WheelRemainder = 0;
+    const bool changed =
+        WheelZoom(c, z, x, y, std::clamp(steps, -WheelStepCount, WheelStepCount) * WheelNotch);
+    c.WheelRemainder = 0;
+    return changed;
+}
+
 void ZoomReset(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y) {
     if (!c.Zoomed) return;
     const auto [mx, my] = ExactMapPoint(c, x, y);

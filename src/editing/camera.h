@@ -145,6 +145,9 @@ void ZoomAbout(ViewCamera& c, ZoomControls& z, int position, int32_t x, int32_t 
 // view pixel (x, y): one step of WheelZoomPositions for each whole notch, about the pointer. At
 // the first or last step the zoom stays. True when the view changed.
 bool WheelZoom(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int angleDelta);
+// `steps` of the wheel's factors in (positive) or out about view pixel (x, y), as whole notches
+// of the wheel zoom. True when the view changed.
+bool ZoomStep(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int steps);
 // Back to the unzoomed view at 100 %, keeping the map point at view pixel (x, y) where it is.
 void ZoomReset(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y);
 
@@ -184,6 +187,8 @@ GridTile GridTileAt(int32_t gridLevel, int i, int j);
 
 // The map point under the cursor as the status bar shows it, with the zoom factor.
 std::string CursorText(const ViewCamera& c);
+// The widest such text the status bar keeps room for.
+inline constexpr const char* WidestCursorText = "-88888, -88888  1000%";
 
 // Whether new and dragged vertices snap to the grid now: the option is on and the grid shows.
 bool GridSnapActive(const ViewCamera& c);

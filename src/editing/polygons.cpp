@@ -279,8 +279,8 @@ void AbandonPolygonBeingDrawn(Editor& e) {
     e.UpdateInfoText();
 }
 
-void DeleteSelectedPolygons(Editor& e) {
-    DocumentChange change(e, "Delete polygons", Snapshot | Info);
+void DeleteSelectedPolygons(Editor& e, const char* name) {
+    DocumentChange change(e, name, Snapshot | Info);
     if (!change) return;
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
@@ -502,6 +502,28 @@ bool MoveSelectionStep(Editor& e) {
             vi.Y = vi.Y + dy;
         }
     for (TMapVertex& vi : v) vi = moved(vi);
+    return true;
+}
+
+bool NudgeSelectedPolygons(Editor& e, float dx, float dy) {
+    EditingState& s = e.Edit;
+    TPolyMap& m = e.Doc().Map;
+    const bool multi = s.MultiSelectionCount > 0;
+    if (!multi && !IsPolygon(m, s.SelectedPolygon)) return false;
+    DocumentChange change(
+        e, MoveSelectionName(s),
+        Snapshot | Continues | Uncompile | Unsave | Refresh | (multi ? Overlay : 0u));
+    if (!change) return false;
+    auto move = [&](int p) {
+        for (TMapVertex& v : m.Vertices[Slot(p)])
+            v = Placed(v.Color, v.X + dx, v.Y + dy, v.Tu, v.Tv);
+    };
+    if (multi) {
+        for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
+            if (IsPolygon(m, *p)) move(*p);
+    } else {
+        move(s.SelectedPolygon);
+    }
     return true;
 }
 

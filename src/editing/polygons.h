@@ -48,8 +48,8 @@ bool RectangleReleaseRule(Editor& e, const MouseEvent& ev);
 // Abandons the polygon being drawn, as Undo does while one is.
 void AbandonPolygonBeingDrawn(Editor& e);
 
-// Deletes the selected polygon and the multi-selected ones.
-void DeleteSelectedPolygons(Editor& e);
+// Deletes the selected polygon and the multi-selected ones, as a step named `name`.
+void DeleteSelectedPolygons(Editor& e, const char* name = "Delete polygons");
 // Cuts the selected polygon in two at `click` along its nearest edge.
 void DividePolygon(Editor& e, TPoint2 click);
 // Places the next vertex of the polygon being drawn at `click`. False when the release handler
@@ -64,6 +64,9 @@ bool PolygonPreviewStep(Editor& e);
 bool MoveSelectionStep(Editor& e);
 // What a Shift + left drag moves: "Move 12 polygons", or "Move polygon".
 std::string MoveSelectionName(const EditingState& s);
+// The multi-selection, or else the selected polygon, moves by (dx, dy) as a drag moves it; a run
+// of such moves is one step. False when nothing moved.
+bool NudgeSelectedPolygons(Editor& e, float dx, float dy);
 
 // A new, empty polygon slot after the existing polygons and ahead of one being drawn, which keeps
 // the last slot. The count grows by one; the caller checks the limit first.

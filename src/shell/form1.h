@@ -12,6 +12,7 @@
 
 #include "editing/editor.h"
 #include "editing/idleloop.h"
+#include "editing/keytable.h"
 #include "editing/options.h"
 #include "shell/commandmap.h"
 #include "shell/widgets.h"
@@ -26,6 +27,8 @@ class MapView;
 class PageControl;
 class MapTab;
 class PolygonsTab;
+class HistoryWindow;
+class KeyBindings;
 class ProblemsWindow;
 class QtDialogs;
 class SceneryTab;
@@ -83,6 +86,9 @@ class TForm1 : public QWidget, public CommandHost {
     void FillBackupsMenu();
     void ToolButton13Click(bool down);
     void ProblemsButtonClick(bool down);
+    void HistoryActionClick(bool down);
+    // A key of the key table.
+    void RunKey(KeyCommand command);
     void RecentFileMenuClick(int slot);
     void ToolButton9Click();  // Options
     // Status bar.
@@ -104,9 +110,11 @@ class TForm1 : public QWidget, public CommandHost {
     QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton7, *Sectors, *ToolButton6,
         *ToolButton13, *ToolButton9, *ProblemsButton;
     ProblemsWindow* Problems = nullptr;
+    HistoryWindow* History = nullptr;
     QMenu* RecentFile;
-    QMenu* UndoMenu;     // the steps by name, under ToolButton6
-    QMenu* BackupsMenu;  // "Backups of this map", in the recent files
+    QMenu* UndoMenu;         // the steps by name, under ToolButton6
+    QAction* HistoryAction;  // in UndoMenu: the History window
+    QMenu* BackupsMenu;      // "Backups of this map", in the recent files
     MapView* Panel1;
     QFrame* HelpPanel;
     QPushButton* KeysButton;
@@ -144,6 +152,8 @@ class TForm1 : public QWidget, public CommandHost {
     void BuildSidePanel();
     void BuildHelpPanel();
     void LayoutAreas();
+    void LayoutStatusBar();
+    void FitToolBar();
     void WireMapView();
     void FormActivate();
     void StartUpSequence();
@@ -162,6 +172,12 @@ class TForm1 : public QWidget, public CommandHost {
     void ShowLabel(QLabel* label, const InfoLabel& info);
     void ShowModeText(const std::string& text);
     void ShowCursor();
+    void ShowProblemsButton();
+    void ShowHistoryChecked(bool on);
+    // Shows a tool window where the user last put it, or else where it covers least of the map.
+    void ShowToolWindow(QWidget* window, const WindowRect& kept, bool show);
+    // One step of the zoom keys about the pointer, or the view's middle.
+    void ZoomKey(int steps);
 
     class ViewLink;
     FormOptions options_;
@@ -186,6 +202,12 @@ class TForm1 : public QWidget, public CommandHost {
     bool fallbackWarning_ = false;
     int suspended_ = 0;         // modal dialogs open
     bool laidOutLeft_ = false;  // where LayoutAreas put the side panel
+    KeyBindings* keys_ = nullptr;
+    bool toolWindowsPlaced_ = false;
+    int problemsIcon_ = -2;  // the severity whose sign the Problems button shows  // a tool window
+                             // was shown: its moves are the user's
+    QWidget* sideContent_ = nullptr;  // what the side panel scrolls
+    QRect modeRoom_, cursorRoom_;     // the status bar's mode text and map point
     bool maximised_ = false;
     bool pointerInView_ = false;  // the status bar shows the cursor's map point
     bool closeAfterCompile_ = false;
