@@ -280,6 +280,8 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
 
     // The window manager may resize and maximise the window; it opens at the base layout, which
     // is also the smallest at which every control fits.
+    // The base layout is also the smallest at which every control fits; a smaller screen allows
+    // less (see PlaceOnScreen).
     setMinimumSize(ClientWidth, ClientHeight);
     resize(ClientWidth, ClientHeight);
     normalGeometry_ = geometry();
@@ -448,36 +450,54 @@ void TForm1::BuildToolBar() {
     connect(ToolButton9, &QToolButton::clicked, this, [this] { ToolButton9Click(); });
 
     for (QToolButton* b :
-         ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+         ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         b->setProperty("naturalWidth", b->width());
+        b->setProperty("caption", b->text());
+    }
 }
 
 void TForm1::FitToolBar() {
-    // Where the captions' padding makes the row longer than the bar, every button gives up an
-    // equal share of it.
+    // The captions carry their own spaces. Where the bar is too short for them, the spaces go
+    // first; only then does every button give up an equal share of what is still missing.
     const QList<QWidget*> items =
         ToolBar1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    int natural = 0, buttons = 0;
-    for (QWidget* w : items) {
-        if (qobject_cast<QToolButton*>(w)) {
-            natural += w->property("naturalWidth").toInt();
-            ++buttons;
-        } else {
-            natural += 4;  // a separator
+    auto measure = [&](bool trimmed) {
+        int natural = 0;
+        for (QWidget* w : items) {
+            auto* b = qobject_cast<QToolButton*>(w);
+            if (!b) {
+                natural += 4;  // a separator
+                continue;
+            }
+            const QString caption = b->property("caption").toString();
+            const int spaces = b->fontMetrics().horizontalAdvance(caption) -
+                               b->fontMetrics().horizontalAdvance(caption.trimmed());
+            natural += b->property("naturalWidth").toInt() - (trimmed ? spaces : 0);
         }
-    }
-    const int over = natural - ToolBar1->width();
+        return natural;
+    };
+    const bool trimmed = measure(false) > ToolBar1->width();
+    int buttons = 0;
+    for (QWidget* w : items) buttons += qobject_cast<QToolButton*>(w) != nullptr;
+    const int over = measure(trimmed) - ToolBar1->width();
     const int cut = over > 0 && buttons > 0 ? (over + buttons - 1) / buttons : 0;
     int x = 0;
     for (QWidget* w : items) {
-        if (qobject_cast<QToolButton*>(w)) {
-            const int width = w->property("naturalWidth").toInt() - cut;
-            w->setGeometry(x, 0, width, ToolBarHeight);
-            x += width;
-        } else {
+        auto* b = qobject_cast<QToolButton*>(w);
+        if (!b) {
             w->setGeometry(x + 1, 3, 2, ToolBarHeight - 6);
             x += 4;
+            continue;
         }
+        const QString caption = b->property("caption").toString();
+        const QString text = trimmed ? caption.trimmed() : caption;
+        if (b->text() != text) b->setText(text);
+        const int spaces = trimmed ? b->fontMetrics().horizontalAdvance(caption) -
+                                         b->fontMetrics().horizontalAdvance(text)
+                                   : 0;
+        const int width = b->property("naturalWidth").toInt() - spaces - cut;
+        b->setGeometry(x, 0, width, ToolBarHeight);
+        x += width;
     }
 }
 
@@ -701,6 +721,8 @@ void TForm1::LayoutStatusBar() {
 void TForm1::WireMapView() {
     Panel1->installEventFilter(this);
     Panel1->OnPress = [this](QMouseEvent* ev) {
+        // A click on the window gives it the keyboard, with a window manager or without.
+        if (!isActiveWindow()) activateWindow();
         if (!ViewReady()) return;
         ViewMousePress(Ed(), ToMouseEvent(ev, ev->button()));
         ShowControls();
@@ -747,19 +769,14 @@ void TForm1::showEvent(QShowEvent* event) {
     if (activated_) return;
     activated_ = true;
     // On a screen of another density the view is re-made to draw at that density.
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] {
+            FollowScreenSize();
             if (started_ && !Ed().Compiling()) FollowViewSize();
         });
     // Where it was when it last closed, inside the screens there are now; centred the first time.
-    std::vector<WindowRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        screens.push_back(FromQRect(primary->availableGeometry()));
-    for (QScreen* s : QGuiApplication::screens())
-        if (s != QGuiApplication::primaryScreen())
-            screens.push_back(FromQRect(s->availableGeometry()));
-    setGeometry(ToQRect(PlaceWindow(Ed().Config.Window.Normal, screens)));
-    normalGeometry_ = geometry();
+    PlaceOnScreen(Ed().Config.Window.Normal);
     QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
@@ -817,15 +834,13 @@ void TForm1::StartUpSequence() {
         if (Ed().Controls.Wireframe && Panel1->Device())
             Panel1->Device()->SetFillMode(FillMode::Wireframe);
     }
-    if (Ed().StartingUp()) {
-        if (ready) OpenStartupFile(Ed(), options_.CommandLineFile);
-        if (ready) OfferRecoveredMaps(Ed());
-        recoveryTimer_.start();
-        Ed().UpdateInfoText();
-        Ed().StartupDone();
-        // It closed maximised: it opens so, through the same switch.
-        if (ready && Ed().Config.Window.Maximised)
-            QTimer::singleShot(0, this, [this] { WMSysCommand(true); });
+    if (Ed().StartingUp() && !startupPending_) {
+        // Its questions wait for the window to be on the screen: a box over a window not yet
+        // shown may be placed out of sight, or lose the keyboard to the window shown after it.
+        startupPending_ = true;
+        startupReady_ = ready;
+        if (windowHandle() && windowHandle()->isExposed())
+            QTimer::singleShot(0, this, [this] { FinishStartUp(); });
     }
     ShowControls();
     if (Ed().FatalRaised()) {
@@ -843,6 +858,21 @@ void TForm1::StartUpSequence() {
     // The loop runs from the first showing of the window.
     loop_->AppOnActivate();
     ScheduleIdle(0);
+}
+
+void TForm1::FinishStartUp() {
+    if (!startupPending_ || destroyed_) return;
+    startupPending_ = false;
+    const bool ready = startupReady_;
+    if (ready) OpenStartupFile(Ed(), options_.CommandLineFile);
+    if (ready) OfferRecoveredMaps(Ed());
+    recoveryTimer_.start();
+    Ed().UpdateInfoText();
+    Ed().StartupDone();
+    // It closed maximised: it opens so, through the same switch.
+    if (ready && Ed().Config.Window.Maximised)
+        QTimer::singleShot(0, this, [this] { WMSysCommand(true); });
+    ShowControls();
 }
 
 void TForm1::ScheduleIdle(int delay) {
@@ -871,10 +901,20 @@ void TForm1::SetSuspended(bool suspended) {
         s.RectSelecting = s.RectDragged = false;
         s.GrabbedVertex = s.BrushVertex = 0;
         EndPan(s.Camera);
-    } else if (started_) {
-        Ed().WantFrame();
-        ScheduleIdle(0);
+    } else {
+        // Without a window manager nothing gives the keyboard back to the window when a box
+        // closes, and its keys would go nowhere.
+        QTimer::singleShot(0, this, [this] { TakeBackKeyboard(); });
+        if (started_) {
+            Ed().WantFrame();
+            ScheduleIdle(0);
+        }
     }
+}
+
+void TForm1::TakeBackKeyboard() {
+    if (destroyed_ || suspended_ > 0 || !isVisible() || QApplication::activeModalWidget()) return;
+    if (!QApplication::activeWindow() || QApplication::activeWindow() == this) activateWindow();
 }
 
 void TForm1::RunIdlePass() {
@@ -1358,6 +1398,9 @@ void TForm1::WMSysCommand(bool maximise) {
     if (maximise) {
         if (!isMaximized() && !isFullScreen()) normalGeometry_ = geometry();
         showMaximized();
+        // With no window manager to do it (no frame round the window), the window fills the
+        // screen itself; a window manager that frames nothing puts it in the same place.
+        if (Frame() == FrameMargins{} && screen()) setGeometry(screen()->availableGeometry());
     } else {
         showNormal();
         // Back where it was, whatever the window manager remembers.
@@ -1384,6 +1427,42 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     } else {
         resizeSettle_.start();
     }
+}
+
+std::vector<WindowRect> TForm1::Screens() const {
+    std::vector<WindowRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens.push_back(FromQRect(primary->availableGeometry()));
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen())
+            screens.push_back(FromQRect(s->availableGeometry()));
+    return screens;
+}
+
+FrameMargins TForm1::Frame() const {
+    const QWindow* w = windowHandle();
+    const QMargins m = w ? w->frameMargins() : QMargins();
+    return {m.left(), m.top(), m.right(), m.bottom()};
+}
+
+void TForm1::FollowScreenSize() {
+    // Smaller than the base layout only where the screen is.
+    const QScreen* here = screen();
+    const WindowRect least =
+        MinimumClientSize(here ? FromQRect(here->availableGeometry())
+                               : WindowRect{0, 0, WindowBaseWidth, WindowBaseHeight},
+                          Frame());
+    if (minimumSize() != QSize(least.Width, least.Height))
+        setMinimumSize(least.Width, least.Height);
+}
+
+void TForm1::PlaceOnScreen(const WindowRect& want) {
+    const FrameMargins frame = Frame();
+    frame_ = frame;
+    FollowScreenSize();
+    const QRect place = ToQRect(PlaceWindow(want, Screens(), frame));
+    if (geometry() != place) setGeometry(place);
+    normalGeometry_ = geometry();
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
@@ -1436,6 +1515,17 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        // Shown by the window manager with its frame (or a new one took over): the frame too
+        // must be on the screen, its title bar where the mouse can take it.
+        if (event->type() != QEvent::Expose) return false;
+        if (activated_ && !(Frame() == frame_) && !maximised_ && !isMaximized() &&
+            !isFullScreen() && !isMinimized())
+            PlaceOnScreen(FromQRect(geometry()));
+        if (startupPending_ && windowHandle()->isExposed())
+            QTimer::singleShot(0, this, [this] { FinishStartUp(); });
+        return false;
+    }
     if ((watched == Problems || watched == History) && toolWindowsPlaced_ &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         // Where the user puts it, it opens next time.

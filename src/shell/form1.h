@@ -14,6 +14,7 @@
 #include "editing/idleloop.h"
 #include "editing/keytable.h"
 #include "editing/options.h"
+#include "editing/windowlayout.h"
 #include "shell/commandmap.h"
 #include "shell/widgets.h"
 
@@ -62,8 +63,9 @@ class TForm1 : public QWidget, public CommandHost {
     IdleLoop& Loop() { return *loop_; }
     ViewResources* Resources() { return resources_.get(); }
     UserDialogs& Dialogs() { return *dialogs_; }
-    // The start-up sequence has run and the view draws.
-    bool Started() const { return started_; }
+    // The start-up sequence has run, with the first start's map and questions, and the view
+    // draws.
+    bool Started() const { return started_ && !startupPending_; }
     bool ViewReady() const { return loop_ && loop_->Initialised; }
 
     void ShowControls() override;
@@ -157,6 +159,8 @@ class TForm1 : public QWidget, public CommandHost {
     void WireMapView();
     void FormActivate();
     void StartUpSequence();
+    // The first start's map, recovered maps and the questions about them, once the window shows.
+    void FinishStartUp();
     bool StartDevicePart();
     void ReinitView();
     // Re-makes the view when the device's size is not the view's.
@@ -168,11 +172,20 @@ class TForm1 : public QWidget, public CommandHost {
     // Something the view shows may have changed: a frame, and the loop woken if it rests.
     void WantFrame();
     void SetSuspended(bool suspended);
+    // The keyboard back to the window once the last dialog over it has closed.
+    void TakeBackKeyboard();
     void Render();
     void ShowLabel(QLabel* label, const InfoLabel& info);
     void ShowModeText(const std::string& text);
     void ShowCursor();
     void ShowProblemsButton();
+    // The usable areas of the screens, the main one first, and the window manager's frame.
+    std::vector<WindowRect> Screens() const;
+    FrameMargins Frame() const;
+    // The window at `want` (its client area) as far as the screens allow with its frame, and
+    // allowed as small as its screen needs.
+    void PlaceOnScreen(const WindowRect& want);
+    void FollowScreenSize();
     void ShowHistoryChecked(bool on);
     // Shows a tool window where the user last put it, or else where it covers least of the map.
     void ShowToolWindow(QWidget* window, const WindowRect& kept, bool show);
@@ -204,6 +217,9 @@ class TForm1 : public QWidget, public CommandHost {
     bool laidOutLeft_ = false;  // where LayoutAreas put the side panel
     KeyBindings* keys_ = nullptr;
     bool toolWindowsPlaced_ = false;
+    FrameMargins frame_;           // the frame the window was last placed with
+    bool startupPending_ = false;  // FinishStartUp waits for the window to show
+    bool startupReady_ = false;    // the device part of the first start-up succeeded
     int problemsIcon_ = -2;  // the severity whose sign the Problems button shows  // a tool window
                              // was shown: its moves are the user's
     QWidget* sideContent_ = nullptr;  // what the side panel scrolls
