@@ -1524,6 +1524,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             PlaceOnScreen(FromQRect(geometry()));
         if (startupPending_ && windowHandle()->isExposed())
             QTimer::singleShot(0, this, [this] { FinishStartUp(); });
+        // Where no window manager gives the keyboard to the window shown, it takes it.
+        if (windowHandle()->isExposed() && !firstShown_) {
+            firstShown_ = true;
+            QTimer::singleShot(0, this, [this] { TakeBackKeyboard(); });
+        }
         return false;
     }
     if ((watched == Problems || watched == History) && toolWindowsPlaced_ &&

@@ -218,6 +218,7 @@ class TForm1 : public QWidget, public CommandHost {
     KeyBindings* keys_ = nullptr;
     bool toolWindowsPlaced_ = false;
     FrameMargins frame_;           // the frame the window was last placed with
+    bool firstShown_ = false;      // the window was on the screen
     bool startupPending_ = false;  // FinishStartUp waits for the window to show
     bool startupReady_ = false;    // the device part of the first start-up succeeded
     int problemsIcon_ = -2;  // the severity whose sign the Problems button shows  // a tool window

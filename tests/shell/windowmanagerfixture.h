@@ -50,6 +50,7 @@ class WindowManager : public ::testing::Test {
         fs::remove_all(Dir, ec);
     }
 
+  public:
     template <class F>
     static bool WaitFor(F done, int ms = 5000) {
         for (int waited = 0; waited < ms && !done(); waited += 10) QTest::qWait(10);
@@ -67,6 +68,7 @@ class WindowManager : public ::testing::Test {
         o.Dialogs = realDialogs ? nullptr : &Dialogs;
         o.SoftwareOnly = true;
         o.CommandLineFile = std::move(map);
+        if (!GameDirForNextOpen.empty()) o.Paths.Folders.GameDir = GameDirForNextOpen;
         Form = std::make_unique<TForm1>(std::move(o));
         Form->show();
         EXPECT_TRUE(WaitFor([&] { return Form->Started(); }));
@@ -110,7 +112,8 @@ class WindowManager : public ::testing::Test {
     // The screen point of map point (x, y) in the unzoomed view.
     QPoint OnMap(int x, int y) const {
         const ViewCamera& c = Form->Ed().Camera();
-        return Form->Panel1->mapToGlobal(QPoint(x - c.CameraX + ViewCenterX, y - c.CameraY + ViewCenterY));
+        return Form->Panel1->mapToGlobal(
+            QPoint(x - c.CameraX + ViewCenterX, y - c.CameraY + ViewCenterY));
     }
     QPoint Centre(const QWidget* w) const { return w->mapToGlobal(w->rect().center()); }
     // Through the X server: a drag with the left button from `from` to `to` in `steps` moves.
@@ -136,12 +139,13 @@ class WindowManager : public ::testing::Test {
     }
 
     fs::path Dir;
+    fs::path GameDirForNextOpen;  // a game folder of the test's own
     ScriptedDialogs Dialogs;
     std::unique_ptr<TForm1> Form;
 };
 
-#define REQUIRE_XTEST()                                                           \
-    do {                                                                          \
+#define REQUIRE_XTEST()                                                               \
+    do {                                                                              \
         if (!XInput::Get()) GTEST_SKIP() << "no XTEST: input cannot pass the server"; \
     } while (0)
 

@@ -27,10 +27,11 @@ QNativeInterface::QX11Application* X11() {
 }  // namespace
 
 XInput* XInput::Get() {
-    static XInput* input = [] () -> XInput* {
+    static XInput* input = []() -> XInput* {
         QNativeInterface::QX11Application* x = X11();
         if (!x || !x->connection()) return nullptr;
-        const xcb_query_extension_reply_t* ext = xcb_get_extension_data(x->connection(), &xcb_test_id);
+        const xcb_query_extension_reply_t* ext =
+            xcb_get_extension_data(x->connection(), &xcb_test_id);
         if (!ext || !ext->present) return nullptr;
         return new XInput;
     }();
