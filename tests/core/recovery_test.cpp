@@ -11,6 +11,7 @@
 
 #include "core/testmaps.h"
 #include "document/mapfile.h"
+#include "document/problems.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
@@ -280,6 +281,10 @@ TEST(Recovery, TheQuestionAtStartOpensKeepsOrDiscardsEachCopy) {
     e.Recovery().Flush();
     EXPECT_FALSE(fs::exists(e.Recovery().MapPath()));
     EXPECT_EQ(MapNameIn(map), "Older");
+    // The copy's table was older than its polygons: Compile Map when saving built it anew.
+    Document saved;
+    ASSERT_TRUE(ReadMapFile(saved, map).Ok);
+    EXPECT_FALSE(SectorTableNeedsCompile(saved));
 }
 
 // The window's poll also says when the undo snapshot could not be written, once, and the edit
