@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compile Map: the fast loop against the reference on maps of the shapes where their costs
 // differ (see GeneratedMap). The reference tests every polygon at every sample point; on the
 // larger maps it is timed over some sample columns in the middle of the map and scaled by their

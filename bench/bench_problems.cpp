@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's problems on the largest legal map: what the editor's problems list costs after every
 // change, and the parts of it.
 #include <benchmark/benchmark.h>

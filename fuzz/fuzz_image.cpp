@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an image file of the game folder, read as the editor reads its textures (no
 // colour key), its scenery images and its GFX icons (keyed on pure green): the reader refuses
 // them or yields a texture of the size it decoded, with every keyed texel transparent.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The style checks of CI: every C++ file of the tree formatted as .clang-format says, and the core
 # libraries free of what a small clang-tidy set (bugprone-*, less its noisy checks) finds.
 # Bounded: clang-tidy runs on the core's sources only, a few files at a time in parallel.
@@ -9,6 +10,18 @@ jobs="${TERRAMOLD_STYLE_JOBS:-6}"
 
 echo "== clang-format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+echo "== licence headers"
+# Every source of ours says its licence in its first lines, as distributions check.
+unlabelled=()
+while IFS= read -r file; do
+  head -n 3 "$file" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || unlabelled+=("$file")
+done < <(git ls-files '*.cpp' '*.h' '*.sh' '*.cmake' 'CMakeLists.txt' '*/CMakeLists.txt' .ci/run)
+if [ ${#unlabelled[@]} -gt 0 ]; then
+  echo "no 'SPDX-License-Identifier: GPL-3.0-or-later' in the first three lines of:" >&2
+  printf '  %s\n' "${unlabelled[@]}" >&2
+  exit 1
+fi
 
 echo "== clang-tidy on the core"
 checks='-*,bugprone-*,-bugprone-easily-swappable-parameters,-bugprone-narrowing-conversions'

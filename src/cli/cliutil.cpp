@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "cli/cliutil.h"
 
 #include <cerrno>
@@ -10,7 +12,6 @@
 #include "document/imagesize.h"
 #include "document/mapformats.h"
 #include "document/mapsettings.h"
-#include "document/polymapfile.h"
 #include "document/safefile.h"
 
 namespace terramold::cli {
@@ -124,14 +125,19 @@ std::optional<int32_t> GameFolderHost::SceneryFileDate(const std::string& name) 
     return scenery_.Date(Cp1252ToUtf8(name));
 }
 
-FileReport WriteByExtension(const char* command, Document& doc, const std::string& out,
+FileReport WriteByExtension(const char* command, const Document& doc, const std::string& out,
                             DocumentHost* host, const WriteOptions& options) {
-    if (FormatOfPath(out) != MapFormat::Pmp) return WriteMapFile(doc, out, host, options);
-    for (const auto& loss : PolymapLosses(doc))
-        std::fprintf(stderr, "terramold-cli %s: warning: %s: not kept: %s\n", command, out.c_str(),
-                     loss.c_str());
-    FileReport r = WritePolymapFile(doc, out, options);
-    // The editor shows the file name refusal as it stands; here it must say which file.
+    const MapFormatEntry* format = FindMapFormat(out);
+    if (format && format->Losses) {
+        for (const auto& loss : format->Losses(doc))
+            std::fprintf(stderr, "terramold-cli %s: warning: %s: not kept: %s\n", command,
+                         out.c_str(), loss.c_str());
+    }
+    FileReport r = format && format->Write ? format->Write(doc, out, host, options) : FileReport{};
+    if (!format || !format->Write)
+        r.Error = "the output must end in " + MapExtensions(FormatUse::Write, "or");
+    // The editor shows some refusals (the old format's file name) as they stand; here each must
+    // say which file.
     if (!r.Ok && r.Error.rfind(out, 0) != 0) r.Error = out + ": " + r.Error;
     return r;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // terramold-cli: map files from the command line. It holds no picture code, so that the commands
 // start at once: render runs terramold-cli-render, beside it.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a long command tells a person at a terminal, and how Ctrl+C ends it.
 #pragma once
 

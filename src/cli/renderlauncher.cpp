@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render in terramold-cli: the picture code lives in terramold-cli-render beside it, which takes
 // over this process (the same process id, terminal and exit status).
 #include <unistd.h>

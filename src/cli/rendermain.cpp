@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // terramold-cli-render: the render command of terramold-cli, which starts it. It is a program of
 // its own so that the other commands need none of Qt's libraries.
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "document/mapfile.h"
 
 #include <cstring>
@@ -333,9 +335,9 @@ FileReport ReadMapBytes(Document& doc, std::span<const uint8_t> bytes, const std
     return r;
 }
 
-FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host,
+FileReport EncodeMapFile(const Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host,
                          const WriteOptions& options) {
-    MapSettings& s = doc.Settings;
+    const MapSettings& s = doc.Settings;
     if (doc.Map.PolyCount < 0 || doc.Map.PolyCount > MaxPolygons)
         return Refuse("the map has " + std::to_string(doc.Map.PolyCount) +
                       " polygons; a map file holds 0 to 10000. Map not saved");
@@ -442,7 +444,7 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
     return r;
 }
 
-FileReport WriteMapFile(Document& doc, const std::string& path, DocumentHost* host,
+FileReport WriteMapFile(const Document& doc, const std::string& path, DocumentHost* host,
                         const WriteOptions& options) {
     std::vector<uint8_t>& bytes = MapBytesBuffer();
     FileReport r = EncodeMapFile(doc, bytes, host, options);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is wrong with a map, in two forms. `Problems` collects what a reader found unsound but
 // kept, one line per kind: a damaged file may repeat the same fault thousands of times.
 // `CheckMap` finds what would make the map misbehave in the game, one entry per object, for

@@ -5,12 +5,11 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "document/processors.h"
 #include "document/samplelattice.h"
+#include "document/threadteam.h"
 
 namespace terramold {
 
@@ -271,16 +270,7 @@ SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
     // Small maps take one thread: starting more costs more than they would save.
     if (threads <= 0)
         threads = std::clamp(static_cast<int>(work.size() / 400), 1, WorkerThreads(16));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(run);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: those started and this one do the work
-        }
-    }
-    run();
-    for (std::thread& t : pool) t.join();
+    ForkJoin(threads, [&](int) { run(); });
 
     for (int32_t j = 1; j <= count; ++j) {
         const auto js = static_cast<size_t>(j);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the map is on the screen: the camera, the unzoomed and zoomed views, the transforms
 // between map units and view pixels, scrolling, the zoom controls and the grid menu. Plain logic:
 // the editor's widgets mirror `ZoomControls` and call these routines from their handlers.
@@ -107,6 +108,13 @@ struct MapRect {
 // The camera that shows all of `r`, centred, in a view of width x height pixels with `margin`
 // pixels to spare on every side: unzoomed when it fits at 100 %, otherwise zoomed out.
 ViewCamera FitCamera(const MapRect& r, int width, int height, int margin);
+// A picture whose longer side is at most `longest` pixels, shaped like `r` with `margin` pixels
+// on every side (a smaller margin in a small picture), for FitCamera to fill: a thumbnail. `r`
+// is never drawn larger than 100 %, so a small map gets a picture smaller than `longest`.
+struct PictureSize {
+    int Width = 0, Height = 0, Margin = 0;
+};
+PictureSize FitPictureSize(const MapRect& r, int longest, int margin);
 // The camera that draws map point (x, y) at the middle of a width x height view.
 void CenterCamera(ViewCamera& c, float x, float y, int width, int height);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every question and message the program puts to a person goes through this interface: the
 // editor answers with real dialogs, tests answer from a script and record what was shown.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/dropfiles.h"
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsMap(const std::string& path) {
-    return FormatOfPath(path) != MapFormat::Unknown;
+    return CanReadMapFrom(path);
 }
 
 std::string NameList(const std::vector<std::string>& paths) {
@@ -55,10 +57,10 @@ bool DropFilesOnWindow(Editor& e, const std::vector<std::string>& paths) {
     if (!refused.empty()) {
         const bool others = std::any_of(refused.begin(), refused.end(), IsMap);
         e.Dialogs().MessageBox(
-            std::string(others ? "Only one map can be open at a time; these files were not "
-                                 "opened:"
-                               : "Only .pmk and .pmp maps can be opened; these files were not "
-                                 "opened:") +
+            (others ? std::string("Only one map can be open at a time; these files were not "
+                                  "opened:")
+                    : "Only " + MapExtensions(FormatUse::Read, "and") +
+                          " maps can be opened; these files were not opened:") +
                 NameList(refused),
             ApplicationTitle, MessageIcon::Warning);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window says about its controls and keys: a hint for each control, by the control's
 // object name, and the "Keys and mouse" reference that lists every binding.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/lifecycle.h"
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "document/mapfile.h"
 #include "document/mapformats.h"
-#include "document/polymapfile.h"
 #include "document/safefile.h"
 #include "editing/backups.h"
 #include "editing/compilecommand.h"
@@ -74,12 +75,18 @@ std::string ExtensionOf(const std::string& path) {
     return PathToUtf8(PathFromUtf8(path).extension());
 }
 
-std::string UnknownExtensionMessage(const std::string& path, const char* verb) {
+std::string UnknownExtensionMessage(const std::string& path, FormatUse use) {
     const std::string ext = ExtensionOf(path);
-    return std::string("Cannot ") + verb + " " + path + ": " +
-           (ext.empty() ? std::string("the name has no extension")
-                        : "the extension \"" + ext + "\" is not a map file's") +
-           ". Maps are .pmk files; old polymaps are .pmp files.";
+    std::string why;
+    if (ext.empty())
+        why = "the name has no extension";
+    else if (FindMapFormat(path))
+        why = "files with the extension \"" + ext + "\" can only be " +
+              (use == FormatUse::Read ? "written" : "read");
+    else
+        why = "the extension \"" + ext + "\" is not a map file's";
+    return std::string("Cannot ") + (use == FormatUse::Read ? "open " : "save ") + path + ": " +
+           why + ". " + MapKindsSentence(use);
 }
 
 void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
@@ -141,9 +148,10 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
 bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& change) {
     Document& d = e.Doc();
     if (!ReadInto(e, "the undo step", false, &state.Bytes)) return false;
-    // Its sector table matches its polygons only if the map was compiled then.
+    // Its sector table matches its polygons only if the map was compiled then; it is saved when
+    // it is what the map's file holds.
     change.SetCompiled(state.Compiled);
-    change.Add(Unsave);
+    change.SetSaved(e.IsSavedState(state.Bytes));
     e.SetSnapshotCompiled(state.Compiled);
     ClearSelections(e);
     e.Controls.WaypointSpecial = 0;
@@ -207,8 +215,8 @@ bool LoadFile(Editor& e, const std::string& path) {
         e.Dialogs().InfoBox("File not found.\n" + path);
         return false;
     }
-    if (FormatOfPath(path) == MapFormat::Unknown) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, "open"), ApplicationTitle,
+    if (!CanReadMapFrom(path)) {
+        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
                                MessageIcon::Warning);
         return false;
     }
@@ -244,10 +252,11 @@ bool LoadFile(Editor& e, const std::string& path) {
 
 void OpenMap(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    const auto path = e.Dialogs().OpenFileDialog({.Filters = ParseFileFilters(MapOpenFilter),
-                                                  .DefaultExtension = "pmk",
-                                                  .InitialDir = e.Controls.MapsDir,
-                                                  .FileName = e.Controls.OpenDialogFileName});
+    const auto path =
+        e.Dialogs().OpenFileDialog({.Filters = ParseFileFilters(MapDialogFilter(FormatUse::Read)),
+                                    .DefaultExtension = DefaultMapExtension(),
+                                    .InitialDir = e.Controls.MapsDir,
+                                    .FileName = e.Controls.OpenDialogFileName});
     if (path && ConfirmDiscardChanges(e)) LoadFile(e, *path);
 }
 
@@ -289,46 +298,44 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
         return false;
     std::string path = e.MapFile;
     if (target == SaveTarget::AskForName) {
-        const auto chosen = e.Dialogs().SaveFileDialog({.Filters = ParseFileFilters(MapSaveFilter),
-                                                        .DefaultExtension = "pmk",
-                                                        .InitialDir = e.Controls.MapsDir,
-                                                        .FileName = e.Controls.SaveDialogFileName});
+        const auto chosen = e.Dialogs().SaveFileDialog(
+            {.Filters = ParseFileFilters(MapDialogFilter(FormatUse::Write)),
+             .DefaultExtension = DefaultMapExtension(),
+             .InitialDir = e.Controls.MapsDir,
+             .FileName = e.Controls.SaveDialogFileName});
         if (!chosen) return false;
         path = *chosen;
     }
 
-    FileReport r;
-    switch (FormatOfPath(path)) {
-        case MapFormat::Unknown:
-            e.Dialogs().MessageBox(UnknownExtensionMessage(path, "save"), ApplicationTitle,
-                                   MessageIcon::Warning);
-            return false;
-        case MapFormat::Pmp: {
-            const std::vector<std::string> losses = PolymapLosses(d);
-            if (!losses.empty()) {
-                std::string text = "The old polymap format cannot hold all of this map:";
-                for (const auto& l : losses) text += "\n- " + l;
-                text += "\n\nSave it as " + path + " anyway?";
-                if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
-                    return false;
-            }
-            KeepBackupBeforeSave(e, path);
-            r = WritePolymapFile(d, path, e.SaveOptions);
-            break;
-        }
-        case MapFormat::Pmk:
-            // The panel takes any text; the file keeps one byte.
-            if (auto problem = MapSettingsSaveProblem(d.Settings)) {
-                e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
-                return false;
-            }
-            KeepBackupBeforeSave(e, path);
-            r = WriteMapFile(d, path, &e, e.SaveOptions);
-            // The bar shows the amount saved.
-            if (r.Ok && !e.Controls.Jet.KeptJetAmount)
-                e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
-            break;
+    const MapFormatEntry* format = FindMapFormat(path);
+    if (!format || !format->Write) {
+        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
+                               MessageIcon::Warning);
+        return false;
     }
+    if (format->Losses) {
+        const std::vector<std::string> losses = format->Losses(d);
+        if (!losses.empty()) {
+            std::string text =
+                std::string("The ") + format->Title + " format cannot hold all of this map:";
+            for (const auto& l : losses) text += "\n- " + l;
+            text += "\n\nSave it as " + path + " anyway?";
+            if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
+                return false;
+        }
+    }
+    // The panel takes any text; the file keeps one byte.
+    if (format->HoldsSettings) {
+        if (auto problem = MapSettingsSaveProblem(d.Settings)) {
+            e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
+            return false;
+        }
+    }
+    KeepBackupBeforeSave(e, path);
+    const FileReport r = format->Write(d, path, &e, e.SaveOptions);
+    // The bar shows the amount saved.
+    if (r.Ok && format->HoldsSettings && !e.Controls.Jet.KeptJetAmount)
+        e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
     if (!r.Ok) {
         e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
@@ -378,10 +385,13 @@ void NewMap(Editor& e) {
         return;
     DocumentChange change(e, "New map", MarkSaved);
     if (!change) return;
-    CleanMap(e);
-    // A new history, whose one step brings the map back.
+    // A new history, whose one step brings back the map as it was before New.
+    if (!e.WriteUndoSnapshot("New map")) {
+        change.Cancel();
+        return;
+    }
     e.History().KeepNewestOnly();
-    e.WriteNewestStep();
+    CleanMap(e);
     d.Scenery.Clear();
     d.PropTop = d.PlacedPropCount = 0;
     d.WayTop = d.WaypointCount = 0;
@@ -396,6 +406,19 @@ void NewMap(Editor& e) {
     e.ChangeMode();
     ShowCounts(e);
     e.UpdateInfoText();
+    // New over a map that was empty already brings nothing back: no step.
+    e.DropStepIfUnchanged(e.History().UndoCount());
+}
+
+// A prop placed and not yet fixed goes before the history moves, with the step its placing
+// took, or it would go on turning with the pointer in the map restored. True when it went: that
+// is the whole Undo. (A scenery only chosen goes on being placed in the map restored.)
+bool EndSceneryPlacing(Editor& e) {
+    EditingState& s = e.Edit;
+    if (!s.PlacingScenery || s.SceneryClicks != 1) return false;
+    CancelSceneryPlacing(e);
+    e.UpdateInfoText();
+    return true;
 }
 
 void Undo(Editor& e) {
@@ -404,11 +427,13 @@ void Undo(Editor& e) {
         AbandonPolygonBeingDrawn(e);
         return;
     }
+    if (EndSceneryPlacing(e)) return;
     StepHistory(e, false);
 }
 
 void Redo(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
+    EndSceneryPlacing(e);
     // A polygon being drawn took a step at its first vertex, which dropped the steps ahead.
     if (e.Edit.DrawnVertexCount > 0) return;
     StepHistory(e, true);
@@ -424,11 +449,13 @@ void UndoSteps(Editor& e, int steps) {
         if (e.Edit.DrawnVertexCount > 0) return;
         if (e.History().UndoCount() < before) --steps;
     }
+    if (EndSceneryPlacing(e)) --steps;
     for (int i = 0; i < steps; ++i)
         if (!StepHistory(e, false)) return;
 }
 
 void RedoSteps(Editor& e, int steps) {
+    if (!e.RefuseWhileCompiling()) EndSceneryPlacing(e);
     for (int i = 0; i < steps; ++i) {
         if (e.RefuseWhileCompiling() || e.Edit.DrawnVertexCount > 0 || !StepHistory(e, true))
             return;
@@ -505,6 +532,8 @@ bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath
     e.Controls.OpenDialogFileName = mapPath;
     e.Controls.MapNameText = {"Name: " + MapNameOfPath(mapPath)};
     DocumentChange opened(e, "Open backup", Unsave);
+    // The map's file holds something else: no state of this map is saved.
+    e.ForgetSavedState();
     return true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's list of the map's problems: the same checks `terramold-cli validate` runs, on the
 // map as it is in the editor, with what a click on a problem shows and the fix it offers.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/recovery.h"
 
 #include <signal.h>
@@ -361,6 +363,8 @@ bool OfferRecoveredMaps(Editor& e) {
         e.Controls.OpenDialogFileName = copy.MapFile;
         e.Controls.MapNameText = {"Name: " + name};
         DocumentChange opened(e, "Open recovered map", Unsave);
+        // Nothing on disk holds it: only a save marks it saved.
+        e.ForgetSavedState();
         e.Recovery().Adopt(copy);
         return true;
     }

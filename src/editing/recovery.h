@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of unsaved maps kept against a crash. While the map has unsaved changes, a copy of it
 // and a small sidecar (the owner's process id, the map's file, the time of the last change) are
 // kept in the recovery folder, written once the user pauses and forced to disk. A save or a clean

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/scenerypanel.h"
 
 #include <algorithm>
@@ -90,11 +92,8 @@ bool AddSceneryEntry(Editor& e, const std::string& name) {
     // The list is part of the map: a step, unless nothing was added.
     DocumentChange change(e, "Add scenery to list", Snapshot);
     if (!change) return false;
+    // Nothing added, no step: the change weighs the map at its end.
     const AddSceneryResult added = AddCustomScenery(d, name, &e);
-    if (added != AddSceneryResult::Added) {
-        change.Cancel();
-        e.DropStepOfAbandonedChange();
-    }
     switch (added) {
         case AddSceneryResult::Added:
             e.Controls.SceneryEntry = d.SceneryCount();

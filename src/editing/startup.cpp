@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/startup.h"
 
 #include <chrono>
@@ -69,11 +71,13 @@ void StartupDefaults(Editor& e) {
     e.Controls.TexturesDir = PathToUtf8(f.TexturesDir());
 
     {
-        DocumentChange fresh(e, "Start up", 0);
+        // The empty map is what the editor starts with, saved: a change taken back to it is
+        // saved again.
+        DocumentChange fresh(e, "Start up", MarkSaved);
         fresh.SetCompiled(false);
+        d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = 0x00FFFFFF;
     }
     e.ForgetSnapshot();
-    d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = 0x00FFFFFF;
     e.ChangeMode();
 }
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLockFile>
 #include <QMenu>
 #include <QMimeData>
@@ -20,7 +23,6 @@
 #include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
-#include <chrono>
 
 #include "art/appicon.h"
 #include "document/ansitext.h"
@@ -41,6 +43,8 @@
 #include "editing/recovery.h"
 #include "editing/startup.h"
 #include "editing/windowlayout.h"
+#include "shell/accessibility.h"
+#include "shell/controlnames.h"
 #include "shell/fileassociation.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
@@ -76,6 +80,16 @@ WindowRect FromQRect(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z: the window's Undo and Redo.
+bool IsHistoryKey(const QEvent& event) {
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return (key.key() == Qt::Key_Z &&
+            (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) ||
+           (key.key() == Qt::Key_Y && mods == Qt::ControlModifier);
+}
+
 // Whether an event is the user's input that may change what the view shows.
 bool IsInput(const QEvent& event) {
     switch (event.type()) {
@@ -92,12 +106,6 @@ bool IsInput(const QEvent& event) {
         default:
             return false;
     }
-}
-
-uint32_t SteadyMilliseconds() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 MouseEvent ToMouseEvent(const QMouseEvent* ev, Qt::MouseButton button) {
@@ -214,6 +222,13 @@ class TForm1::InputWatcher : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (IsInput(*event) || (event->type() == QEvent::MouseMove && watched == form_.Panel1))
             form_.WantFrame();
+        // A box's edits are steps of the map's history: its Undo and Redo keys are the map's
+        // too, or the box would take its text back as a new step and drop the steps ahead.
+        if (event->type() == QEvent::ShortcutOverride && IsHistoryKey(*event) &&
+            watched->isWidgetType() && form_.isAncestorOf(static_cast<QWidget*>(watched))) {
+            event->ignore();
+            return true;
+        }
         return false;
     }
 
@@ -233,10 +248,13 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     if (!options_.Clock) options_.Clock = SteadyMilliseconds;
 
     setFont(InterfaceFont());
+    // Before any control exists, so that assistive technology never sees one without its role.
+    InstallAccessibility();
 
     viewLink_ = std::make_unique<ViewLink>(*this);
     undoLock_ = ClaimUndoName(options_.Paths);
     editor_ = std::make_unique<Editor>(*viewLink_, *dialogs_, options_.Paths);
+    Ed().Clock = options_.Clock;
     loop_ = std::make_unique<IdleLoop>(*editor_, options_.Clock, [this] { Render(); });
     association_ = options_.Association;
     if (!association_) {
@@ -269,6 +287,8 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
         this);
     Problems->installEventFilter(this);
+    DescribeFormControls(this);
+    DescribeProblemsControls(Problems);
 
     // The window manager may resize and maximise the window; it opens at the base layout, which
     // is also the smallest at which every control fits.
@@ -298,6 +318,10 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     });
     inputWatcher_ = std::make_unique<InputWatcher>(*this);
     qApp->installEventFilter(inputWatcher_.get());
+    // Typing in a box is one step only while the box keeps the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (editor_) Ed().EndContinuedEdit();
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (!started_) return;
         if (s == Qt::ApplicationActive) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's main window. It owns the editor, the idle loop, the graphics device (inside the
 // map view) and the view's resources, lays out the tool bar, the map view, the status bar and the
 // side panel, turns its events into calls of the core's rules, and shows what they leave in the

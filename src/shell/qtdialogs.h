@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog seam answered with real Qt message boxes and dialogs.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tools/compile.h"
 
 #include <algorithm>
@@ -12,13 +14,12 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "document/geometry.h"
 #include "document/processors.h"
 #include "document/rounding.h"
 #include "document/samplelattice.h"
+#include "document/threadteam.h"
 #include "tools/compilereference.h"
 
 namespace terramold {
@@ -543,9 +544,7 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
     std::atomic<size_t> nextPiece{0};
     std::atomic<bool> stop{false};
     alignas(64) std::atomic<int64_t> columnsDone{0};
-    std::atomic<int> running{0};
     std::mutex mutex;  // guards `searching`, `outstanding` and the lists of `pieces`
-    std::condition_variable finished;
     std::vector<Piece*> searching;
     // With nothing left to begin, an idle thread takes the upper half of the piece with the most
     // work left, when that half would take longer than a few set-ups of a new piece (judged
@@ -641,34 +640,18 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
                 FillStrip(piece->Strip - SectorsNum, pieces[static_cast<size_t>(piece->Strip)], map,
                           candidates, filled);
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        if (--running == 0) finished.notify_all();
     };
-    std::vector<std::thread> pool;
-    running = threads;
-    for (int t = 0; t < threads; ++t) {
-        try {
-            pool.emplace_back(runStrips);
-        } catch (const std::system_error&) {
-            --running;  // no more threads to be had: those already started do the work
-        }
-    }
-    if (pool.empty()) {
-        running = 1;
-        runStrips();
-    }
+    // The calling thread keeps the progress (and the window) going while the team searches.
     bool stopped = false;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (finished.wait_for(lock, PumpInterval, [&] { return running == 0; })) break;
-        }
-        if (!stopped && report(columnsDone.load())) {
-            stopped = true;
-            stop = true;
-        }
-    }
-    for (std::thread& t : pool) t.join();
+    ThreadTeam team(threads + 1);
+    team.RunPumping(
+        team.Size(), [&](int) { runStrips(); }, PumpInterval,
+        [&] {
+            if (!stopped && report(columnsDone.load())) {
+                stopped = true;
+                stop = true;
+            }
+        });
     if (stopped || report(columnsDone.load())) return false;
 
     for (int sx = -SectorsNum; sx <= SectorsNum; ++sx)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compile Map: moves the map around the origin, chooses the sector size from its extent and
 // enters every polygon into the sectors whose 5-unit sample points it contains.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces both sample loops share, and the reference loop itself: every polygon tested at
 // every sample point, in the order the sector lists are defined by.
 #pragma once

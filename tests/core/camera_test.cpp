@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/camera.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,39 @@ TEST(Camera, FitShowsTheWholeRectangleCentred) {
         if (c.zoomed) {  // and it fills one of the two directions
             EXPECT_TRUE(std::abs(br.X - tl.X - c.w) < 2 || std::abs(br.Y - tl.Y - c.h) < 2);
         }
+    }
+}
+
+// A thumbnail takes the map's shape, its longer side the size asked for, and the fit fills it.
+TEST(Camera, FitPictureSizeTakesTheMapsShapeWithinTheLongestSide) {
+    struct Case {
+        MapRect r;
+        int longest;
+        int w, h, margin;
+    };
+    const Case cases[] = {
+        {{-1000, -250, 1000, 250}, 256, 256, 76, 8},  // wide: 240 x 60 inside the margins
+        {{0, 0, 100, 4000}, 128, 19, 128, 8},         // tall: the other way round
+        {{0, 0, 50, 30}, 256, 66, 46, 8},             // small: never above 100 %
+        {{5, 5, 5, 5}, 256, 16, 16, 8},               // one point: the margins alone
+        {{0, 0, 3000, 3000}, 32, 32, 32, 2},          // a small picture, a small margin
+        {{0, 0, 8000, 10}, 64, 64, 8, 4},             // a flat map keeps some height
+        {{0, 0, 640, 480}, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const PictureSize p = FitPictureSize(c.r, c.longest, 8);
+        EXPECT_EQ(p.Width, c.w) << c.longest << " " << c.r.Right;
+        EXPECT_EQ(p.Height, c.h) << c.longest << " " << c.r.Right;
+        EXPECT_EQ(p.Margin, c.margin) << c.longest;
+        EXPECT_LE(std::max(p.Width, p.Height), c.longest);
+        // FitCamera, given the picture, shows the whole map within it.
+        const ViewCamera cam = FitCamera(c.r, p.Width, p.Height, p.Margin);
+        const ScreenPoint tl = MapToScreen(cam, c.r.Left, c.r.Top);
+        const ScreenPoint br = MapToScreen(cam, c.r.Right, c.r.Bottom);
+        EXPECT_GE(tl.X, -1.0f);
+        EXPECT_GE(tl.Y, -1.0f);
+        EXPECT_LE(br.X, p.Width + 1.0f);
+        EXPECT_LE(br.Y, p.Height + 1.0f);
     }
 }
 

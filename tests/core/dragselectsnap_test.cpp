@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What map authors reach for beyond the text's rules: Alt + drag selecting many polygons at once,
 // vertices snapping to the grid, and Esc ending what is in progress, through the mouse events
 // and the frames of the idle pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's problems: each check on a map that has exactly that problem and on the sound map, the
 // same through validate of the file saved and in the editor's list after opening it; maps a
 // compile makes sound, which must then show no error or warning; and validate's reading of a

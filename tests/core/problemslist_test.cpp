@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's problems list without the window: it agrees with validate, a click shows the
 // problem, and each offered fix goes through a command that Undo takes back.
 #include "editing/problemslist.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of unsaved maps kept against a crash: written after a pause, removed by a save and a
 // clean close, offered at the next start when their owner is gone.
 #include "editing/recovery.h"

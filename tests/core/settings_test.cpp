@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: its ini rules and their bad input, the settings' defaults and ranges, the
 // colour file, the options dialog's number rules and where the files go.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map named at start-up, the offer to move it into the maps folder, and screenshot names.
 #include "editing/startup.h"
 

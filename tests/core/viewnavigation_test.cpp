@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving about the map while editing: the middle button drags the view, and a drag that reaches
 // the view's edge scrolls it along.
 #include <gtest/gtest.h>

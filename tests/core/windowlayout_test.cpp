@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's areas at any size and where it opens again.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of docs/first-map.md on the real window, with real clicks: they lead from a new map to
 // one the game can play, with nothing in the Problems window but notes. With
 // TERRAMOLD_GUIDE_SHOTS=DIR set, the guide's pictures are written into DIR as the steps go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys, hints and drops with real events: Ctrl+S and Ctrl+Shift+S, Esc, the
 // tooltips, the "Keys and mouse" reference, the status bar's cursor point, files dropped on the
 // window and on the Scenery tab.

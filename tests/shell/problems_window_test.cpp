@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Problems window on the real editor: it lists a broken waypoint link of the open map, a
 // click on it selects that waypoint on its tab, and its fix removes the link until Undo.
 #include <QListWidget>

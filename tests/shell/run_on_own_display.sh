@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a window test on an X display of its own. Window tests run side by side on one display
 # move each other's pointer and cover each other's windows, so a move or a click can land on
 # another test's window. Xvfb picks a free display number itself (-displayfd), which two runs

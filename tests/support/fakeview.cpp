@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "support/fakeview.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ EditorFixture::EditorFixture(const std::string& name) {
     paths.BackupsDir = Root / "data" / "backups";
     paths.RecoveryDir = Root / "data" / "recovery";
     E = std::make_unique<Editor>(View, Dialogs, paths);
+    E->Clock = [this] { return Now; };
 }
 
 void EditorFixture::StartUp() {

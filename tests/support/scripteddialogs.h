@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs as tests answer them: every message and dialog shown is recorded word for word with
 // its caption and icon, and questions take their answers from a script (No, Cancel or nothing
 // chosen once it ends).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A graphics device that draws nothing and records every call with its arguments, and a small
 // game folder of named stand-in textures, for checking what a frame draws.
 #pragma once
