@@ -62,8 +62,7 @@ TEST_F(ProblemsWindowTest, ABrokenLinkIsListedSelectedAndRemovedUntilUndo) {
     ProblemsWindow* w = Form->Problems;
     ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
     EXPECT_TRUE(Form->ProblemsButton->isChecked());
-    const QString words =
-        QStringLiteral("leads to waypoint %1, which does not exist").arg(gone);
+    const QString words = QStringLiteral("leads to waypoint %1, which does not exist").arg(gone);
     const int row = RowWith(words);
     ASSERT_GE(row, 0);
     EXPECT_FALSE(w->FixButton->isEnabled());
