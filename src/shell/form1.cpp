@@ -28,6 +28,7 @@
 #include "document/ansitext.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/about.h"
 #include "editing/backups.h"
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
@@ -635,6 +636,10 @@ void TForm1::BuildHelpPanel() {
     KeysButton = MakeButton(HelpPanel, "KeysButton", "Keys and mouse...", 8, y - 4, 110);
     commands_.Add(KeysButton, "KeysButtonClick", "KeysAndMouseText");
     connect(KeysButton, &QPushButton::clicked, this, [this] { KeysButtonClick(); });
+    // The version, the licence and the libraries', beside it.
+    AboutButton = MakeButton(HelpPanel, "AboutButton", "About...", 122, y - 4, 48);
+    commands_.Add(AboutButton, "AboutButtonClick", "AboutText");
+    connect(AboutButton, &QPushButton::clicked, this, [this] { AboutButtonClick(); });
     HelpPanel->hide();
 }
 
@@ -963,6 +968,10 @@ void TForm1::EscapeKey() {
 
 void TForm1::KeysButtonClick() {
     Dialogs().MessageBox(KeysAndMouseText(), KeysAndMouseTitle, MessageIcon::Information);
+}
+
+void TForm1::AboutButtonClick() {
+    Dialogs().MessageBox(AboutText(qVersion()), AboutTitle, MessageIcon::Information);
 }
 
 void TForm1::ShowModeText(const std::string& text) {
