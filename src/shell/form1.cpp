@@ -734,7 +734,7 @@ void TForm1::FormActivate() {
 bool TForm1::StartDevicePart() {
     if (fallbackWarning_) {
         fallbackWarning_ = false;
-        Dialogs().MessageBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
+        Dialogs().OkBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
     }
     GraphicsDevice* device = Panel1->Device();
     if (!device) {
@@ -755,11 +755,10 @@ bool TForm1::StartDevicePart() {
             // leaving a dead view.
             std::string missing;
             resources_->LoadGfxTextures(&missing);
-            Dialogs().MessageBox(
-                "Cannot load the editor's icon " +
-                    PathToUtf8(options_.Paths.Folders.GfxDir() / missing) +
-                    ".\nThe map view stays empty until the GFX folder is complete.",
-                "Error", MessageIcon::Error);
+            Dialogs().OkBox("Cannot load the editor's icon " +
+                                PathToUtf8(options_.Paths.Folders.GfxDir() / missing) +
+                                ".\nThe map view stays empty until the GFX folder is complete.",
+                            "Error", MessageIcon::Error);
             return false;
         }
         case StartupResult::OverlayFailed:
@@ -967,7 +966,7 @@ void TForm1::EscapeKey() {
 }
 
 void TForm1::KeysButtonClick() {
-    Dialogs().MessageBox(KeysAndMouseText(), KeysAndMouseTitle, MessageIcon::Information);
+    Dialogs().OkBox(KeysAndMouseText(), KeysAndMouseTitle, MessageIcon::Information);
 }
 
 void TForm1::AboutButtonClick() {
@@ -1196,8 +1195,8 @@ void TForm1::Button14Click() {
     const QImage rgb = argb.convertToFormat(QImage::Format_RGB888);
     const QString file = Q(PathToUtf8(*path));
     if (!rgb.save(file, "BMP"))
-        Dialogs().MessageBox("Could not write the screenshot " + PathToUtf8(*path) + ".",
-                             ApplicationTitle, MessageIcon::Error);
+        Dialogs().OkBox("Could not write the screenshot " + PathToUtf8(*path) + ".",
+                        ApplicationTitle, MessageIcon::Error);
 }
 
 void TForm1::WMSysCommand(bool maximise) {
