@@ -29,7 +29,9 @@ checks+=',-bugprone-implicit-widening-of-multiplication-result,-bugprone-misplac
 build="${TERRAMOLD_TIDY_BUILD_DIR:-$root/build-tidy}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTERRAMOLD_WITH_QT=OFF \
   -DTERRAMOLD_BENCH=OFF >/dev/null
-ls src/document/*.cpp src/tools/*.cpp src/editing/*.cpp |
+# The platform layer's POSIX half is what this system compiles; the Windows half is built by the
+# cross-compiler with the same warnings.
+ls src/platform/*.cpp src/platform/posix/*.cpp src/document/*.cpp src/tools/*.cpp src/editing/*.cpp |
   xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
     --checks="$checks" 2>/dev/null
 echo "style checks passed"

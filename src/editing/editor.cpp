@@ -64,7 +64,7 @@ bool Editor::WriteUndoSnapshot(const std::string& name) {
     UndoHistory::State state;
     std::string error;
     if (!EncodeState(state, error)) {
-        dialogs_.MessageBox(
+        dialogs_.OkBox(
             "The undo snapshot could not be written, so the change was not made.\n" + error,
             ApplicationTitle, MessageIcon::Error);
         return false;
@@ -243,7 +243,7 @@ void Editor::ShowFatalError(const std::string& text) {
         if (WriteMapFile(Doc(), rescue, nullptr).Ok)
             message += "\n\nThe map was not saved; a copy of it was written to " + rescue + ".";
     }
-    dialogs_.MessageBox(message, "Error", MessageIcon::Error);
+    dialogs_.OkBox(message, "Error", MessageIcon::Error);
 }
 
 bool Editor::RefuseWhileCompiling() {

@@ -96,7 +96,7 @@ void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
     for (size_t i = 0; i < r.Warnings.size() && i < shown; ++i) text += "\n" + r.Warnings[i];
     if (r.Warnings.size() > shown)
         text += "\nand " + std::to_string(r.Warnings.size() - shown) + " more.";
-    e.Dialogs().MessageBox(text, ApplicationTitle, MessageIcon::Warning);
+    e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
 }
 
 // Reads `path` (or, when given, `bytes` named by `path`) into the open document, keeping the map
@@ -121,7 +121,7 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
     if (!r.Ok) {
         d.Settings = before;
         e.Controls.Jet = jetBefore;
-        e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
     if (!refreshed) {
@@ -169,10 +169,9 @@ bool StepHistory(Editor& e, bool forward) {
     UndoHistory::State current;
     std::string error;
     if (!e.EncodeState(current, error)) {
-        e.Dialogs().MessageBox(
-            std::string(forward ? "Redo" : "Undo") +
-                " keeps the map as it is now, and this map cannot be kept: " + error,
-            ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(std::string(forward ? "Redo" : "Undo") +
+                              " keeps the map as it is now, and this map cannot be kept: " + error,
+                          ApplicationTitle, MessageIcon::Error);
         return false;
     }
     DocumentChange change(e, forward ? "Redo" : "Undo", 0);
@@ -216,8 +215,8 @@ bool LoadFile(Editor& e, const std::string& path) {
         return false;
     }
     if (!CanReadMapFrom(path)) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
-                               MessageIcon::Warning);
+        e.Dialogs().OkBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
+                          MessageIcon::Warning);
         return false;
     }
     const std::string name = MapNameOfPath(path);
@@ -309,8 +308,8 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
 
     const MapFormatEntry* format = FindMapFormat(path);
     if (!format || !format->Write) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
-                               MessageIcon::Warning);
+        e.Dialogs().OkBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
+                          MessageIcon::Warning);
         return false;
     }
     if (format->Losses) {
@@ -327,7 +326,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     // The panel takes any text; the file keeps one byte.
     if (format->HoldsSettings) {
         if (auto problem = MapSettingsSaveProblem(d.Settings)) {
-            e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
+            e.Dialogs().OkBox(*problem, ApplicationTitle, MessageIcon::Warning);
             return false;
         }
     }
@@ -337,7 +336,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     if (r.Ok && format->HoldsSettings && !e.Controls.Jet.KeptJetAmount)
         e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
     if (!r.Ok) {
-        e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
     e.Recent.RegistFileNameToHistory(path);
@@ -466,8 +465,8 @@ bool RebuildDocument(Editor& e, DocumentChange& change) {
     UndoHistory::State state;
     std::string error;
     if (!e.EncodeState(state, error)) {
-        e.Dialogs().MessageBox("The map could not be rebuilt: " + error, ApplicationTitle,
-                               MessageIcon::Error);
+        e.Dialogs().OkBox("The map could not be rebuilt: " + error, ApplicationTitle,
+                          MessageIcon::Error);
         return false;
     }
     return RestoreState(e, state, change);
@@ -480,8 +479,8 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     {
         std::string error;
         if (!e.EncodeState(kept, error)) {
-            e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
-                                   MessageIcon::Error);
+            e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle,
+                              MessageIcon::Error);
             return false;
         }
     }
@@ -518,8 +517,7 @@ bool CanCarryMapOver(Editor& e) {
     UndoHistory::State probe;
     std::string error;
     if (e.EncodeState(probe, error)) return true;
-    e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
-                           MessageIcon::Error);
+    e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle, MessageIcon::Error);
     return false;
 }
 
