@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game folder the build lays out: every file the editor loads, in the sizes the renderer
 // assumes, with pure green where the picture is meant to be see-through, and demo maps that read
 // back cleanly and show every kind of object.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QImage>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,8 +15,10 @@
 #include <set>
 #include <string>
 
+#include "art/appicon.h"
 #include "document/mapfile.h"
 #include "document/polymapfile.h"
+#include "platform/process.h"
 
 namespace fs = std::filesystem;
 using namespace terramold;
@@ -267,7 +270,7 @@ std::string ReadAll(const fs::path& file) {
 // Two runs give the same bytes: nothing depends on the clock or on chance.
 TEST(GameFolder, GenerationIsReproducible) {
     const fs::path work =
-        fs::temp_directory_path() / ("terramold-art-" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("terramold-art-" + std::to_string(OwnProcessId()));
     fs::remove_all(work);
     for (const char* run : {"a", "b"}) {
         const std::string cmd = std::string("\"") + TERRAMOLD_ARTGEN + "\" --game-dir \"" +
@@ -285,6 +288,33 @@ TEST(GameFolder, GenerationIsReproducible) {
     }
     EXPECT_GT(files, 100);
     fs::remove_all(work);
+}
+
+// The desktop's icons: each drawn in every size and written as SVG from one list of shapes,
+// inside the 64-unit box, with the box's corners left clear (a rounded tile, a page).
+TEST(DesktopIcons, PicturesAndScalableIconsComeFromTheSameShapes) {
+    using art::IconKind;
+    for (IconKind kind : {IconKind::Application, IconKind::MapFile, IconKind::PolymapFile}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::vector<art::IconLayer> layers = art::IconLayers(kind);
+        ASSERT_GT(layers.size(), 5u);
+        for (const art::IconLayer& l : layers) {
+            const QRectF box = l.Path.boundingRect();
+            EXPECT_TRUE(QRectF(0, 0, 64, 64).contains(box)) << box.x() << " " << box.y();
+            EXPECT_TRUE(l.Fill.isValid() || l.Stroke.isValid());
+        }
+        QXmlStreamReader svg(QString::fromStdString(art::IconSvg(layers)));
+        size_t paths = 0;
+        while (!svg.atEnd())
+            if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == u"path") ++paths;
+        EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+        EXPECT_EQ(paths, layers.size());
+        for (int size : {16, 256}) {
+            const QImage img = art::DrawIcon(layers, size);
+            EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+            EXPECT_EQ(qAlpha(img.pixel(size / 2, size * 3 / 4)), 255);
+        }
+    }
 }
 
 }  // namespace

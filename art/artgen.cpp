@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game folder: the editor's icons, the textures, the scenery images and the demo
 // maps, all drawn by this program. Run by the build; the same input gives the same files.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo maps of the game folder, built with the document's own functions.
 #pragma once
 

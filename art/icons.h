@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's own icons: every file it loads from its GFX folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds a map document piece by piece with the document's own rules: polygons ordered and given
 // their normals as the editor does, props sized from their images, waypoints in their slots.
 #pragma once

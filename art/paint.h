@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing helpers shared by the generated artwork: a fixed random sequence, tileable noise, and
 // the step that turns a painted picture into an image with pure green as its transparent colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A quick picture of a map for looking at the demo maps while they are made; the editor's own
 // renderer is elsewhere. Everything is fitted into the picture.
 #pragma once

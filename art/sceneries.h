@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenery images of the game folder: every name of the old format's catalogue and a few more in
 // other formats, drawn so that they look like what they are called.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polygon textures of the game folder: the default one and a few more to choose from.
 #pragma once
 

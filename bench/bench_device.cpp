@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software device on one core: 10000 textured triangles in a 640 x 480 frame, a few
 // thousand sprites, and both together as one frame. Frames per second are reported as the
 // "fps" counter.

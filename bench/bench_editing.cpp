@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing a full map with the mouse: one frame's worth of dragging 500 multi-selected polygons
 // (the move, the overlay rebuilt, the polygon buffer uploaded; the drawing of the frame apart),
 // the same for one polygon, and a selecting click on a stack of polygons, on a map of 10000

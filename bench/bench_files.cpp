@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the largest map the document can hold, each against a plain copy (in
 // memory) or a plain read/write (on disk) of the same bytes, which is the limit to compare with.
 // Parse and ParseLimit both build a fresh document and move every byte of the file into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenery images looked up without regard to case: names that are not found exactly, in a folder
 // of many files. One lookup at a time lists the folder for each name (names × files); a run of
 // lookups lists it once (names + files), as reading or saving a map does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's problems on the largest legal map: what the editor's problems list costs after every
 // change, and the parts of it.
 #include <benchmark/benchmark.h>
@@ -25,7 +26,6 @@ std::unique_ptr<Document> CompiledLargest() {
 
 MapCheckInputs Inputs(const Document& d) {
     MapCheckInputs in;
-    in.SectorTableCurrent = SectorTableCurrent(d);
     in.MissingImages.assign(static_cast<size_t>(d.SceneryCount()) + 1, 0);
     return in;
 }

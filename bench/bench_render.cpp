@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of a full map: 10000 polygons in view, 5000 sceneries (16 x 15 to 44 x 36 pixels),
 // 255 spawn points, 128 colliders and 4999 waypoints in a chain of links, on the software device
 // at 640 x 480 and spread over the 1920 x 1080 and 3840 x 2160 views of a maximised editor, and the

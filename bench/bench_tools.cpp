@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map tools on a full map of 10000 polygons and the software device's buffers: one frame of
 // the Darken brush (every vertex measured, the buffers uploaded) against the upload alone, and
 // SendBack of 500 polygons with a full sector table renumbered, against the undo snapshot that

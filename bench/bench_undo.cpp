@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history on the largest legal map: what a change adds to its edit (the step taken
 // before it) against the one snapshot file the editor used to write, an Undo and a Redo, and the
 // memory 200 steps take.

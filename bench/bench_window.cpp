@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window as a map author meets it: from making the window to its first drawn frame
 // (a demo map, the largest legal map), opening the largest map the document holds, the frame rate
 // drawing frame after frame, the processor time of the whole process (every thread, the OpenGL

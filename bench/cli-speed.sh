@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # terramold-cli as whole processes: start-up (info of a demo map), convert of the largest map
 # against cp plus fsync, and render of the largest map at 4096 x 4096 (time, peak memory, file
 # size). Usage: bench/cli-speed.sh [BUILD_DIR]. Best of five runs; peak memory from /usr/bin/time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents kept from one fuzz input to the next and reset by copying a fresh one, which reuses
 // their tables: allocating 3.3 MB afresh for every input spends most of a run in page faults.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings file, and as the colour dialog's custom colours file: the reader takes
 // them without fault, keeps every byte it does not change, and changes only the line it writes.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes: the map reader either refuses them or yields a document that writes and reads
 // back to the same bytes, and that the document's own operations handle without fault.
 #include <cstdint>

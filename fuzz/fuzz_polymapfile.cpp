@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes: the polymap reader either refuses them or yields a document that writes a record
 // which reads back to the same record.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes seed files for the fuzzers: an empty map and one with a little of everything.
 #include <cstdio>
 #include <memory>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws a small map in the real editor, as a map author would, under a virtual X display, and
 # keeps a screenshot of each step in docs/editing/: drawing, selecting, dragging, dividing; then
 # opens the demo map fortress for docs/editor.png, the README's picture of the whole window.

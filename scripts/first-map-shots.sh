@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the pictures of docs/first-map.md from the real window: the guide's window test walks its
 # steps with real clicks and writes the window at each, then terramold-cli renders the saved map.
 # Run it after a build (./scripts/build.sh); look at the pictures before committing them.

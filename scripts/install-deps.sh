@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing Terramold need. As root it
 # runs apt-get itself; otherwise it prints the exact command and stops.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the file-reader fuzzers with clang and runs each for a bounded time (seconds, default 60).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

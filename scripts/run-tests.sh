@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Terramold and runs every test. The OpenGL tests need a display: without one, a virtual
 # X display is started for the run.
 set -euo pipefail

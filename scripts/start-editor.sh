@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Terramold and starts the editor on the demo game folder that the build lays out, with a
 # demo map open (or the map named on the command line).
 set -euo pipefail

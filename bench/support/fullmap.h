@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest map the document holds, for the benchmarks: 10000 polygons, every sector cell full,
 // 1000 scenery entries, 5000 props, every spawn point and collider, 4999 waypoints with 20
 // connections each.

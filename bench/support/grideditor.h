@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editor over the software device's buffers with a full grid map, for the benchmarks of the
 // editing rules and tools.
 #pragma once

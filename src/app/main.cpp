@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terramold, the map editor of Korvan.
 #include <QApplication>
 #include <QCommandLineParser>

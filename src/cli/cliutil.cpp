@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "cli/cliutil.h"
 
 #include <cerrno>
@@ -10,7 +12,6 @@
 #include "document/imagesize.h"
 #include "document/mapformats.h"
 #include "document/mapsettings.h"
-#include "document/polymapfile.h"
 #include "document/safefile.h"
 
 namespace terramold::cli {
@@ -104,11 +105,11 @@ GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0) {
 }
 
 fs::path ProgramDir(const char* argv0) {
-    // The kernel's name of the running program, links resolved (bin/ holds a link to it).
+    // The system's name of the running program (links resolved: bin/ holds a link to it), which
+    // a start through PATH does not give in argv[0].
+    if (const fs::path self = ExecutablePath(); !self.empty()) return self.parent_path();
     std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && self.is_absolute()) return self.parent_path();
-    return fs::absolute(argv0, ec).parent_path();
+    return fs::absolute(PathFromUtf8(argv0), ec).parent_path();
 }
 
 bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,
@@ -124,14 +125,19 @@ std::optional<int32_t> GameFolderHost::SceneryFileDate(const std::string& name) 
     return scenery_.Date(Cp1252ToUtf8(name));
 }
 
-FileReport WriteByExtension(const char* command, Document& doc, const std::string& out,
+FileReport WriteByExtension(const char* command, const Document& doc, const std::string& out,
                             DocumentHost* host, const WriteOptions& options) {
-    if (FormatOfPath(out) != MapFormat::Pmp) return WriteMapFile(doc, out, host, options);
-    for (const auto& loss : PolymapLosses(doc))
-        std::fprintf(stderr, "terramold-cli %s: warning: %s: not kept: %s\n", command, out.c_str(),
-                     loss.c_str());
-    FileReport r = WritePolymapFile(doc, out, options);
-    // The editor shows the file name refusal as it stands; here it must say which file.
+    const MapFormatEntry* format = FindMapFormat(out);
+    if (format && format->Losses) {
+        for (const auto& loss : format->Losses(doc))
+            std::fprintf(stderr, "terramold-cli %s: warning: %s: not kept: %s\n", command,
+                         out.c_str(), loss.c_str());
+    }
+    FileReport r = format && format->Write ? format->Write(doc, out, host, options) : FileReport{};
+    if (!format || !format->Write)
+        r.Error = "the output must end in " + MapExtensions(FormatUse::Write, "or");
+    // The editor shows some refusals (the old format's file name) as they stand; here each must
+    // say which file.
     if (!r.Ok && r.Error.rfind(out, 0) != 0) r.Error = out + ": " + r.Error;
     return r;
 }

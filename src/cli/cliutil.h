@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the commands: argument parsing, the game folders, the host that gives the
 // readers image sizes and file dates from the game folder.
 #pragma once
@@ -65,7 +66,7 @@ class GameFolderHost : public NullDocumentHost {
 // Writes `doc` in the format that OUT's extension names (the caller has checked that it names
 // one). Before an old-format write, what that format cannot hold is printed as warnings. Every
 // message names OUT.
-FileReport WriteByExtension(const char* command, Document& doc, const std::string& out,
+FileReport WriteByExtension(const char* command, const Document& doc, const std::string& out,
                             DocumentHost* host, const WriteOptions& options);
 
 // Prints the report's warnings to stderr, prefixed with the command; returns whether it was ok.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of terramold-cli. Each returns the exit status: 0 success, 1 bad input, 2 usage.
 #pragma once
 

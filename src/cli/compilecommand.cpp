@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // compile: Compile Map from the command line.
 #include <cstdio>
 #include <memory>
@@ -66,8 +67,10 @@ int RunCompile(const Args& args, const char* argv0) {
     }
     const std::string& in = a.Positional[0];
     const std::string& out = a.Positional[1];
-    if (FormatOfPath(in) == MapFormat::Unknown)
-        return UsageError("compile", in + ": the input must end in .pmk or .pmp", CompileUsage);
+    if (!CanReadMapFrom(in))
+        return UsageError("compile",
+                          in + ": the input must end in " + MapExtensions(FormatUse::Read, "or"),
+                          CompileUsage);
     if (FormatOfPath(out) != MapFormat::Pmk)
         return UsageError("compile",
                           out +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // new, info, validate, convert: the commands that read and write map files.
 #include <cstdio>
 #include <memory>
@@ -115,8 +116,10 @@ int RunNew(const Args& args, const char*) {
     std::string error;
     if (!ParseRandomId(a, options.RandomId, error)) return UsageError("new", error, NewUsage);
     const std::string& out = a.Positional[0];
-    if (FormatOfPath(out) == MapFormat::Unknown)
-        return UsageError("new", out + ": the output must end in .pmk or .pmp", NewUsage);
+    if (!CanWriteMapTo(out))
+        return UsageError("new",
+                          out + ": the output must end in " + MapExtensions(FormatUse::Write, "or"),
+                          NewUsage);
     auto doc = std::make_unique<Document>();
     return PrintReport("new", WriteByExtension("new", *doc, out, nullptr, options)) ? 0 : 1;
 }
@@ -130,12 +133,15 @@ int RunInfo(const Args& args, const char* argv0) {
     if (!a.Error.empty()) return UsageError("info", a.Error, InfoUsage);
     if (a.Positional.size() != 1) return UsageError("info", "give one map file", InfoUsage);
     const std::string& path = a.Positional[0];
-    if (FormatOfPath(path) == MapFormat::Unknown)
-        return UsageError("info", path + ": a map file ends in .pmk or .pmp", InfoUsage);
+    if (!CanReadMapFrom(path))
+        return UsageError("info",
+                          path + ": a map file ends in " + MapExtensions(FormatUse::Read, "or"),
+                          InfoUsage);
 
     // Nothing info shows depends on the scenery images of a .pmk file, so they are not looked
     // up; those of the old catalogue are, as a missing one is worth the warning.
-    const bool legacy = FormatOfPath(path) == MapFormat::Pmp;
+    const MapFormatEntry& format = *FindMapFormat(path);
+    const bool legacy = format.Legacy;
     std::optional<GameFolderHost> host;
     if (legacy) host.emplace(ResolveGameFolders(a, argv0));
     auto doc = std::make_unique<Document>();
@@ -159,7 +165,7 @@ int RunInfo(const Args& args, const char* argv0) {
         bool Number;
     };
     const Field fields[] = {
-        {"format", legacy ? "PMP" : "PMK", false},
+        {"format", format.Name, false},
         {"version", std::to_string(r.Version), true},
         {"name", legacy ? "" : Cp1252ToUtf8(s.MapName), false},
         {"texture", Cp1252ToUtf8(doc->TextureName), false},
@@ -217,8 +223,10 @@ int RunValidate(const Args& args, const char* argv0) {
     if (!a.Error.empty()) return UsageError("validate", a.Error, ValidateUsage);
     if (a.Positional.size() != 1) return UsageError("validate", "give one map file", ValidateUsage);
     const std::string& path = a.Positional[0];
-    if (FormatOfPath(path) == MapFormat::Unknown)
-        return UsageError("validate", path + ": a map file ends in .pmk or .pmp", ValidateUsage);
+    if (!CanReadMapFrom(path))
+        return UsageError("validate",
+                          path + ": a map file ends in " + MapExtensions(FormatUse::Read, "or"),
+                          ValidateUsage);
     GameFolderHost host(ResolveGameFolders(a, argv0));
     const MapValidation v = ValidateMapFile(path, host.Folders().SceneryDir(), host);
     if (!v.Read.Ok) {
@@ -245,10 +253,14 @@ int RunConvert(const Args& args, const char* argv0) {
         return UsageError("convert", error, ConvertUsage);
     const std::string& in = a.Positional[0];
     const std::string& out = a.Positional[1];
-    if (FormatOfPath(in) == MapFormat::Unknown)
-        return UsageError("convert", in + ": the input must end in .pmk or .pmp", ConvertUsage);
-    if (FormatOfPath(out) == MapFormat::Unknown)
-        return UsageError("convert", out + ": the output must end in .pmk or .pmp", ConvertUsage);
+    if (!CanReadMapFrom(in))
+        return UsageError("convert",
+                          in + ": the input must end in " + MapExtensions(FormatUse::Read, "or"),
+                          ConvertUsage);
+    if (!CanWriteMapTo(out))
+        return UsageError("convert",
+                          out + ": the output must end in " + MapExtensions(FormatUse::Write, "or"),
+                          ConvertUsage);
     if (IsSameFile(in, out))
         return UsageError("convert", out + ": is the input file; give another output",
                           ConvertUsage);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render: one frame of a map with the software device, written as a PNG picture.
 #include <QGuiApplication>
 #include <cstdio>
@@ -21,7 +22,7 @@ namespace {
 
 const char* const RenderUsage =
     "Usage: terramold-cli render MAP OUT.png [--camera X Y] [--zoom F] [--wireframe]\n"
-    "                            [--grid 1|2|3] [--size WxH] [--fit] [--waypoints]\n"
+    "                            [--grid 1|2|3] [--size WxH|N] [--fit] [--waypoints]\n"
     "                            [--any-name] [--game-dir DIR]\n"
     "Draws one frame of MAP (.pmk or .pmp) as the editor's view shows it, with the map's own\n"
     "texture and sceneries from the game folder, and writes it to OUT.png.\n"
@@ -32,7 +33,8 @@ const char* const RenderUsage =
     "  --grid N        the grid overlay On - N\n"
     "  --size WxH      picture size in pixels (default 640x480, at most 8192 a side)\n"
     "  --fit           zoom and centre so that the whole map is in the picture; the view stays\n"
-    "                  unzoomed when the map fits at 100 %\n"
+    "                  unzoomed when the map fits at 100 %. With --size N, the picture takes\n"
+    "                  the map's shape, its longer side at most N pixels (a thumbnail)\n"
     "  --waypoints     show waypoints and their links, as the Waypoints tab does\n"
     "  --any-name      write the picture even though OUT does not end in .png\n"
     "  --game-dir DIR  the game folder holding Terramold/GFX/, Textures/ and Scenery-gfx/\n"
@@ -52,9 +54,7 @@ class StderrDialogs : public NullDialogs {
         Print(text);
         return false;
     }
-    void MessageBox(const std::string& text, const std::string&, MessageIcon) override {
-        Print(text);
-    }
+    void OkBox(const std::string& text, const std::string&, MessageIcon) override { Print(text); }
 
   private:
     static void Print(const std::string& text) {
@@ -62,9 +62,15 @@ class StderrDialogs : public NullDialogs {
     }
 };
 
-bool ParseSize(const std::string& text, int& w, int& h) {
+// WxH, or N alone (longest is then true and w = h = N).
+bool ParseSize(const std::string& text, int& w, int& h, bool& longest) {
     const auto x = text.find_first_of("xX");
-    if (x == std::string::npos) return false;
+    longest = x == std::string::npos;
+    if (longest) {
+        if (!ParseInt(text, w) || w < 1 || w > SoftwareDevice::MaxSize) return false;
+        h = w;
+        return true;
+    }
     return ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) && w >= 1 && h >= 1 &&
            w <= SoftwareDevice::MaxSize && h <= SoftwareDevice::MaxSize;
 }
@@ -98,8 +104,10 @@ int RunRender(const Args& args, const char* argv0) {
         return UsageError(Cmd, "give a map file and a picture file", RenderUsage);
     const std::string& mapPath = a.Positional[0];
     const std::string& outPath = a.Positional[1];
-    if (FormatOfPath(mapPath) == MapFormat::Unknown)
-        return UsageError(Cmd, mapPath + ": a map file ends in .pmk or .pmp", RenderUsage);
+    if (!CanReadMapFrom(mapPath))
+        return UsageError(Cmd,
+                          mapPath + ": a map file ends in " + MapExtensions(FormatUse::Read, "or"),
+                          RenderUsage);
     // A slip of the words (MAP MAP, or a map name where the picture goes) must not cost a map.
     if (IsSameFile(mapPath, outPath))
         return UsageError(Cmd, outPath + ": is the map file; give another picture", RenderUsage);
@@ -109,8 +117,13 @@ int RunRender(const Args& args, const char* argv0) {
                           RenderUsage);
 
     int width = 640, height = 480;
-    if (a.Has("--size") && !ParseSize(a.Options.at("--size")[0], width, height))
-        return UsageError(Cmd, "--size takes WxH, each from 1 to 8192", RenderUsage);
+    bool longest = false;
+    if (a.Has("--size") && !ParseSize(a.Options.at("--size")[0], width, height, longest))
+        return UsageError(Cmd, "--size takes WxH, or N with --fit, each from 1 to 8192",
+                          RenderUsage);
+    if (longest && !a.Has("--fit"))
+        return UsageError(Cmd, "--size N (one number) needs --fit; give WxH otherwise",
+                          RenderUsage);
     float camX = 0, camY = 0;
     if (a.Has("--camera")) {
         const auto& v = a.Options.at("--camera");
@@ -151,7 +164,7 @@ int RunRender(const Args& args, const char* argv0) {
         std::fprintf(stderr,
                      "terramold-cli %s: warning: the editor's icons are incomplete: %s is missing "
                      "or not an image; what it and the icons loaded after it draw is left out\n",
-                     Cmd, (resources.Folders().GfxDir() / missingIcon).string().c_str());
+                     Cmd, PathToUtf8(resources.Folders().GfxDir() / missingIcon).c_str());
     resources.CreateSelectionOverlayBuffer();
     // Only the polygon numbers need the font (its glyphs need the GUI application of main).
     if (a.Has("--wireframe") && QGuiApplication::instance()) resources.CreateFont();
@@ -160,7 +173,18 @@ int RunRender(const Args& args, const char* argv0) {
     RenderEditState edit;
     edit.WaypointMode = a.Has("--waypoints");
     if (a.Has("--fit")) {
-        if (auto bounds = MapContentBounds(*doc)) camera = FitCamera(*bounds, width, height, 8);
+        const std::optional<MapRect> bounds = MapContentBounds(*doc);
+        int margin = 8;
+        if (longest) {
+            // An empty map keeps the view's own shape.
+            const PictureSize size = FitPictureSize(
+                bounds.value_or(MapRect{0, 0, 2.0f * ViewCenterX, 2.0f * ViewCenterY}), width, 8);
+            width = size.Width;
+            height = size.Height;
+            margin = size.Margin;
+            device.Resize(width, height);
+        }
+        if (bounds) camera = FitCamera(*bounds, width, height, margin);
     } else {
         if (a.Has("--zoom")) {
             camera.Zoomed = true;

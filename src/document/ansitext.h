@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Map texts are single-byte Windows-1252 in the files; the user interface works in UTF-8.
 #pragma once
 

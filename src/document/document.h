@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one open map: the polygon record, the slot tables beside it, the scenery list, the
 // counters and flags. Tables have fixed capacities and are allocated once per document; moving a
 // document is cheap, which lets a reader build a fresh one and swap it in only when it succeeded.

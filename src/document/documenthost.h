@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the document's readers, writers and Compile Map ask of the rest of the program: the view
 // loads textures and images and refreshes its buffers, the game folder tells file dates. Every
 // method must be answered, so that no host can silently drop one; programs without a view use

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table of a fixed number of plain records, allocated once, whose records start as T().
 // A document holds several megabytes of such tables and most of it stays empty: the storage comes
 // zeroed from the system (calloc), so a page is only paid for when it is touched, where a

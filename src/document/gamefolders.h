@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's folders beside the program's own: textures, scenery images, maps. Game file names
 // come from map files, so they are looked up only as plain names inside their folder, and
 // without regard to letter case, as the game's own platform treats them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polygon geometry. Every value is single precision and every expression is evaluated as
 // written: the results are stored in map files and read by the game, so a reordered or fused
 // operation would change them. This code must be built with -ffp-contract=off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size of a BMP, PNG or JPEG picture from its header alone, for the commands that need a
 // scenery's size but not its pixels. The format is told by the file's first bytes, not its name.
 #pragma once

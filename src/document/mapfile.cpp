@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "document/mapfile.h"
 
 #include <cstring>
@@ -304,6 +306,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     FileReport r;
     r.Ok = true;
     r.Warnings = problems.Lines();
+    r.WarningKinds = problems.Kinds();
     r.Version = version;
     r.SectorHalfWidth = half;
     return r;
@@ -332,9 +335,9 @@ FileReport ReadMapBytes(Document& doc, std::span<const uint8_t> bytes, const std
     return r;
 }
 
-FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host,
+FileReport EncodeMapFile(const Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host,
                          const WriteOptions& options) {
-    MapSettings& s = doc.Settings;
+    const MapSettings& s = doc.Settings;
     if (doc.Map.PolyCount < 0 || doc.Map.PolyCount > MaxPolygons)
         return Refuse("the map has " + std::to_string(doc.Map.PolyCount) +
                       " polygons; a map file holds 0 to 10000. Map not saved");
@@ -432,14 +435,16 @@ FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHos
 
     out.Put(top);
     if (top > 0) out.Put(&map.Waypoints[1], static_cast<size_t>(top) * sizeof(TMapWaypoint));
-    if (map.Waypoints[MaxWaypoints].Active)
+    if (map.Waypoints[MaxWaypoints].Active) {
         r.Warnings.push_back("the waypoint in slot 5000 was not written: a map file holds 4999");
+        r.WarningKinds.push_back("slot5000");
+    }
 
     r.Ok = true;
     return r;
 }
 
-FileReport WriteMapFile(Document& doc, const std::string& path, DocumentHost* host,
+FileReport WriteMapFile(const Document& doc, const std::string& path, DocumentHost* host,
                         const WriteOptions& options) {
     std::vector<uint8_t>& bytes = MapBytesBuffer();
     FileReport r = EncodeMapFile(doc, bytes, host, options);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .PMK map file: a fixed sequence of blocks, read and written front to back.
 #pragma once
 
@@ -18,6 +19,9 @@ struct FileReport {
     bool Ok = false;
     std::string Error;  // names the file and what is wrong
     std::vector<std::string> Warnings;
+    // What each warning is about, the kind of Problems it was gathered under ("style",
+    // "trailing"); the same length as Warnings.
+    std::vector<std::string> WarningKinds;
     int32_t Version = 0;          // as the file says
     int32_t SectorHalfWidth = 0;  // N of the file's sector table
 };
@@ -42,14 +46,15 @@ FileReport ReadMapFile(Document& doc, const std::string& path, DocumentHost* hos
 // The same for the bytes of a map file held in memory; `name` names them in the messages.
 FileReport ReadMapBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& name,
                         DocumentHost* host = nullptr);
-// The bytes of the document as a map file. Sets the jet bar to the amount written, as saving
-// does. Fails, with nothing produced, when a grenade or medikit text is not a whole number.
-FileReport EncodeMapFile(Document& doc, std::vector<uint8_t>& bytes, DocumentHost* host = nullptr,
-                         const WriteOptions& options = {});
+// The bytes of the document as a map file. Fails, with nothing produced, when the map has more
+// polygons or scenery entries than a file holds; the settings are written as they stand (the
+// save command checks their texts first).
+FileReport EncodeMapFile(const Document& doc, std::vector<uint8_t>& bytes,
+                         DocumentHost* host = nullptr, const WriteOptions& options = {});
 
 // Writes the map file through a temporary file beside `path`: a failed save never damages the
 // file that was there.
-FileReport WriteMapFile(Document& doc, const std::string& path, DocumentHost* host = nullptr,
+FileReport WriteMapFile(const Document& doc, const std::string& path, DocumentHost* host = nullptr,
                         const WriteOptions& options = {});
 
 // A uniformly drawn header id, 0..999999.

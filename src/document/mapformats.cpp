@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "document/mapformats.h"
 
 #include "document/polymapfile.h"
@@ -5,32 +7,137 @@
 
 namespace terramold {
 
-MapFormat FormatOfPath(const std::string& path) {
-    std::string ext = PathToUtf8(PathFromUtf8(path).extension());
-    for (char& c : ext) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+namespace {
+
+FileReport WritePolymap(const Document& doc, const std::string& path, DocumentHost*,
+                        const WriteOptions& options) {
+    return WritePolymapFile(doc, path, options);
+}
+
+const MapFormatEntry Formats[] = {
+    {.Id = MapFormat::Pmk,
+     .Name = "PMK",
+     .Extension = ".pmk",
+     .Kind = "maps",
+     .Title = "Korvan map",
+     .OpenFilter = "Korvan Map File (*.PMK)|*.PMK",
+     .SaveFilter = "Korvan Map File (*.PMK)|*.PMK",
+     .HoldsSettings = true,
+     .Legacy = false,
+     .Read = ReadMapFile,
+     .Write = WriteMapFile,
+     .Losses = nullptr},
+    {.Id = MapFormat::Pmp,
+     .Name = "PMP",
+     .Extension = ".pmp",
+     .Kind = "old polymaps",
+     .Title = "old polymap",
+     .OpenFilter = "Polymap File (*.PMP)|*.PMP",
+     .SaveFilter = "Old Polymap File (*.PMP)|*.PMP",
+     .HoldsSettings = false,
+     .Legacy = true,
+     .Read = ReadPolymapFile,
+     .Write = WritePolymap,
+     .Losses = PolymapLosses},
+};
+
+bool SameLetters(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != b[i]) return false;
     }
-    if (ext == ".PMK") return MapFormat::Pmk;
-    if (ext == ".PMP") return MapFormat::Pmp;
-    return MapFormat::Unknown;
+    return i == a.size() && b[i] == '\0';
+}
+
+bool Serves(const MapFormatEntry& f, FormatUse use) {
+    return use == FormatUse::Read ? f.Read != nullptr : f.Write != nullptr;
+}
+
+}  // namespace
+
+std::span<const MapFormatEntry> MapFormats() {
+    return Formats;
+}
+
+const MapFormatEntry* FindMapFormat(const std::string& path) {
+    const std::string ext = PathToUtf8(PathFromUtf8(path).extension());
+    for (const MapFormatEntry& f : Formats)
+        if (SameLetters(ext, f.Extension)) return &f;
+    return nullptr;
+}
+
+MapFormat FormatOfPath(const std::string& path) {
+    const MapFormatEntry* f = FindMapFormat(path);
+    return f ? f->Id : MapFormat::Unknown;
+}
+
+bool CanReadMapFrom(const std::string& path) {
+    const MapFormatEntry* f = FindMapFormat(path);
+    return f && f->Read;
+}
+
+bool CanWriteMapTo(const std::string& path) {
+    const MapFormatEntry* f = FindMapFormat(path);
+    return f && f->Write;
+}
+
+std::string MapExtensions(FormatUse use, const char* conjunction) {
+    std::vector<const char*> exts;
+    for (const MapFormatEntry& f : Formats)
+        if (Serves(f, use)) exts.push_back(f.Extension);
+    std::string text;
+    for (size_t i = 0; i < exts.size(); ++i) {
+        if (i > 0) text += i + 1 == exts.size() ? std::string(" ") + conjunction + " " : ", ";
+        text += exts[i];
+    }
+    return text;
+}
+
+std::string MapKindsSentence(FormatUse use) {
+    std::string text;
+    for (const MapFormatEntry& f : Formats) {
+        if (!Serves(f, use)) continue;
+        text += std::string(text.empty() ? "" : "; ") + f.Kind + " are " + f.Extension + " files";
+    }
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text + ".";
+}
+
+std::string MapDialogFilter(FormatUse use) {
+    std::string text;
+    for (const MapFormatEntry& f : Formats) {
+        if (!Serves(f, use)) continue;
+        text += std::string(text.empty() ? "" : "|") +
+                (use == FormatUse::Read ? f.OpenFilter : f.SaveFilter);
+    }
+    return text;
+}
+
+std::string DefaultMapExtension() {
+    return Formats[0].Extension + 1;
 }
 
 FileReport ReadAnyMapFile(Document& doc, const std::string& path, DocumentHost* host) {
-    FileReport r;
-    switch (FormatOfPath(path)) {
-        case MapFormat::Pmk:
-            r = ReadMapFile(doc, path, host);
-            if (r.Ok) doc.LegacyMode = false;
-            break;
-        case MapFormat::Pmp:
-            r = ReadPolymapFile(doc, path, host);
-            if (r.Ok) doc.LegacyMode = true;
-            break;
-        case MapFormat::Unknown:
-            r.Error = path + ": not a map file name: maps end in .pmk, old polymaps in .pmp";
-            return r;
+    const MapFormatEntry* f = FindMapFormat(path);
+    if (!f || !f->Read) {
+        FileReport r;
+        std::string kinds;
+        for (const MapFormatEntry& g : Formats) {
+            if (!g.Read) continue;
+            kinds += std::string(kinds.empty() ? "" : ", ") + g.Kind +
+                     (kinds.empty() ? " end in " : " in ") + g.Extension;
+        }
+        r.Error = path + ": not a map file name: " + kinds;
+        return r;
     }
-    if (r.Ok) doc.Recount();
+    FileReport r = f->Read(doc, path, host);
+    if (r.Ok) {
+        doc.LegacyMode = f->Legacy;
+        doc.Recount();
+    }
     return r;
 }
 

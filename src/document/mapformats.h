@@ -1,7 +1,12 @@
-// The two map formats, told apart by the file name's extension in any letter case.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The map formats, told apart by the file name's extension in any letter case. Open, save, drop
+// and the command line all choose from this one table: a new format is one entry and its reader
+// or writer.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "document/mapfile.h"
 
@@ -9,10 +14,50 @@ namespace terramold {
 
 enum class MapFormat { Unknown, Pmk, Pmp };
 
-MapFormat FormatOfPath(const std::string& path);
+struct MapFormatEntry {
+    using Reader = FileReport (*)(Document&, const std::string& path, DocumentHost*);
+    using Writer = FileReport (*)(const Document&, const std::string& path, DocumentHost*,
+                                  const WriteOptions&);
+    using LossList = std::vector<std::string> (*)(const Document&);
 
-// Reads a map of either format into `doc`, as opening it in the editor does: a .PMK file sets
-// MapCompiled when its table names only its own polygons and clears LegacyMode, a .PMP file
+    MapFormat Id;
+    const char* Name;        // "PMK", as info shows it
+    const char* Extension;   // ".pmk"
+    const char* Kind;        // what its files are called: "maps", "old polymaps"
+    const char* Title;       // "old polymap": "The old polymap format cannot hold ..."
+    const char* OpenFilter;  // the dialogs' entries, "Name|Pattern"
+    const char* SaveFilter;
+    // Whether the header's settings (name, jet fuel, grenades, medikits) are stored.
+    bool HoldsSettings;
+    // The value of LegacyMode for a map read from it.
+    bool Legacy;
+    Reader Read;      // null: cannot be opened
+    Writer Write;     // null: cannot be saved
+    LossList Losses;  // null: holds every map whole
+};
+
+// Every format, the editor's own first.
+std::span<const MapFormatEntry> MapFormats();
+
+// The entry for the path's extension; null when no format has it.
+const MapFormatEntry* FindMapFormat(const std::string& path);
+MapFormat FormatOfPath(const std::string& path);
+// Whether a map can be read from (written to) `path`.
+bool CanReadMapFrom(const std::string& path);
+bool CanWriteMapTo(const std::string& path);
+
+enum class FormatUse { Read, Write };
+// ".pmk or .pmp" with the conjunction given, over the formats of that use.
+std::string MapExtensions(FormatUse use, const char* conjunction);
+// "Maps are .pmk files; old polymaps are .pmp files."
+std::string MapKindsSentence(FormatUse use);
+// The file dialogs' "Name|Pattern|..." list.
+std::string MapDialogFilter(FormatUse use);
+// The extension, without its dot, that a name typed without one gets.
+std::string DefaultMapExtension();
+
+// Reads a map of any readable format into `doc`, as opening it in the editor does: a .PMK file
+// sets MapCompiled when its table names only its own polygons and clears LegacyMode, a .PMP file
 // clears MapCompiled and sets LegacyMode. Then the counters are recounted.
 FileReport ReadAnyMapFile(Document& doc, const std::string& path, DocumentHost* host = nullptr);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map-wide settings of the "Map" tab: the header's values as the file holds them. What the
 // tab's boxes and bar show is the editor's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of a map, laid out byte for byte as the map file stores them, so that a whole
 // record can be copied between memory and file.
 #pragma once

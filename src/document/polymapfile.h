@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The older .PMP polymap file: one fixed record of 502112 bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many threads the heavy work (Compile Map, the software device's bands, picture encoding)
 // may use: the processors this process may run on, not all the machine has. A CPU affinity
 // (taskset, a container's CPU set, a CI runner given two cores of a large machine) leaves the

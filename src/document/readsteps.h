@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps both map readers share around decoding a file.
 #pragma once
 

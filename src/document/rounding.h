@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rounding as the map's numbers are rounded everywhere: to the nearest integer, halves to the even
 // one (under the default rounding mode, which nothing in the program changes).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's scenery list: numbered image names that placed sceneries refer to by number.
 #pragma once
 

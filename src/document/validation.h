@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What `terramold-cli validate` finds in a map file: the reader's warnings, then the map's
 // problems, checked as the editor checks the map it has just opened.
 #pragma once

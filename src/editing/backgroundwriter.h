@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes files on a thread of its own, so that the thread that draws never waits for a disk.
 // Each file is replaced whole or not at all; a newer write of a file still waiting replaces the
 // older one, so a slow disk never queues more than one copy of a file.

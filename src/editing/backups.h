@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of saved maps: before a save replaces a map file, the file as it was goes into the
 // user's data folder, never beside the map (the game reads every map in its Maps folder). Each
 // map has a folder of its own there, named after the map and its full path, holding its newest

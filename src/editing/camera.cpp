@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/camera.h"
 
 #include <algorithm>
@@ -106,6 +108,23 @@ ViewCamera FitCamera(const MapRect& r, int width, int height, int margin) {
     CenterCamera(c, static_cast<float>((double(r.Left) + r.Right) / 2),
                  static_cast<float>((double(r.Top) + r.Bottom) / 2), width, height);
     return c;
+}
+
+PictureSize FitPictureSize(const MapRect& r, int longest, int margin) {
+    longest = std::max(1, longest);
+    PictureSize p;
+    p.Margin = std::clamp(longest / 16, 0, std::max(0, margin));
+    const double w = std::max(0.0, double(r.Right) - r.Left),
+                 h = std::max(0.0, double(r.Bottom) - r.Top);
+    const double room = std::max(1, longest - 2 * p.Margin);
+    const double scale = std::min(1.0, room / std::max({w, h, 1e-9}));
+    const auto side = [&](double extent) {
+        return static_cast<int>(
+            std::clamp(std::lround(extent * scale) + 2L * p.Margin, 1L, long{longest}));
+    };
+    p.Width = side(w);
+    p.Height = side(h);
+    return p;
 }
 
 CameraPoint MapPositionOf(const ViewCamera& c, int32_t x, int32_t y) {
@@ -331,9 +350,14 @@ std::string CursorText(const ViewCamera& c) {
            std::to_string(static_cast<int>(std::lround(zoom))) + "%";
 }
 
-std::vector<std::string> GridMenuItems(const ViewCamera& c) {
-    std::vector<std::string> items(GridMenuCaptions.begin(), GridMenuCaptions.end());
-    items.push_back(c.GridSnap ? "Snap to Grid: On" : "Snap to Grid: Off");
+std::vector<MenuItem> GridMenuItems(const ViewCamera& c) {
+    std::vector<MenuItem> items;
+    const int32_t levels[] = {0, 4, 6, 8};
+    for (int i = 0; i < GridMenuItemCount; ++i)
+        items.push_back({GridMenuCaptions[size_t(i)], true,
+                         i == 0 ? !c.GridOn : c.GridOn && c.GridLevel == levels[i]});
+    items.push_back({"-"});
+    items.push_back({"Snap to Grid", true, c.GridSnap});
     return items;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the map is on the screen: the camera, the unzoomed and zoomed views, the transforms
 // between map units and view pixels, scrolling, the zoom controls and the grid menu. Plain logic:
 // the editor's widgets mirror `ZoomControls` and call these routines from their handlers.
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "document/rounding.h"
+#include "editing/dialogs.h"
 
 namespace terramold {
 
@@ -110,6 +112,13 @@ struct MapRect {
 // The camera that shows all of `r`, centred, in a view of width x height pixels with `margin`
 // pixels to spare on every side: unzoomed when it fits at 100 %, otherwise zoomed out.
 ViewCamera FitCamera(const MapRect& r, int width, int height, int margin);
+// A picture whose longer side is at most `longest` pixels, shaped like `r` with `margin` pixels
+// on every side (a smaller margin in a small picture), for FitCamera to fill: a thumbnail. `r`
+// is never drawn larger than 100 %, so a small map gets a picture smaller than `longest`.
+struct PictureSize {
+    int Width = 0, Height = 0, Margin = 0;
+};
+PictureSize FitPictureSize(const MapRect& r, int longest, int margin);
 // The camera that draws map point (x, y) at the middle of a width x height view.
 void CenterCamera(ViewCamera& c, float x, float y, int width, int height);
 
@@ -168,9 +177,10 @@ enum class GridMenuItem { Off, On1, On2, On3 };
 inline constexpr int GridMenuItemCount = 4;
 extern const std::array<const char*, GridMenuItemCount> GridMenuCaptions;
 void ChooseGrid(ViewCamera& c, GridMenuItem item);
-// The grid button's menu: the four sizes, then the snapping switch, which says whether it is on.
-inline constexpr int GridSnapMenuIndex = GridMenuItemCount;
-std::vector<std::string> GridMenuItems(const ViewCamera& c);
+// The grid button's menu: the four sizes, the one shown checked, then the snapping switch, checked
+// while it is on.
+inline constexpr int GridSnapMenuIndex = GridMenuItemCount + 1;
+std::vector<MenuItem> GridMenuItems(const ViewCamera& c);
 // An item of that menu chosen; the switch turns snapping on or off.
 void ChooseGridMenuItem(ViewCamera& c, int index);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Selection:" group and "Select by num": copying the selection into the window's clipboard
 // and pasting it back as new polygons, mirroring and flipping the selection in place, and
 // selecting a polygon by its number. Each acts on the multi-selection when there is one,

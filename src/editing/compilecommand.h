@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // " Compile Map " from the tool bar: runs Compile Map on the open document, with the progress in
 // the caption and the window's events let through, and moves the camera with the map.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's settings: what the options dialog edits and the settings file keeps, in its
 // section "Option", with the colour dialog's custom colours in a file of their own.
 #pragma once

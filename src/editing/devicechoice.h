@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which device draws the map view: the settings' choice against what OpenGL turned out to be.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/dialogs.h"
 
 namespace terramold {
@@ -25,6 +27,13 @@ std::string ExtensionOfFilter(const FileFilter& filter) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return ext;
+}
+
+int UserDialogs::CheckMenu(const std::vector<MenuItem>& items) {
+    std::vector<std::string> texts;
+    texts.reserve(items.size());
+    for (const MenuItem& i : items) texts.push_back(i.Text);
+    return PopupMenu(texts);
 }
 
 }  // namespace terramold

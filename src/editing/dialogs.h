@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every question and message the program puts to a person goes through this interface: the
 // editor answers with real dialogs, tests answer from a script and record what was shown.
 #pragma once
@@ -33,6 +34,14 @@ struct FileDialogRequest {
     std::string FileName;          // preset name or path, UTF-8
 };
 
+// An item of a pop-up menu: "-" is a separator; a checkable one shows whether it is on.
+struct MenuItem {
+    std::string Text;
+    bool Checkable = false;
+    bool Checked = false;
+    bool operator==(const MenuItem&) const = default;
+};
+
 inline constexpr int CustomColorCount = 16;
 using CustomColors = std::array<uint32_t, CustomColorCount>;  // interface colours, red low
 
@@ -47,8 +56,7 @@ class UserDialogs {
     virtual bool OkCancelBox(const std::string& text, const std::string& caption,
                              MessageIcon icon) = 0;
     // A message with one OK button.
-    virtual void MessageBox(const std::string& text, const std::string& caption,
-                            MessageIcon icon) = 0;
+    virtual void OkBox(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
     // The chosen file's path (UTF-8), or none when cancelled.
     virtual std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) = 0;
@@ -64,6 +72,8 @@ class UserDialogs {
     virtual int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) = 0;
     // A pop-up menu at the mouse pointer ("-" is a separator): the chosen item's index, or -1.
     virtual int PopupMenu(const std::vector<std::string>& items) = 0;
+    // The same with items that show a check mark; where nothing draws the marks, the plain menu.
+    virtual int CheckMenu(const std::vector<MenuItem>& items);
 };
 
 // For programs with nobody to ask (tools, benchmarks): shows nothing, and every question is
@@ -73,7 +83,7 @@ class NullDialogs : public UserDialogs {
     void InfoBox(const std::string&) override {}
     bool ConfirmBox(const std::string&) override { return false; }
     bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
-    void MessageBox(const std::string&, const std::string&, MessageIcon) override {}
+    void OkBox(const std::string&, const std::string&, MessageIcon) override {}
     int ChoiceBox(const std::string&, const std::vector<std::string>&) override { return -1; }
     std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
     std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }

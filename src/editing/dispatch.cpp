@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/dispatch.h"
 
 #include "editing/documentchange.h"
@@ -18,7 +20,8 @@ bool BrushArmed(const EditorControls& c) {
     return c.Stretch || c.Darken || c.Lighten || c.PaintColor;
 }
 
-// Release rules 1 to 6: polygons. True when the handler stops.
+// A release's polygon rules, in order: select, end the brushes, multi-select, delete, divide,
+// draw. True when the handler stops.
 bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
     EditingState& s = e.Edit;
     EditorControls& c = e.Controls;
@@ -26,25 +29,25 @@ bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
     const bool left = ev.Button == MouseButton::Left, right = ev.Button == MouseButton::Right;
     const int32_t polyCount = e.Doc().Map.PolyCount;
 
-    // 1: a plain click selects.
+    // A plain click selects.
     if (left && NoModifier(k) && s.DrawnVertexCount == 0 && !s.AnyOneShotMode() &&
         !s.WaypointMode && !BrushArmed(c)) {
         SelectPolygonAtCursor(e);
         return true;
     }
-    // 2: each brush tool acts for one press.
+    // Each brush tool acts for one press.
     if (left) c.Stretch = c.Darken = c.Lighten = false;
-    // 3: Alt, or Ctrl + Shift where the window manager takes Alt, toggles the multi-selection;
+    // Alt, or Ctrl + Shift where the window manager takes Alt, toggles the multi-selection;
     // over empty space the click goes on.
     if (left && (k.Alt || (k.Ctrl && k.Shift)) && !s.WaypointMode && polyCount >= 1 &&
         ToggleMultiSelection(e))
         return true;
-    // 4, 5: not blocked by the one-shot modes.
+    // Deleting and dividing are not blocked by the one-shot modes.
     if (right && k.Ctrl && !s.WaypointMode) DeleteSelectedPolygons(e);
     if (right && k.Shift && !s.WaypointMode && s.SelectedPolygon >= 1 &&
         s.SelectedPolygon <= e.Doc().Map.PolyCount && e.Doc().Map.PolyCount < MaxPolygons)
         DividePolygon(e, click);
-    // 6: Ctrl starts a polygon; while one is being drawn every left click continues it.
+    // Ctrl starts a polygon; while one is being drawn every left click continues it.
     if (left && (k.Ctrl || s.DrawnVertexCount > 0) && !k.Shift && !s.AnyOneShotMode() &&
         !s.WaypointMode && !PlaceVertex(e, click))
         return true;
@@ -73,6 +76,8 @@ void ApplyPendingMotion(Editor& e) {
 
 void ViewMousePress(Editor& e, const MouseEvent& ev) {
     e.WantFrame();
+    // The box typed into before is left: typing there again is a new step.
+    e.EndContinuedEdit();
     EditingState& s = e.Edit;
     ViewCamera& c = s.Camera;
     // The middle button only drags the view.
@@ -81,7 +86,7 @@ void ViewMousePress(Editor& e, const MouseEvent& ev) {
         c.PanByRight = false;
         return;
     }
-    // Press rule 1: a grabbing press ends the handler before the buttons are recorded; so does
+    // A grabbing press ends the handler before the buttons are recorded; so does
     // the start of a rectangle selection.
     if (WaypointPressRule(e, ev)) return;
     if (RectanglePressRule(e, ev)) return;
@@ -101,12 +106,12 @@ void ViewMousePress(Editor& e, const MouseEvent& ev) {
     }
     // The snapshot for the drag that follows. While Compile Map runs no drag moves anything.
     if (SelectionMoveApplies(e)) {
-        DocumentChange change(e, MoveSelectionName(s), Snapshot);
+        DocumentChange change(e, MoveSelectionName(s), Snapshot | Begins);
         if (!change) s.ShiftLeftDown = false;  // no way back, so no drag
     }
     // A brush stroke is one step, from the press to the release.
     if (ev.Button == MouseButton::Left && BrushArmed(e.Controls) && !e.Compiling()) {
-        DocumentChange change(e, "Paint vertices", Snapshot);
+        DocumentChange change(e, "Paint vertices", Snapshot | Begins);
         if (!change) s.LeftDown = false;
     }
 }
@@ -151,6 +156,8 @@ void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
         s.ShiftLeftDown = false;
         s.LeftDown = false;
         s.BrushTrailCount = 0;
+        // A drag or a stroke that moved nothing is no step.
+        if (e.GestureOpen()) DocumentChange ended(e, "End drag", EndsGesture);
     }
     s.GrabbedVertex = 0;
     s.BrushVertex = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map view's mouse events and the per-frame steps of held buttons. A press only records
 // the buttons (and takes the snapshot for a drag), a move only updates the cursor, and every
 // discrete edit happens on release, through rules tried in a fixed order.

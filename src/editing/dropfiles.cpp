@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/dropfiles.h"
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsMap(const std::string& path) {
-    return FormatOfPath(path) != MapFormat::Unknown;
+    return CanReadMapFrom(path);
 }
 
 std::string NameList(const std::vector<std::string>& paths) {
@@ -54,11 +56,11 @@ bool DropFilesOnWindow(Editor& e, const std::vector<std::string>& paths) {
     }
     if (!refused.empty()) {
         const bool others = std::any_of(refused.begin(), refused.end(), IsMap);
-        e.Dialogs().MessageBox(
-            std::string(others ? "Only one map can be open at a time; these files were not "
-                                 "opened:"
-                               : "Only .pmk and .pmp maps can be opened; these files were not "
-                                 "opened:") +
+        e.Dialogs().OkBox(
+            (others ? std::string("Only one map can be open at a time; these files were not "
+                                  "opened:")
+                    : "Only " + MapExtensions(FormatUse::Read, "and") +
+                          " maps can be opened; these files were not opened:") +
                 NameList(refused),
             ApplicationTitle, MessageIcon::Warning);
     }
@@ -90,12 +92,12 @@ void DropFilesOnSceneryTab(Editor& e, const std::vector<std::string>& paths) {
         AddSceneryFileToList(e);
     }
     if (!outside.empty())
-        e.Dialogs().MessageBox(
+        e.Dialogs().OkBox(
             "The game finds sceneries only in its scenery folder, " + PathToUtf8(folder) +
                 ". Copy these files there first, then drop them from there:" + NameList(outside),
             ApplicationTitle, MessageIcon::Warning);
     if (!unknown.empty())
-        e.Dialogs().MessageBox(
+        e.Dialogs().OkBox(
             "Only .bmp, .png and .jpg images can be sceneries; these files were not added:" +
                 NameList(unknown),
             ApplicationTitle, MessageIcon::Warning);

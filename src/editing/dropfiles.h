@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the window: a map opens as Open opens one; an image dropped on the Scenery tab
 // joins the scenery list when the game can find it.
 #pragma once

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/editor.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/documentchange.h"
 
 namespace terramold {
 
@@ -16,6 +20,12 @@ std::string CountText(int32_t n) {
 }
 
 }  // namespace
+
+uint32_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 std::string WindowCaption(const Editor& e) {
     const std::string& caption = e.Controls.Caption;
@@ -54,7 +64,7 @@ bool Editor::WriteUndoSnapshot(const std::string& name) {
     UndoHistory::State state;
     std::string error;
     if (!EncodeState(state, error)) {
-        dialogs_.MessageBox(
+        dialogs_.OkBox(
             "The undo snapshot could not be written, so the change was not made.\n" + error,
             ApplicationTitle, MessageIcon::Error);
         return false;
@@ -87,8 +97,12 @@ void Editor::StartHistory() {
 void Editor::WriteNewestStep() {
     std::optional<UndoHistory::State> newest = history_.Newest();
     if (!newest) {
-        if (!paths_.TempDir.empty()) writer_.Remove(paths_.UndoFile());
-        return;
+        // Other tools may read the file: with no step left it holds the map as it is, which is
+        // where the history starts now.
+        UndoHistory::State now;
+        std::string error;
+        if (!EncodeState(now, error)) return;
+        newest = std::move(now);
     }
     snapshotCompiled_ = newest->Compiled;
     if (!paths_.TempDir.empty())
@@ -96,12 +110,25 @@ void Editor::WriteNewestStep() {
                       std::make_shared<const StateBytes>(std::move(newest->Bytes)), false);
 }
 
-bool Editor::DropStepOfAbandonedChange() {
+Editor::StepCheck Editor::DropStepIfUnchanged(size_t step) {
+    StepCheck check;
     UndoHistory::State now;
     std::string error;
-    if (!EncodeState(now, error) || !history_.DropNewestIfSame(now.Bytes)) return false;
-    WriteNewestStep();
-    return true;
+    if (step == 0 || history_.UndoCount() != step || !EncodeState(now, error)) return check;
+    check.Weighed = true;
+    check.AsSaved = IsSavedState(now.Bytes);
+    check.Dropped = history_.DropNewestIfSame(now.Bytes, &check.Compiled);
+    if (check.Dropped) WriteNewestStep();
+    return check;
+}
+
+void Editor::NoteSavedState() {
+    UndoHistory::State now;
+    std::string error;
+    if (EncodeState(now, error))
+        savedState_ = std::make_shared<const StateBytes>(std::move(now.Bytes));
+    else
+        savedState_.reset();
 }
 
 void Editor::ReportFileFailures() {
@@ -111,8 +138,15 @@ void Editor::ReportFileFailures() {
     Controls.ModeText = "- Could not write " + failures.front() + " (still trying)";
 }
 
+bool Editor::ContinuesEdit(const std::string& name) const {
+    return continuedOpen_ && lastChange_ == name && Clock() - continuedAtMs_ < ContinuedEditMs;
+}
+
 void Editor::ChangeDone(const std::string& name, unsigned effects) {
     lastChange_ = name;
+    // Only an edit that may go on keeps the run open; any other change ends it.
+    continuedOpen_ = (effects & Continues) != 0;
+    if (continuedOpen_) continuedAtMs_ = Clock();
     ++changeCount_;
     // A saved map needs no copy, at once: a crash right after a save offers nothing.
     if (doc_->Saved) recovery_.Discard();
@@ -220,7 +254,7 @@ void Editor::ShowFatalError(const std::string& text) {
         if (WriteMapFile(Doc(), rescue, nullptr).Ok)
             message += "\n\nThe map was not saved; a copy of it was written to " + rescue + ".";
     }
-    dialogs_.MessageBox(message, "Error", MessageIcon::Error);
+    dialogs_.OkBox(message, "Error", MessageIcon::Error);
 }
 
 bool Editor::RefuseWhileCompiling() {

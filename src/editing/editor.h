@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor without its window: the one open document, the editing state, the values of the
 // controls, the settings and the recent files, with the few operations every command shares (the
 // undo snapshot, the counts on the labels, the status text). The window owns one Editor, turns
@@ -15,6 +16,7 @@
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
+#include "document/problems.h"
 #include "editing/backgroundwriter.h"
 #include "editing/config.h"
 #include "editing/dialogs.h"
@@ -43,6 +45,15 @@ inline constexpr const char* UndoFileName = "_undo.pmk";
 inline constexpr const char* UnnamedChange = "Change";
 inline constexpr const char* VertexBufferInitError = "Error initializing Vertex Buffer.";
 inline constexpr const char* VertexBufferUpdateError = "Error updating Vertex Buffer.";
+
+// Milliseconds of a free-running 32-bit timer; differences are taken unsigned.
+using MillisecondClock = std::function<uint32_t()>;
+// The steady clock of the system, in such milliseconds.
+uint32_t SteadyMilliseconds();
+
+// Edits of one box or bar join one undo step while each follows the one before within this long
+// and the control keeps the focus.
+inline constexpr uint32_t ContinuedEditMs = 1000;
 
 // Where the editor keeps its files.
 struct EditorPaths {
@@ -135,6 +146,9 @@ class Editor final : public DocumentHost {
     // The file the open map was read from or last saved to; empty for a new map. Ctrl+S saves
     // over it.
     std::string MapFile;
+    // What reading that file found unsound and the map no longer holds (the problems list shows
+    // them, as validate shows them for the file), until the map is saved or another taken up.
+    std::vector<MapProblem> ReadWarnings;
     // The scenery image `name` failed to load at its last try, for the problems list.
     bool SceneryImageMissing(const std::string& name) const {
         return missingSceneryImages_.Has(name);
@@ -158,9 +172,26 @@ class Editor final : public DocumentHost {
     // The snapshot file follows the history's newest step once Undo, Redo or a dropped step
     // changed it; with no step left it goes.
     void WriteNewestStep();
-    // A change abandoned (a polygon half drawn, a drag put back): its step goes when the map is
-    // as it was before it. True when it went.
-    bool DropStepOfAbandonedChange();
+    // The map weighed against the newest step, which must be the `step`th: when the map is as
+    // it was before that step, the step goes. Whether it was weighed at all (it is the newest
+    // and the map could be encoded), whether it went with the compiled flag of the map then, and
+    // whether the map now holds what its file does.
+    struct StepCheck {
+        bool Weighed = false;
+        bool Dropped = false;
+        bool Compiled = false;
+        bool AsSaved = false;
+    };
+    StepCheck DropStepIfUnchanged(size_t step);
+    // The map now is what its file holds (open, save, new); with Forget, nothing on disk is (a
+    // recovered copy or a backup, opened unsaved). Whether `state` is what the file holds.
+    void NoteSavedState();
+    void ForgetSavedState() { savedState_.reset(); }
+    // A drag or a brush stroke took a step at its press, which its release weighs.
+    bool GestureOpen() const { return gestureStep_ != 0; }
+    bool IsSavedState(const StateBytes& state) const {
+        return savedState_ && *savedState_ == state;
+    }
     UndoHistory& History() { return history_; }
     BackgroundWriter& Writer() { return writer_; }
     // The copy of the unsaved map kept against a crash.
@@ -197,6 +228,14 @@ class Editor final : public DocumentHost {
     // The name of the last change of the map that went through ("Draw polygon"); empty before
     // the first.
     const std::string& LastChangeName() const { return lastChange_; }
+    // The clock the editor times its own work by (typing runs, recovery copies).
+    MillisecondClock Clock = SteadyMilliseconds;
+    // Whether a change called `name` that may go on with the step before (typing in a box, a bar
+    // dragged) does: the change just before had that name and ended less than ContinuedEditMs
+    // ago, and the run was not ended since.
+    bool ContinuesEdit(const std::string& name) const;
+    // The focus moved, or the view was clicked: the next edit of a box takes a step of its own.
+    void EndContinuedEdit() { continuedOpen_ = false; }
     // Told of every change of the map as it completes: its name and its effects (a
     // ChangeEffect set; with Snapshot, the snapshot holds the map from before it).
     using ChangeListener = std::function<void(const std::string& name, unsigned effects)>;
@@ -226,6 +265,10 @@ class Editor final : public DocumentHost {
     RecoveryKeeper recovery_;
     uint64_t changeCount_ = 0;
     bool fileFailureShown_ = false;
+    bool continuedOpen_ = false;
+    uint32_t continuedAtMs_ = 0;
+    size_t gestureStep_ = 0;  // the step a drag or a brush stroke took at its press
+    std::shared_ptr<const StateBytes> savedState_;
     friend class DocumentChange;
     void ChangeDone(const std::string& name, unsigned effects);
 

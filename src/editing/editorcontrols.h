@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values the window's controls hold: the side panel, the status bar, the Map Info labels,
 // the tool bar's states and the caption. The widgets mirror this data; the rules read and write
 // it, so they can be tested without a window. The "Map" tab's values are the document's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the editor keeps its own files and finds the game's. Beside the program, as a game
 // folder has it, when the program's folder can be written; otherwise (an installed editor) the
 // settings, the undo snapshot and the screenshots go to the user's own folders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing state that the mouse rules, the idle pass and the frame share: the modes, the
 // selections, the polygon being drawn, the buttons held, and the camera with the cursor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop of the editor: one pass after another while the application is active, each
 // applying what held buttons do, drawing a frame and pacing itself. The loop never sleeps: a
 // pass that must wait for the frame delay says how long, and the window's timer calls it again
@@ -17,9 +18,6 @@
 #include "editing/editor.h"
 
 namespace terramold {
-
-// Milliseconds of a free-running 32-bit timer; differences are taken unsigned.
-using MillisecondClock = std::function<uint32_t()>;
 
 class IdleLoop {
   public:

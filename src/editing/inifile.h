@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file in the ini form: "[Section]" lines, then "Key=Value" lines. It is kept as its
 // lines, so that a write changes one line and everything else (other sections, unknown keys,
 // comments, lines that are not ini at all) goes back to disk byte for byte. Names of sections

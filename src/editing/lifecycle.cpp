@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/lifecycle.h"
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "document/mapfile.h"
 #include "document/mapformats.h"
-#include "document/polymapfile.h"
 #include "document/safefile.h"
 #include "editing/backups.h"
 #include "editing/compilecommand.h"
@@ -74,12 +75,18 @@ std::string ExtensionOf(const std::string& path) {
     return PathToUtf8(PathFromUtf8(path).extension());
 }
 
-std::string UnknownExtensionMessage(const std::string& path, const char* verb) {
+std::string UnknownExtensionMessage(const std::string& path, FormatUse use) {
     const std::string ext = ExtensionOf(path);
-    return std::string("Cannot ") + verb + " " + path + ": " +
-           (ext.empty() ? std::string("the name has no extension")
-                        : "the extension \"" + ext + "\" is not a map file's") +
-           ". Maps are .pmk files; old polymaps are .pmp files.";
+    std::string why;
+    if (ext.empty())
+        why = "the name has no extension";
+    else if (FindMapFormat(path))
+        why = "files with the extension \"" + ext + "\" can only be " +
+              (use == FormatUse::Read ? "written" : "read");
+    else
+        why = "the extension \"" + ext + "\" is not a map file's";
+    return std::string("Cannot ") + (use == FormatUse::Read ? "open " : "save ") + path + ": " +
+           why + ". " + MapKindsSentence(use);
 }
 
 void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
@@ -89,7 +96,7 @@ void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
     for (size_t i = 0; i < r.Warnings.size() && i < shown; ++i) text += "\n" + r.Warnings[i];
     if (r.Warnings.size() > shown)
         text += "\nand " + std::to_string(r.Warnings.size() - shown) + " more.";
-    e.Dialogs().MessageBox(text, ApplicationTitle, MessageIcon::Warning);
+    e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
 }
 
 // Reads `path` (or, when given, `bytes` named by `path`) into the open document, keeping the map
@@ -114,7 +121,7 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
     if (!r.Ok) {
         d.Settings = before;
         e.Controls.Jet = jetBefore;
-        e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
     if (!refreshed) {
@@ -122,6 +129,12 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
         return false;
     }
     ShowWarnings(e, r, "The map was opened, but:");
+    if (!bytes) {
+        // Each line names the file once, in front, where the list shows the open map's.
+        for (std::string& w : r.Warnings)
+            if (w.starts_with(path + ": ")) w.erase(0, path.size() + 2);
+        e.ReadWarnings = ReadWarningProblems(r.Warnings, r.WarningKinds);
+    }
     // The old format holds no grenades or medikits: the boxes keep theirs.
     if (bytes || !d.LegacyMode) ShowGrenadesAndMedikits(e);
     SpreadJetAmount(e.Controls.Jet, d.Settings.JetAmount);
@@ -135,9 +148,10 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
 bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& change) {
     Document& d = e.Doc();
     if (!ReadInto(e, "the undo step", false, &state.Bytes)) return false;
-    // Its sector table matches its polygons only if the map was compiled then.
+    // Its sector table matches its polygons only if the map was compiled then; it is saved when
+    // it is what the map's file holds.
     change.SetCompiled(state.Compiled);
-    change.Add(Unsave);
+    change.SetSaved(e.IsSavedState(state.Bytes));
     e.SetSnapshotCompiled(state.Compiled);
     ClearSelections(e);
     e.Controls.WaypointSpecial = 0;
@@ -155,10 +169,9 @@ bool StepHistory(Editor& e, bool forward) {
     UndoHistory::State current;
     std::string error;
     if (!e.EncodeState(current, error)) {
-        e.Dialogs().MessageBox(
-            std::string(forward ? "Redo" : "Undo") +
-                " keeps the map as it is now, and this map cannot be kept: " + error,
-            ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(std::string(forward ? "Redo" : "Undo") +
+                              " keeps the map as it is now, and this map cannot be kept: " + error,
+                          ApplicationTitle, MessageIcon::Error);
         return false;
     }
     DocumentChange change(e, forward ? "Redo" : "Undo", 0);
@@ -201,9 +214,9 @@ bool LoadFile(Editor& e, const std::string& path) {
         e.Dialogs().InfoBox("File not found.\n" + path);
         return false;
     }
-    if (FormatOfPath(path) == MapFormat::Unknown) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, "open"), ApplicationTitle,
-                               MessageIcon::Warning);
+    if (!CanReadMapFrom(path)) {
+        e.Dialogs().OkBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
+                          MessageIcon::Warning);
         return false;
     }
     const std::string name = MapNameOfPath(path);
@@ -238,10 +251,11 @@ bool LoadFile(Editor& e, const std::string& path) {
 
 void OpenMap(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    const auto path = e.Dialogs().OpenFileDialog({.Filters = ParseFileFilters(MapOpenFilter),
-                                                  .DefaultExtension = "pmk",
-                                                  .InitialDir = e.Controls.MapsDir,
-                                                  .FileName = e.Controls.OpenDialogFileName});
+    const auto path =
+        e.Dialogs().OpenFileDialog({.Filters = ParseFileFilters(MapDialogFilter(FormatUse::Read)),
+                                    .DefaultExtension = DefaultMapExtension(),
+                                    .InitialDir = e.Controls.MapsDir,
+                                    .FileName = e.Controls.OpenDialogFileName});
     if (path && ConfirmDiscardChanges(e)) LoadFile(e, *path);
 }
 
@@ -265,12 +279,15 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     // Whatever path left the flag set, a table naming polygons the map lacks is not compiled.
     if (d.MapCompiled && !SectorTableNamesOnlyItsPolygons(d.Map))
         DocumentChange stale(e, "Find the sector table stale", Uncompile);
-    // With "Compile Map when saving" the table is brought up to date here, so the warning below
-    // has nothing to warn of. A map without polygons has no table to build.
+    // With "Compile Map when saving" a table that differs from what a compile builds is brought
+    // up to date here, whatever the flag says (a map read with a stale table, a recovered map),
+    // so the warning below has nothing to warn of unless the compile could not run. A map
+    // without polygons has no table to build. Without it, the flag is asked, as ever.
     const bool compileOnSave = e.Config.CompileOnSave;
+    const auto stale = [&] { return d.Map.PolyCount > 0 && SectorTableNeedsCompile(d); };
     // The compile is a step of its own, which Undo takes back.
-    if (compileOnSave && d.Map.PolyCount > 0 && !SectorTableCurrent(d)) RunCompileMap(e, {});
-    if (!d.MapCompiled && !(compileOnSave && d.Map.PolyCount == 0) &&
+    if (compileOnSave && stale()) RunCompileMap(e, {});
+    if ((compileOnSave ? stale() : !d.MapCompiled) &&
         !e.Dialogs().OkCancelBox(
             "You didn't click Compile Map before saving. Are you sure to save?",
             "Compile Map warning", MessageIcon::Warning))
@@ -280,53 +297,52 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
         return false;
     std::string path = e.MapFile;
     if (target == SaveTarget::AskForName) {
-        const auto chosen = e.Dialogs().SaveFileDialog({.Filters = ParseFileFilters(MapSaveFilter),
-                                                        .DefaultExtension = "pmk",
-                                                        .InitialDir = e.Controls.MapsDir,
-                                                        .FileName = e.Controls.SaveDialogFileName});
+        const auto chosen = e.Dialogs().SaveFileDialog(
+            {.Filters = ParseFileFilters(MapDialogFilter(FormatUse::Write)),
+             .DefaultExtension = DefaultMapExtension(),
+             .InitialDir = e.Controls.MapsDir,
+             .FileName = e.Controls.SaveDialogFileName});
         if (!chosen) return false;
         path = *chosen;
     }
 
-    FileReport r;
-    switch (FormatOfPath(path)) {
-        case MapFormat::Unknown:
-            e.Dialogs().MessageBox(UnknownExtensionMessage(path, "save"), ApplicationTitle,
-                                   MessageIcon::Warning);
-            return false;
-        case MapFormat::Pmp: {
-            const std::vector<std::string> losses = PolymapLosses(d);
-            if (!losses.empty()) {
-                std::string text = "The old polymap format cannot hold all of this map:";
-                for (const auto& l : losses) text += "\n- " + l;
-                text += "\n\nSave it as " + path + " anyway?";
-                if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
-                    return false;
-            }
-            KeepBackupBeforeSave(e, path);
-            r = WritePolymapFile(d, path, e.SaveOptions);
-            break;
-        }
-        case MapFormat::Pmk:
-            // The panel takes any text; the file keeps one byte.
-            if (auto problem = MapSettingsSaveProblem(d.Settings)) {
-                e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
-                return false;
-            }
-            KeepBackupBeforeSave(e, path);
-            r = WriteMapFile(d, path, &e, e.SaveOptions);
-            // The bar shows the amount saved.
-            if (r.Ok && !e.Controls.Jet.KeptJetAmount)
-                e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
-            break;
+    const MapFormatEntry* format = FindMapFormat(path);
+    if (!format || !format->Write) {
+        e.Dialogs().OkBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
+                          MessageIcon::Warning);
+        return false;
     }
+    if (format->Losses) {
+        const std::vector<std::string> losses = format->Losses(d);
+        if (!losses.empty()) {
+            std::string text =
+                std::string("The ") + format->Title + " format cannot hold all of this map:";
+            for (const auto& l : losses) text += "\n- " + l;
+            text += "\n\nSave it as " + path + " anyway?";
+            if (!e.Dialogs().OkCancelBox(text, ApplicationTitle, MessageIcon::Warning))
+                return false;
+        }
+    }
+    // The panel takes any text; the file keeps one byte.
+    if (format->HoldsSettings) {
+        if (auto problem = MapSettingsSaveProblem(d.Settings)) {
+            e.Dialogs().OkBox(*problem, ApplicationTitle, MessageIcon::Warning);
+            return false;
+        }
+    }
+    KeepBackupBeforeSave(e, path);
+    const FileReport r = format->Write(d, path, &e, e.SaveOptions);
+    // The bar shows the amount saved.
+    if (r.Ok && format->HoldsSettings && !e.Controls.Jet.KeptJetAmount)
+        e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
     if (!r.Ok) {
-        e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
     e.Recent.RegistFileNameToHistory(path);
     e.Controls.SaveDialogFileName = path;
     e.MapFile = path;
+    e.ReadWarnings.clear();
     DocumentChange saved(e, "Save map", MarkSaved);
     return true;
 }
@@ -368,10 +384,13 @@ void NewMap(Editor& e) {
         return;
     DocumentChange change(e, "New map", MarkSaved);
     if (!change) return;
-    CleanMap(e);
-    // A new history, whose one step brings the map back.
+    // A new history, whose one step brings back the map as it was before New.
+    if (!e.WriteUndoSnapshot("New map")) {
+        change.Cancel();
+        return;
+    }
     e.History().KeepNewestOnly();
-    e.WriteNewestStep();
+    CleanMap(e);
     d.Scenery.Clear();
     d.PropTop = d.PlacedPropCount = 0;
     d.WayTop = d.WaypointCount = 0;
@@ -381,10 +400,24 @@ void NewMap(Editor& e) {
     d.Settings.MapName = "New Korvan Map";
     e.Controls.SaveDialogFileName.clear();
     e.MapFile.clear();
+    e.ReadWarnings.clear();
     d.LegacyMode = false;
     e.ChangeMode();
     ShowCounts(e);
     e.UpdateInfoText();
+    // New over a map that was empty already brings nothing back: no step.
+    e.DropStepIfUnchanged(e.History().UndoCount());
+}
+
+// A prop placed and not yet fixed goes before the history moves, with the step its placing
+// took, or it would go on turning with the pointer in the map restored. True when it went: that
+// is the whole Undo. (A scenery only chosen goes on being placed in the map restored.)
+bool EndSceneryPlacing(Editor& e) {
+    EditingState& s = e.Edit;
+    if (!s.PlacingScenery || s.SceneryClicks != 1) return false;
+    CancelSceneryPlacing(e);
+    e.UpdateInfoText();
+    return true;
 }
 
 void Undo(Editor& e) {
@@ -393,11 +426,13 @@ void Undo(Editor& e) {
         AbandonPolygonBeingDrawn(e);
         return;
     }
+    if (EndSceneryPlacing(e)) return;
     StepHistory(e, false);
 }
 
 void Redo(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
+    EndSceneryPlacing(e);
     // A polygon being drawn took a step at its first vertex, which dropped the steps ahead.
     if (e.Edit.DrawnVertexCount > 0) return;
     StepHistory(e, true);
@@ -413,11 +448,13 @@ void UndoSteps(Editor& e, int steps) {
         if (e.Edit.DrawnVertexCount > 0) return;
         if (e.History().UndoCount() < before) --steps;
     }
+    if (EndSceneryPlacing(e)) --steps;
     for (int i = 0; i < steps; ++i)
         if (!StepHistory(e, false)) return;
 }
 
 void RedoSteps(Editor& e, int steps) {
+    if (!e.RefuseWhileCompiling()) EndSceneryPlacing(e);
     for (int i = 0; i < steps; ++i) {
         if (e.RefuseWhileCompiling() || e.Edit.DrawnVertexCount > 0 || !StepHistory(e, true))
             return;
@@ -428,8 +465,8 @@ bool RebuildDocument(Editor& e, DocumentChange& change) {
     UndoHistory::State state;
     std::string error;
     if (!e.EncodeState(state, error)) {
-        e.Dialogs().MessageBox("The map could not be rebuilt: " + error, ApplicationTitle,
-                               MessageIcon::Error);
+        e.Dialogs().OkBox("The map could not be rebuilt: " + error, ApplicationTitle,
+                          MessageIcon::Error);
         return false;
     }
     return RestoreState(e, state, change);
@@ -442,8 +479,8 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     {
         std::string error;
         if (!e.EncodeState(kept, error)) {
-            e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
-                                   MessageIcon::Error);
+            e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle,
+                              MessageIcon::Error);
             return false;
         }
     }
@@ -480,8 +517,7 @@ bool CanCarryMapOver(Editor& e) {
     UndoHistory::State probe;
     std::string error;
     if (e.EncodeState(probe, error)) return true;
-    e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
-                           MessageIcon::Error);
+    e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle, MessageIcon::Error);
     return false;
 }
 
@@ -494,6 +530,8 @@ bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath
     e.Controls.OpenDialogFileName = mapPath;
     e.Controls.MapNameText = {"Name: " + MapNameOfPath(mapPath)};
     DocumentChange opened(e, "Open backup", Unsave);
+    // The map's file holds something else: no state of this map is saved.
+    e.ForgetSavedState();
     return true;
 }
 

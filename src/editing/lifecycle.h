@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The life of the one open document: open, save, new, empty, undo, and the question before the
 // window closes. Each command refuses to act while Compile Map runs, and a file that cannot be
 // read or written leaves both the open map and the file on disk as they were.
@@ -12,12 +13,7 @@ namespace terramold {
 
 class DocumentChange;
 
-inline constexpr const char* MapOpenFilter =
-    "Korvan Map File (*.PMK)|*.PMK|Polymap File (*.PMP)|*.PMP";
-inline constexpr const char* MapSaveFilter =
-    "Korvan Map File (*.PMK)|*.PMK|Old Polymap File (*.PMP)|*.PMP";
-
-// Opens a map file of either format. True when it was read.
+// Opens a map file of any readable format. True when it was read.
 bool LoadFile(Editor& e, const std::string& path);
 // Before another map replaces an unsaved one at the user's command, the user is asked, as New
 // and closing ask (when the settings want the question). True when the map may be replaced.

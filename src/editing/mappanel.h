@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Map" tab: the long name with its length label, the two background colours, the jet fuel
 // box and bar, grenades, medikits, weather and step sound, and the tool bar's "Load Texture".
 // The header's values live in the document's MapSettings; what the boxes and the bar show is the

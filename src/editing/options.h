@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog without its window: what it shows when it opens, what OK does with what the
 // user left in it, and the two file-association commands with their questions.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/placing.h"
 
 #include "document/geometry.h"
@@ -24,7 +26,7 @@ int32_t CursorY(const Editor& e) {
     return e.Edit.Camera.CursorMapY;
 }
 
-// Rule 7.
+// The armed spawn point goes to the cursor, in the first free slot.
 void PlaceSpawn(Editor& e) {
     DocumentChange change(e, "Place spawn point", Snapshot);
     if (!change) return;
@@ -36,7 +38,7 @@ void PlaceSpawn(Editor& e) {
     e.Edit.PlacingSpawn = false;
 }
 
-// Rule 8: every spawn point whose 18 x 18 box holds the cursor.
+// Deletes every spawn point whose 18 x 18 box holds the cursor.
 void DeleteSpawns(Editor& e) {
     DocumentChange change(e, "Delete spawn points", Snapshot | Unsave);
     if (!change) return;
@@ -57,7 +59,7 @@ void DeleteSpawns(Editor& e) {
     e.SetSpawn();
 }
 
-// Rule 9: every prop whose image, unscaled and measured to both sides of its point, holds the
+// Deletes every prop whose image, unscaled and measured to both sides of its point, holds the
 // cursor.
 void DeleteProps(Editor& e) {
     DocumentChange change(e, "Delete sceneries", Snapshot | Info);
@@ -78,7 +80,7 @@ void DeleteProps(Editor& e) {
     e.Controls.CreateEnabled = true;
 }
 
-// Rule 10: every collider whose circle holds the cursor.
+// Deletes every collider whose circle holds the cursor.
 void DeleteColliders(Editor& e) {
     DocumentChange change(e, "Delete colliders", Snapshot | Unsave);
     if (!change) return;
@@ -96,7 +98,7 @@ void DeleteColliders(Editor& e) {
     e.SetCollider();
 }
 
-// Rule 11: the first click places the prop, the second fixes it as the preview left it.
+// The first click places the prop, the second fixes it as the preview left it.
 void PlaceScenery(Editor& e) {
     EditingState& s = e.Edit;
     if (s.SceneryClicks >= 1) {
@@ -118,7 +120,7 @@ void PlaceScenery(Editor& e) {
     change.Add(Info);
 }
 
-// Rule 12.
+// The armed collider goes to the cursor, as large as the size box says.
 void PlaceCollider(Editor& e) {
     DocumentChange change(e, "Place collider", Snapshot);
     if (!change) return;
@@ -326,7 +328,9 @@ void RemoveLastProp(Editor& e, bool step) {
     Document& d = e.Doc();
     const int32_t last = e.Edit.LastProp;
     const bool removes = d.Props.Valid(last) && d.Props[last].Active;
-    DocumentChange change(e, "Remove last scenery", removes && step ? unsigned{Snapshot} : 0u);
+    // Ending the placing takes its step back with the prop.
+    DocumentChange change(e, "Remove last scenery",
+                          removes && step ? unsigned{Snapshot} : unsigned{Abandons});
     if (!change || !removes) return;
     d.Props[last].Active = 0;
     if (last == d.PropTop) d.SetRenderProp();
@@ -345,10 +349,7 @@ void CancelSceneryPlacing(Editor& e) {
     if (!s.PlacingScenery) return;
     // Placed but not yet fixed: the prop goes, as "Delete Last" would take it, and with it the
     // step its placing took.
-    if (s.SceneryClicks == 1) {
-        RemoveLastProp(e, false);
-        e.DropStepOfAbandonedChange();
-    }
+    if (s.SceneryClicks == 1) RemoveLastProp(e, false);
     s.PlacingScenery = false;
     s.SceneryClicks = 0;
     e.Controls.DeleteEnabled = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing and deleting sceneries (props), spawn points and colliders with the mouse: the commands
 // that arm a one-shot mode, the release rules that carry it out, the operations that fill a
 // free slot, and the two undo commands of the spawn menu and the Scenery tab.
@@ -77,8 +78,9 @@ void CancelSceneryPlacing(Editor& e);
 std::string ArmedSceneryName(const Editor& e);
 void FindArmedScenery(Editor& e, const std::string& name);
 
-// Release rules 7 to 12: placing and deleting, for a left release outside waypoint mode. None
-// of them stops the release; the result is always false.
+// A left release outside waypoint mode carries out the armed one-shot mode: place a spawn
+// point, delete spawn points, delete sceneries, delete colliders, place a scenery, place a
+// collider. None of them stops the release; the result is always false.
 bool PlacingReleaseRules(Editor& e, const MouseEvent& ev);
 // Between the two clicks of placing a scenery: the last placed prop turns its x axis toward
 // the cursor, and stretches to it when the scale boxes are checked. Called after every move.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polygon editing with the mouse: selecting through a stack of polygons, the multi-selection,
 // deleting, dividing, drawing a new polygon vertex by vertex, and the per-frame preview and
 // moves. The release rules decide when each applies; these do what it does to the map.

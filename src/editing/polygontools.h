@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture and type tools of the "Polygons" tab: Fix Texture, the "Polygon Type:" Get and
 // Set, and SendBack, which moves polygons to the front of the drawing order (behind the rest).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five most recently opened or saved map files, slot 1 the most recent, shown as the menu
 // of "  Load Map " and kept in the settings file's section "RecentFile".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of unsaved maps kept against a crash. While the map has unsaved changes, a copy of it
 // and a small sidecar (the owner's process id, the map's file, the time of the last change) are
 // kept in the recovery folder, written once the user pauses and forced to disk. A save or a clean
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "editing/backgroundwriter.h"
+// OwnProcessId, ProcessRuns, HostName.
+#include "platform/process.h"
 
 namespace terramold {
 
@@ -39,9 +42,6 @@ struct RecoveryCopy {
     int64_t ChangedAt = 0;  // seconds since the epoch
 };
 
-int64_t OwnProcessId();
-// False only when no process has the id; one of another user counts as running.
-bool ProcessRuns(int64_t pid);
 int64_t WallSeconds();
 
 // The sidecar's text, and back; none when it is not a sidecar.

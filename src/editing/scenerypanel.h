@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Scenery" tab's list commands: the files of the scenery folder with the preview, adding a
 // file to the map's scenery list, choosing the entry the next placed scenery shows ("Create"),
 // and removing the entries no placed scenery uses ("Clean").

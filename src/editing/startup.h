@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor does as it comes up, beside the device: the document's and the panel's
 // defaults, the map named on the command line (with the offer to move it into the maps folder),
 // and where a screenshot goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history: the map as it was before each named change, with Redo. Each state is the
 // map's file bytes. The state next to the document is kept whole; the others are packed, on a
 // thread of their own, as compressed differences against their neighbour towards the document,
@@ -72,8 +73,9 @@ class UndoHistory {
     // step that changed nothing gives its state back and goes; the start state stays.
     std::optional<State> Undo(State current);
     std::optional<State> Redo(State current);
-    // The newest step goes when the document is as it was before it (its change was abandoned).
-    bool DropNewestIfSame(const StateBytes& current);
+    // The newest step goes when the document is as it was before it (its change was abandoned),
+    // and `compiled`, when given, says whether the map was compiled then.
+    bool DropNewestIfSame(const StateBytes& current, bool* compiled = nullptr);
 
     // Memory held by the steps, packed or not.
     size_t MemoryBytes() const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vertex colour tools of the "Polygons" tab: the three colour boxes, Get Colors and Set
 // Colors, the paint brush with its swatch, the three brush toggles (Stretch Texture, Darken and
 // Lighten Vertices) and the brush step the idle pass runs while the left button is held.

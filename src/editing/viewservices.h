@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor asks of the view: the map texture and scenery images, the device's vertex
 // buffers and the selection overlay. The view implements it; tests record it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/waypoints.h"
 
 #include "document/rounding.h"
@@ -28,7 +30,7 @@ void ClearPanel(EditorControls& c) {
     c.WaypointSpecial = 0;
 }
 
-// Rule 14: Shift + right joins the selected waypoint to the one under the cursor, which then
+// Shift + right joins the selected waypoint to the one under the cursor, which then
 // becomes the selection, so that clicks chain. True when the release stops here.
 bool Join(Editor& e) {
     DocumentChange change(e, "Join waypoints", Snapshot);
@@ -52,7 +54,7 @@ bool Join(Editor& e) {
     return true;
 }
 
-// Rule 15: Ctrl + left creates a waypoint at the cursor on the path the panel shows.
+// Ctrl + left creates a waypoint at the cursor on the path the panel shows.
 void Create(Editor& e) {
     DocumentChange change(e, "Create waypoint", Snapshot);
     if (!change) return;
@@ -70,7 +72,7 @@ void Create(Editor& e) {
     change.Add(Info);
 }
 
-// Rule 16: a left click selects the waypoint under the cursor. True when one was found.
+// A left click selects the waypoint under the cursor. True when one was found.
 bool Select(Editor& e) {
     e.Edit.SelectedWaypoint = 0;
     const int slot = PickWaypoint(e);
@@ -177,7 +179,7 @@ bool WaypointPressRule(Editor& e, const MouseEvent& ev) {
     if (slot == 0) return false;
     // The drag that follows is one step. Without one it would have no way back: no drag.
     {
-        DocumentChange change(e, "Move waypoint", Snapshot);
+        DocumentChange change(e, "Move waypoint", Snapshot | Begins);
         if (!change) return true;
     }
     s.DraggingWaypoint = true;
@@ -194,13 +196,12 @@ void CancelWaypointDrag(Editor& e) {
     TMapWaypoint* w = Selected(e);
     if (!w) return;
     {
-        DocumentChange change(e, "Move waypoint back", Unsave);
+        // The drag's step goes with it.
+        DocumentChange change(e, "Move waypoint back", Unsave | Abandons);
         if (!change) return;
         w->X = s.WaypointDragFromX;
         w->Y = s.WaypointDragFromY;
     }
-    // The drag's step goes with it.
-    e.DropStepOfAbandonedChange();
 }
 
 void WaypointDragStep(Editor& e) {
@@ -217,7 +218,7 @@ void WaypointDragStep(Editor& e) {
 
 bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
     EditingState& s = e.Edit;
-    s.DraggingWaypoint = false;  // rule 13
+    s.DraggingWaypoint = false;  // whatever else it does, a release ends the drag
     if (!s.WaypointMode) return false;
     const bool left = ev.Button == MouseButton::Left, right = ev.Button == MouseButton::Right;
     if (right && ev.Keys.Shift && Join(e)) return true;

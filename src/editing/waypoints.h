@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bot waypoints on the "Waypoints" tab: creating, selecting, dragging, joining and deleting them
 // with the mouse, and the panel that edits the selected one. Slot numbers are a waypoint's
 // identity: connections name slots, so nothing here ever moves a waypoint to another slot.
@@ -32,8 +33,8 @@ bool WaypointPressRule(Editor& e, const MouseEvent& ev);
 void WaypointDragStep(Editor& e);
 // Esc during a drag: the waypoint back where it was grabbed.
 void CancelWaypointDrag(Editor& e);
-// Release rules 13 to 17: the drag ends; then join, create, select, delete. True when the
-// release handler stops.
+// A release in waypoint mode: the drag ends; then join, create, select, delete, in that order.
+// True when the release handler stops.
 bool WaypointReleaseRules(Editor& e, const MouseEvent& ev);
 
 // The selected waypoint moves by (dx, dy), as a drag moves it; a run of such moves is one step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's areas at any size, and where it opens: the rules behind a window that can be
 // resized and maximised, without the window.
 #pragma once

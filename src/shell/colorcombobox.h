@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour picker: a drop-down of named colours, "Custom" first, each with a swatch. The
 // background boxes list the desktop's system colours after the named ones. The box holds a
 // ColorBoxValue; choosing "Custom" asks for the colour in the editor's handler, through the

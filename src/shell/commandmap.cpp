@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/commandmap.h"
 
 #include <QWidget>
@@ -39,8 +41,9 @@ QString CommandMap::Markdown(const std::vector<CommandEntry>& entries) {
         "# Command map\n"
         "\n"
         "Each control of the editor's window: its object name and Qt class, where it sits, the\n"
-        "handler the original window gave it and what that handler runs in the core (a rule of\n"
-        "`src/editing/` or `src/tools/`, or a value of `EditorControls` that the rules read).\n"
+        "`TForm1` handler it runs (named after the control and its event) and what that handler\n"
+        "runs in the core (a rule of `src/editing/` or `src/tools/`, or a value of\n"
+        "`EditorControls` that the rules read).\n"
         "The window test `CommandMap.ListsEveryWiredControl` builds this table from the window "
         "and\n"
         "fails when it differs; `TERRAMOLD_UPDATE_COMMAND_MAP=1 build/tests/terramold_shell_tests\n"

@@ -1,8 +1,9 @@
-// The command map: each control of the window with the handler the original window gave it and
-// the core rule that handler runs, so that a reader goes from the window's layout to the core by
-// either name. The window lists its controls as it wires them; docs/command-map.md is the table
-// they make, and a test keeps it in step. The tab sheets get the editor and a way to show what a
-// rule left through CommandHost, not the whole window.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command map: each control of the window with its TForm1 handler (named after the control
+// and its event) and the core rule that handler runs, so that a reader goes from the window's
+// layout to the core by either name. The window lists its controls as it wires them;
+// docs/command-map.md is the table they make, and a test keeps it in step. The tab sheets get the
+// editor and a way to show what a rule left through CommandHost, not the whole window.
 #pragma once
 
 #include <QAbstractButton>
@@ -19,7 +20,7 @@ struct CommandEntry {
     QString Control;  // the control's object name
     QString Widget;   // its Qt class
     QString Place;    // the tab sheet, dialog or window it sits on
-    QString Handler;  // the original window's handler
+    QString Handler;  // the TForm1 handler, named after the control and event
     QString Rule;     // what the handler runs in the core (a function or a control value)
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Relate pmk" and "Release": this editor as the program that opens map files. On a Linux
 // desktop it is done per user, the desktop's own way: a shared-mime-info package gives *.pmk a
 // type of its own, a desktop entry opens such a file with this editor, the desktop's databases

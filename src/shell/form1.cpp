@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLockFile>
 #include <QMenu>
 #include <QMimeData>
@@ -22,12 +25,12 @@
 #include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
-#include <chrono>
 
 #include "art/appicon.h"
 #include "document/ansitext.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/about.h"
 #include "editing/backups.h"
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
@@ -45,6 +48,8 @@
 #include "editing/selectionkeys.h"
 #include "editing/startup.h"
 #include "editing/windowlayout.h"
+#include "shell/accessibility.h"
+#include "shell/controlnames.h"
 #include "shell/fileassociation.h"
 #include "shell/historywindow.h"
 #include "shell/keybindings.h"
@@ -82,6 +87,16 @@ WindowRect FromQRect(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z: the window's Undo and Redo.
+bool IsHistoryKey(const QEvent& event) {
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return (key.key() == Qt::Key_Z &&
+            (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier))) ||
+           (key.key() == Qt::Key_Y && mods == Qt::ControlModifier);
+}
+
 // Whether an event is the user's input that may change what the view shows.
 bool IsInput(const QEvent& event) {
     switch (event.type()) {
@@ -98,12 +113,6 @@ bool IsInput(const QEvent& event) {
         default:
             return false;
     }
-}
-
-uint32_t SteadyMilliseconds() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 MouseEvent ToMouseEvent(const QMouseEvent* ev, Qt::MouseButton button) {
@@ -220,6 +229,13 @@ class TForm1::InputWatcher : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (IsInput(*event) || (event->type() == QEvent::MouseMove && watched == form_.Panel1))
             form_.WantFrame();
+        // A box's edits are steps of the map's history: its Undo and Redo keys are the map's
+        // too, or the box would take its text back as a new step and drop the steps ahead.
+        if (event->type() == QEvent::ShortcutOverride && IsHistoryKey(*event) &&
+            watched->isWidgetType() && form_.isAncestorOf(static_cast<QWidget*>(watched))) {
+            event->ignore();
+            return true;
+        }
         return false;
     }
 
@@ -239,10 +255,13 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     if (!options_.Clock) options_.Clock = SteadyMilliseconds;
 
     setFont(InterfaceFont());
+    // Before any control exists, so that assistive technology never sees one without its role.
+    InstallAccessibility();
 
     viewLink_ = std::make_unique<ViewLink>(*this);
     undoLock_ = ClaimUndoName(options_.Paths);
     editor_ = std::make_unique<Editor>(*viewLink_, *dialogs_, options_.Paths);
+    Ed().Clock = options_.Clock;
     loop_ = std::make_unique<IdleLoop>(*editor_, options_.Clock, [this] { Render(); });
     association_ = options_.Association;
     if (!association_) {
@@ -277,11 +296,12 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     Problems->installEventFilter(this);
     History = new HistoryWindow(*this, this);
     History->installEventFilter(this);
+    DescribeFormControls(this);
+    DescribeProblemsControls(Problems);
 
     // The window manager may resize and maximise the window; it opens at the base layout, which
-    // is also the smallest at which every control fits.
-    // The base layout is also the smallest at which every control fits; a smaller screen allows
-    // less (see PlaceOnScreen).
+    // is also the smallest at which every control fits where the screen has room for it (see
+    // PlaceOnScreen).
     setMinimumSize(ClientWidth, ClientHeight);
     resize(ClientWidth, ClientHeight);
     normalGeometry_ = geometry();
@@ -308,6 +328,10 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     });
     inputWatcher_ = std::make_unique<InputWatcher>(*this);
     qApp->installEventFilter(inputWatcher_.get());
+    // Typing in a box is one step only while the box keeps the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (editor_) Ed().EndContinuedEdit();
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (!started_) return;
         if (s == Qt::ApplicationActive) {
@@ -653,6 +677,10 @@ void TForm1::BuildHelpPanel() {
     KeysButton = MakeButton(HelpPanel, "KeysButton", "Keys and mouse...", 8, y - 4, 110);
     commands_.Add(KeysButton, "KeysButtonClick", "KeysAndMouseText");
     connect(KeysButton, &QPushButton::clicked, this, [this] { KeysButtonClick(); });
+    // The version, the licence and the libraries', beside it.
+    AboutButton = MakeButton(HelpPanel, "AboutButton", "About...", 122, y - 4, 48);
+    commands_.Add(AboutButton, "AboutButtonClick", "AboutText");
+    connect(AboutButton, &QPushButton::clicked, this, [this] { AboutButtonClick(); });
     HelpPanel->hide();
 }
 
@@ -790,7 +818,7 @@ void TForm1::FormActivate() {
 bool TForm1::StartDevicePart() {
     if (fallbackWarning_) {
         fallbackWarning_ = false;
-        Dialogs().MessageBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
+        Dialogs().OkBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
     }
     GraphicsDevice* device = Panel1->Device();
     if (!device) {
@@ -811,11 +839,10 @@ bool TForm1::StartDevicePart() {
             // leaving a dead view.
             std::string missing;
             resources_->LoadGfxTextures(&missing);
-            Dialogs().MessageBox(
-                "Cannot load the editor's icon " +
-                    PathToUtf8(options_.Paths.Folders.GfxDir() / missing) +
-                    ".\nThe map view stays empty until the GFX folder is complete.",
-                "Error", MessageIcon::Error);
+            Dialogs().OkBox("Cannot load the editor's icon " +
+                                PathToUtf8(options_.Paths.Folders.GfxDir() / missing) +
+                                ".\nThe map view stays empty until the GFX folder is complete.",
+                            "Error", MessageIcon::Error);
             return false;
         }
         case StartupResult::OverlayFailed:
@@ -1065,7 +1092,11 @@ void TForm1::EscapeKey() {
 }
 
 void TForm1::KeysButtonClick() {
-    Dialogs().MessageBox(KeysAndMouseText(), KeysAndMouseTitle, MessageIcon::Information);
+    Dialogs().OkBox(KeysAndMouseText(), KeysAndMouseTitle, MessageIcon::Information);
+}
+
+void TForm1::AboutButtonClick() {
+    Dialogs().OkBox(AboutText(qVersion()), AboutTitle, MessageIcon::Information);
 }
 
 void TForm1::ShowModeText(const std::string& text) {
@@ -1360,7 +1391,7 @@ void TForm1::ZoomResetKey() {
 }
 
 void TForm1::GridButtonMouseDown() {
-    ChooseGridMenuItem(Ed().Camera(), Dialogs().PopupMenu(GridMenuItems(Ed().Camera())));
+    ChooseGridMenuItem(Ed().Camera(), Dialogs().CheckMenu(GridMenuItems(Ed().Camera())));
     ShowControls();
 }
 
@@ -1383,8 +1414,8 @@ void TForm1::Button14Click() {
     const QImage rgb = argb.convertToFormat(QImage::Format_RGB888);
     const QString file = Q(PathToUtf8(*path));
     if (!rgb.save(file, "BMP"))
-        Dialogs().MessageBox("Could not write the screenshot " + PathToUtf8(*path) + ".",
-                             ApplicationTitle, MessageIcon::Error);
+        Dialogs().OkBox("Could not write the screenshot " + PathToUtf8(*path) + ".",
+                        ApplicationTitle, MessageIcon::Error);
 }
 
 void TForm1::WMSysCommand(bool maximise) {

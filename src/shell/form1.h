@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's main window. It owns the editor, the idle loop, the graphics device (inside the
 // map view) and the view's resources, lays out the tool bar, the map view, the status bar and the
 // side panel, turns its events into calls of the core's rules, and shows what they leave in the
@@ -80,6 +81,7 @@ class TForm1 : public QWidget, public CommandHost {
     void EscapeKey();
     // "Keys and mouse" of the help panel.
     void KeysButtonClick();
+    void AboutButtonClick();
     void ToolButton3Click();  // New Map
     void SectorsClick();      // Compile Map
     void ToolButton6Click();  // Undo
@@ -120,6 +122,7 @@ class TForm1 : public QWidget, public CommandHost {
     MapView* Panel1;
     QFrame* HelpPanel;
     QPushButton* KeysButton;
+    QPushButton* AboutButton;
     QWidget* Panel4;
     QLabel* Label1;
     QLabel* CursorLabel;  // the map point under the cursor and the zoom

@@ -13,6 +13,9 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QToolButton>
+
+#include "shell/pagecontrol.h"
 
 namespace terramold {
 
@@ -28,6 +31,13 @@ bool TakesText(const QWidget* w) {
         return true;
     const auto* box = qobject_cast<const QComboBox*>(w);
     return box && box->isEditable();
+}
+
+// One of the side panel's tabs, in the row above its pages.
+bool IsPageTab(const QWidget* w) {
+    const QWidget* row = w->parentWidget();
+    return qobject_cast<const QToolButton*>(w) && row &&
+           qobject_cast<const PageControl*>(row->parentWidget());
 }
 
 // A key some map binding uses, whatever the modifiers ("+" comes with Shift on most keyboards).
@@ -47,7 +57,8 @@ bool FocusUsesKey(const QWidget* focus, const QKeyEvent& key) {
     // radio buttons.
     return qobject_cast<const QAbstractItemView*>(focus) ||
            qobject_cast<const QAbstractSlider*>(focus) || qobject_cast<const QComboBox*>(focus) ||
-           qobject_cast<const QTabBar*>(focus) || qobject_cast<const QRadioButton*>(focus);
+           qobject_cast<const QTabBar*>(focus) || qobject_cast<const QRadioButton*>(focus) ||
+           IsPageTab(focus);
 }
 
 KeyBindings::KeyBindings(QWidget* window, std::function<void(KeyCommand)> run)

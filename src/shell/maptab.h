@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Map" tab sheet: the map's settings that the file header holds.
 #pragma once
 

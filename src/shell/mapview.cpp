@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/mapview.h"
 
 #include <QImage>
@@ -37,6 +39,9 @@ MapView::MapView(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     setObjectName(QStringLiteral("Panel1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // A click in the view gives it the keyboard: the keys then act on the map, not on the box
+    // typed into before.
+    setFocusPolicy(Qt::ClickFocus);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);

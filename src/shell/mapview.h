@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map view: shows the frames the device presents, through OpenGL when a context can be made
 // and otherwise from the software device, and passes its mouse events on. Whether OpenGL is used
 // is decided before any OpenGL widget exists, since making one where there is no OpenGL fails

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Polygons" tab sheet: vertex colours, polygon type, the selection clipboard and the other
 // polygon tools.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Problems" window: what validate finds in the open map, kept current as the map changes. It
 // stays open beside the editor, so the author watches problems come and go while editing; a click
 // on one shows it on the map, and "Fix" runs the obvious command where there is one.

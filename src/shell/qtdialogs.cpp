@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/qtdialogs.h"
 
 #include <algorithm>
@@ -179,7 +181,7 @@ QString QtNameFilters(const std::vector<FileFilter>& filters) {
 }
 
 void QtDialogs::InfoBox(const std::string& text) {
-    MessageBox(text, ApplicationTitle, MessageIcon::Information);
+    OkBox(text, ApplicationTitle, MessageIcon::Information);
 }
 
 bool QtDialogs::ConfirmBox(const std::string& text) {
@@ -217,7 +219,7 @@ bool QtDialogs::OkCancelBox(const std::string& text, const std::string& caption,
     return ExecShown(box) == QMessageBox::Ok;
 }
 
-void QtDialogs::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+void QtDialogs::OkBox(const std::string& text, const std::string& caption, MessageIcon icon) {
     Modal m(*this);
     const QString shown = MessageText(text);
     if (shown.count(QChar('\n')) >= LongTextLines) {
@@ -302,14 +304,23 @@ std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
 }
 
 int QtDialogs::PopupMenu(const std::vector<std::string>& items) {
+    std::vector<MenuItem> plain;
+    for (const std::string& item : items) plain.push_back({item});
+    return CheckMenu(plain);
+}
+
+int QtDialogs::CheckMenu(const std::vector<MenuItem>& items) {
     QMenu menu(parent_);
     std::vector<QAction*> actions;
-    for (const std::string& item : items) {
-        if (item == "-") {
+    for (const MenuItem& item : items) {
+        if (item.Text == "-") {
             actions.push_back(menu.addSeparator());
-        } else {
-            actions.push_back(menu.addAction(Q(item)));
+            continue;
         }
+        QAction* a = menu.addAction(Q(item.Text));
+        a->setCheckable(item.Checkable);
+        a->setChecked(item.Checked);
+        actions.push_back(a);
     }
     QAction* chosen = menu.exec(QCursor::pos());
     for (size_t i = 0; i < actions.size(); ++i)

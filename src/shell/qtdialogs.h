@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog seam answered with real Qt message boxes and dialogs.
 #pragma once
 
@@ -28,7 +29,7 @@ class QtDialogs : public UserDialogs {
     bool ConfirmBox(const std::string& text) override;
     bool OkCancelBox(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;
-    void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
+    void OkBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
     int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
@@ -36,6 +37,7 @@ class QtDialogs : public UserDialogs {
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& initial) override;
     int PopupMenu(const std::vector<std::string>& items) override;
+    int CheckMenu(const std::vector<MenuItem>& items) override;
 
   private:
     class Modal;

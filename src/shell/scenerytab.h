@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Scenery" tab sheet: the map's scenery list, the scenery folder's files with a preview, and
 // what new sceneries are placed with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool bar's small pictures, drawn by our own code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Waypoints" tab sheet: the selected bot waypoint's flags, path and special action, and
 // which paths are shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for the window's fixed layout: every control is made with its name (the Qt
 // object name is the control's name), its caption and its place inside its parent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog, "Korvan Terramold - Options": the settings, the game folder, and the two
 // file-association commands. It exists only while it is shown; OK saves the settings at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fix Texture's mapping: texture coordinates from each vertex's own position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SendBack's reordering: polygons moved to the front of the drawing order (drawn first, so
 // behind the rest), with their types and normals; the sector table follows the new numbers, so a
 // compiled map stays compiled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of the vertex brush and the colour tools on plain vertices: painting toward a
 // colour, darkening and lightening by the distance to the pointer, stretching the texture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texture font: the printable characters of a font drawn once into a glyph atlas, then texts
 // drawn as two textured triangles per character.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the graphics device at start-up: OpenGL unless the settings or a software rasteriser
 // behind it say otherwise; when no OpenGL context can be made, one warning and the software device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the view needs of a graphics device: pre-transformed, textured, vertex-coloured triangle
 // lists from 28-byte vertices, vertex buffers filled by lock/copy/unlock, textures, fill mode,
 // sprites, clear, present, and the presented frame read back. Two devices implement it: the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/pngencoder.h"
 
 #include <zlib.h>
@@ -5,9 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "document/processors.h"
+#include "document/threadteam.h"
 
 namespace terramold {
 
@@ -179,16 +181,7 @@ bool EncodePng(const Image32& frame, std::vector<uint8_t>& out, std::string& err
             encoder.AddBand(frame, static_cast<int>(static_cast<int64_t>(H) * b / bandCount),
                             static_cast<int>(static_cast<int64_t>(H) * (b + 1) / bandCount));
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::min(threads, bandCount); ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // the threads there are do the bands
-        }
-    }
-    work();
-    for (std::thread& t : pool) t.join();
+    ForkJoin(std::min(threads, bandCount), [&](int) { work(); });
     return encoder.Finish(out, error);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures out as PNG files, fast: 8-bit RGB, rows filtered with "Sub" and compressed by zlib at
 // its fastest level in bands of rows on several threads. Each band is a deflate stream of its
 // own, flushed to a byte boundary, so the bands join into the one zlib stream a PNG holds.

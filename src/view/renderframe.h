@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the map view: the background, sceneries, polygons, selection overlay, icons,
 // links, cursors, grid and polygon numbers, drawn in a fixed order and presented.
 #pragma once

@@ -1,18 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "view/softwaredevice.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <limits>
-#include <mutex>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "document/processors.h"
+#include "document/threadteam.h"
 
 namespace terramold {
 
@@ -531,67 +531,6 @@ struct SoftwareDevice::Command {
     int RowLo = 0, RowHi = std::numeric_limits<int>::max();  // the rows it may touch
 };
 
-// Threads that wait for a job and run it, each with its own index; the calling thread is 0.
-class SoftwareDevice::Workers {
-  public:
-    explicit Workers(int helpers) {
-        for (int k = 0; k < helpers; ++k) threads_.emplace_back([this, k] { Serve(k + 1); });
-    }
-    ~Workers() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-    int Helpers() const { return static_cast<int>(threads_.size()); }
-
-    // job(k) for every k in 0 .. workers - 1, each on a thread of its own; returns when all have
-    // run.
-    void Run(int workers, const std::function<void(int)>& job) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &job;
-            workers_ = workers;
-            pending_ = workers - 1;
-            ++generation_;
-        }
-        wake_.notify_all();
-        job(0);
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return pending_ == 0; });
-        job_ = nullptr;
-    }
-
-  private:
-    void Serve(int index) {
-        uint64_t seen = 0;
-        for (;;) {
-            const std::function<void(int)>* job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
-                if (quit_) return;
-                seen = generation_;
-                if (index >= workers_) continue;
-                job = job_;
-            }
-            (*job)(index);
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (--pending_ == 0) done_.notify_one();
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    int workers_ = 0, pending_ = 0;
-    uint64_t generation_ = 0;
-    bool quit_ = false;
-};
-
 SoftwareDevice::SoftwareDevice(int width, int height) {
     Resize(width, height);
     SetThreads(WorkerThreads(8));
@@ -603,13 +542,13 @@ void SoftwareDevice::SetThreads(int threads) {
     Flush();
     threads = std::clamp(threads, 1, 64);
     Pool.reset();
-    if (threads > 1) Pool = std::make_unique<Workers>(threads - 1);
+    if (threads > 1) Pool = std::make_unique<ThreadTeam>(threads);
     Scratches.clear();
     for (int k = 0; k < threads; ++k) Scratches.push_back(std::make_unique<Scratch>());
 }
 
 int SoftwareDevice::Threads() const {
-    return Pool ? Pool->Helpers() + 1 : 1;
+    return Pool ? Pool->Size() : 1;
 }
 
 bool SoftwareDevice::Hold(const SoftwareTexture* texture) {

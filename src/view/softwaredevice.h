@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software ("reference") device: a rasteriser of our own in plain C++. Used when OpenGL
 // cannot be had, by the command-line renderer and by the tests.
 //
@@ -32,6 +33,8 @@
 #include "view/graphicsdevice.h"
 
 namespace terramold {
+
+class ThreadTeam;
 
 class SoftwareTexture : public DeviceTexture, public std::enable_shared_from_this<SoftwareTexture> {
   public:
@@ -121,7 +124,6 @@ class SoftwareDevice : public GraphicsDevice {
 
   private:
     struct Scratch;
-    class Workers;
     class Coverage;
     struct Command;
 
@@ -162,7 +164,7 @@ class SoftwareDevice : public GraphicsDevice {
     double PendingPixels = 0;                                  // about how many pixels they write
     uint64_t Banded = 0;
     std::vector<std::unique_ptr<Scratch>> Scratches;  // one per thread
-    std::unique_ptr<Workers> Pool;
+    std::unique_ptr<ThreadTeam> Pool;
 };
 
 }  // namespace terramold

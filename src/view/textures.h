@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Textures from image files: BMP, JPEG and PNG decoded to 32-bit ARGB, with the colour key that
 // makes opaque pure green transparent, and the loading routines with their failure rules. The
 // view's slots, the icon list and the map texture's message are ViewResources'.

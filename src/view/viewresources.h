@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the view keeps on the device for the whole run: the three vertex buffers, the map
 // texture, the editor's icons, the scenery textures, the selection overlay and the font. It is
 // what the editor asks to load the map texture and scenery images and to refresh the buffers.

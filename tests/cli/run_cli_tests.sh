@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # terramold-cli as a user runs it: exit codes, messages on stderr, files it writes.
 # Usage: run_cli_tests.sh PATH_TO_TERRAMOLD_CLI WORK_DIR
 set -uo pipefail
@@ -94,7 +95,7 @@ expect "pmp record size" test "$(stat -c %s OLD.PMP)" = 502112
 check "validate --help" 0 "$cli" validate --help
 expect "its help says what changes the exit status" grep_out "notes alone keep it 0"
 check "validate an old map not yet compiled" 1 "$cli" validate "$(dirname "$cli")/../Maps/catalogue.pmp"
-expect "the uncompiled map is an error" grep_out "catalogue.pmp: error: The map has changed since it was last compiled"
+expect "its polygons, in no sector, are errors" grep_out "catalogue.pmp: error: Polygon 1 at (358.7, -744) is in no sector, so nothing collides with it in the game: the sector table is older than the polygon"
 check "convert back" 0 "$cli" convert OLD.PMP again.pmk --random-id 42
 check "info on the converted map" 0 "$cli" info again.pmk
 expect "what the old format lacks takes the new-map values" grep_out "Name: *New Korvan Map"
@@ -124,7 +125,7 @@ expect "empty map message" grep_err "Put the polygon."
 check "compile to the old format" 2 "$cli" compile empty.pmk out.pmp
 for map in jungle caves fortress; do
   check "demo $map validates" 0 "$cli" validate "$game/Maps/$map.pmk"
-  expect "its one-way links are notes naming the waypoints" grep_out "$map.pmk: note: Waypoint [0-9]* leads to waypoint"
+  expect "its one-way links are notes naming the waypoints" grep_out "$map.pmk: note: Waypoint [0-9]* at (-*[0-9]*, -*[0-9]*) leads to waypoint"
   check "compile $map" 0 "$cli" compile "$game/Maps/$map.pmk" "$map-fast.pmk" --random-id 9
   expect "compile reports the division" grep_out "SectorsDivision"
 done
@@ -156,7 +157,18 @@ expect "a map that fits shows its waypoints without a word" bash -c '! grep -q "
 check "render --fit of a map too large for 100 %" 0 "$cli" render "$game/Maps/fortress.pmk" fit.png \
   --fit --waypoints --game-dir "$game"
 expect "says the zoomed view draws no waypoints" grep_err "warning: the view is zoomed (--fit .*shows no waypoints"
+# One number with --fit: a thumbnail in the map's shape, its longer side that number.
+check "render a thumbnail" 0 "$cli" render "$game/Maps/fortress.pmk" thumb.png --fit --size 128 \
+  --game-dir "$game"
+# fortress is wide: as wide as asked, less high.
+expect "a thumbnail takes the map's shape" grep -Eqx '128x([1-9][0-9]?|1[01][0-9]|12[0-7])' \
+  <<<"$(png_size thumb.png)"
+check "render a thumbnail of an empty map" 0 "$cli" render empty.pmk thumb.png --fit --size 64 \
+  --game-dir "$work/game"
+expect "an empty map's thumbnail has the view's shape" test "$(png_size thumb.png)" = "64x50"
+check "render one number without --fit" 2 "$cli" render empty.pmk x.png --size 128
 check "render a bad size" 2 "$cli" render empty.pmk x.png --size 0x10
+check "render a bad single size" 2 "$cli" render empty.pmk x.png --size 0 --fit
 check "render a huge size" 2 "$cli" render empty.pmk x.png --size 9000x10
 check "render a bad zoom" 2 "$cli" render empty.pmk x.png --zoom 11
 check "render a bad grid" 2 "$cli" render empty.pmk x.png --grid 4

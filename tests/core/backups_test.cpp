@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of saved maps: kept before a save replaces a file, rotated, and opened again.
 #include "editing/backups.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editing/camera.h"
 
 #include <gtest/gtest.h>
@@ -206,14 +208,29 @@ TEST(Camera, GridMenuSetsLevelsAndLeavesTheMouseAlone) {
     EXPECT_EQ(c.GridLevel, 8);
     const std::pair<GridMenuItem, int> cases[] = {
         {GridMenuItem::On1, 4}, {GridMenuItem::On2, 6}, {GridMenuItem::On3, 8}};
+    auto checked = [&] {
+        std::vector<int> on;
+        const std::vector<MenuItem> items = GridMenuItems(c);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].Checked) on.push_back(int(i));
+        return on;
+    };
+    EXPECT_EQ(checked(), std::vector<int>{0});  // "Off"
     for (const auto& [item, level] : cases) {
-        ChooseGrid(c, item);
+        ChooseGridMenuItem(c, static_cast<int>(item));
         EXPECT_TRUE(c.GridOn);
         EXPECT_EQ(c.GridLevel, level);
+        // The size shown carries the menu's mark.
+        EXPECT_EQ(checked(), std::vector<int>{static_cast<int>(item)});
         MouseMove(c, 123, 45);
         EXPECT_EQ(c.CursorMapX, 123 - 320);
         EXPECT_EQ(c.CursorMapY, 45 - 240);
     }
+    ChooseGridMenuItem(c, GridSnapMenuIndex);
+    EXPECT_EQ(checked(), (std::vector<int>{3, GridSnapMenuIndex}));
+    EXPECT_EQ(GridMenuItems(c)[GridSnapMenuIndex].Text, "Snap to Grid");
+    ChooseGridMenuItem(c, GridSnapMenuIndex - 1);  // the separator does nothing
+    EXPECT_TRUE(c.GridOn && c.GridSnap);
     ChooseGrid(c, GridMenuItem::Off);
     EXPECT_FALSE(c.GridOn);
     EXPECT_EQ(c.GridLevel, 8);
@@ -267,6 +284,39 @@ TEST(Camera, FitShowsTheWholeRectangleCentred) {
         if (c.zoomed) {  // and it fills one of the two directions
             EXPECT_TRUE(std::abs(br.X - tl.X - c.w) < 2 || std::abs(br.Y - tl.Y - c.h) < 2);
         }
+    }
+}
+
+// A thumbnail takes the map's shape, its longer side the size asked for, and the fit fills it.
+TEST(Camera, FitPictureSizeTakesTheMapsShapeWithinTheLongestSide) {
+    struct Case {
+        MapRect r;
+        int longest;
+        int w, h, margin;
+    };
+    const Case cases[] = {
+        {{-1000, -250, 1000, 250}, 256, 256, 76, 8},  // wide: 240 x 60 inside the margins
+        {{0, 0, 100, 4000}, 128, 19, 128, 8},         // tall: the other way round
+        {{0, 0, 50, 30}, 256, 66, 46, 8},             // small: never above 100 %
+        {{5, 5, 5, 5}, 256, 16, 16, 8},               // one point: the margins alone
+        {{0, 0, 3000, 3000}, 32, 32, 32, 2},          // a small picture, a small margin
+        {{0, 0, 8000, 10}, 64, 64, 8, 4},             // a flat map keeps some height
+        {{0, 0, 640, 480}, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const PictureSize p = FitPictureSize(c.r, c.longest, 8);
+        EXPECT_EQ(p.Width, c.w) << c.longest << " " << c.r.Right;
+        EXPECT_EQ(p.Height, c.h) << c.longest << " " << c.r.Right;
+        EXPECT_EQ(p.Margin, c.margin) << c.longest;
+        EXPECT_LE(std::max(p.Width, p.Height), c.longest);
+        // FitCamera, given the picture, shows the whole map within it.
+        const ViewCamera cam = FitCamera(c.r, p.Width, p.Height, p.Margin);
+        const ScreenPoint tl = MapToScreen(cam, c.r.Left, c.r.Top);
+        const ScreenPoint br = MapToScreen(cam, c.r.Right, c.r.Bottom);
+        EXPECT_GE(tl.X, -1.0f);
+        EXPECT_GE(tl.Y, -1.0f);
+        EXPECT_LE(br.X, p.Width + 1.0f);
+        EXPECT_LE(br.Y, p.Height + 1.0f);
     }
 }
 

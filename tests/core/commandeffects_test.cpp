@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every command of the editor does besides changing the map: the undo step it takes, the
 // buffers and the overlay it refreshes, the Map Info labels, the saved and compiled flags, the
 // status text and the name its change goes by. One row per command; a row fails when its command
@@ -50,6 +51,7 @@ struct Row;
 class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Row> {
   public:
     using MouseTest::AddSmall;
+    using MouseTest::AddTriangle;
     using MouseTest::E;
     using MouseTest::F;
     using MouseTest::ForgetUndo;
@@ -64,6 +66,14 @@ class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Ro
         S.SelectedPolygon = p;
         return p;
     }
+    // One large enough for sample points to lie inside it: the sector table must list it.
+    int SelectedInSectors() {
+        const int p = AddTriangle(100, 100, 140, 100, 100, 140);
+        S.SelectedPolygon = p;
+        return p;
+    }
+    // A texture out of place, which Fix Texture mends.
+    void Unfixed(int p) { M.Vertices[static_cast<size_t>(p)][0].Tu += 0.25f; }
     void MultiSelected() {
         for (const float x : {100.0f, 200.0f}) {
             const int p = AddSmall(x, 100);
@@ -205,18 +215,21 @@ const Row Rows[] = {
      Overlay,
      {}},
     {"FixTextureOfTheSelectedPolygon",
-     [](T t) { t.Selected(); },
+     [](T t) { t.Unfixed(t.Selected()); },
      [](T t) { FixTexture(t.E); },
      Step | Buffers | Unsaved,
      {"Fix texture"}},
     {"FixTextureOfTheMultiSelection",
-     [](T t) { t.MultiSelected(); },
+     [](T t) {
+         t.MultiSelected();
+         t.Unfixed(t.S.MultiSelection[1]);
+     },
      [](T t) { FixTexture(t.E); },
      Step | Buffers | Overlay | Unsaved,
      {"Fix texture"}},
     {"FixTextureOfAllPolygons",
      [](T t) {
-         t.AddSmall(100, 100);
+         t.Unfixed(t.AddSmall(100, 100));
          t.F.Dialogs.Answers = {true};
      },
      [](T t) { FixTexture(t.E); },
@@ -238,13 +251,20 @@ const Row Rows[] = {
      [](T t) { SetPolygonType(t.E); },
      Step | Buffers | Overlay | Unsaved,
      {"Set polygon types"}},
+    // Behind another polygon: one already at the back goes nowhere, and takes no step.
     {"SendBackTheSelectedPolygon",
-     [](T t) { t.Selected(); },
+     [](T t) {
+         t.AddSmall(0, 0);
+         t.Selected();
+     },
      [](T t) { SendBack(t.E); },
      Step | Buffers | Overlay | Unsaved,
      {"Send polygon back"}},
     {"SendBackTheMultiSelection",
-     [](T t) { t.MultiSelected(); },
+     [](T t) {
+         t.AddSmall(0, 0);
+         t.MultiSelected();
+     },
      [](T t) { SendBack(t.E); },
      Step | Buffers | Overlay | Unsaved,
      {"Send polygons back"}},
@@ -293,15 +313,44 @@ const Row Rows[] = {
      [](T t) { SetMapName(t.E, "Other"); },
      Step | Unsaved,
      {"Rename map"}},
+    // A pause, or a click in the view, ends the typing: what is typed next is a step of its own.
+    {"MapNameAfterAPause",
+     [](T t) {
+         SetMapName(t.E, "Oth");
+         t.F.Now += ContinuedEditMs;
+     },
+     [](T t) { SetMapName(t.E, "Other"); },
+     Step | Unsaved,
+     {"Rename map"}},
+    {"MapNameAfterAClickInTheView",
+     [](T t) {
+         SetMapName(t.E, "Oth");
+         t.F.Now += ContinuedEditMs / 2;
+         t.LeftClick(500, 500);
+     },
+     [](T t) { SetMapName(t.E, "Other"); },
+     Step | Unsaved,
+     {"Rename map"}},
     {"Weather", {}, [](T t) { SelectWeather(t.E, 2); }, Step | Unsaved, {"Set weather"}},
     {"Steps", {}, [](T t) { SelectSteps(t.E, 1); }, Step | Unsaved, {"Set steps sound"}},
     {"Grenades", {}, [](T t) { SetGrenadesText(t.E, "3"); }, Step | Unsaved, {"Set grenades"}},
     {"JetItem", {}, [](T t) { SelectJetItem(t.E, 2); }, Step | Unsaved, {"Set jet fuel"}},
     {"JetBar", {}, [](T t) { MoveJetBar(t.E, 100); }, Step | Unsaved, {"Move jet bar"}},
     {"JetBarDraggedOn",
-     [](T t) { MoveJetBar(t.E, 100); },
+     [](T t) {
+         MoveJetBar(t.E, 100);
+         t.F.Now += ContinuedEditMs - 1;
+     },
      [](T t) { MoveJetBar(t.E, 120); },
      Unsaved,
+     {"Move jet bar"}},
+    {"JetBarClickedAgainLater",
+     [](T t) {
+         MoveJetBar(t.E, 100);
+         t.F.Now += 3000;
+     },
+     [](T t) { MoveJetBar(t.E, 120); },
+     Step | Unsaved,
      {"Move jet bar"}},
     {"UpperBackground",
      {},
@@ -477,7 +526,7 @@ const Row Rows[] = {
      {"Save map"}},
     // "Compile Map when saving" compiles first, as one step that Undo takes back.
     {"SaveCompilingFirst",
-     [](T t) { t.Selected(); },
+     [](T t) { t.SelectedInSectors(); },
      [](T t) { t.SavedFile("saved.pmk"); },
      Step | Buffers | Overlay | Saved | Compiled,
      {"Compile map", "Save map"},
@@ -517,6 +566,10 @@ const Row Rows[] = {
 
 TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
     const Row& row = GetParam();
+    // No state of the map counts as saved, so that a change that goes back to the empty map
+    // still shows as one; a save or an open says what is saved again. (The saved mark that
+    // follows the map's content has tests of its own.)
+    E.ForgetSavedState();
     if (row.Arrange) row.Arrange(*this);
     Document& d = E.Doc();
     SetFlag(d.Saved, !(row.Effects & Saved));
@@ -564,11 +617,11 @@ TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
         std::string error;
         const bool read =
             ReadWholeFile(E.Paths().UndoFile().string(), file, error, MaxMapFileBytes);
-        if (newest)
-            EXPECT_TRUE(read && file == newest->Bytes)
-                << "the snapshot file is not the newest step";
-        else
-            EXPECT_FALSE(std::filesystem::exists(E.Paths().UndoFile())) << "no step, but a file";
+        UndoHistory::State now;
+        ASSERT_TRUE(E.EncodeState(now, error)) << error;
+        // With no step left it holds the map as it is, where the history starts now.
+        EXPECT_TRUE(read && file == (newest ? newest->Bytes : now.Bytes))
+            << "the snapshot file is not the newest step";
     }
     EXPECT_EQ(labels[0], labels[1]) << "the labels are written together";
     EXPECT_EQ(labels[0], labels[2]) << "the labels are written together";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every place where records close up or move: the packed tables of a map file (read back by Undo
 // and by opening a saved map), deleting polygons and Send Back. Records that stay must stay whole
 // wherever the gaps are: before, between or after them, and when a record keeps its own place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs' type lists as the editor writes them, and the extension each type gives.
 #include "editing/dialogs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What map authors reach for beyond the text's rules: a drag over empty space selecting many
 // polygons at once (plainly, with Ctrl or Ctrl + Shift, or with Alt where the window manager
 // leaves it free),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's tables come zeroed from the system instead of being written record by record:
 // every record must still read as a value-initialised one, padding included, since records are
 // written to files as bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The idle loop's pacing and frame-rate caption, on a clock the test moves.
 #include "editing/idleloop.h"
 

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, saving, New, Undo and closing, on an editor over a recording view and scripted
 // dialogs.
 #include "editing/lifecycle.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <type_traits>
@@ -13,7 +13,9 @@
 #include "document/mapfile.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
+#include "editing/compilecommand.h"
 #include "editing/documentchange.h"
+#include "editing/mappanel.h"
 #include "editing/polygons.h"
 #include "editing/polygontools.h"
 #include "editing/waypoints.h"
@@ -207,14 +209,15 @@ TEST_F(Lifecycle, AFailedOrRefusedSaveLeavesTheFileAndTheFlagsAlone) {
 
 TEST_F(Lifecycle, CompileMapWhenSavingCompilesAStaleMapAndNeverWarns) {
     E().Config.CompileOnSave = true;
-    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     const std::string out = PathToUtf8(f.MapsDir() / "compiled.pmk");
+    // The rich file's table lists polygons where they do not reach: as read, the map counts as
+    // compiled, and its table is stale all the same.
     struct Case {
         const char* name;
         std::function<void()> edit;
     } cases[] = {
+        {"the table as read, only the name changed", [&] { SetMapName(E(), "Renamed"); }},
         {"a polygon drawn", [&] { AddPolygonEdit(); }},
-        // Deleting keeps MapCompiled, but the table names polygons by their old numbers.
         {"a polygon deleted",
          [&] {
              E().Edit.SelectedPolygon = 1;
@@ -223,22 +226,39 @@ TEST_F(Lifecycle, CompileMapWhenSavingCompilesAStaleMapAndNeverWarns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
         c.edit();
-        ASSERT_FALSE(SectorTableCurrent(D()));
+        ASSERT_TRUE(SectorTableNeedsCompile(D()));
         f.Dialogs.Shown.clear();
         f.Dialogs.Files = {out};
         ASSERT_TRUE(SaveMap(E()));
         EXPECT_TRUE(f.Dialogs.Texts().empty());
         EXPECT_TRUE(SectorTableCurrent(D()));
+        EXPECT_FALSE(SectorTableNeedsCompile(D()));
         EXPECT_TRUE(D().Saved);
-        // The file is the compiled map.
+        ASSERT_FALSE(E().History().UndoNames().empty());
+        EXPECT_EQ(E().History().UndoNames().front(), "Compile map");
+        // The file is the compiled map, and its table is the one a compile builds.
         std::vector<uint8_t> compiled;
         ASSERT_TRUE(EncodeMapFile(D(), compiled, &E(), {4242}).Ok);
         EXPECT_EQ(ReadBytes(out), compiled);
+        Document saved;
+        ASSERT_TRUE(ReadMapFile(saved, out).Ok);
+        EXPECT_FALSE(SectorTableNeedsCompile(saved));
     }
     // Undo takes the compile back with the save's snapshot.
     Undo(E());
-    EXPECT_FALSE(SectorTableCurrent(D()));
+    EXPECT_TRUE(SectorTableNeedsCompile(D()));
+
+    // A table that is the one a compile builds is saved as it is, however the map got it.
+    const std::vector<uint8_t> before = ReadBytes(out);
+    ASSERT_TRUE(LoadFile(E(), out));
+    SetMapName(E(), "Renamed again");
+    f.Dialogs.Files = {out};
+    ASSERT_TRUE(SaveMap(E()));
+    ASSERT_FALSE(E().History().UndoNames().empty());
+    EXPECT_NE(E().History().UndoNames().front(), "Compile map");
+    EXPECT_EQ(ReadBytes(out).size(), before.size());
 
     // A map without polygons has no table to build, and nothing to warn of.
     NewMap(E());
@@ -514,6 +534,23 @@ TEST_F(Lifecycle, UndoKeepsTheCompiledFlagTheSnapshotWasTakenWith) {
     EXPECT_TRUE(D().MapCompiled);
 }
 
+// Compile Map is a step like any other: Undo takes the map back uncompiled, Redo compiled.
+TEST_F(Lifecycle, CompileUndoRedoKeepsTheCompiledFlagOfEachState) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    {
+        DocumentChange change(E(), "Move vertex", Snapshot | Refresh | Uncompile);
+        D().Map.Vertices[1][0].X += 30;
+    }
+    ASSERT_FALSE(D().MapCompiled);
+    ASSERT_TRUE(RunCompileMap(E(), {}).Compiled);
+    ASSERT_TRUE(D().MapCompiled);
+    Undo(E());
+    EXPECT_FALSE(D().MapCompiled);
+    Redo(E());
+    EXPECT_TRUE(D().MapCompiled);
+    EXPECT_TRUE(SectorTableCurrent(D()));
+}
+
 TEST_F(Lifecycle, UndoWhileDrawingOnlyAbandonsThePolygon) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     AddPolygonEdit();  // the snapshot holds three polygons; the drawn one is the fourth
@@ -535,7 +572,8 @@ TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
         [&](const std::string& name, unsigned effects) { told.emplace_back(name, effects); });
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     E().Edit.SelectedPolygon = 2;
-    FixTexture(E());
+    E().Controls.NewPolygonType = (D().Map.PolyTypes[2] + 1) % PolygonTypeCount;
+    SetPolygonType(E());
     EXPECT_FALSE(D().Saved);
     ClearAllWaypoints(E());
     const std::string out = PathToUtf8(f.MapsDir() / "named.pmk");
@@ -547,10 +585,10 @@ TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
 
     const std::vector<std::pair<std::string, unsigned>> expected = {
         {"Open map", MarkSaved},
-        {"Fix texture", Snapshot | Refresh | Unsave},
+        {"Set polygon type", Snapshot | Unsave},
         {"Clear all waypoints", Snapshot | Info},
         {"Save map", MarkSaved},
-        {"Undo", Unsave}};
+        {"Undo", 0}};
     EXPECT_EQ(told, expected);
     EXPECT_EQ(E().LastChangeName(), "Undo");
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editor driven as the map view drives it: mouse events at map points, frames of the idle
 // pass, and polygons put straight into the map.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The release rules for polygons as a map author meets them: drawing, selecting, the
 // multi-selection, deleting, dividing and dragging, through the mouse events and the frames of
 // the idle pass.
@@ -207,7 +208,7 @@ TEST_F(PolygonRules, TheLimitRefusesANewPolygonButLetsAStartedOneEnd) {
     LeftClick(0, 0, CtrlKey);
     EXPECT_EQ(M.PolyCount, MaxPolygons);
     EXPECT_EQ(S.DrawnVertexCount, 0);
-    EXPECT_EQ(E.Controls.ModeText, "before");  // rule 6 stopped the handler
+    EXPECT_EQ(E.Controls.ModeText, "before");  // drawing stopped the handler
     EXPECT_EQ(F.View.Refreshes, refreshes);
     EXPECT_TRUE(F.Dialogs.Shown.empty());
 }
@@ -346,16 +347,16 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
     EXPECT_EQ(M.PolyTypes[5], 4);
 }
 
-TEST_F(PolygonRules, CtrlRightWithNothingSelectedStillTakesTheSnapshotAndUpdatesTheCaptions) {
+TEST_F(PolygonRules, CtrlRightWithNothingSelectedTakesNoStepAndUpdatesTheCaptions) {
     AddSmall(0, 0);
     E.Controls.PolygonCountText.Caption = "stale";
     SetFlag(E.Doc().Saved, true);
     const int refreshes = F.View.Refreshes;
     RightClick(2, 2, CtrlKey);
     EXPECT_EQ(M.PolyCount, 1);
-    EXPECT_TRUE(UndoWritten());
     EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 1/10000");
-    EXPECT_FALSE(E.Doc().Saved);
+    EXPECT_TRUE(E.Doc().Saved);
+    EXPECT_TRUE(E.History().UndoNames().empty());
     EXPECT_EQ(F.View.Refreshes, refreshes);
 }
 

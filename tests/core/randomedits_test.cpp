@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long random sequences of what a map author does through the window's entry points: every mouse
 // rule, the clipboard, the polygon tools, Undo, Compile Map, opening and New Map. After every step
 // a map marked compiled must hold a sector table that names only its own polygons and is the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-file list: its order rule, its stored form and a click on an entry.
 #include <gtest/gtest.h>
 

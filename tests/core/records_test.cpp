@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory records are copied to and from files whole, so their layout is the file's.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map named at start-up, the offer to move it into the maps folder, and screenshot names.
 #include "editing/startup.h"
 
@@ -180,7 +181,7 @@ TEST(GameFolderOffer, AReadOnlyDemoGameIsOfferedACopyInTheUsersDataFolder) {
         ASSERT_EQ(f.Dialogs.Texts().size(), asked ? 1u : 0u);
         if (asked) {
             EXPECT_EQ(f.Dialogs.Texts()[0],
-                      GameFolderNotWritableText(PathToUtf8(f.Root) + "/", PathToUtf8(copy) + "/"));
+                      GameFolderNotWritableText(PathToUtf8(f.Root / ""), PathToUtf8(copy / "")));
         }
         if (!c.Moves) {
             EXPECT_EQ(e.Paths().Folders.GameDir, p.Folders.GameDir);

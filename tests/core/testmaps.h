@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small documents and hand-built file bytes for the core tests.
 #pragma once
 

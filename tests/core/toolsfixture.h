@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A started editor with polygons placed by hand, for the map tools' tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving about the map while editing: the middle and the right button drag the view, a drag that
 // reaches the view's edge scrolls it along, and what a drag holds stays under the pointer
 // however many moves come between two frames.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <gtest/gtest.h>
 
 #include "editing/lifecycle.h"
@@ -82,7 +84,7 @@ TEST_F(Waypoints, NewWaypointsGoToThePathBeingShown) {
     const int a = Make(0, 0);
     EXPECT_EQ(m.Waypoints[a].Path, 2);
     EXPECT_EQ(c.WaypointPath, 2);
-    EXPECT_EQ(e.Edit.SelectedWaypoint, a);  // visible, so rule 16 finds it again
+    EXPECT_EQ(e.Edit.SelectedWaypoint, a);  // visible, so a click finds it again
 
     Filter(false, true, false);
     const int b = Make(100, 0);
@@ -263,7 +265,7 @@ TEST_F(Waypoints, AJoinBeyondTwentyConnectionsIsRefused) {
     ASSERT_EQ(m.Waypoints[a].ConnectionsNum, MaxConnections);
     const int last = Make(5000, 0);
     e.Edit.SelectedWaypoint = a;
-    // Shift + Ctrl: had the release gone on, rule 17 would delete the selection.
+    // Shift + Ctrl: had the release gone on, Ctrl + right would delete the selection.
     EXPECT_TRUE(Up(5000, 0, MouseButton::Right, true, true));
     EXPECT_EQ(m.Waypoints[a].ConnectionsNum, MaxConnections);
     EXPECT_TRUE(m.Waypoints[a].Active);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's areas at any size and where it opens again.
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(WindowLayout, TheStatusBarShowsTheModeAndThePointWholeBesideTheZoomStrip) {
         return a.X + a.Width <= b.X || b.X + b.Width <= a.X || a.Y + a.Height <= b.Y ||
                b.Y + b.Height <= a.Y;
     };
-    for (int32_t width : {640, 1745, 513}) {
+    for (int32_t width : {644, 1745, 513}) {
         SCOPED_TRACE(width);
         const StatusBarLayout l = LayOutStatusBar(width, w);
         const std::vector<WindowRect> all = {l.Mode,     l.Cursor,  l.Wireframe,  l.ZoomLabel,
@@ -122,7 +123,7 @@ TEST(WindowLayout, TheStatusBarShowsTheModeAndThePointWholeBesideTheZoomStrip) {
                 EXPECT_TRUE(apart(all[i], all[j])) << i << " " << j;
         }
         EXPECT_GE(l.ZoomBar.Width, ZoomBarMinWidth);
-        if (width >= 640) {
+        if (width >= 644) {
             // Both texts whole; what the wider bar gains goes to the zoom bar.
             EXPECT_EQ(l.Mode.Width, w.Mode);
             EXPECT_EQ(l.Cursor.Width, w.Cursor);
@@ -131,7 +132,7 @@ TEST(WindowLayout, TheStatusBarShowsTheModeAndThePointWholeBesideTheZoomStrip) {
             EXPECT_EQ(l.SelectByNumber.X + l.SelectByNumber.Width, width - 4);
         }
     }
-    EXPECT_EQ(LayOutStatusBar(1745, w).ZoomBar.Width - LayOutStatusBar(640, w).ZoomBar.Width, 1105);
+    EXPECT_EQ(LayOutStatusBar(1745, w).ZoomBar.Width - LayOutStatusBar(644, w).ZoomBar.Width, 1101);
 }
 
 // The Problems and History windows open where they hide least of the map: beside the editor

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix (with a space in its name) and checks that what was
 # installed is a working editor: the commands on the PATH, the program with its GFX and the demo
 # game, the desktop entry and the icon; then starts the installed editor on a demo map and waits
@@ -32,8 +33,24 @@ fi
 
 grep -qx 'MimeType=application/x-korvan-map;application/x-korvan-polymap;' "$entry" ||
   fail "MimeType line: $(grep MimeType= "$entry")"
+grep -q '^Keywords=.*map;level;editor;' "$entry" || fail "Keywords line: $(grep Keywords= "$entry")"
+grep -qx "TryExec=$program" "$entry" || fail "TryExec line: $(grep TryExec= "$entry")"
 share="$prefix/share"
-appstreamcli validate --no-net "$share/metainfo/org.korvan.Terramold.metainfo.xml" ||
+# What was installed is what the manifest lists, so that removing those files leaves nothing; no
+# cache of the desktop's (those belong to a package's triggers, or to "Relate pmk").
+listed="$(sort "$build/install_manifest.txt")"
+present="$(find "$prefix" -type f -o -type l | sort)"
+[ "$listed" = "$present" ] ||
+  fail "installed files the manifest does not list, or the other way: $(diff <(echo "$listed") <(echo "$present") | grep '^[<>]' | head)"
+for cache in mime/mime.cache mime/globs2 applications/mimeinfo.cache icons/hicolor/icon-theme.cache; do
+  [ ! -e "$share/$cache" ] || fail "a desktop cache was written: $share/$cache"
+done
+# The icons: the application's and the map files', as pictures and scalable.
+for icon in apps/terramold mimetypes/application-x-korvan-map mimetypes/application-x-korvan-polymap; do
+  [ -s "$share/icons/hicolor/48x48/$icon.png" ] || fail "no icon $icon.png"
+  grep -q '<svg ' "$share/icons/hicolor/scalable/$icon.svg" || fail "no scalable icon $icon.svg"
+done
+appstreamcli validate --pedantic --no-net "$share/metainfo/org.korvan.terramold.metainfo.xml" ||
   fail "appstreamcli validate"
 for man in terramold terramold-cli; do
   [ -s "$share/man/man1/$man.1" ] || fail "no man page $man.1"
@@ -46,6 +63,43 @@ cp "$share/mime/packages/terramold.xml" "$work/mime/packages/"
 update-mime-database "$work/mime" || fail "update-mime-database"
 grep -qx 'application/x-korvan-map:\*\.pmk' "$work/mime/globs" || fail "no *.pmk glob"
 grep -qx 'application/x-korvan-polymap:\*\.pmp' "$work/mime/globs" || fail "no *.pmp glob"
+grep -qx 'application/x-korvan-map:application-x-korvan-map' "$work/mime/icons" || fail "no map icon"
+
+# The thumbnailer, run as a file manager runs it: the Exec line's words split as a shell splits
+# them (the installed file is ours, its program path quoted by the rules), then %s, %i, %o and %u
+# replaced in each word.
+thumbnailer="$share/thumbnailers/terramold.thumbnailer"
+grep -qx '\[Thumbnailer Entry\]' "$thumbnailer" || fail "no thumbnailer"
+grep -qx 'MimeType=application/x-korvan-map;application/x-korvan-polymap;' "$thumbnailer" ||
+  fail "thumbnailer MimeType line"
+[ -x "$(sed -n 's/^TryExec=//p' "$thumbnailer")" ] || fail "the thumbnailer's TryExec is not a program"
+thumbnail() {  # thumbnail SIZE INPUT OUTPUT
+  local exec words=() args=() word
+  exec="$(sed -n 's/^Exec=//p' "$thumbnailer")"
+  exec="${exec//\\\\/\\}"
+  eval "words=($exec)"
+  for word in "${words[@]}"; do
+    word="${word//%s/$1}"
+    word="${word//%i/$2}"
+    word="${word//%o/$3}"
+    word="${word//%u/file://$2}"
+    args+=("${word//%%/%}")
+  done
+  "${args[@]}"
+}
+mkdir -p "$work/maps of mine" "$work/thumbnails"
+cp "$prefix/lib/terramold/Maps/fortress.pmk" "$work/maps of mine/My fort.pmk"
+thumbnail 128 "$work/maps of mine/My fort.pmk" "$work/thumbnails/fort.png" 2>"$work/thumbnail.log" ||
+  fail "the thumbnailer failed: $(cat "$work/thumbnail.log")"
+png_size() { od -An -tu4 --endian=big -j16 -N8 "$1" | awk '{print $1 "x" $2}'; }
+size="$(png_size "$work/thumbnails/fort.png")"
+[ "${size%x*}" = 128 ] && [ "${size#*x}" -lt 128 ] ||
+  fail "the thumbnail of a wide map is $size, not 128 wide and less high"
+printf "not a map" >"$work/maps of mine/Broken.pmk"
+if thumbnail 128 "$work/maps of mine/Broken.pmk" "$work/thumbnails/broken.png" 2>/dev/null; then
+  fail "the thumbnailer succeeded on a damaged map"
+fi
+[ ! -e "$work/thumbnails/broken.png" ] || fail "the thumbnailer wrote a picture of a damaged map"
 # The game folder holds what the build generated, not the maps saved while trying the editor.
 for folder in Maps Textures Scenery-gfx Terramold/GFX; do
   want="$(cd "$build/game-generated/$folder" && find . -type f | sort)"

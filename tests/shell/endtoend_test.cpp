@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small map built through the window's own events, compiled, saved, and read back from the
 // file with the map reader: every polygon must come back as the editor held it.
 #include <QComboBox>

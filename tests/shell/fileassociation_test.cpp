@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop file association, made and removed in temporary XDG folders, never the user's.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of docs/first-map.md on the real window, with real clicks: they lead from a new map to
 // one the game can play, with nothing in the Problems window but notes. With
 // TERRAMOLD_GUIDE_SHOTS=DIR set, the guide's pictures are written into DIR as the steps go
@@ -137,7 +138,7 @@ TEST_F(FirstMapGuide, FromANewMapToOneTheGameCanPlay) {
     ASSERT_TRUE(F.WaitFor([&] { return Form->Problems->isVisible(); }));
     std::vector<MapProblem> problems = EditorProblems(Ed());
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0].Kind, ProblemKind::NotCompiled);
+    EXPECT_TRUE(FixedByCompile(problems[0])) << ProblemLine(problems[0]);
     QListWidget* list = Form->Problems->ProblemList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());

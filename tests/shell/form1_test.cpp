@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window on the software device with scripted dialogs: what a map author does first
 // (open, save, new, undo, close), the view's controls and the screenshot.
 #include "shell/form1.h"
@@ -149,12 +150,17 @@ TEST(Window, NewAsksWhenUnsavedUndoRestoresAndClosingAsks) {
     EXPECT_EQ(e.Doc().Map.PolyCount, polygons);
     EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: %1/10000").arg(polygons));
 
-    // Undo left the map changed against the file: New asks, and No keeps it.
+    // Undo went back to what the file holds: saved. Another change: New asks, and No keeps it.
+    EXPECT_TRUE(e.Doc().Saved);
+    {
+        DocumentChange change(e, "Rename map", Snapshot | Unsave);
+        e.Doc().Settings.MapName = "Renamed";
+    }
     ASSERT_FALSE(e.Doc().Saved);
     f.Dialogs.Answers = {false};
     QTest::mouseClick(w.ToolButton3, Qt::LeftButton);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"You did'nt save. Make new map?"});
-    EXPECT_EQ(e.Doc().Map.PolyCount, polygons);
+    EXPECT_EQ(e.Doc().Settings.MapName, "Renamed");
 
     // Closing asks too; No keeps the window open.
     f.Dialogs.Answers = {false};
@@ -229,14 +235,21 @@ TEST(Window, TheRightButtonScrollsAndTheZoomStripWorks) {
 
     f.Dialogs.MenuChoices = {2};  // "On - 2"
     QTest::mousePress(w.GridButton, Qt::LeftButton);
-    EXPECT_EQ(f.Dialogs.Menus.back(),
-              (std::vector<std::string>{"Off", "On - 1", "On - 2", "On - 3", "Snap to Grid: Off"}));
+    // The grid shown and the snapping switch carry check marks.
+    EXPECT_EQ(f.Dialogs.MenuItems.back(),
+              (std::vector<MenuItem>{{"Off", true, true},
+                                     {"On - 1", true, false},
+                                     {"On - 2", true, false},
+                                     {"On - 3", true, false},
+                                     {"-"},
+                                     {"Snap to Grid", true, false}}));
     EXPECT_TRUE(c.GridOn);
     EXPECT_EQ(c.GridLevel, 6);
-    f.Dialogs.MenuChoices = {4};
+    f.Dialogs.MenuChoices = {GridSnapMenuIndex};
     QTest::mousePress(w.GridButton, Qt::LeftButton);
     EXPECT_TRUE(c.GridSnap);
     EXPECT_TRUE(c.GridOn);
+    EXPECT_TRUE(f.Dialogs.MenuItems.back()[2].Checked);
 
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
     EXPECT_TRUE(w.Ed().Controls.Wireframe);
@@ -595,7 +608,7 @@ TEST(Window, AMessageBoxIsWideEnoughForItsTitle) {
         closer.stop();
     });
     closer.start(20);
-    w.Dialogs().MessageBox("No folder.", title.toStdString(), MessageIcon::Warning);
+    w.Dialogs().OkBox("No folder.", title.toStdString(), MessageIcon::Warning);
     ASSERT_GT(titleWidth, 0);
     EXPECT_GE(width, titleWidth + 100);
 }

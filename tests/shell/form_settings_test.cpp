@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's part of the settings: loaded when it is made, applied to the side panel, the
 // options dialog from "  Options...  ", the recent files under "  Load Map ", saved on close.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real editor window for tests: scripted dialogs, the demo game folder the build lays out,
 // and its own Temp and Screens folders.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view on a screen of high density: the run under ctest repeats these at QT_SCALE_FACTOR 1.5
 // and 2. The frame is drawn at the screen's density, fills the view, and a click edits the map
 // point drawn under it, on both devices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys, hints and drops with real events: Ctrl+S and Ctrl+Shift+S, Esc, the
 // tooltips, the key table behind them and "Keys and mouse", the status bar's cursor point, files
 // dropped on the window and on the Scenery tab.
@@ -14,6 +15,7 @@
 
 #include "document/mapformats.h"
 #include "document/safefile.h"
+#include "editing/about.h"
 #include "editing/hints.h"
 #include "editing/keytable.h"
 #include "editing/lifecycle.h"
@@ -180,6 +182,15 @@ TEST_F(KeysAndDrops, TheHelpPanelLeadsToEveryBinding) {
     ASSERT_TRUE(Form->KeysButton->isVisible());
     QTest::mouseClick(Form->KeysButton, Qt::LeftButton);
     ASSERT_EQ(Texts(), std::vector<std::string>{KeysAndMouseText()});
+    // Beside it, the version, the licence and the libraries'.
+    ASSERT_TRUE(Form->AboutButton->isVisible());
+    EXPECT_LE(Form->AboutButton->geometry().right(), Form->HelpPanel->width() - 4);
+    EXPECT_GE(Form->AboutButton->width(),
+              Form->AboutButton->fontMetrics().horizontalAdvance(Form->AboutButton->text()));
+    QTest::mouseClick(Form->AboutButton, Qt::LeftButton);
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[1], AboutText(qVersion()));
+    EXPECT_EQ(Dialogs.Shown.back().Caption, "About Korvan Terramold");
 }
 
 TEST_F(KeysAndDrops, TheStatusBarShowsThePointUnderTheCursorAndReadsTheSelection) {

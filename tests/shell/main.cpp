@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests share one application object, made when the tests run (listing them needs
 // no display).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map tools on the real window: colour boxes, the brush dragged with the mouse, the type
 // box, and the "Map" tab carried through a saved file.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editing polygons in the real window: mouse events with modifiers on the map view, the
 // selection buttons, and the texts the window shows.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window driven with the mouse at map points: real events on the map view, with the frames
 // of the idle pass run when the test asks for them.
 #pragma once

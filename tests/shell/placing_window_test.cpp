@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sceneries, spawn points, colliders and waypoints placed through the window's own controls and
 // real mouse events on the map view, then saved and opened again.
 #include <QCheckBox>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the window tests that need a window manager on an X display of their own, 1920 x 1080
 # (or TERRAMOLD_WM_SCREEN, as WIDTHxHEIGHTxDEPTH), with openbox managing it: the other window
 # tests, sharing a display without one, are not disturbed by decorations and placement.

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, Redo and the Undo button's menu of steps, on the real window.
+#include <QLineEdit>
 #include <QMenu>
 
 #include "document/mapfile.h"
 #include "mousefixture.h"
+#include "shell/maptab.h"
+#include "shell/pagecontrol.h"
 
 namespace terramold::test {
 namespace {
@@ -50,6 +54,40 @@ TEST_F(UndoWindow, TwoPolygonsTwoUndosOneRedoSaveOne) {
     QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(m.PolyCount, 1);
+}
+
+// The keys act on the map wherever the keyboard is: a click in the view takes it from the box
+// typed into, and in the box the keys take back the map's steps, not the box's own typing.
+TEST_F(UndoWindow, CtrlZActsOnTheMapAfterTypingInABox) {
+    const TPolyMap& m = Ed().Doc().Map;
+    Form->PageControl->setCurrentIndex(3);
+    QLineEdit* name = Form->TabSheet4->MapName;
+    ASSERT_TRUE(F.WaitFor([&] { return name->isVisible(); }));
+    QTest::mouseClick(name, Qt::LeftButton);
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, " II");
+    ASSERT_EQ(Ed().Doc().Settings.MapName, "New Korvan Map II");
+    Draw(0, 0, 100, 10, 10, 100);
+    ASSERT_EQ(m.PolyCount, 1);
+    EXPECT_TRUE(View()->hasFocus());
+
+    QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.PolyCount, 0);
+    EXPECT_EQ(name->text().toStdString(), "New Korvan Map II");
+
+    // Back in the box, Ctrl+Z takes back the renaming as the map's step, and Redo brings both
+    // back: no step was taken on the way.
+    QTest::mouseClick(name, Qt::LeftButton);
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Ed().Doc().Settings.MapName, "New Korvan Map");
+    EXPECT_EQ(name->text().toStdString(), "New Korvan Map");
+    EXPECT_EQ(Ed().History().RedoNames(), (std::vector<std::string>{"Rename map", "Draw polygon"}));
+    QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m.PolyCount, 1);
+    EXPECT_EQ(name->text().toStdString(), "New Korvan Map II");
 }
 
 TEST_F(UndoWindow, TheUndoButtonsMenuListsTheStepsAndGoesBackToOne) {

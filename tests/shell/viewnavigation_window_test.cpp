@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving about the map in the real window: the wheel, Ctrl+0 and the middle button.
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under a real window manager (ctest's shell-window-manager runs these under openbox on
 // a display of their own): resized, maximised and restored as the window manager does it, and
 // placed again where it was when it closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog driven through its widgets: what it shows, OK and Cancel, its place, and
 // the association commands' questions.
 #include <gtest/gtest.h>

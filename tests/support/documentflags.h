@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets the saved and compiled flags of a document directly, for a test that needs a map in a
 // given state before the command under test runs. Commands set them only through DocumentChange.
 #pragma once

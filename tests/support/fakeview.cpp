@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "support/fakeview.h"
 
 #include <gtest/gtest.h>
 
 #include "editing/startup.h"
+#include "support/systemfixtures.h"
 
 namespace terramold::test {
 
@@ -12,7 +15,7 @@ EditorFixture::EditorFixture(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Root = fs::temp_directory_path() / "terramold-tests" /
            (std::string(info->test_suite_name()) + "." + info->name()) / name;
-    fs::remove_all(Root);
+    RemoveAllOf(Root);
     for (const char* d : {"Terramold", "Maps", "Textures", "Scenery-gfx"})
         fs::create_directories(Root / d);
     EditorPaths paths;
@@ -25,6 +28,7 @@ EditorFixture::EditorFixture(const std::string& name) {
     paths.BackupsDir = Root / "data" / "backups";
     paths.RecoveryDir = Root / "data" / "recovery";
     E = std::make_unique<Editor>(View, Dialogs, paths);
+    E->Clock = [this] { return Now; };
 }
 
 void EditorFixture::StartUp() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view as the core's tests see it: it records what the editor asks of it, loads no images,
 // and can be told to fail.
 #pragma once
@@ -63,6 +64,8 @@ struct EditorFixture {
     RecordingView View;
     ScriptedDialogs Dialogs;
     std::unique_ptr<Editor> E;
+    // The editor's clock, which only the test moves.
+    uint32_t Now = 100000;
 
     std::filesystem::path MapsDir() const { return Root / "Maps"; }
     // Runs what start-up does after the device is ready and clears the first-activation flag.

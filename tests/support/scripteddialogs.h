@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs as tests answer them: every message and dialog shown is recorded word for word with
 // its caption and icon, and questions take their answers from a script (No, Cancel or nothing
 // chosen once it ends).
@@ -41,8 +42,7 @@ class ScriptedDialogs : public UserDialogs {
         ChoiceAnswers.pop_front();
         return c;
     }
-    void MessageBox(const std::string& text, const std::string& caption,
-                    MessageIcon icon) override {
+    void OkBox(const std::string& text, const std::string& caption, MessageIcon icon) override {
         Shown.push_back({text, caption, icon});
     }
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& r) override {
@@ -67,6 +67,10 @@ class ScriptedDialogs : public UserDialogs {
         (void)initial;
         return Next(Inputs);
     }
+    int CheckMenu(const std::vector<MenuItem>& items) override {
+        MenuItems.push_back(items);
+        return UserDialogs::CheckMenu(items);
+    }
     int PopupMenu(const std::vector<std::string>& items) override {
         Menus.push_back(items);
         Shown.push_back(
@@ -86,6 +90,7 @@ class ScriptedDialogs : public UserDialogs {
     }
 
     std::vector<Message> Shown;
+    std::vector<std::vector<MenuItem>> MenuItems;  // the menus with check marks, as shown
     std::deque<bool> Answers;  // Yes/OK = true
     std::deque<std::optional<std::string>> Files;
     std::deque<std::optional<uint32_t>> Colors;

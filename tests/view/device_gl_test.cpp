@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The OpenGL device draws what the software device draws. Needs a display with OpenGL 3.3
 // (CI runs the tests under xvfb-run, where Mesa provides one); skipped otherwise.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small frames drawn the same way on every device: the golden images of the software device and
 // the comparison of the OpenGL device with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers the device tests share: a GUI application for fonts and OpenGL, image comparison,
 // golden images and vertex building.
 #pragma once

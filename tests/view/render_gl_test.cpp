@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole frames of the demo maps on the OpenGL device and on the software device, and on the
 // software device on one thread and on several. The OpenGL comparison needs a display with OpenGL
 // (CI runs the tests under xvfb-run); both need the game folder the build lays out, and are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A few frames drawn for real on the software device: the rotation sense of segments and
 // sceneries, and the layering of the frame.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's buffers, icons and textures: capacities, refresh, start-up order and failures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a frame draws, checked call by call on a recording device.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The OpenGL ("hardware") device. It always draws into a framebuffer object of its own and
 // keeps the presented frame in a second one, so the same device serves an offscreen surface
 // (tests, tools) and the map view widget, which copies the presented frame to the screen in its

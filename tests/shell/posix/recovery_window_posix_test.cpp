@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real editor process killed after an edit and a pause: the next start offers the map back.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +15,7 @@
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/recovery.h"
-#include "formfixture.h"
+#include "shell/formfixture.h"
 
 namespace terramold::test {
 namespace {
