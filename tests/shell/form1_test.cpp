@@ -236,13 +236,12 @@ TEST(Window, TheRightButtonScrollsAndTheZoomStripWorks) {
     f.Dialogs.MenuChoices = {2};  // "On - 2"
     QTest::mousePress(w.GridButton, Qt::LeftButton);
     // The grid shown and the snapping switch carry check marks.
-    EXPECT_EQ(f.Dialogs.MenuItems.back(),
-              (std::vector<MenuItem>{{"Off", true, true},
-                                     {"On - 1", true, false},
-                                     {"On - 2", true, false},
-                                     {"On - 3", true, false},
-                                     {"-"},
-                                     {"Snap to Grid", true, false}}));
+    EXPECT_EQ(f.Dialogs.MenuItems.back(), (std::vector<MenuItem>{{"Off", true, true},
+                                                                 {"On - 1", true, false},
+                                                                 {"On - 2", true, false},
+                                                                 {"On - 3", true, false},
+                                                                 {"-"},
+                                                                 {"Snap to Grid", true, false}}));
     EXPECT_TRUE(c.GridOn);
     EXPECT_EQ(c.GridLevel, 6);
     f.Dialogs.MenuChoices = {GridSnapMenuIndex};

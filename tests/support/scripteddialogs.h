@@ -91,7 +91,7 @@ class ScriptedDialogs : public UserDialogs {
 
     std::vector<Message> Shown;
     std::vector<std::vector<MenuItem>> MenuItems;  // the menus with check marks, as shown
-    std::deque<bool> Answers;  // Yes/OK = true
+    std::deque<bool> Answers;                      // Yes/OK = true
     std::deque<std::optional<std::string>> Files;
     std::deque<std::optional<uint32_t>> Colors;
     std::deque<std::optional<std::string>> Inputs;
