@@ -29,7 +29,10 @@ echo "== clang-tidy on src"
 build="${TERRAMOLD_TIDY_BUILD_DIR:-$root/build-tidy}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTERRAMOLD_WITH_QT=ON \
   -DTERRAMOLD_TESTS=OFF -DTERRAMOLD_BENCH=OFF -DTERRAMOLD_FUZZ=OFF >/dev/null
-# The largest files first, one to a process, so that none is left running alone at the end.
-git ls-files 'src/*.cpp' | xargs wc -c | sort -rn | awk '$2 != "total" { print $2 }' |
+# The sources this system compiles: the platform layer's Windows half is built by the
+# cross-compiler with the same warnings. The largest first, one to a process, so that none is left
+# running alone at the end.
+grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//' |
+  grep "^$root/src/" | sort -u | xargs wc -c | sort -rn | awk '$2 != "total" { print $2 }' |
   xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
 echo "style checks passed"

@@ -10,14 +10,7 @@
 #include <random>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/files.h"
 
 namespace terramold {
 
@@ -38,6 +31,8 @@ std::string Describe(const std::error_code& ec) {
     if (ec == std::errc::is_a_directory) return "is a folder";
     if (ec == std::errc::read_only_file_system) return "read-only file system";
     if (ec == std::errc::filename_too_long) return "the name is too long";
+    if (ec == std::errc::device_or_resource_busy)
+        return "the file is open in another program, which holds it";
     return ec.message();
 }
 
@@ -98,16 +93,6 @@ std::string TemporaryStem(const std::string& fileName, size_t nameMax) {
     return stem;
 }
 
-size_t NameMax(const fs::path& folder) {
-#if defined(_WIN32)
-    (void)folder;
-    return 255;
-#else
-    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-    return limit > 0 ? static_cast<size_t>(limit) : 255;
-#endif
-}
-
 // Removes what killed saves of `fileName` left in `folder`. A live save's temporary is newer
 // than this process or locked by the saving process (on Windows: open, so it cannot go).
 void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
@@ -123,14 +108,7 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
         if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
         const auto written = it->last_write_time(fileEc);
         if (fileEc || written >= ProcessStart || now - written < StaleAge) continue;
-#if defined(_WIN32)
-        fs::remove(it->path(), fileEc);
-#else
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
-        ::close(fd);
-#endif
+        RemoveUnheldFile(it->path());
     }
 }
 
@@ -141,103 +119,41 @@ class TemporaryFile {
 
     // Creates a fresh file named stem + unique digits in `folder`; the mode is the new file's
     // usual one, or private until the old file's is copied.
-    bool Create(const fs::path& folder, const std::string& stem, bool replacing, int& err) {
+    bool Create(const fs::path& folder, const std::string& stem, bool replacing,
+                std::error_code& ec) {
         std::random_device rd;
         for (int attempt = 0; attempt < 16; ++attempt) {
             const uint64_t unique = (static_cast<uint64_t>(rd()) << 32) ^ rd();
             path_ = folder / PathFromUtf8(stem + HexDigits(unique, UniqueDigits));
-#if defined(_WIN32)
-            (void)replacing;
-            // "x": never truncate a file that happens to have the temporary name.
-            file_ = OpenFile(path_, "wbx");
-            if (file_) return true;
-#else
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                         replacing ? 0600 : 0666);
-            if (fd_ >= 0) {
-                ::flock(fd_, LOCK_EX | LOCK_NB);
+            ec.clear();
+            if (CreateNewFile(path_, replacing, file_, ec)) {
+                file_.Hold();
                 return true;
             }
-#endif
-            err = errno;
-            if (err != EEXIST) break;
+            if (ec != std::errc::file_exists) break;
         }
         path_.clear();
         return false;
     }
 
     // Writes the pieces one after another and forces them to the disk.
-    bool Write(std::span<const std::vector<uint8_t>> pieces, bool flush, int& err) {
-#if defined(_WIN32)
-        bool ok = true;
+    bool Write(std::span<const std::vector<uint8_t>> pieces, bool flush, std::error_code& ec) {
         for (const std::vector<uint8_t>& bytes : pieces)
-            ok = ok && (bytes.empty() ||
-                        std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size());
-        ok = ok && std::fflush(file_) == 0 && (!flush || _commit(_fileno(file_)) == 0);
-        if (!ok) err = errno;
-        return ok;
-#else
-        for (const std::vector<uint8_t>& bytes : pieces) {
-            size_t done = 0;
-            while (done < bytes.size()) {
-                const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    err = n < 0 ? errno : ENOSPC;
-                    return false;
-                }
-                done += static_cast<size_t>(n);
-            }
-        }
-        if (flush && ::fsync(fd_) != 0) {
-            err = errno;
-            return false;
-        }
-        return true;
-#endif
+            if (!file_.WriteAll(bytes.data(), bytes.size(), ec)) return false;
+        return !flush || file_.FlushToDisk(ec);
     }
 
     // Gives the file the old one's owner, group and mode, as far as the system lets this process.
-    void TakeOver(const fs::path& old) {
-#if defined(_WIN32)
-        std::error_code ec;
-        fs::permissions(path_, fs::status(old, ec).permissions(), ec);
-#else
-        struct stat st {};
-        if (::stat(old.c_str(), &st) != 0) return;
-        // The owner first: changing it clears the set-id bits that the mode then restores.
-        if (::fchown(fd_, st.st_uid, st.st_gid) != 0 &&
-            ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
-            // Neither is this user's to give: the file becomes this user's.
-        }
-        ::fchmod(fd_, st.st_mode & 07777);
-#endif
-    }
+    void TakeOver(const fs::path& old) { file_.TakeOwnerAndMode(old); }
 
-    bool ReplaceTarget(const fs::path& target, std::error_code& ec) {
-#if defined(_WIN32)
-        // Windows renames only closed files.
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed) {
-            ec = std::error_code(errno, std::generic_category());
-            return false;
-        }
-#endif
-        fs::rename(path_, target, ec);
-        if (ec) return false;
+    bool ReplaceTarget(const fs::path& target, bool durable, std::error_code& ec) {
+        if (!RenameOver(file_, path_, target, durable, ec)) return false;
         path_.clear();
         return true;
     }
 
     void Discard() {
-#if defined(_WIN32)
-        if (file_) std::fclose(file_);
-        file_ = nullptr;
-#else
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-#endif
+        file_.Close();
         std::error_code ec;
         if (!path_.empty()) fs::remove(path_, ec);
         path_.clear();
@@ -245,60 +161,15 @@ class TemporaryFile {
 
   private:
     fs::path path_;
-#if defined(_WIN32)
-    std::FILE* file_ = nullptr;
-#else
-    int fd_ = -1;
-#endif
+    NativeFile file_;
 };
 
 bool Writable(const fs::path& file, const fs::file_status& status) {
     if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) return false;
-#if defined(_WIN32)
-    (void)file;
-    return true;
-#else
-    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
-#endif
+    return MayWriteFile(file);
 }
 
 }  // namespace
-
-fs::path PathFromUtf8(std::string_view utf8) {
-#if defined(_WIN32)
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return fs::path(std::string(utf8));
-#endif
-}
-
-std::string PathToUtf8(const fs::path& path) {
-#if defined(_WIN32)
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-#else
-    return path.string();
-#endif
-}
-
-std::tm LocalTime(std::time_t t) {
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    return local;
-}
-
-std::FILE* OpenFile(const fs::path& path, const char* mode) {
-#if defined(_WIN32)
-    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return ::_wfopen(path.c_str(), wideMode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
 
 std::string SaveTemporaryName(const std::string& fileName, uint64_t unique, size_t nameMax) {
     return TemporaryStem(fileName, nameMax) + HexDigits(unique, UniqueDigits);
@@ -310,7 +181,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
     std::error_code ec;
     const fs::path file = PathFromUtf8(path);
     // A pipe or a device would block the read or never end: only a plain file is opened.
-    const fs::file_status status = fs::status(file, ec);
+    const fs::file_status status = EntryStatus(file, true, ec);
     if (ec) {
         error = path + ": cannot open: " + Describe(ec);
         return false;
@@ -319,66 +190,43 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
         error = path + ": " + NotAFile(status.type());
         return false;
     }
-#if defined(_WIN32)
-    std::FILE* f = OpenFile(file, "rb");
-    if (!f) {
-        error = path + ": cannot open: " + Describe(errno);
+    // The type is checked again on what was opened, in case the name now leads to a pipe.
+    NativeFile f;
+    uint64_t expected = 0;
+    bool notRegular = false;
+    if (!OpenRegularFile(file, f, expected, notRegular, ec)) {
+        error = path + (notRegular ? ": is not a regular file" : ": cannot open: " + Describe(ec));
         return false;
     }
-    const auto size = fs::file_size(file, ec);
-    const uint64_t expected = ec ? 0 : size;
-#else
-    // Without blocking, in case the name now leads to a pipe; the type is checked again on what
-    // was opened.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = path + ": cannot open: " + Describe(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = path + ": is not a regular file";
-        return false;
-    }
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (!f) {
-        const int err = errno;
-        ::close(fd);
-        error = path + ": cannot open: " + Describe(err);
-        return false;
-    }
-    const uint64_t expected = static_cast<uint64_t>(st.st_size);
-#endif
+    const std::string tooLarge = path + ": the file is larger than any map can be (" +
+                                 std::to_string(maxBytes) + " bytes at most)";
     if (expected > maxBytes) {
-        std::fclose(f);
-        error = path + ": the file is larger than any map can be (" + std::to_string(maxBytes) +
-                " bytes at most)";
+        error = tooLarge;
         return false;
     }
     // Sized from the file, then read in one go; a file that grows meanwhile is read on in
     // pieces up to the limit. Into `out` itself, whose memory may be at hand already.
     std::vector<uint8_t>& bytes = out;
     bytes.resize(static_cast<size_t>(expected) + 1);
-    size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    while (got == bytes.size() && bytes.size() <= maxBytes) {
-        bytes.resize(bytes.size() * 2 + 4096);
-        got += std::fread(bytes.data() + got, 1, bytes.size() - got, f);
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > maxBytes) break;
+            bytes.resize(bytes.size() * 2 + 4096);
+        }
+        const size_t n = f.Read(bytes.data() + got, bytes.size() - got, ec);
+        if (n == 0) break;
+        got += n;
     }
     bytes.resize(got);
-    if (bytes.size() > maxBytes) {
-        std::fclose(f);
+    if (ec) {
         out.clear();
-        error = path + ": the file is larger than any map can be (" + std::to_string(maxBytes) +
-                " bytes at most)";
+        error = path + ": read error: " + Describe(ec);
         return false;
     }
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
+    if (bytes.size() > maxBytes) {
         out.clear();
-        error = path + ": read error: " + Describe(err);
+        error = tooLarge;
         return false;
     }
     return true;
@@ -400,7 +248,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::vector<ui
     }
     // Saving through a link replaces the file it names, not the link; a link that leads nowhere
     // is left as it is.
-    fs::file_status entry = fs::symlink_status(target, ec);
+    fs::file_status entry = EntryStatus(target, false, ec);
     if (fs::is_symlink(entry)) {
         fs::path real = fs::canonical(target, ec);
         if (ec) {
@@ -414,7 +262,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::vector<ui
             return false;
         }
         target = std::move(real);
-        entry = fs::symlink_status(target, ec);
+        entry = EntryStatus(target, false, ec);
     }
     const bool replacing = fs::exists(entry);
     if (replacing && !fs::is_regular_file(entry)) {
@@ -432,7 +280,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::vector<ui
         return false;
     }
     const std::string fileName = PathToUtf8(target.filename());
-    const size_t nameMax = NameMax(folder);
+    const size_t nameMax = MaxNameBytes(folder);
     if (fileName.size() > nameMax) {
         error = path + ": the file name is longer than the " + std::to_string(nameMax) +
                 " bytes a name may have here";
@@ -449,18 +297,17 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::vector<ui
     const std::string stem = TemporaryStem(fileName, nameMax);
     RemoveStaleTemporaries(folder, stem);
     TemporaryFile temp;
-    int err = 0;
-    if (!temp.Create(folder, stem, replacing, err)) {
+    if (!temp.Create(folder, stem, replacing, ec)) {
         error = path + ": cannot write in " + (folder.empty() ? "." : PathToUtf8(folder)) + ": " +
-                Describe(err);
+                Describe(ec);
         return false;
     }
-    if (!temp.Write(pieces, flushToDisk, err)) {
-        error = path + ": write failed: " + Describe(err) + unchanged;
+    if (!temp.Write(pieces, flushToDisk, ec)) {
+        error = path + ": write failed: " + Describe(ec) + unchanged;
         return false;
     }
     if (replacing) temp.TakeOver(target);
-    if (!temp.ReplaceTarget(target, ec)) {
+    if (!temp.ReplaceTarget(target, flushToDisk, ec)) {
         error = path + (replacing ? ": cannot replace the file: " : ": cannot save the file: ") +
                 Describe(ec) + unchanged;
         return false;

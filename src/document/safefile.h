@@ -3,26 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// Paths as UTF-8 (PathFromUtf8, PathToUtf8, OpenFile) and LocalTime, which most users of these
+// files need as well.
+#include "platform/paths.h"
+#include "platform/process.h"
+
 namespace terramold {
-
-// Paths travel as UTF-8 in std::string. These convert without the system's narrow code page,
-// which is not UTF-8 on Windows.
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string PathToUtf8(const std::filesystem::path& path);
-
-// The calendar time of `t` in the local time zone, on any system.
-std::tm LocalTime(std::time_t t);
-
-// std::fopen for a path of any characters (the wide form on Windows).
-std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
 // Reads the whole file; on failure returns false and says why in `error` (with the path).
 // Files larger than `maxBytes` are refused without being read, and so is anything that is not a

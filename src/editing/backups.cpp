@@ -52,7 +52,7 @@ fs::path BackupFolderOf(const fs::path& backupsDir, const std::string& mapPath) 
     fs::path full = fs::absolute(PathFromUtf8(mapPath), ec);
     if (ec) full = PathFromUtf8(mapPath);
     full = full.lexically_normal();
-    return backupsDir / (PathToUtf8(full.stem()) + "-" + PathTag(PathToUtf8(full)));
+    return backupsDir / PathFromUtf8(PathToUtf8(full.stem()) + "-" + PathTag(PathToUtf8(full)));
 }
 
 bool KeepBackup(const fs::path& backupsDir, const std::string& mapPath, int keep,
@@ -70,7 +70,7 @@ bool KeepBackup(const fs::path& backupsDir, const std::string& mapPath, int keep
     for (int n = 0; n < 100; ++n) {
         char seq[8];
         std::snprintf(seq, sizeof seq, "-%02d", n);
-        target = folder / (stamp + seq + extension);
+        target = folder / PathFromUtf8(stamp + seq + extension);
         if (!fs::exists(target, ec)) break;
     }
     if (!WriteFileAtomically(PathToUtf8(target), bytes, error)) return false;

@@ -75,12 +75,12 @@ void ViewMousePress(Editor& e, const MouseEvent& ev) {
     // The snapshot for the drag that follows. While Compile Map runs no drag moves anything.
     if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode && !e.Compiling() &&
         (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0)) {
-        DocumentChange change(e, MoveSelectionName(s), Snapshot);
+        DocumentChange change(e, MoveSelectionName(s), Snapshot | Begins);
         if (!change) s.ShiftLeftDown = false;  // no way back, so no drag
     }
     // A brush stroke is one step, from the press to the release.
     if (ev.Button == MouseButton::Left && BrushArmed(e.Controls) && !e.Compiling()) {
-        DocumentChange change(e, "Paint vertices", Snapshot);
+        DocumentChange change(e, "Paint vertices", Snapshot | Begins);
         if (!change) s.LeftDown = false;
     }
 }
@@ -106,6 +106,8 @@ void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
     if (ev.Button == MouseButton::Left) {
         s.ShiftLeftDown = false;
         s.LeftDown = false;
+        // A drag or a stroke that moved nothing is no step.
+        if (e.GestureOpen()) DocumentChange ended(e, "End drag", EndsGesture);
     }
     s.GrabbedVertex = 0;
     s.BrushVertex = 0;

@@ -64,7 +64,7 @@ bool Editor::WriteUndoSnapshot(const std::string& name) {
     UndoHistory::State state;
     std::string error;
     if (!EncodeState(state, error)) {
-        dialogs_.MessageBox(
+        dialogs_.OkBox(
             "The undo snapshot could not be written, so the change was not made.\n" + error,
             ApplicationTitle, MessageIcon::Error);
         return false;
@@ -97,8 +97,12 @@ void Editor::StartHistory() {
 void Editor::WriteNewestStep() {
     std::optional<UndoHistory::State> newest = history_.Newest();
     if (!newest) {
-        if (!paths_.TempDir.empty()) writer_.Remove(paths_.UndoFile());
-        return;
+        // Other tools may read the file: with no step left it holds the map as it is, which is
+        // where the history starts now.
+        UndoHistory::State now;
+        std::string error;
+        if (!EncodeState(now, error)) return;
+        newest = std::move(now);
     }
     snapshotCompiled_ = newest->Compiled;
     if (!paths_.TempDir.empty())
@@ -106,12 +110,25 @@ void Editor::WriteNewestStep() {
                       std::make_shared<const StateBytes>(std::move(newest->Bytes)), false);
 }
 
-bool Editor::DropStepOfAbandonedChange() {
+Editor::StepCheck Editor::DropStepIfUnchanged(size_t step) {
+    StepCheck check;
     UndoHistory::State now;
     std::string error;
-    if (!EncodeState(now, error) || !history_.DropNewestIfSame(now.Bytes)) return false;
-    WriteNewestStep();
-    return true;
+    if (step == 0 || history_.UndoCount() != step || !EncodeState(now, error)) return check;
+    check.Weighed = true;
+    check.AsSaved = IsSavedState(now.Bytes);
+    check.Dropped = history_.DropNewestIfSame(now.Bytes, &check.Compiled);
+    if (check.Dropped) WriteNewestStep();
+    return check;
+}
+
+void Editor::NoteSavedState() {
+    UndoHistory::State now;
+    std::string error;
+    if (EncodeState(now, error))
+        savedState_ = std::make_shared<const StateBytes>(std::move(now.Bytes));
+    else
+        savedState_.reset();
 }
 
 void Editor::ReportFileFailures() {
@@ -226,7 +243,7 @@ void Editor::ShowFatalError(const std::string& text) {
         if (WriteMapFile(Doc(), rescue, nullptr).Ok)
             message += "\n\nThe map was not saved; a copy of it was written to " + rescue + ".";
     }
-    dialogs_.MessageBox(message, "Error", MessageIcon::Error);
+    dialogs_.OkBox(message, "Error", MessageIcon::Error);
 }
 
 bool Editor::RefuseWhileCompiling() {

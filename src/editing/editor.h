@@ -157,9 +157,26 @@ class Editor final : public DocumentHost {
     // The snapshot file follows the history's newest step once Undo, Redo or a dropped step
     // changed it; with no step left it goes.
     void WriteNewestStep();
-    // A change abandoned (a polygon half drawn, a drag put back): its step goes when the map is
-    // as it was before it. True when it went.
-    bool DropStepOfAbandonedChange();
+    // The map weighed against the newest step, which must be the `step`th: when the map is as
+    // it was before that step, the step goes. Whether it was weighed at all (it is the newest
+    // and the map could be encoded), whether it went with the compiled flag of the map then, and
+    // whether the map now holds what its file does.
+    struct StepCheck {
+        bool Weighed = false;
+        bool Dropped = false;
+        bool Compiled = false;
+        bool AsSaved = false;
+    };
+    StepCheck DropStepIfUnchanged(size_t step);
+    // The map now is what its file holds (open, save, new); with Forget, nothing on disk is (a
+    // recovered copy or a backup, opened unsaved). Whether `state` is what the file holds.
+    void NoteSavedState();
+    void ForgetSavedState() { savedState_.reset(); }
+    // A drag or a brush stroke took a step at its press, which its release weighs.
+    bool GestureOpen() const { return gestureStep_ != 0; }
+    bool IsSavedState(const StateBytes& state) const {
+        return savedState_ && *savedState_ == state;
+    }
     UndoHistory& History() { return history_; }
     BackgroundWriter& Writer() { return writer_; }
     // The copy of the unsaved map kept against a crash.
@@ -235,6 +252,8 @@ class Editor final : public DocumentHost {
     bool fileFailureShown_ = false;
     bool continuedOpen_ = false;
     uint32_t continuedAtMs_ = 0;
+    size_t gestureStep_ = 0;  // the step a drag or a brush stroke took at its press
+    std::shared_ptr<const StateBytes> savedState_;
     friend class DocumentChange;
     void ChangeDone(const std::string& name, unsigned effects);
 

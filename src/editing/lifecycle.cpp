@@ -96,7 +96,7 @@ void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
     for (size_t i = 0; i < r.Warnings.size() && i < shown; ++i) text += "\n" + r.Warnings[i];
     if (r.Warnings.size() > shown)
         text += "\nand " + std::to_string(r.Warnings.size() - shown) + " more.";
-    e.Dialogs().MessageBox(text, ApplicationTitle, MessageIcon::Warning);
+    e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
 }
 
 // Reads `path` (or, when given, `bytes` named by `path`) into the open document, keeping the map
@@ -121,7 +121,7 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
     if (!r.Ok) {
         d.Settings = before;
         e.Controls.Jet = jetBefore;
-        e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
     if (!refreshed) {
@@ -142,9 +142,10 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
 bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& change) {
     Document& d = e.Doc();
     if (!ReadInto(e, "the undo step", false, &state.Bytes)) return false;
-    // Its sector table matches its polygons only if the map was compiled then.
+    // Its sector table matches its polygons only if the map was compiled then; it is saved when
+    // it is what the map's file holds.
     change.SetCompiled(state.Compiled);
-    change.Add(Unsave);
+    change.SetSaved(e.IsSavedState(state.Bytes));
     e.SetSnapshotCompiled(state.Compiled);
     ClearSelections(e);
     e.Controls.WaypointSpecial = 0;
@@ -162,10 +163,9 @@ bool StepHistory(Editor& e, bool forward) {
     UndoHistory::State current;
     std::string error;
     if (!e.EncodeState(current, error)) {
-        e.Dialogs().MessageBox(
-            std::string(forward ? "Redo" : "Undo") +
-                " keeps the map as it is now, and this map cannot be kept: " + error,
-            ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(std::string(forward ? "Redo" : "Undo") +
+                              " keeps the map as it is now, and this map cannot be kept: " + error,
+                          ApplicationTitle, MessageIcon::Error);
         return false;
     }
     DocumentChange change(e, forward ? "Redo" : "Undo", 0);
@@ -209,8 +209,8 @@ bool LoadFile(Editor& e, const std::string& path) {
         return false;
     }
     if (!CanReadMapFrom(path)) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
-                               MessageIcon::Warning);
+        e.Dialogs().OkBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
+                          MessageIcon::Warning);
         return false;
     }
     const std::string name = MapNameOfPath(path);
@@ -299,8 +299,8 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
 
     const MapFormatEntry* format = FindMapFormat(path);
     if (!format || !format->Write) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
-                               MessageIcon::Warning);
+        e.Dialogs().OkBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
+                          MessageIcon::Warning);
         return false;
     }
     if (format->Losses) {
@@ -317,7 +317,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     // The panel takes any text; the file keeps one byte.
     if (format->HoldsSettings) {
         if (auto problem = MapSettingsSaveProblem(d.Settings)) {
-            e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
+            e.Dialogs().OkBox(*problem, ApplicationTitle, MessageIcon::Warning);
             return false;
         }
     }
@@ -327,7 +327,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     if (r.Ok && format->HoldsSettings && !e.Controls.Jet.KeptJetAmount)
         e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
     if (!r.Ok) {
-        e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
     e.Recent.RegistFileNameToHistory(path);
@@ -374,10 +374,13 @@ void NewMap(Editor& e) {
         return;
     DocumentChange change(e, "New map", MarkSaved);
     if (!change) return;
-    CleanMap(e);
-    // A new history, whose one step brings the map back.
+    // A new history, whose one step brings back the map as it was before New.
+    if (!e.WriteUndoSnapshot("New map")) {
+        change.Cancel();
+        return;
+    }
     e.History().KeepNewestOnly();
-    e.WriteNewestStep();
+    CleanMap(e);
     d.Scenery.Clear();
     d.PropTop = d.PlacedPropCount = 0;
     d.WayTop = d.WaypointCount = 0;
@@ -391,6 +394,19 @@ void NewMap(Editor& e) {
     e.ChangeMode();
     ShowCounts(e);
     e.UpdateInfoText();
+    // New over a map that was empty already brings nothing back: no step.
+    e.DropStepIfUnchanged(e.History().UndoCount());
+}
+
+// A prop placed and not yet fixed goes before the history moves, with the step its placing
+// took, or it would go on turning with the pointer in the map restored. True when it went: that
+// is the whole Undo. (A scenery only chosen goes on being placed in the map restored.)
+bool EndSceneryPlacing(Editor& e) {
+    EditingState& s = e.Edit;
+    if (!s.PlacingScenery || s.SceneryClicks != 1) return false;
+    CancelSceneryPlacing(e);
+    e.UpdateInfoText();
+    return true;
 }
 
 void Undo(Editor& e) {
@@ -399,11 +415,13 @@ void Undo(Editor& e) {
         AbandonPolygonBeingDrawn(e);
         return;
     }
+    if (EndSceneryPlacing(e)) return;
     StepHistory(e, false);
 }
 
 void Redo(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
+    EndSceneryPlacing(e);
     // A polygon being drawn took a step at its first vertex, which dropped the steps ahead.
     if (e.Edit.DrawnVertexCount > 0) return;
     StepHistory(e, true);
@@ -419,11 +437,13 @@ void UndoSteps(Editor& e, int steps) {
         if (e.Edit.DrawnVertexCount > 0) return;
         if (e.History().UndoCount() < before) --steps;
     }
+    if (EndSceneryPlacing(e)) --steps;
     for (int i = 0; i < steps; ++i)
         if (!StepHistory(e, false)) return;
 }
 
 void RedoSteps(Editor& e, int steps) {
+    if (!e.RefuseWhileCompiling()) EndSceneryPlacing(e);
     for (int i = 0; i < steps; ++i) {
         if (e.RefuseWhileCompiling() || e.Edit.DrawnVertexCount > 0 || !StepHistory(e, true))
             return;
@@ -434,8 +454,8 @@ bool RebuildDocument(Editor& e, DocumentChange& change) {
     UndoHistory::State state;
     std::string error;
     if (!e.EncodeState(state, error)) {
-        e.Dialogs().MessageBox("The map could not be rebuilt: " + error, ApplicationTitle,
-                               MessageIcon::Error);
+        e.Dialogs().OkBox("The map could not be rebuilt: " + error, ApplicationTitle,
+                          MessageIcon::Error);
         return false;
     }
     return RestoreState(e, state, change);
@@ -448,8 +468,8 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     {
         std::string error;
         if (!e.EncodeState(kept, error)) {
-            e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
-                                   MessageIcon::Error);
+            e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle,
+                              MessageIcon::Error);
             return false;
         }
     }
@@ -486,8 +506,7 @@ bool CanCarryMapOver(Editor& e) {
     UndoHistory::State probe;
     std::string error;
     if (e.EncodeState(probe, error)) return true;
-    e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
-                           MessageIcon::Error);
+    e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle, MessageIcon::Error);
     return false;
 }
 
@@ -500,6 +519,8 @@ bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath
     e.Controls.OpenDialogFileName = mapPath;
     e.Controls.MapNameText = {"Name: " + MapNameOfPath(mapPath)};
     DocumentChange opened(e, "Open backup", Unsave);
+    // The map's file holds something else: no state of this map is saved.
+    e.ForgetSavedState();
     return true;
 }
 

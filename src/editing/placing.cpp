@@ -328,7 +328,9 @@ void RemoveLastProp(Editor& e, bool step) {
     Document& d = e.Doc();
     const int32_t last = e.Edit.LastProp;
     const bool removes = d.Props.Valid(last) && d.Props[last].Active;
-    DocumentChange change(e, "Remove last scenery", removes && step ? unsigned{Snapshot} : 0u);
+    // Ending the placing takes its step back with the prop.
+    DocumentChange change(e, "Remove last scenery",
+                          removes && step ? unsigned{Snapshot} : unsigned{Abandons});
     if (!change || !removes) return;
     d.Props[last].Active = 0;
     if (last == d.PropTop) d.SetRenderProp();
@@ -347,10 +349,7 @@ void CancelSceneryPlacing(Editor& e) {
     if (!s.PlacingScenery) return;
     // Placed but not yet fixed: the prop goes, as "Delete Last" would take it, and with it the
     // step its placing took.
-    if (s.SceneryClicks == 1) {
-        RemoveLastProp(e, false);
-        e.DropStepOfAbandonedChange();
-    }
+    if (s.SceneryClicks == 1) RemoveLastProp(e, false);
     s.PlacingScenery = false;
     s.SceneryClicks = 0;
     e.Controls.DeleteEnabled = true;

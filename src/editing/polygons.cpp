@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -156,7 +157,7 @@ bool ToggleMultiSelection(Editor& e) {
     }
     s.SelectedPolygon = 0;
     if (s.MultiSelectionCount >= MaxMultiSelection) {
-        e.Dialogs().MessageBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
+        e.Dialogs().OkBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
         return true;
     }
     s.MultiSelection[Slot(++s.MultiSelectionCount)] = found;
@@ -199,7 +200,7 @@ void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, bool remove) {
         if (!any) return;
         s.SelectedPolygon = 0;
         if (full)
-            e.Dialogs().MessageBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
+            e.Dialogs().OkBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
     }
     e.ShowSelectedNumber();
     e.RebuildSelectionOverlay();
@@ -237,20 +238,20 @@ void AbandonPolygonBeingDrawn(Editor& e) {
     TPolyMap& m = e.Doc().Map;
     if (e.Edit.DrawnVertexCount <= 0) return;
     {
-        // A compile while drawing entered it into the table.
-        DocumentChange change(e, "Abandon polygon", Uncompile | Refresh | Info);
+        // A compile while drawing entered it into the table. The step its first vertex took
+        // goes with it when the map is as it was then: the next Undo takes back the change
+        // before, and the map is saved and compiled as it was.
+        DocumentChange change(e, "Abandon polygon", Uncompile | Refresh | Info | Abandons);
         if (!change) return;
         // It already holds the last slot.
         if (m.PolyCount > 0) --m.PolyCount;
         e.Edit.DrawnVertexCount = 0;
-        // The step its first vertex took goes with it: the next Undo takes back the change
-        // before.
-        e.DropStepOfAbandonedChange();
     }
     e.UpdateInfoText();
 }
 
 void DeleteSelectedPolygons(Editor& e) {
+    // With nothing selected the map stays as it was, and the change takes no step.
     DocumentChange change(e, "Delete polygons", Snapshot | Info);
     if (!change) return;
     EditingState& s = e.Edit;
@@ -416,6 +417,9 @@ bool MoveSelectionStep(Editor& e) {
     auto moved = [&](const TMapVertex& v) { return Placed(v.Color, v.X, v.Y, v.Tu, v.Tv); };
 
     if (s.MultiSelectionCount > 0) {
+        // A frame without motion moves nothing: no change, so no "*" for a click that did not
+        // drag.
+        if (dx == 0 && dy == 0) return true;
         DocumentChange change(e, MoveSelectionName(s), Uncompile | Unsave | Overlay | Refresh);
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p) {
             if (!IsPolygon(m, *p)) continue;
@@ -432,6 +436,22 @@ bool MoveSelectionStep(Editor& e) {
     DocumentChange change(e, MoveSelectionName(s), Uncompile | Unsave | Refresh);
     const int p = s.SelectedPolygon;
     PolygonVertices& v = m.Vertices[Slot(p)];
+    const PolygonVertices before = v;
+    const PolygonNormals normalsBefore = m.Normals[Slot(p)];
+    // A frame that left the polygon as it was is no change.
+    struct Unchanged {
+        DocumentChange& Change;
+        const PolygonVertices &Before, &Now;
+        const PolygonNormals &NormalsBefore, &Normals;
+        ~Unchanged() {
+            // The bytes the file stores: a -0 written over 0 is a change too.
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+            if (std::memcmp(&Before, &Now, sizeof Now) == 0 &&
+                // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+                std::memcmp(&NormalsBefore, &Normals, sizeof Normals) == 0)
+                Change.Cancel();
+        }
+    } unchanged{change, before, v, normalsBefore, m.Normals[Slot(p)]};
     const TPoint2 c = CursorPoint(e);
     bool one = false;
     for (int i = 1; i <= 3; ++i) {

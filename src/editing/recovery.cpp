@@ -2,11 +2,7 @@
 
 #include "editing/recovery.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -42,12 +38,6 @@ std::string ReadText(const fs::path& path, uint64_t maxBytes, std::string& error
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string HostName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) return {};
-    return name;
-}
-
 void RenameAside(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
@@ -55,15 +45,6 @@ void RenameAside(const fs::path& path) {
 }
 
 }  // namespace
-
-int64_t OwnProcessId() {
-    return static_cast<int64_t>(getpid());
-}
-
-bool ProcessRuns(int64_t pid) {
-    if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
-    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-}
 
 int64_t WallSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -326,8 +307,8 @@ std::string RecoveryQuestion(const RecoveryCopy& copy) {
     const std::string file = copy.MapFile.empty() ? "a new map" : copy.MapFile;
     char when[64] = "";
     const std::time_t t = static_cast<std::time_t>(copy.ChangedAt);
-    std::tm local{};
-    if (localtime_r(&t, &local)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    if (const std::tm local = LocalTime(t); local.tm_mday != 0)
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
     return "Terramold ended without saving \xC2\xAB" + name + "\xC2\xBB (" + file + ", " + when +
            "). Open the recovered map?";
 }
@@ -338,7 +319,7 @@ bool OfferRecoveredMaps(Editor& e) {
     const std::vector<RecoveryCopy> copies =
         FindRecoveryCopies(e.Paths().RecoveryDir, OwnProcessId(), WallSeconds(), problems);
     for (const std::string& p : problems)
-        e.Dialogs().MessageBox(p, ApplicationTitle, MessageIcon::Warning);
+        e.Dialogs().OkBox(p, ApplicationTitle, MessageIcon::Warning);
     for (const RecoveryCopy& copy : copies) {
         const int answer = e.Dialogs().ChoiceBox(RecoveryQuestion(copy),
                                                  {RecoveryYes, RecoveryNo, RecoveryDiscard});
@@ -363,6 +344,8 @@ bool OfferRecoveredMaps(Editor& e) {
         e.Controls.OpenDialogFileName = copy.MapFile;
         e.Controls.MapNameText = {"Name: " + name};
         DocumentChange opened(e, "Open recovered map", Unsave);
+        // Nothing on disk holds it: only a save marks it saved.
+        e.ForgetSavedState();
         e.Recovery().Adopt(copy);
         return true;
     }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "editing/backgroundwriter.h"
+// OwnProcessId, ProcessRuns, HostName.
+#include "platform/process.h"
 
 namespace terramold {
 
@@ -40,9 +42,6 @@ struct RecoveryCopy {
     int64_t ChangedAt = 0;  // seconds since the epoch
 };
 
-int64_t OwnProcessId();
-// False only when no process has the id; one of another user counts as running.
-bool ProcessRuns(int64_t pid);
 int64_t WallSeconds();
 
 // The sidecar's text, and back; none when it is not a sidecar.

@@ -156,6 +156,9 @@ std::optional<StateBytes> ExpandDifference(const StateBytes& reference,
 
 struct UndoHistory::Entry {
     std::string Name;
+    // The step was another's, renamed by a change that began where it began.
+    std::string NameBefore;
+    bool Renamed = false;
     bool Compiled = false;
     mutable std::mutex M;
     std::shared_ptr<const StateBytes> Raw;  // none once packed
@@ -252,10 +255,13 @@ void UndoHistory::Record(const std::string& name, State before) {
     if (!undo_.empty()) {
         Entry& top = *undo_.back();
         if (*top.Raw == before.Bytes) {
+            top.NameBefore = std::move(top.Name);
+            top.Renamed = true;
             top.Name = name;
             return;
         }
         if (top.Name.empty()) top.Name = EarlierChangesName;
+        top.Renamed = false;  // a step of its own now lies above it
     }
     auto e = std::make_shared<Entry>();
     e->Name = name;
@@ -303,8 +309,16 @@ void UndoHistory::RenameNewest(const std::string& name) {
     if (!undo_.empty()) undo_.back()->Name = name;
 }
 
-bool UndoHistory::DropNewestIfSame(const StateBytes& current) {
-    if (undo_.size() < 2 || *undo_.back()->Raw != current) return false;
+bool UndoHistory::DropNewestIfSame(const StateBytes& current, bool* compiled) {
+    if (undo_.empty() || *undo_.back()->Raw != current) return false;
+    Entry& top = *undo_.back();
+    if (compiled) *compiled = top.Compiled;
+    // A step the change only renamed stays, with the name it had.
+    if (top.Renamed) {
+        top.Name = std::move(top.NameBefore);
+        top.Renamed = false;
+        return true;
+    }
     Pop(undo_);
     return true;
 }

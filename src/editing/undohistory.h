@@ -73,8 +73,9 @@ class UndoHistory {
     // step that changed nothing gives its state back and goes; the start state stays.
     std::optional<State> Undo(State current);
     std::optional<State> Redo(State current);
-    // The newest step goes when the document is as it was before it (its change was abandoned).
-    bool DropNewestIfSame(const StateBytes& current);
+    // The newest step goes when the document is as it was before it (its change was abandoned),
+    // and `compiled`, when given, says whether the map was compiled then.
+    bool DropNewestIfSame(const StateBytes& current, bool* compiled = nullptr);
 
     // Memory held by the steps, packed or not.
     size_t MemoryBytes() const;

@@ -138,8 +138,12 @@ void VertexBrushStep(Editor& e) {
     struct Touch {
         DocumentChange& change;
         bool any = false;
+        // A frame that touched no vertex is no change at all.
         ~Touch() {
-            if (any) change.Add(Unsave);
+            if (any)
+                change.Add(Unsave);
+            else
+                change.Cancel();
         }
         void Compare(const TMapVertex& before, const TMapVertex& after) {
             // The bytes the file stores: a -0 written over 0 is a change too.

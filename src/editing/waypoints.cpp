@@ -178,7 +178,7 @@ bool WaypointPressRule(Editor& e, const MouseEvent& ev) {
     if (slot == 0) return false;
     // The drag that follows is one step. Without one it would have no way back: no drag.
     {
-        DocumentChange change(e, "Move waypoint", Snapshot);
+        DocumentChange change(e, "Move waypoint", Snapshot | Begins);
         if (!change) return true;
     }
     s.DraggingWaypoint = true;
@@ -195,13 +195,12 @@ void CancelWaypointDrag(Editor& e) {
     TMapWaypoint* w = Selected(e);
     if (!w) return;
     {
-        DocumentChange change(e, "Move waypoint back", Unsave);
+        // The drag's step goes with it.
+        DocumentChange change(e, "Move waypoint back", Unsave | Abandons);
         if (!change) return;
         w->X = s.WaypointDragFromX;
         w->Y = s.WaypointDragFromY;
     }
-    // The drag's step goes with it.
-    e.DropStepOfAbandonedChange();
 }
 
 void WaypointDragStep(Editor& e) {

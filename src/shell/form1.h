@@ -76,6 +76,7 @@ class TForm1 : public QWidget, public CommandHost {
     void EscapeKey();
     // "Keys and mouse" of the help panel.
     void KeysButtonClick();
+    void AboutButtonClick();
     void ToolButton3Click();  // New Map
     void SectorsClick();      // Compile Map
     void ToolButton6Click();  // Undo
@@ -111,6 +112,7 @@ class TForm1 : public QWidget, public CommandHost {
     MapView* Panel1;
     QFrame* HelpPanel;
     QPushButton* KeysButton;
+    QPushButton* AboutButton;
     QWidget* Panel4;
     QLabel* Label1;
     QLabel* CursorLabel;  // the map point under the cursor and the zoom

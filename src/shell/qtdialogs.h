@@ -29,7 +29,7 @@ class QtDialogs : public UserDialogs {
     bool ConfirmBox(const std::string& text) override;
     bool OkCancelBox(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;
-    void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
+    void OkBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
     int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;

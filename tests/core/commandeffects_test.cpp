@@ -65,6 +65,8 @@ class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Ro
         S.SelectedPolygon = p;
         return p;
     }
+    // A texture out of place, which Fix Texture mends.
+    void Unfixed(int p) { M.Vertices[static_cast<size_t>(p)][0].Tu += 0.25f; }
     void MultiSelected() {
         for (const float x : {100.0f, 200.0f}) {
             const int p = AddSmall(x, 100);
@@ -206,18 +208,21 @@ const Row Rows[] = {
      Overlay,
      {}},
     {"FixTextureOfTheSelectedPolygon",
-     [](T t) { t.Selected(); },
+     [](T t) { t.Unfixed(t.Selected()); },
      [](T t) { FixTexture(t.E); },
      Step | Buffers | Unsaved,
      {"Fix texture"}},
     {"FixTextureOfTheMultiSelection",
-     [](T t) { t.MultiSelected(); },
+     [](T t) {
+         t.MultiSelected();
+         t.Unfixed(t.S.MultiSelection[1]);
+     },
      [](T t) { FixTexture(t.E); },
      Step | Buffers | Overlay | Unsaved,
      {"Fix texture"}},
     {"FixTextureOfAllPolygons",
      [](T t) {
-         t.AddSmall(100, 100);
+         t.Unfixed(t.AddSmall(100, 100));
          t.F.Dialogs.Answers = {true};
      },
      [](T t) { FixTexture(t.E); },
@@ -239,13 +244,20 @@ const Row Rows[] = {
      [](T t) { SetPolygonType(t.E); },
      Step | Buffers | Overlay | Unsaved,
      {"Set polygon types"}},
+    // Behind another polygon: one already at the back goes nowhere, and takes no step.
     {"SendBackTheSelectedPolygon",
-     [](T t) { t.Selected(); },
+     [](T t) {
+         t.AddSmall(0, 0);
+         t.Selected();
+     },
      [](T t) { SendBack(t.E); },
      Step | Buffers | Overlay | Unsaved,
      {"Send polygon back"}},
     {"SendBackTheMultiSelection",
-     [](T t) { t.MultiSelected(); },
+     [](T t) {
+         t.AddSmall(0, 0);
+         t.MultiSelected();
+     },
      [](T t) { SendBack(t.E); },
      Step | Buffers | Overlay | Unsaved,
      {"Send polygons back"}},
@@ -547,6 +559,10 @@ const Row Rows[] = {
 
 TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
     const Row& row = GetParam();
+    // No state of the map counts as saved, so that a change that goes back to the empty map
+    // still shows as one; a save or an open says what is saved again. (The saved mark that
+    // follows the map's content has tests of its own.)
+    E.ForgetSavedState();
     if (row.Arrange) row.Arrange(*this);
     Document& d = E.Doc();
     SetFlag(d.Saved, !(row.Effects & Saved));
@@ -594,11 +610,11 @@ TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
         std::string error;
         const bool read =
             ReadWholeFile(E.Paths().UndoFile().string(), file, error, MaxMapFileBytes);
-        if (newest)
-            EXPECT_TRUE(read && file == newest->Bytes)
-                << "the snapshot file is not the newest step";
-        else
-            EXPECT_FALSE(std::filesystem::exists(E.Paths().UndoFile())) << "no step, but a file";
+        UndoHistory::State now;
+        ASSERT_TRUE(E.EncodeState(now, error)) << error;
+        // With no step left it holds the map as it is, where the history starts now.
+        EXPECT_TRUE(read && file == (newest ? newest->Bytes : now.Bytes))
+            << "the snapshot file is not the newest step";
     }
     EXPECT_EQ(labels[0], labels[1]) << "the labels are written together";
     EXPECT_EQ(labels[0], labels[2]) << "the labels are written together";

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <type_traits>
@@ -14,6 +13,7 @@
 #include "document/mapfile.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
+#include "editing/compilecommand.h"
 #include "editing/documentchange.h"
 #include "editing/polygons.h"
 #include "editing/polygontools.h"
@@ -515,6 +515,23 @@ TEST_F(Lifecycle, UndoKeepsTheCompiledFlagTheSnapshotWasTakenWith) {
     EXPECT_TRUE(D().MapCompiled);
 }
 
+// Compile Map is a step like any other: Undo takes the map back uncompiled, Redo compiled.
+TEST_F(Lifecycle, CompileUndoRedoKeepsTheCompiledFlagOfEachState) {
+    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
+    {
+        DocumentChange change(E(), "Move vertex", Snapshot | Refresh | Uncompile);
+        D().Map.Vertices[1][0].X += 30;
+    }
+    ASSERT_FALSE(D().MapCompiled);
+    ASSERT_TRUE(RunCompileMap(E(), {}).Compiled);
+    ASSERT_TRUE(D().MapCompiled);
+    Undo(E());
+    EXPECT_FALSE(D().MapCompiled);
+    Redo(E());
+    EXPECT_TRUE(D().MapCompiled);
+    EXPECT_TRUE(SectorTableCurrent(D()));
+}
+
 TEST_F(Lifecycle, UndoWhileDrawingOnlyAbandonsThePolygon) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     AddPolygonEdit();  // the snapshot holds three polygons; the drawn one is the fourth
@@ -536,7 +553,8 @@ TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
         [&](const std::string& name, unsigned effects) { told.emplace_back(name, effects); });
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     E().Edit.SelectedPolygon = 2;
-    FixTexture(E());
+    E().Controls.NewPolygonType = (D().Map.PolyTypes[2] + 1) % PolygonTypeCount;
+    SetPolygonType(E());
     EXPECT_FALSE(D().Saved);
     ClearAllWaypoints(E());
     const std::string out = PathToUtf8(f.MapsDir() / "named.pmk");
@@ -548,10 +566,10 @@ TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
 
     const std::vector<std::pair<std::string, unsigned>> expected = {
         {"Open map", MarkSaved},
-        {"Fix texture", Snapshot | Refresh | Unsave},
+        {"Set polygon type", Snapshot | Unsave},
         {"Clear all waypoints", Snapshot | Info},
         {"Save map", MarkSaved},
-        {"Undo", Unsave}};
+        {"Undo", 0}};
     EXPECT_EQ(told, expected);
     EXPECT_EQ(E().LastChangeName(), "Undo");
 

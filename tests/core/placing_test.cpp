@@ -382,6 +382,36 @@ TEST_F(Placing, ThroughTheMouseHandlersTheSceneryFollowsTheMoves) {
     EXPECT_FALSE(d.Props[2].Active);
 }
 
+// Undo while a placed prop still turns with the pointer takes the prop back and ends the
+// placing: nothing of the map restored follows the pointer.
+TEST_F(Placing, UndoWhilePlacingEndsThePlacingFirst) {
+    ArmRockScenery();
+    LeftAt(0, 0);
+    LeftAt(0, 0);  // one prop fixed: a step to go back to
+    ArmRockScenery();
+    auto view = [](int32_t x, int32_t y) { return MouseEvent{MouseButton::Left, {}, x, y}; };
+    ViewMouseMove(e, view(420, 240));
+    ViewMousePress(e, view(420, 240));
+    ViewMouseRelease(e, view(420, 240));
+    ASSERT_TRUE(d.Props[2].Active);
+    ViewMouseMove(e, view(420, 140));
+    ASSERT_NE(d.Props[2].Rotation, 0.0f);
+    const std::vector<std::string> steps = e.History().UndoNames();
+    Undo(e);
+    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(d.Props[2].Active);
+    EXPECT_TRUE(d.Props[1].Active);
+    EXPECT_EQ(e.History().UndoNames(), std::vector<std::string>(steps.begin() + 1, steps.end()));
+    EXPECT_EQ(e.Controls.ModeText, "- Making Polygons");
+    const TMapProp first = d.Props[1];
+    ViewMouseMove(e, view(200, 300));
+    EXPECT_EQ(d.Props[1].Rotation, first.Rotation);
+    EXPECT_EQ(d.Props[1].X, first.X);
+    // The next Undo takes back the prop fixed before.
+    Undo(e);
+    EXPECT_FALSE(d.Props[1].Active);
+}
+
 TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     AddSceneryEntry(e, "bush.bmp");
     ASSERT_TRUE(e.WriteUndoSnapshot());  // the snapshot of the last edit

@@ -347,16 +347,16 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
     EXPECT_EQ(M.PolyTypes[5], 4);
 }
 
-TEST_F(PolygonRules, CtrlRightWithNothingSelectedStillTakesTheSnapshotAndUpdatesTheCaptions) {
+TEST_F(PolygonRules, CtrlRightWithNothingSelectedTakesNoStepAndUpdatesTheCaptions) {
     AddSmall(0, 0);
     E.Controls.PolygonCountText.Caption = "stale";
     SetFlag(E.Doc().Saved, true);
     const int refreshes = F.View.Refreshes;
     RightClick(2, 2, CtrlKey);
     EXPECT_EQ(M.PolyCount, 1);
-    EXPECT_TRUE(UndoWritten());
     EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 1/10000");
-    EXPECT_FALSE(E.Doc().Saved);
+    EXPECT_TRUE(E.Doc().Saved);
+    EXPECT_TRUE(E.History().UndoNames().empty());
     EXPECT_EQ(F.View.Refreshes, refreshes);
 }
 

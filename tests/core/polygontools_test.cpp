@@ -69,15 +69,13 @@ TEST(FixTexture, AllPolygonsOnlyWhenTheUserAgrees) {
     AddLetters(f, 2);
     f.V(1, 1).Tu = f.V(2, 1).Tu = 5;
     f.V(1, 1).Color = 0xFF000000;
-    // No: nothing changes, but the snapshot is the map as it was asked.
+    // No: nothing changes, and no step is taken.
     FixTexture(*f.E);
     EXPECT_EQ(f.Dialogs.Texts(), (std::vector<std::string>{"Fix all polygon's texture?"}));
     EXPECT_EQ(f.Dialogs.Shown[0].What, ScriptedDialogs::Kind::Question);
     EXPECT_EQ(f.V(1, 1).Tu, 5);
     EXPECT_EQ(f.View.Refreshes, 0);
-    f.V(1, 1).Color = 0xFF00FF00;
-    Undo(*f.E);
-    EXPECT_EQ(f.V(1, 1).Color, 0xFF000000u);
+    EXPECT_TRUE(f.E->History().UndoNames().empty());
 
     f.Dialogs.Answers = {true};
     FixTexture(*f.E);

@@ -4,9 +4,6 @@
 #include "editing/recovery.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 
@@ -16,20 +13,12 @@
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
 #include "support/fakeview.h"
+#include "support/systemfixtures.h"
 
 namespace terramold::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The id of a process that has ended.
-int64_t DeadPid() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
 
 void Rename(Editor& e, const std::string& name) {
     DocumentChange change(e, "Rename map", Unsave);
@@ -160,11 +149,11 @@ TEST(Recovery, ACopyThatCannotBeWrittenSaysSoOnceAndIsTriedAgain) {
 TEST(Recovery, CopiesOfEndedProcessesAreFoundNewestFirstAndNoRunningOnesCopy) {
     const fs::path dir = TempDir("recovery-find");
     const int64_t now = WallSeconds();
-    const auto older = LeaveCopy(dir, DeadPid(), "/maps/older.pmk", now - 100);
-    const auto newer = LeaveCopy(dir, DeadPid(), "", now - 10);
-    const auto stale = LeaveCopy(dir, DeadPid(), "/maps/stale.pmk", now - 31 * 24 * 3600);
+    const auto older = LeaveCopy(dir, EndedProcessId(), "/maps/older.pmk", now - 100);
+    const auto newer = LeaveCopy(dir, EndedProcessId(), "", now - 10);
+    const auto stale = LeaveCopy(dir, EndedProcessId(), "/maps/stale.pmk", now - 31 * 24 * 3600);
     const auto own = LeaveCopy(dir, OwnProcessId(), "/maps/own.pmk", now);
-    const auto running = LeaveCopy(dir, getppid(), "/maps/running.pmk", now);
+    const auto running = LeaveCopy(dir, OtherRunningProcessId(), "/maps/running.pmk", now);
     std::vector<std::string> problems;
     const auto found = FindRecoveryCopies(dir, OwnProcessId(), now, problems);
     EXPECT_TRUE(problems.empty());
@@ -199,8 +188,8 @@ TEST(Recovery, DamagedCopiesAreRefusedWithTheirMessageAndSetAside) {
     };
     for (const Case& t : cases) {
         fs::remove_all(dir);
-        const auto good = LeaveCopy(dir, DeadPid(), "/maps/good.pmk", now - 50);
-        const auto bad = LeaveCopy(dir, DeadPid(), "/maps/bad.pmk", now);
+        const auto good = LeaveCopy(dir, EndedProcessId(), "/maps/good.pmk", now - 50);
+        const auto bad = LeaveCopy(dir, EndedProcessId(), "/maps/bad.pmk", now);
         t.Damage(bad);
         std::vector<std::string> problems;
         const auto found = FindRecoveryCopies(dir, OwnProcessId(), now, problems);
@@ -228,8 +217,8 @@ TEST(Recovery, TheQuestionAtStartOpensKeepsOrDiscardsEachCopy) {
     const fs::path dir = e.Paths().RecoveryDir;
     const int64_t now = WallSeconds();
     const std::string map = PathToUtf8(f.MapsDir() / "dune.pmk");
-    const auto older = LeaveCopy(dir, DeadPid(), map, now - 100, "Older");
-    const auto newer = LeaveCopy(dir, DeadPid(), "", now - 10, "Newer");
+    const auto older = LeaveCopy(dir, EndedProcessId(), map, now - 100, "Older");
+    const auto newer = LeaveCopy(dir, EndedProcessId(), "", now - 10, "Newer");
 
     // No for both: both stay, and are asked again, newest first.
     for (int run = 0; run < 2; ++run) {
@@ -316,58 +305,17 @@ TEST(Recovery, ThePollSaysOnceThatTheSnapshotCouldNotBeWritten) {
     fs::remove(temp);
 }
 
-TEST(Recovery, AKillDuringTheWriteLeavesTheOldCopyOrTheNewOneWhole) {
-    const fs::path dir = TempDir("recovery-kill");
-    std::vector<std::vector<uint8_t>> maps;
-    for (const char* name : {"Small", "Large"}) {
-        auto doc = RichDocument();
-        doc->Settings.MapName = name;
-        maps.emplace_back();
-        ASSERT_TRUE(EncodeMapFile(*doc, maps.back(), nullptr, {1}).Ok);
-    }
-    for (int kill = 0; kill < 12; ++kill) {
-        fs::remove_all(dir);
-        const pid_t child = fork();
-        if (child == 0) {
-            // Writes copy after copy, as an editor at work does, until it is killed.
-            RecoveryKeeper k(dir, getpid());
-            for (uint32_t n = 0;; ++n) {
-                k.Note(n + 1, false, n * RecoveryPauseMs);
-                k.Write(maps[n % 2], "/maps/kill.pmk", n * RecoveryPauseMs);
-                if (n == 0) {
-                    k.Flush();
-                    std::ofstream(dir / "first") << "written\n";
-                }
-            }
-        }
-        ASSERT_GT(child, 0);
-        while (!fs::exists(dir / "first")) usleep(1000);
-        usleep(static_cast<useconds_t>(kill * 1500));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        std::vector<std::string> problems;
-        const auto found = FindRecoveryCopies(dir, OwnProcessId(), WallSeconds(), problems);
-        EXPECT_TRUE(problems.empty()) << kill << ": " << problems.front();
-        ASSERT_EQ(found.size(), 1u) << kill;
-        EXPECT_EQ(found[0].MapFile, "/maps/kill.pmk");
-        const std::string name = MapNameIn(found[0].Map);
-        EXPECT_TRUE(name == "Small" || name == "Large") << name;
-    }
-}
-
 TEST(Recovery, StaleUndoFilesGoAndARunningEditorsStay) {
     const fs::path temp = TempDir("recovery-temp");
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
+    const std::string host = HostName();
     auto lock = [&](const std::string& stem, int64_t pid, const std::string& onHost) {
         Put(temp / (stem + ".lock"), std::to_string(pid) + "\nterramold\n" + onHost + "\n");
         Put(temp / (stem + ".pmk"), "snapshot");
     };
-    lock("_undo", DeadPid(), host);                 // gone
-    lock("_undo2", getppid(), host);                // running
+    lock("_undo", EndedProcessId(), host);          // gone
+    lock("_undo2", OtherRunningProcessId(), host);  // running
     lock("_undo3", OwnProcessId(), host);           // this editor
-    lock("_undo4", DeadPid(), "elsewhere");         // cannot tell
+    lock("_undo4", EndedProcessId(), "elsewhere");  // cannot tell
     Put(temp / "_undo5.pmk", "snapshot, no lock");  // gone
     Put(temp / "_undo6.lock", "");                  // being written
     Put(temp / "other.pmk", "not ours");

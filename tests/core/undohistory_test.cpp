@@ -206,6 +206,29 @@ TEST(UndoRules, StepsArePackedAndTheBudgetHolds) {
     EXPECT_LE(small.MemoryBytes(), small.Budget());
 }
 
+// The steps ahead alone over the budget: the farthest of them go, never the one step back.
+TEST(UndoRules, RedoStepsOverTheBudgetLeaveTheUndoStepAlone) {
+    UndoHistory h(size_t{100} << 20);
+    std::vector<StateBytes> maps;
+    for (uint32_t i = 0; i < 6; ++i) maps.push_back(Noise(3400000, 200 + i));
+    for (int i = 0; i < 5; ++i) h.Record("Map " + std::to_string(i), S(maps[i]));
+    StateBytes current = maps[5];
+    for (int i = 4; i >= 1; --i) {
+        auto back = h.Undo(S(current));
+        ASSERT_TRUE(back);
+        current = back->Bytes;
+    }
+    ASSERT_EQ(h.UndoCount(), 1u);
+    h.SetBudget(size_t{8} << 20);
+    h.Flush();
+    EXPECT_LE(h.MemoryBytes(), h.Budget());
+    ASSERT_TRUE(h.CanUndo());
+    EXPECT_TRUE(h.CanRedo());
+    auto back = h.Undo(S(current));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Bytes, maps[0]);
+}
+
 // On the editor: each named change is a step, Open and New start over, and what re-makes the
 // map without changing it is no step.
 class UndoEditor : public ::testing::Test {
@@ -281,12 +304,12 @@ TEST_F(UndoEditor, TheSnapshotFileFollowsTheNewestStepThroughUndoAndRedo) {
         EXPECT_EQ(filePolygons(), expected)
             << (forward ? "Redo" : "Undo") << " to " << D().Map.PolyCount << " polygons";
     }
-    // Back past the first step: no step is left, and no file stands for one.
+    // Back past the first step: no step is left, and the file holds the map as it is, where the
+    // history now starts (other tools may read it).
     UndoSteps(E(), 3);
     ASSERT_EQ(D().Map.PolyCount, 0);
     ASSERT_FALSE(E().History().CanUndo());
-    E().FlushFiles();
-    EXPECT_FALSE(std::filesystem::exists(E().Paths().UndoFile()));
+    EXPECT_EQ(filePolygons(), 0);
 }
 
 // While a polygon is being drawn, the Undo menu lists its step first: choosing that one abandons
@@ -343,15 +366,24 @@ TEST_F(UndoEditor, OpenAndNewStartANewHistory) {
 
     AddPolygon("Draw polygon", 0);
     AddPolygon("Paste", 100);
+    Undo(E());  // a step to redo, which New drops
+    ASSERT_TRUE(E().History().CanRedo());
     f.Dialogs.Answers = {true};  // yes, a new map without saving
     NewMap(E());
     EXPECT_EQ(D().Map.PolyCount, 0);
-    EXPECT_EQ(E().History().UndoNames(), std::vector<std::string>{"Paste"});
-    Undo(E());  // brings the map back as the last step found it
+    EXPECT_FALSE(E().History().CanRedo());
+    EXPECT_EQ(E().History().UndoNames(), std::vector<std::string>{"New map"});
+    Undo(E());  // brings back the map the user had
     EXPECT_EQ(D().Map.PolyCount, 4);
+    EXPECT_FALSE(E().Doc().Saved);
     EXPECT_FALSE(E().History().CanUndo());
     Redo(E());
     EXPECT_EQ(D().Map.PolyCount, 0);
+    EXPECT_TRUE(E().Doc().Saved);  // the new map, as it was made
+
+    // New over an empty new map brings nothing back: no step.
+    NewMap(E());
+    EXPECT_TRUE(E().History().UndoNames().empty());
 }
 
 }  // namespace

@@ -150,12 +150,17 @@ TEST(Window, NewAsksWhenUnsavedUndoRestoresAndClosingAsks) {
     EXPECT_EQ(e.Doc().Map.PolyCount, polygons);
     EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: %1/10000").arg(polygons));
 
-    // Undo left the map changed against the file: New asks, and No keeps it.
+    // Undo went back to what the file holds: saved. Another change: New asks, and No keeps it.
+    EXPECT_TRUE(e.Doc().Saved);
+    {
+        DocumentChange change(e, "Rename map", Snapshot | Unsave);
+        e.Doc().Settings.MapName = "Renamed";
+    }
     ASSERT_FALSE(e.Doc().Saved);
     f.Dialogs.Answers = {false};
     QTest::mouseClick(w.ToolButton3, Qt::LeftButton);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{"You did'nt save. Make new map?"});
-    EXPECT_EQ(e.Doc().Map.PolyCount, polygons);
+    EXPECT_EQ(e.Doc().Settings.MapName, "Renamed");
 
     // Closing asks too; No keeps the window open.
     f.Dialogs.Answers = {false};
@@ -596,7 +601,7 @@ TEST(Window, AMessageBoxIsWideEnoughForItsTitle) {
         closer.stop();
     });
     closer.start(20);
-    w.Dialogs().MessageBox("No folder.", title.toStdString(), MessageIcon::Warning);
+    w.Dialogs().OkBox("No folder.", title.toStdString(), MessageIcon::Warning);
     ASSERT_GT(titleWidth, 0);
     EXPECT_GE(width, titleWidth + 100);
 }
