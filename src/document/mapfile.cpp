@@ -306,6 +306,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     FileReport r;
     r.Ok = true;
     r.Warnings = problems.Lines();
+    r.WarningKinds = problems.Kinds();
     r.Version = version;
     r.SectorHalfWidth = half;
     return r;
@@ -434,8 +435,10 @@ FileReport EncodeMapFile(const Document& doc, std::vector<uint8_t>& bytes, Docum
 
     out.Put(top);
     if (top > 0) out.Put(&map.Waypoints[1], static_cast<size_t>(top) * sizeof(TMapWaypoint));
-    if (map.Waypoints[MaxWaypoints].Active)
+    if (map.Waypoints[MaxWaypoints].Active) {
         r.Warnings.push_back("the waypoint in slot 5000 was not written: a map file holds 4999");
+        r.WarningKinds.push_back("slot5000");
+    }
 
     r.Ok = true;
     return r;

@@ -970,7 +970,7 @@ void TForm1::KeysButtonClick() {
 }
 
 void TForm1::AboutButtonClick() {
-    Dialogs().MessageBox(AboutText(qVersion()), AboutTitle, MessageIcon::Information);
+    Dialogs().OkBox(AboutText(qVersion()), AboutTitle, MessageIcon::Information);
 }
 
 void TForm1::ShowModeText(const std::string& text) {
