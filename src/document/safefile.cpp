@@ -108,17 +108,30 @@ size_t NameMax(const fs::path& folder) {
 #endif
 }
 
-// Removes what killed saves of `fileName` left in `folder`. A live save's temporary is newer
-// than this process or locked by the saving process (on Windows: open, so it cannot go).
+// Whether `name` is a temporary of a save, of whatever file: ".NAME.saving-FINGERPRINT-UNIQUE".
+bool IsSaveTemporaryName(std::string_view name) {
+    const std::string_view tag = TemporaryTag;
+    const size_t tail = tag.size() + 8 + 1 + UniqueDigits;
+    if (name.size() < 1 + tail || name.front() != '.') return false;
+    const std::string_view end = name.substr(name.size() - tail);
+    return end.substr(0, tag.size()) == tag && AllHex(end.substr(tag.size(), 8)) &&
+           end[tag.size() + 8] == '-' && AllHex(end.substr(tag.size() + 9));
+}
+
+// Removes what killed saves of `fileName` (or, with an empty stem, of any file) left in
+// `folder`. A live save's temporary is newer than this process or locked by the saving process
+// (on Windows: open, so it cannot go).
 void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
     std::error_code ec;
     const fs::path dir = folder.empty() ? fs::path(".") : folder;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = PathToUtf8(it->path().filename());
-        if (name.size() != stem.size() + UniqueDigits || name.compare(0, stem.size(), stem) != 0 ||
-            !AllHex(std::string_view(name).substr(stem.size())))
-            continue;
+        const bool match = stem.empty() ? IsSaveTemporaryName(name)
+                                        : name.size() == stem.size() + UniqueDigits &&
+                                              name.compare(0, stem.size(), stem) == 0 &&
+                                              AllHex(std::string_view(name).substr(stem.size()));
+        if (!match) continue;
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
         const auto written = it->last_write_time(fileEc);
@@ -465,7 +478,268 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::vector<ui
                 Describe(ec) + unchanged;
         return false;
     }
+    // The new name reaches the disk too: a crash right after the save finds the new file.
+    if (flushToDisk) SyncFolder(folder);
     return true;
+}
+
+FileStamp StampOfFile(const std::string& path) {
+    FileStamp s;
+#if defined(_WIN32)
+    std::error_code ec;
+    const fs::path file = PathFromUtf8(path);
+    if (!fs::is_regular_file(file, ec)) return s;
+    s.Size = fs::file_size(file, ec);
+    s.WrittenNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      fs::last_write_time(file, ec).time_since_epoch())
+                      .count();
+    s.Exists = !ec;
+#else
+    struct stat st {};
+    if (::stat(PathFromUtf8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+    s.Exists = true;
+    s.Size = static_cast<uint64_t>(st.st_size);
+    s.WrittenNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.Device = static_cast<uint64_t>(st.st_dev);
+    s.Inode = static_cast<uint64_t>(st.st_ino);
+#endif
+    return s;
+}
+
+bool SyncFolder(const fs::path& folder) {
+#if defined(_WIN32)
+    (void)folder;
+    return true;
+#else
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+bool IsLinkedFolder(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(folder, ec));
+}
+
+void RemoveStaleSaveTemporaries(const fs::path& folder) {
+    if (IsLinkedFolder(folder)) return;
+    RemoveStaleTemporaries(folder, {});
+}
+
+namespace {
+
+// The folder of one of the editor's own files, opened without following a link at its name, so
+// that everything done in it stays in it.
+class OwnFolder {
+  public:
+    bool Open(const fs::path& folder, const std::string& what, std::string& error) {
+        folder_ = folder.empty() ? fs::path(".") : folder;
+        std::error_code ec;
+        if (IsLinkedFolder(folder_)) {
+            const std::string to = PathToUtf8(fs::read_symlink(folder_, ec));
+            error = what + ": " + PathToUtf8(folder_) + " is a symbolic link to " + to +
+                    "; the editor keeps its own files only in a folder of its own, so it writes "
+                    "nothing there";
+            return false;
+        }
+        const fs::file_status found = fs::status(folder_, ec);
+        if (!fs::is_directory(found)) {
+            error = what + ": " + PathToUtf8(folder_) +
+                    (!fs::exists(found)           ? " does not exist"
+                     : fs::is_regular_file(found) ? " is a file, not a folder"
+                                                  : " is not a folder");
+            return false;
+        }
+#if !defined(_WIN32)
+        fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0) {
+            error = what + ": cannot open the folder " + PathToUtf8(folder_) + ": " +
+                    (errno == ELOOP ? std::string("it is a symbolic link") : Describe(errno));
+            return false;
+        }
+#endif
+        return true;
+    }
+    ~OwnFolder() {
+#if !defined(_WIN32)
+        if (fd_ >= 0) ::close(fd_);
+#endif
+    }
+    const fs::path& Path() const {
+        return folder_;
+    }
+#if !defined(_WIN32)
+    int Fd() const {
+        return fd_;
+    }
+#endif
+
+  private:
+    fs::path folder_;
+#if !defined(_WIN32)
+    int fd_ = -1;
+#endif
+};
+
+}  // namespace
+
+bool WriteOwnFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
+                  bool flushToDisk, bool mayReplace) {
+    return WriteOwnFile(path, std::span<const std::vector<uint8_t>>(&bytes, 1), error, flushToDisk,
+                        mayReplace);
+}
+
+bool WriteOwnFile(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
+                  std::string& error, bool flushToDisk, bool mayReplace) {
+    const fs::path target = PathFromUtf8(path);
+    const std::string fileName = PathToUtf8(target.filename());
+    if (fileName.empty()) {
+        error = path + ": no file name given";
+        return false;
+    }
+    OwnFolder folder;
+    if (!folder.Open(target.parent_path(), path, error)) return false;
+    const size_t nameMax = NameMax(folder.Path());
+    if (fileName.size() > nameMax) {
+        error = path + ": the file name is longer than the " + std::to_string(nameMax) +
+                " bytes a name may have here";
+        return false;
+    }
+    const std::string stem = TemporaryStem(fileName, nameMax);
+    RemoveStaleTemporaries(folder.Path(), stem);
+#if defined(_WIN32)
+    // A name that is a link is replaced as a name: the file it leads to is never opened.
+    TemporaryFile temp;
+    int err = 0;
+    if (!temp.Create(folder.Path(), stem, false, err)) {
+        error = path + ": cannot write in " + PathToUtf8(folder.Path()) + ": " + Describe(err);
+        return false;
+    }
+    if (!temp.Write(pieces, flushToDisk, err)) {
+        error = path + ": write failed: " + Describe(err);
+        return false;
+    }
+    std::error_code ec;
+    if (!mayReplace && fs::exists(fs::symlink_status(target, ec))) {
+        error = path + ": a file of that name is there already; it is left as it is";
+        return false;
+    }
+    if (!temp.ReplaceTarget(target, ec)) {
+        error = path + ": cannot save the file: " + Describe(ec);
+        return false;
+    }
+    return true;
+#else
+    const int dir = folder.Fd();
+    std::random_device rd;
+    std::string tempName;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tempName = stem + HexDigits((static_cast<uint64_t>(rd()) << 32) ^ rd(), UniqueDigits);
+        fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = path + ": cannot write in " + PathToUtf8(folder.Path()) + ": " + Describe(errno);
+        return false;
+    }
+    // Held while it is written, so that no sweep of another editor takes it for a leftover.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    int err = 0;
+    for (const std::vector<uint8_t>& bytes : pieces) {
+        size_t done = 0;
+        while (err == 0 && done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                err = n < 0 ? errno : ENOSPC;
+            else
+                done += static_cast<size_t>(n);
+        }
+    }
+    if (err == 0 && flushToDisk && ::fsync(fd) != 0) err = errno;
+    if (err != 0) {
+        ::unlinkat(dir, tempName.c_str(), 0);
+        ::close(fd);
+        error = path + ": write failed: " + Describe(err);
+        return false;
+    }
+    // Renamed over the name itself (a link there goes as a link), or, where nothing may be
+    // replaced, linked to a name that must be free.
+    int placed = 0;
+    if (mayReplace) {
+        placed = ::renameat(dir, tempName.c_str(), dir, fileName.c_str());
+    } else {
+        placed = ::linkat(dir, tempName.c_str(), dir, fileName.c_str(), 0);
+        if (placed == 0) ::unlinkat(dir, tempName.c_str(), 0);
+    }
+    const int placeErr = errno;
+    if (placed != 0) {
+        ::unlinkat(dir, tempName.c_str(), 0);
+        ::close(fd);
+        error =
+            path + (placeErr == EEXIST
+                        ? std::string(": a file of that name is there already; it is left as it is")
+                        : ": cannot save the file: " + Describe(placeErr));
+        return false;
+    }
+    ::close(fd);
+    if (flushToDisk) ::fsync(dir);
+    return true;
+#endif
+}
+
+bool RemoveOwnFile(const std::string& path, std::string& error) {
+    const fs::path target = PathFromUtf8(path);
+    OwnFolder folder;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(target.parent_path(), ec))) return true;
+    if (!folder.Open(target.parent_path(), path, error)) return false;
+#if defined(_WIN32)
+    if (!fs::remove(target, ec) && ec) {
+        error = path + ": cannot remove it: " + Describe(ec);
+        return false;
+    }
+    return true;
+#else
+    const std::string name = PathToUtf8(target.filename());
+    if (::unlinkat(folder.Fd(), name.c_str(), 0) != 0 && errno != ENOENT) {
+        error = path + ": cannot remove it: " + Describe(errno);
+        return false;
+    }
+    return true;
+#endif
+}
+
+bool RenameOwnFile(const std::string& from, const std::string& to, std::string& error) {
+    const fs::path source = PathFromUtf8(from), target = PathFromUtf8(to);
+    OwnFolder folder;
+    if (!folder.Open(source.parent_path(), from, error)) return false;
+#if defined(_WIN32)
+    std::error_code ec;
+    fs::rename(source, target, ec);
+    if (ec) {
+        error = from + ": cannot rename it: " + Describe(ec);
+        return false;
+    }
+    return true;
+#else
+    if (target.parent_path() != source.parent_path()) {
+        error = from + ": cannot rename it into another folder";
+        return false;
+    }
+    const std::string a = PathToUtf8(source.filename()), b = PathToUtf8(target.filename());
+    if (::renameat(folder.Fd(), a.c_str(), folder.Fd(), b.c_str()) != 0) {
+        error = from + ": cannot rename it: " + Describe(errno);
+        return false;
+    }
+    return true;
+#endif
 }
 
 }  // namespace terramold

@@ -44,6 +44,39 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 bool WriteFileAtomically(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
                          std::string& error, bool flushToDisk = true);
 
+// What tells one state of a file from another without reading it: every save made through a
+// temporary is a new file, and any write changes the size or the time.
+struct FileStamp {
+    bool Exists = false;
+    uint64_t Size = 0;
+    int64_t WrittenNs = 0;           // the last write, in nanoseconds of the file system's clock
+    uint64_t Device = 0, Inode = 0;  // which file it is (POSIX; 0 on Windows)
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOfFile(const std::string& path);
+
+// Forces a folder's entries (a rename, a new file) to the disk; nothing to do on Windows.
+bool SyncFolder(const std::filesystem::path& folder);
+
+// The editor's own files (the undo snapshot, recovery copies and their descriptions, backups)
+// are written, renamed and removed in their folder itself, never through a link: a link at the
+// name is replaced or removed as a name, and a folder that is a link is refused with a message
+// that says so. Written whole through a temporary, as WriteFileAtomically writes; with
+// `mayReplace` false a file already at the name is left as it is and the write fails.
+bool WriteOwnFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
+                  bool flushToDisk, bool mayReplace = true);
+bool WriteOwnFile(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
+                  std::string& error, bool flushToDisk, bool mayReplace = true);
+// True when nothing is left at the name (a missing file or folder included).
+bool RemoveOwnFile(const std::string& path, std::string& error);
+// Within one folder.
+bool RenameOwnFile(const std::string& from, const std::string& to, std::string& error);
+// Whether the name itself is a symbolic link.
+bool IsLinkedFolder(const std::filesystem::path& folder);
+// Removes the temporaries that killed saves of any file left in `folder` (a save that runs holds
+// its own), unless the folder is a link.
+void RemoveStaleSaveTemporaries(const std::filesystem::path& folder);
+
 // The temporary file name a save of `fileName` uses in a folder whose names hold at most
 // `nameMax` bytes: ".NAME.saving-FINGERPRINT-UNIQUE", with NAME cut to fit. `unique` is drawn
 // at random for each save.
