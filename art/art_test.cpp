@@ -4,7 +4,6 @@
 // back cleanly and show every kind of object.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QImage>
 #include <QXmlStreamReader>
 
@@ -19,6 +18,7 @@
 #include "art/appicon.h"
 #include "document/mapfile.h"
 #include "document/polymapfile.h"
+#include "platform/process.h"
 
 namespace fs = std::filesystem;
 using namespace terramold;
@@ -270,7 +270,7 @@ std::string ReadAll(const fs::path& file) {
 // Two runs give the same bytes: nothing depends on the clock or on chance.
 TEST(GameFolder, GenerationIsReproducible) {
     const fs::path work =
-        fs::temp_directory_path() / ("terramold-art-" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("terramold-art-" + std::to_string(OwnProcessId()));
     fs::remove_all(work);
     for (const char* run : {"a", "b"}) {
         const std::string cmd = std::string("\"") + TERRAMOLD_ARTGEN + "\" --game-dir \"" +

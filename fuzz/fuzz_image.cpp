@@ -2,7 +2,7 @@
 // Any bytes as an image file of the game folder, read as the editor reads its textures (no
 // colour key), its scenery images and its GFX icons (keyed on pure green): the reader refuses
 // them or yields a texture of the size it decoded, with every keyed texel transparent.
-#include <unistd.h>
+#include "platform/process.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +20,7 @@ namespace {
 const std::filesystem::path& Scratch() {
     static const std::filesystem::path file =
         std::filesystem::temp_directory_path() /
-        ("terramold-fuzz-image-" + std::to_string(::getpid()) + ".bmp");
+        ("terramold-fuzz-image-" + std::to_string(OwnProcessId()) + ".bmp");
     return file;
 }
 

@@ -105,11 +105,11 @@ GameFolders ResolveGameFolders(const ParsedArgs& a, const char* argv0) {
 }
 
 fs::path ProgramDir(const char* argv0) {
-    // The kernel's name of the running program, links resolved (bin/ holds a link to it).
+    // The system's name of the running program (links resolved: bin/ holds a link to it), which
+    // a start through PATH does not give in argv[0].
+    if (const fs::path self = ExecutablePath(); !self.empty()) return self.parent_path();
     std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && self.is_absolute()) return self.parent_path();
-    return fs::absolute(argv0, ec).parent_path();
+    return fs::absolute(PathFromUtf8(argv0), ec).parent_path();
 }
 
 bool GameFolderHost::LoadSceneryImage(int, const std::string& name, int32_t& width,

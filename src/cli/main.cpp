@@ -10,6 +10,8 @@
 #include "cli/commands.h"
 #include "document/processors.h"
 #include "document/version.h"
+#include "platform/console.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -32,11 +34,14 @@ void PrintUsage(FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    // Every word as UTF-8, whatever the system's code page; and UTF-8 shown as such.
+    const std::vector<std::string> words = terramold::CommandLineWords(argc, argv);
+    terramold::SetUpStandardStreams();
+    if (words.size() < 2) {
         PrintUsage(stderr);
         return 2;
     }
-    std::string name = argv[1];
+    const std::string& name = words[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(stdout);
         return 0;
@@ -49,8 +54,8 @@ int main(int argc, char** argv) {
         if (name == c.Name) {
             if (const std::string problem = terramold::ThreadSettingProblem(); !problem.empty())
                 std::fprintf(stderr, "terramold-cli: %s\n", problem.c_str());
-            std::vector<std::string> args(argv + 2, argv + argc);
-            return c.Run(args, argv[0]);
+            std::vector<std::string> args(words.begin() + 2, words.end());
+            return c.Run(args, words[0].c_str());
         }
     }
     std::fprintf(stderr, "terramold-cli: unknown command '%s'\n\n", name.c_str());

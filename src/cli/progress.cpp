@@ -2,13 +2,11 @@
 
 #include "cli/progress.h"
 
-#include <pthread.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/console.h"
 
 namespace terramold::cli {
 
@@ -17,42 +15,38 @@ namespace {
 constexpr auto ShowAfter = std::chrono::seconds(1);
 constexpr auto Refresh = std::chrono::milliseconds(200);
 
-// What the signal handler may touch: plain flags and a message prepared beforehand.
-volatile std::sig_atomic_t committing = 0;
-volatile std::sig_atomic_t pendingSignal = 0;
+// What the interrupt's handler may touch: lock-free flags and a message prepared beforehand.
+std::atomic<bool> committing{false};
+std::atomic<int> pendingStatus{0};
 char interruptedMessage[256] = {};
 size_t interruptedLength = 0;
 std::atomic<bool> progressShown{false};
 // The progress line and the interrupt's message exclude each other without a lock (the handler
 // may take none): the ticker raises `drawing` and then looks at `interrupted`, the handler raises
 // `interrupted` and then waits for `drawing` to fall, so no line follows the last message. The
-// ticker blocks the signals, so the handler never waits on its own thread.
+// ticker keeps interrupts off its thread, so the handler never waits on its own thread.
 std::atomic<bool> drawing{false};
 std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-extern "C" void OnInterrupt(int sig) {
+void OnInterrupt(int status) {
     if (committing) {
-        pendingSignal = sig;
+        pendingStatus = status;
         return;
     }
     interrupted = true;
     while (drawing) {
     }
     // Nothing is written before the output's commit: there is nothing to clean up.
-    if (progressShown.load()) {
-        const ssize_t ignored = ::write(STDERR_FILENO, "\n", 1);
-        (void)ignored;
-    }
-    const ssize_t ignored = ::write(STDERR_FILENO, interruptedMessage, interruptedLength);
-    (void)ignored;
-    ::_exit(128 + sig);
+    if (progressShown.load()) WriteToStderrNow("\n", 1);
+    WriteToStderrNow(interruptedMessage, interruptedLength);
+    ExitProcessNow(status);
 }
 
 }  // namespace
 
 TerminalProgress::TerminalProgress(const char* command)
-    : command_(command), terminal_(::isatty(STDERR_FILENO) == 1) {
+    : command_(command), terminal_(StderrIsTerminal()) {
     if (terminal_) ticker_ = std::thread([this] { Tick(); });
 }
 
@@ -81,11 +75,7 @@ void TerminalProgress::Finish() {
 }
 
 void TerminalProgress::Tick() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    KeepInterruptsOffThisThread();
     std::unique_lock<std::mutex> lock(mutex_);
     while (!quit_) {
         wake_.wait_for(lock, Refresh, [this] { return quit_; });
@@ -118,25 +108,23 @@ InterruptibleRun::InterruptibleRun(const char* command) {
     std::snprintf(interruptedMessage, sizeof interruptedMessage,
                   "terramold-cli %s: interrupted; nothing was written\n", command);
     interruptedLength = std::strlen(interruptedMessage);
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    CatchInterrupts(OnInterrupt);
 }
 
 InterruptibleRun::~InterruptibleRun() {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    ReleaseInterrupts();
 }
 
 InterruptibleRun::Commit::Commit(const std::string& output) : output_(output) {
-    committing = 1;
+    committing = true;
 }
 
 InterruptibleRun::Commit::~Commit() {
-    committing = 0;
-    if (const int sig = pendingSignal) {
+    committing = false;
+    if (const int status = pendingStatus) {
         std::fprintf(stderr, "terramold-cli: interrupted after %s was written\n", output_.c_str());
         std::fflush(stderr);
-        ::_exit(128 + sig);
+        ExitProcessNow(status);
     }
 }
 

@@ -51,7 +51,8 @@ class InterruptibleRun {
     InterruptibleRun& operator=(const InterruptibleRun&) = delete;
 
     // Holds the signal off for a scope; at its end a signal that came meanwhile ends the program
-    // with exit status 128 + the signal number, after saying that `output` was written.
+    // with its exit status (130 for Ctrl+C, 143 for SIGTERM or a closed console), after saying
+    // that `output` was written.
     class Commit {
       public:
         explicit Commit(const std::string& output);

@@ -54,9 +54,7 @@ class StderrDialogs : public NullDialogs {
         Print(text);
         return false;
     }
-    void MessageBox(const std::string& text, const std::string&, MessageIcon) override {
-        Print(text);
-    }
+    void OkBox(const std::string& text, const std::string&, MessageIcon) override { Print(text); }
 
   private:
     static void Print(const std::string& text) {
@@ -166,7 +164,7 @@ int RunRender(const Args& args, const char* argv0) {
         std::fprintf(stderr,
                      "terramold-cli %s: warning: the editor's icons are incomplete: %s is missing "
                      "or not an image; what it and the icons loaded after it draw is left out\n",
-                     Cmd, (resources.Folders().GfxDir() / missingIcon).string().c_str());
+                     Cmd, PathToUtf8(resources.Folders().GfxDir() / missingIcon).c_str());
     resources.CreateSelectionOverlayBuffer();
     // Only the polygon numbers need the font (its glyphs need the GUI application of main).
     if (a.Has("--wireframe") && QGuiApplication::instance()) resources.CreateFont();

@@ -8,6 +8,8 @@
 
 #include "cli/commands.h"
 #include "document/processors.h"
+#include "platform/console.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -23,7 +25,9 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string(argv[1]) != "render") {
+    const std::vector<std::string> words = terramold::CommandLineWords(argc, argv);
+    terramold::SetUpStandardStreams();
+    if (words.size() < 2 || words[1] != "render") {
         std::fprintf(stderr, "terramold-cli-render: run it as 'terramold-cli render'\n");
         return 2;
     }
@@ -34,5 +38,6 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, argv);
     if (const std::string problem = terramold::ThreadSettingProblem(); !problem.empty())
         std::fprintf(stderr, "terramold-cli: %s\n", problem.c_str());
-    return terramold::cli::RunRender(std::vector<std::string>(argv + 2, argv + argc), argv[0]);
+    return terramold::cli::RunRender(std::vector<std::string>(words.begin() + 2, words.end()),
+                                     words[0].c_str());
 }

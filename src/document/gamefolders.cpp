@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "document/safefile.h"
+#include "platform/files.h"
 
 namespace terramold {
 
@@ -34,7 +35,7 @@ bool PlainName(const std::string& name) {
 std::optional<fs::path> Exact(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     fs::path exact = folder / PathFromUtf8(name);
-    if (fs::is_regular_file(exact, ec)) return exact;
+    if (fs::is_regular_file(exact, ec)) return AsNamedOnDisk(exact);
     return std::nullopt;
 }
 

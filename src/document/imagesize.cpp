@@ -2,9 +2,10 @@
 
 #include "document/imagesize.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace terramold {
 
@@ -84,8 +85,12 @@ std::optional<ImageSize> ImageSizeOf(const uint8_t* b, size_t n) {
 }
 
 std::optional<ImageSize> ReadImageSize(const std::filesystem::path& file) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return std::nullopt;
+    // Only a plain file: a pipe or a device (CON on Windows) would wait for input.
+    NativeFile f;
+    uint64_t fileSize = 0;
+    bool notRegular = false;
+    std::error_code ec;
+    if (!OpenRegularFile(file, f, fileSize, notRegular, ec)) return std::nullopt;
     // A JPEG's frame header may follow long metadata (a thumbnail, a colour profile): read on
     // in steps until it is found, the file ends, or the reader gives up at 16 MiB.
     std::vector<uint8_t> bytes;
@@ -93,12 +98,16 @@ std::optional<ImageSize> ReadImageSize(const std::filesystem::path& file) {
     for (size_t want = 4096; want <= (size_t{16} << 20); want *= 4) {
         const size_t had = bytes.size();
         bytes.resize(want);
-        const size_t got = std::fread(bytes.data() + had, 1, want - had, f);
+        size_t got = 0;
+        while (had + got < want) {
+            const size_t n = f.Read(bytes.data() + had + got, want - had - got, ec);
+            if (n == 0) break;
+            got += n;
+        }
         bytes.resize(had + got);
         size = ImageSizeOf(bytes.data(), bytes.size());
         if (size || got < want - had) break;
     }
-    std::fclose(f);
     return size;
 }
 

@@ -6,32 +6,12 @@
 #include <cstdlib>
 #include <thread>
 
-#ifdef __linux__
-#include <sched.h>
-
-#include <cerrno>
-#endif
+#include "platform/process.h"
 
 namespace terramold {
 
 int AllowedProcessors() {
-#ifdef __linux__
-    // The kernel refuses a mask smaller than its own: grow until it fits.
-    for (int cpus = 1024; cpus <= (1 << 20); cpus *= 2) {
-        cpu_set_t* set = CPU_ALLOC(cpus);
-        if (!set) break;
-        const size_t bytes = CPU_ALLOC_SIZE(cpus);
-        CPU_ZERO_S(bytes, set);
-        if (sched_getaffinity(0, bytes, set) == 0) {
-            const int count = CPU_COUNT_S(bytes, set);
-            CPU_FREE(set);
-            return std::max(count, 1);
-        }
-        const int error = errno;
-        CPU_FREE(set);
-        if (error != EINVAL) break;
-    }
-#endif
+    if (const int inMask = AffinityProcessorCount(); inMask > 0) return inMask;
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 1u << 20));
 }
 

@@ -3,26 +3,20 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// Paths as UTF-8 (PathFromUtf8, PathToUtf8, OpenFile) and LocalTime, which most users of these
+// files need as well.
+#include "platform/paths.h"
+#include "platform/process.h"
+// FileStamp and StampOfFile, with which the editor tells a file changed on disk.
+#include "platform/files.h"
+
 namespace terramold {
-
-// Paths travel as UTF-8 in std::string. These convert without the system's narrow code page,
-// which is not UTF-8 on Windows.
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string PathToUtf8(const std::filesystem::path& path);
-
-// The calendar time of `t` in the local time zone, on any system.
-std::tm LocalTime(std::time_t t);
-
-// std::fopen for a path of any characters (the wide form on Windows).
-std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
 // Reads the whole file; on failure returns false and says why in `error` (with the path).
 // Files larger than `maxBytes` are refused without being read, and so is anything that is not a
@@ -44,20 +38,6 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 bool WriteFileAtomically(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
                          std::string& error, bool flushToDisk = true);
 
-// What tells one state of a file from another without reading it: every save made through a
-// temporary is a new file, and any write changes the size or the time.
-struct FileStamp {
-    bool Exists = false;
-    uint64_t Size = 0;
-    int64_t WrittenNs = 0;           // the last write, in nanoseconds of the file system's clock
-    uint64_t Device = 0, Inode = 0;  // which file it is (POSIX; 0 on Windows)
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp StampOfFile(const std::string& path);
-
-// Forces a folder's entries (a rename, a new file) to the disk; nothing to do on Windows.
-bool SyncFolder(const std::filesystem::path& folder);
-
 // The editor's own files (the undo snapshot, recovery copies and their descriptions, backups)
 // are written, renamed and removed in their folder itself, never through a link: a link at the
 // name is replaced or removed as a name, and a folder that is a link is refused with a message
@@ -65,13 +45,11 @@ bool SyncFolder(const std::filesystem::path& folder);
 // `mayReplace` false a file already at the name is left as it is and the write fails.
 bool WriteOwnFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
                   bool flushToDisk, bool mayReplace = true);
-bool WriteOwnFile(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
-                  std::string& error, bool flushToDisk, bool mayReplace = true);
 // True when nothing is left at the name (a missing file or folder included).
 bool RemoveOwnFile(const std::string& path, std::string& error);
 // Within one folder.
 bool RenameOwnFile(const std::string& from, const std::string& to, std::string& error);
-// Whether the name itself is a symbolic link.
+// Whether the name itself is a symbolic link (or a junction).
 bool IsLinkedFolder(const std::filesystem::path& folder);
 // Removes the temporaries that killed saves of any file left in `folder` (a save that runs holds
 // its own), unless the folder is a link.

@@ -143,7 +143,7 @@ fs::path FullPath(const std::string& path) {
 
 fs::path BackupFolderOf(const fs::path& backupsDir, const std::string& mapPath) {
     const fs::path full = FullPath(mapPath);
-    return backupsDir / (PathToUtf8(full.stem()) + "-" + PathTag(PathToUtf8(full)));
+    return backupsDir / PathFromUtf8(PathToUtf8(full.stem()) + "-" + PathTag(PathToUtf8(full)));
 }
 
 bool IsBackupName(const std::string& fileName) {
@@ -197,7 +197,7 @@ bool PendingBackup::Prepare(const fs::path& backupsDir, const std::string& mapPa
     for (int attempt = 0; attempt < 100; ++attempt) {
         char seq[24];
         std::snprintf(seq, sizeof seq, "Z-%06llu", static_cast<unsigned long long>(++sequence));
-        const fs::path target = folder / (UtcStamp() + seq + extension);
+        const fs::path target = folder / PathFromUtf8(UtcStamp() + seq + extension);
         error.clear();
         if (WriteOwnFile(PathToUtf8(target), bytes, error, true, false)) {
             made_ = target;

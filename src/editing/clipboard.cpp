@@ -139,8 +139,8 @@ void PasteSelection(Editor& e) {
         }
     }
     if (count < clip.ClipCount)
-        e.Dialogs().MessageBox(PasteOverflowText(clip.ClipCount - count, clip.ClipCount),
-                               ApplicationTitle, MessageIcon::Warning);
+        e.Dialogs().OkBox(PasteOverflowText(clip.ClipCount - count, clip.ClipCount),
+                          ApplicationTitle, MessageIcon::Warning);
 }
 
 void MirrorSelection(Editor& e) {
@@ -155,7 +155,7 @@ void SelectByNumber(Editor& e) {
     const auto text = e.Dialogs().InputBox(ApplicationTitle, SelectByNumberPrompt, "");
     if (!text) return;
     const int32_t n = NumberOfText(*text);
-    if (n == 0) e.Dialogs().MessageBox(SelectByNumberEmpty, ApplicationTitle, MessageIcon::None);
+    if (n == 0) e.Dialogs().OkBox(SelectByNumberEmpty, ApplicationTitle, MessageIcon::None);
     TPolyMap& m = e.Doc().Map;
     EditingState& s = e.Edit;
     // The polygon being drawn is not one yet: putting its vertices in order would mix its placed

@@ -100,7 +100,7 @@ bool SwatchTextWhite(uint32_t color) {
 void ReportSettingsWriteFailure(Editor& e, const std::string& error) {
     if (e.Config.WriteFailureShown) return;
     e.Config.WriteFailureShown = true;
-    e.Dialogs().MessageBox(
+    e.Dialogs().OkBox(
         "The settings could not be saved, so they last only until the editor "
         "is closed:\n" +
             error,
@@ -119,9 +119,9 @@ bool SaveSettingsFile(Editor& e, const IniFile& ini, std::string problems) {
     auto& shown = e.Config.NotKeptShown;
     if (std::find(shown.begin(), shown.end(), problems) == shown.end()) {
         shown.push_back(problems);
-        e.Dialogs().MessageBox("The settings were saved in " + PathToUtf8(e.Paths().SettingsFile) +
-                                   ", but not all of them:\n" + problems,
-                               ApplicationTitle, MessageIcon::Warning);
+        e.Dialogs().OkBox("The settings were saved in " + PathToUtf8(e.Paths().SettingsFile) +
+                              ", but not all of them:\n" + problems,
+                          ApplicationTitle, MessageIcon::Warning);
     }
     return false;
 }
@@ -129,7 +129,7 @@ bool SaveSettingsFile(Editor& e, const IniFile& ini, std::string problems) {
 void LoadConfig(Editor& e) {
     const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
     if (ini.From() == FileState::Unreadable)
-        e.Dialogs().MessageBox(
+        e.Dialogs().OkBox(
             "The settings file could not be read, so the editor starts with "
             "its default settings:\n" +
                 ini.Error(),
@@ -148,8 +148,8 @@ void LoadConfig(Editor& e) {
     if (c.SaveCustomColor) {
         std::string error;
         if (!ReadColorFile(e.Paths().ColorFile, e.Controls.CustomColors, error))
-            e.Dialogs().MessageBox("The custom colours could not be read:\n" + error,
-                                   ApplicationTitle, MessageIcon::Warning);
+            e.Dialogs().OkBox("The custom colours could not be read:\n" + error, ApplicationTitle,
+                              MessageIcon::Warning);
         const int32_t color = ini.ReadInteger(s, "Color", 0);
         // A value that is no colour (negative, or above white) leaves the swatch black.
         e.Controls.PaintSwatch = color >= 0 && static_cast<uint32_t>(color) <= RgbMask

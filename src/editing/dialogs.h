@@ -59,8 +59,7 @@ class UserDialogs {
     virtual bool OkCancelBox(const std::string& text, const std::string& caption,
                              MessageIcon icon) = 0;
     // A message with one OK button.
-    virtual void MessageBox(const std::string& text, const std::string& caption,
-                            MessageIcon icon) = 0;
+    virtual void OkBox(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
     // The chosen file's path (UTF-8), or none when cancelled.
     virtual std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) = 0;
@@ -93,7 +92,7 @@ class NullDialogs : public UserDialogs {
     void InfoBox(const std::string&) override {}
     bool ConfirmBox(const std::string&) override { return false; }
     bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
-    void MessageBox(const std::string&, const std::string&, MessageIcon) override {}
+    void OkBox(const std::string&, const std::string&, MessageIcon) override {}
     int ChoiceBox(const std::string&, const std::vector<std::string>&, int) override { return -1; }
     RecoveryListAnswer RecoveryList(const std::string&,
                                     const std::vector<RecoveredMapRow>&) override {

@@ -56,7 +56,7 @@ bool DropFilesOnWindow(Editor& e, const std::vector<std::string>& paths) {
     }
     if (!refused.empty()) {
         const bool others = std::any_of(refused.begin(), refused.end(), IsMap);
-        e.Dialogs().MessageBox(
+        e.Dialogs().OkBox(
             (others ? std::string("Only one map can be open at a time; these files were not "
                                   "opened:")
                     : "Only " + MapExtensions(FormatUse::Read, "and") +
@@ -92,12 +92,12 @@ void DropFilesOnSceneryTab(Editor& e, const std::vector<std::string>& paths) {
         AddSceneryFileToList(e);
     }
     if (!outside.empty())
-        e.Dialogs().MessageBox(
+        e.Dialogs().OkBox(
             "The game finds sceneries only in its scenery folder, " + PathToUtf8(folder) +
                 ". Copy these files there first, then drop them from there:" + NameList(outside),
             ApplicationTitle, MessageIcon::Warning);
     if (!unknown.empty())
-        e.Dialogs().MessageBox(
+        e.Dialogs().OkBox(
             "Only .bmp, .png and .jpg images can be sceneries; these files were not added:" +
                 NameList(unknown),
             ApplicationTitle, MessageIcon::Warning);

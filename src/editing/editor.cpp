@@ -66,7 +66,7 @@ bool Editor::WriteUndoSnapshot(const std::string& name) {
     UndoHistory::State state;
     std::string error;
     if (!EncodeState(state, error)) {
-        dialogs_.MessageBox(
+        dialogs_.OkBox(
             "The undo snapshot could not be written, so the change was not made.\n" + error,
             ApplicationTitle, MessageIcon::Error);
         return false;
@@ -139,7 +139,7 @@ std::optional<uint64_t> MapContentHash(const std::string& path) {
 void Editor::NoteMapFileOnDisk() {
     mapFileKnown_ = false;
     if (MapFile.empty()) return;
-    mapFileStamp_ = StampOfFile(MapFile);
+    mapFileStamp_ = StampOfFile(PathFromUtf8(MapFile));
     const auto hash = MapContentHash(MapFile);
     if (!mapFileStamp_.Exists || !hash) return;
     mapFileHash_ = *hash;
@@ -149,7 +149,7 @@ void Editor::NoteMapFileOnDisk() {
 
 Editor::DiskState Editor::MapFileOnDisk() {
     if (!mapFileKnown_ || MapFile.empty()) return DiskState::Unknown;
-    const FileStamp now = StampOfFile(MapFile);
+    const FileStamp now = StampOfFile(PathFromUtf8(MapFile));
     if (!now.Exists) return DiskState::Gone;
     if (now == mapFileStamp_) return DiskState::Same;
     const auto hash = MapContentHash(MapFile);
@@ -295,7 +295,7 @@ void Editor::ShowFatalError(const std::string& text) {
         if (EncodeMapFile(Doc(), bytes, nullptr).Ok && WriteOwnFile(rescue, bytes, error, true))
             message += "\n\nThe map was not saved; a copy of it was written to " + rescue + ".";
     }
-    dialogs_.MessageBox(message, "Error", MessageIcon::Error);
+    dialogs_.OkBox(message, "Error", MessageIcon::Error);
 }
 
 bool Editor::RefuseWhileCompiling() {

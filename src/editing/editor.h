@@ -15,6 +15,7 @@
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
+#include "document/problems.h"
 #include "document/safefile.h"
 #include "editing/backgroundwriter.h"
 #include "editing/config.h"
@@ -149,6 +150,9 @@ class Editor final : public DocumentHost {
     // The caption's name for a map with no file yet: "dune.pmk (recovered)" for a recovered
     // copy; empty for "untitled".
     std::string UntitledName;
+    // What reading that file found unsound and the map no longer holds (the problems list shows
+    // them, as validate shows them for the file), until the map is saved or another taken up.
+    std::vector<MapProblem> ReadWarnings;
     // The scenery image `name` failed to load at its last try, for the problems list.
     bool SceneryImageMissing(const std::string& name) const {
         return missingSceneryImages_.Has(name);

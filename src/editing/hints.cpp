@@ -14,6 +14,7 @@ using Hint = std::pair<std::string_view, std::string_view>;
 
 // Sorted by name for the look-up.
 constexpr auto Hints = std::to_array<Hint>({
+    {"AboutButton", "The version, the licence and the libraries Terramold is built on"},
     {"AddCustomSceneryButton", "Add the image chosen below to the map's scenery list"},
     {"AllC", "Show the waypoints of both paths"},
     {"AlphaBar", "Transparency of new sceneries: 0 is invisible, 255 opaque"},

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "document/safefile.h"
+#include "platform/files.h"
 
 namespace terramold {
 
@@ -145,7 +146,7 @@ FileState ReadSmallFile(const fs::path& path, std::string& text, std::string& er
     text.clear();
     const std::string name = PathToUtf8(path);
     std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
+    const fs::file_status st = EntryStatus(path, true, ec);
     if (st.type() == fs::file_type::not_found) return FileState::Missing;
     if (ec) {
         error = name + ": " + ec.message();

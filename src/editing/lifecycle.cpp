@@ -99,7 +99,7 @@ void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
     for (size_t i = 0; i < r.Warnings.size() && i < shown; ++i) text += "\n" + r.Warnings[i];
     if (r.Warnings.size() > shown)
         text += "\nand " + std::to_string(r.Warnings.size() - shown) + " more.";
-    e.Dialogs().MessageBox(text, ApplicationTitle, MessageIcon::Warning);
+    e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
 }
 
 // Reads `path` (or, when given, `bytes` named by `path`) into the open document, keeping the map
@@ -124,7 +124,7 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
     if (!r.Ok) {
         d.Settings = before;
         e.Controls.Jet = jetBefore;
-        e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
     if (!refreshed) {
@@ -132,6 +132,12 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
         return false;
     }
     ShowWarnings(e, r, "The map was opened, but:");
+    if (!bytes) {
+        // Each line names the file once, in front, where the list shows the open map's.
+        for (std::string& w : r.Warnings)
+            if (w.starts_with(path + ": ")) w.erase(0, path.size() + 2);
+        e.ReadWarnings = ReadWarningProblems(r.Warnings, r.WarningKinds);
+    }
     // The old format holds no grenades or medikits: the boxes keep theirs.
     if (bytes || !d.LegacyMode) ShowGrenadesAndMedikits(e);
     SpreadJetAmount(e.Controls.Jet, d.Settings.JetAmount);
@@ -166,10 +172,9 @@ bool StepHistory(Editor& e, bool forward) {
     UndoHistory::State current;
     std::string error;
     if (!e.EncodeState(current, error)) {
-        e.Dialogs().MessageBox(
-            std::string(forward ? "Redo" : "Undo") +
-                " keeps the map as it is now, and this map cannot be kept: " + error,
-            ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(std::string(forward ? "Redo" : "Undo") +
+                              " keeps the map as it is now, and this map cannot be kept: " + error,
+                          ApplicationTitle, MessageIcon::Error);
         return false;
     }
     DocumentChange change(e, forward ? "Redo" : "Undo", 0);
@@ -253,8 +258,8 @@ bool ReadMapFileInto(Editor& e, const std::string& path) {
         return false;
     }
     if (!CanReadMapFrom(path)) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
-                               MessageIcon::Warning);
+        e.Dialogs().OkBox(UnknownExtensionMessage(path, FormatUse::Read), ApplicationTitle,
+                          MessageIcon::Warning);
         return false;
     }
     const std::string name = MapNameOfPath(path);
@@ -378,12 +383,15 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     // Whatever path left the flag set, a table naming polygons the map lacks is not compiled.
     if (d.MapCompiled && !SectorTableNamesOnlyItsPolygons(d.Map))
         DocumentChange stale(e, "Find the sector table stale", Uncompile);
-    // With "Compile Map when saving" the table is brought up to date here, so the warning below
-    // has nothing to warn of. A map without polygons has no table to build.
+    // With "Compile Map when saving" a table that differs from what a compile builds is brought
+    // up to date here, whatever the flag says (a map read with a stale table, a recovered map),
+    // so the warning below has nothing to warn of unless the compile could not run. A map
+    // without polygons has no table to build. Without it, the flag is asked, as ever.
     const bool compileOnSave = e.Config.CompileOnSave;
+    const auto stale = [&] { return d.Map.PolyCount > 0 && SectorTableNeedsCompile(d); };
     // The compile is a step of its own, which Undo takes back.
-    if (compileOnSave && d.Map.PolyCount > 0 && !SectorTableCurrent(d)) RunCompileMap(e, {});
-    if (!d.MapCompiled && !(compileOnSave && d.Map.PolyCount == 0) &&
+    if (compileOnSave && stale()) RunCompileMap(e, {});
+    if ((compileOnSave ? stale() : !d.MapCompiled) &&
         !e.Dialogs().OkCancelBox(
             "You didn't click Compile Map before saving. Are you sure to save?",
             "Compile Map warning", MessageIcon::Warning))
@@ -406,7 +414,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
         const auto refusal = OwnFolderRefusal(e, path);
         if (!refusal) break;
         // Said, and asked again where, from the Maps folder.
-        e.Dialogs().MessageBox(*refusal, ApplicationTitle, MessageIcon::Warning);
+        e.Dialogs().OkBox(*refusal, ApplicationTitle, MessageIcon::Warning);
         preset = PathToUtf8(PathFromUtf8(e.Controls.MapsDir) / PathFromUtf8(path).filename());
     }
 
@@ -414,8 +422,8 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
 
     const MapFormatEntry* format = FindMapFormat(path);
     if (!format || !format->Write) {
-        e.Dialogs().MessageBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
-                               MessageIcon::Warning);
+        e.Dialogs().OkBox(UnknownExtensionMessage(path, FormatUse::Write), ApplicationTitle,
+                          MessageIcon::Warning);
         return false;
     }
     if (format->Losses) {
@@ -432,7 +440,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     // The panel takes any text; the file keeps one byte.
     if (format->HoldsSettings) {
         if (auto problem = MapSettingsSaveProblem(d.Settings)) {
-            e.Dialogs().MessageBox(*problem, ApplicationTitle, MessageIcon::Warning);
+            e.Dialogs().OkBox(*problem, ApplicationTitle, MessageIcon::Warning);
             return false;
         }
     }
@@ -444,7 +452,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
         e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
     if (!r.Ok) {
         backup.Abandon();
-        e.Dialogs().MessageBox(r.Error, ApplicationTitle, MessageIcon::Error);
+        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
     backup.Commit();
@@ -454,6 +462,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     e.UntitledName.clear();
     e.NoteMapFileOnDisk();
     e.Controls.ClearNotice(NoticeKind::MapFile);
+    e.ReadWarnings.clear();
     DocumentChange saved(e, "Save map", MarkSaved);
     return true;
 }
@@ -514,6 +523,7 @@ void NewMap(Editor& e) {
     e.UntitledName.clear();
     e.ForgetMapFileOnDisk();
     e.Controls.ClearNotice(NoticeKind::MapFile);
+    e.ReadWarnings.clear();
     d.LegacyMode = false;
     e.ChangeMode();
     ShowCounts(e);
@@ -578,8 +588,8 @@ bool RebuildDocument(Editor& e, DocumentChange& change) {
     UndoHistory::State state;
     std::string error;
     if (!e.EncodeState(state, error)) {
-        e.Dialogs().MessageBox("The map could not be rebuilt: " + error, ApplicationTitle,
-                               MessageIcon::Error);
+        e.Dialogs().OkBox("The map could not be rebuilt: " + error, ApplicationTitle,
+                          MessageIcon::Error);
         return false;
     }
     return RestoreState(e, state, change);
@@ -592,8 +602,8 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     {
         std::string error;
         if (!e.EncodeState(kept, error)) {
-            e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
-                                   MessageIcon::Error);
+            e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle,
+                              MessageIcon::Error);
             return false;
         }
     }
@@ -630,8 +640,7 @@ bool CanCarryMapOver(Editor& e) {
     UndoHistory::State probe;
     std::string error;
     if (e.EncodeState(probe, error)) return true;
-    e.Dialogs().MessageBox("The view cannot be re-made: " + error, ApplicationTitle,
-                           MessageIcon::Error);
+    e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle, MessageIcon::Error);
     return false;
 }
 
@@ -651,7 +660,7 @@ void CheckMapFileOnDisk(Editor& e) {
         return;
     }
     if (state != Editor::DiskState::Changed) return;
-    const FileStamp now = StampOfFile(e.MapFile);
+    const FileStamp now = StampOfFile(PathFromUtf8(e.MapFile));
     if (now == e.MapFileAskedAbout) return;  // asked about this change already
     e.MapFileAskedAbout = now;
     const bool saved = e.Doc().Saved;

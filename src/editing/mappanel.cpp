@@ -250,7 +250,7 @@ void ChooseMapTexture(Editor& e) {
                 : "has characters a map file cannot hold";
     text += "; the map names its texture \"" + Cp1252ToUtf8(name) +
             "\", and the game looks for a file of that name in the Textures folder.";
-    e.Dialogs().MessageBox(text, ApplicationTitle, MessageIcon::Warning);
+    e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
 }
 
 std::optional<std::string> MapSettingsSaveProblem(const MapSettings& s) {

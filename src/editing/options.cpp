@@ -59,7 +59,7 @@ void Finish(UserDialogs& dialogs, const std::string& error) {
     if (error.empty())
         dialogs.InfoBox("Complete.");
     else
-        dialogs.MessageBox(error, ApplicationTitle, MessageIcon::Error);
+        dialogs.OkBox(error, ApplicationTitle, MessageIcon::Error);
 }
 
 }  // namespace

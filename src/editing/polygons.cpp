@@ -157,7 +157,7 @@ bool ToggleMultiSelection(Editor& e) {
     }
     s.SelectedPolygon = 0;
     if (s.MultiSelectionCount >= MaxMultiSelection) {
-        e.Dialogs().MessageBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
+        e.Dialogs().OkBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
         return true;
     }
     s.MultiSelection[Slot(++s.MultiSelectionCount)] = found;
@@ -200,7 +200,7 @@ void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, bool remove) {
         if (!any) return;
         s.SelectedPolygon = 0;
         if (full)
-            e.Dialogs().MessageBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
+            e.Dialogs().OkBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
     }
     e.ShowSelectedNumber();
     e.RebuildSelectionOverlay();

@@ -2,11 +2,7 @@
 
 #include "editing/recovery.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -44,12 +40,6 @@ std::string ReadText(const fs::path& path, uint64_t maxBytes, std::string& error
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string HostName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) return {};
-    return name;
-}
-
 void RenameAside(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return;
@@ -59,15 +49,6 @@ void RenameAside(const fs::path& path) {
 }
 
 }  // namespace
-
-int64_t OwnProcessId() {
-    return static_cast<int64_t>(getpid());
-}
-
-bool ProcessRuns(int64_t pid) {
-    if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
-    return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-}
 
 int64_t WallSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -407,8 +388,8 @@ namespace {
 
 std::string TimeText(int64_t seconds) {
     char when[64] = "";
-    const std::tm local = LocalTime(static_cast<std::time_t>(seconds));
-    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    if (const std::tm local = LocalTime(static_cast<std::time_t>(seconds)); local.tm_mday != 0)
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
     return when;
 }
 
@@ -448,7 +429,7 @@ void SayDamaged(Editor& e, const std::vector<std::string>& problems) {
     for (size_t i = 0; i < problems.size() && i < shown; ++i) text += "\n" + problems[i];
     if (problems.size() > shown)
         text += "\nand " + std::to_string(problems.size() - shown) + " more.";
-    e.Dialogs().MessageBox(text, ApplicationTitle, MessageIcon::Warning);
+    e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
 }
 
 // Several copies: one list, until one is opened or none is left to choose.

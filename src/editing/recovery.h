@@ -15,6 +15,8 @@
 
 #include "editing/backgroundwriter.h"
 #include "editing/dialogs.h"
+// OwnProcessId, ProcessRuns, HostName.
+#include "platform/process.h"
 
 namespace terramold {
 
@@ -49,9 +51,6 @@ struct RecoveryCopy {
     bool FileNewer() const { return FileWrittenAt && *FileWrittenAt > ChangedAt; }
 };
 
-int64_t OwnProcessId();
-// False only when no process has the id; one of another user counts as running.
-bool ProcessRuns(int64_t pid);
 int64_t WallSeconds();
 
 // The sidecar's text, and back; none when it is not a sidecar.

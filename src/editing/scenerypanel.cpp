@@ -32,10 +32,10 @@ std::optional<std::string> SelectedFileAsEntry(Editor& e) {
     bool lossy = false;
     std::string name = Utf8ToCp1252(*file, &lossy);
     if (lossy) {
-        e.Dialogs().MessageBox(*file +
-                                   " cannot go into the scenery list: its name has characters "
-                                   "that a map file cannot store. Rename the file first.",
-                               ApplicationTitle, MessageIcon::Warning);
+        e.Dialogs().OkBox(*file +
+                              " cannot go into the scenery list: its name has characters "
+                              "that a map file cannot store. Rename the file first.",
+                          ApplicationTitle, MessageIcon::Warning);
         return std::nullopt;
     }
     return name;
@@ -100,17 +100,17 @@ bool AddSceneryEntry(Editor& e, const std::string& name) {
             change.Add(Unsave);  // the list is part of the map
             return true;
         case AddSceneryResult::ListFull:
-            e.Dialogs().MessageBox("The scenery list is full: a map holds " +
-                                       std::to_string(MaxSceneries) + " entries, so " + shown +
-                                       " was not added. \"Clean\" removes the unused ones.",
-                                   ApplicationTitle, MessageIcon::Warning);
+            e.Dialogs().OkBox("The scenery list is full: a map holds " +
+                                  std::to_string(MaxSceneries) + " entries, so " + shown +
+                                  " was not added. \"Clean\" removes the unused ones.",
+                              ApplicationTitle, MessageIcon::Warning);
             return false;
         case AddSceneryResult::NameTooLong:
-            e.Dialogs().MessageBox(shown +
-                                       " was not added: a map file keeps scenery names of at "
-                                       "most " +
-                                       std::to_string(SceneryNameCapacity) + " characters.",
-                                   ApplicationTitle, MessageIcon::Warning);
+            e.Dialogs().OkBox(shown +
+                                  " was not added: a map file keeps scenery names of at "
+                                  "most " +
+                                  std::to_string(SceneryNameCapacity) + " characters.",
+                              ApplicationTitle, MessageIcon::Warning);
             return false;
     }
     return false;
@@ -127,7 +127,7 @@ void AddSceneryFileToList(Editor& e) {
     const auto name = SelectedFileAsEntry(e);
     if (!name) return;
     if (ItemNamed(e.Doc(), *name) >= 0) {
-        e.Dialogs().MessageBox(SceneryAlreadyInList, ApplicationTitle, MessageIcon::None);
+        e.Dialogs().OkBox(SceneryAlreadyInList, ApplicationTitle, MessageIcon::None);
         return;
     }
     AddSceneryEntry(e, *name);
@@ -138,7 +138,7 @@ void ArmScenery(Editor& e) {
     Document& d = e.Doc();
     EditorControls& c = e.Controls;
     if (d.PlacedPropCount >= MaxShownSceneries) {
-        e.Dialogs().MessageBox(TooManySceneries, ApplicationTitle, MessageIcon::Warning);
+        e.Dialogs().OkBox(TooManySceneries, ApplicationTitle, MessageIcon::Warning);
         return;
     }
     if (c.SceneryEntry >= 1 && c.SceneryEntry <= d.SceneryCount()) {

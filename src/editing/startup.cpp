@@ -31,6 +31,20 @@ std::string FolderText(const fs::path& folder) {
     return s;
 }
 
+// Copies the folder `from` into `to`, every file that `to` does not have yet. By hand: the
+// standard library's recursive copy refuses a target folder that exists on some systems.
+void CopyFolderKeepingWhatIsThere(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    fs::create_directories(to, ec);
+    if (ec) return;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path target = to / it->path().lexically_relative(from);
+        if (it->is_directory(ec))
+            fs::create_directories(target, ec);
+        else if (!ec && it->is_regular_file(ec))
+            fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec);
+    }
+}
+
 // Moves `from` to `to`, replacing what is there; across file systems by copying.
 bool MoveReplacing(const fs::path& from, const fs::path& to) {
     std::error_code ec;
@@ -104,15 +118,12 @@ bool OfferWritableGameFolder(Editor& e, const std::function<bool(const fs::path&
     for (const char* folder : {"Maps", "Textures", "Scenery-gfx"}) {
         const fs::path from = game / folder;
         if (!fs::is_directory(from, ec)) continue;
-        fs::create_directories(copy / folder, ec);
-        if (!ec)
-            fs::copy(from, copy / folder,
-                     fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+        CopyFolderKeepingWhatIsThere(from, copy / folder, ec);
         if (ec) {
-            e.Dialogs().MessageBox("The demo game could not be copied into " + FolderText(copy) +
-                                       ": " + ec.message() + ". The game folder stays " +
-                                       FolderText(game) + ".",
-                                   ApplicationTitle, MessageIcon::Error);
+            e.Dialogs().OkBox("The demo game could not be copied into " + FolderText(copy) + ": " +
+                                  ec.message() + ". The game folder stays " + FolderText(game) +
+                                  ".",
+                              ApplicationTitle, MessageIcon::Error);
             return false;
         }
     }
@@ -167,8 +178,8 @@ void OpenStartupFile(Editor& e, const std::optional<std::string>& commandLine) {
                 "Same name file was there, or directory was'n there.\rIs the file overwrited?"))
             return;
         if (!MoveReplacing(absolute, target)) {
-            e.Dialogs().MessageBox("Could not move " + PathToUtf8(absolute) + " to " + maps + ".",
-                                   ApplicationTitle, MessageIcon::Error);
+            e.Dialogs().OkBox("Could not move " + PathToUtf8(absolute) + " to " + maps + ".",
+                              ApplicationTitle, MessageIcon::Error);
             return;
         }
     }
@@ -192,8 +203,8 @@ std::optional<fs::path> PrepareScreenshot(Editor& e) {
         if (!e.Dialogs().ConfirmBox("Need 'Screens' Folder.\rCreate it?")) return std::nullopt;
         fs::create_directories(dir, ec);
         if (ec) {
-            e.Dialogs().MessageBox("Could not create " + PathToUtf8(dir) + ": " + ec.message(),
-                                   ApplicationTitle, MessageIcon::Error);
+            e.Dialogs().OkBox("Could not create " + PathToUtf8(dir) + ": " + ec.message(),
+                              ApplicationTitle, MessageIcon::Error);
             return std::nullopt;
         }
     }

@@ -28,6 +28,7 @@
 #include "document/ansitext.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/about.h"
 #include "editing/backups.h"
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
@@ -43,6 +44,8 @@
 #include "editing/recovery.h"
 #include "editing/startup.h"
 #include "editing/windowlayout.h"
+#include "shell/accessibility.h"
+#include "shell/controlnames.h"
 #include "shell/fileassociation.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
@@ -247,6 +250,8 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     if (!options_.Clock) options_.Clock = SteadyMilliseconds;
 
     setFont(InterfaceFont());
+    // Before any control exists, so that assistive technology never sees one without its role.
+    InstallAccessibility();
 
     viewLink_ = std::make_unique<ViewLink>(*this);
     undoLock_ = ClaimUndoName(options_.Paths);
@@ -290,6 +295,8 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
         this);
     Problems->installEventFilter(this);
+    DescribeFormControls(this);
+    DescribeProblemsControls(Problems);
 
     // The window manager may resize and maximise the window; it opens at the base layout, which
     // is also the smallest at which every control fits.
@@ -636,6 +643,10 @@ void TForm1::BuildHelpPanel() {
     KeysButton = MakeButton(HelpPanel, "KeysButton", "Keys and mouse...", 8, y - 4, 110);
     commands_.Add(KeysButton, "KeysButtonClick", "KeysAndMouseText");
     connect(KeysButton, &QPushButton::clicked, this, [this] { KeysButtonClick(); });
+    // The version, the licence and the libraries', beside it.
+    AboutButton = MakeButton(HelpPanel, "AboutButton", "About...", 122, y - 4, 48);
+    commands_.Add(AboutButton, "AboutButtonClick", "AboutText");
+    connect(AboutButton, &QPushButton::clicked, this, [this] { AboutButtonClick(); });
     HelpPanel->hide();
 }
 
@@ -731,7 +742,7 @@ void TForm1::FormActivate() {
 bool TForm1::StartDevicePart() {
     if (fallbackWarning_) {
         fallbackWarning_ = false;
-        Dialogs().MessageBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
+        Dialogs().OkBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
     }
     GraphicsDevice* device = Panel1->Device();
     if (!device) {
@@ -752,11 +763,10 @@ bool TForm1::StartDevicePart() {
             // leaving a dead view.
             std::string missing;
             resources_->LoadGfxTextures(&missing);
-            Dialogs().MessageBox(
-                "Cannot load the editor's icon " +
-                    PathToUtf8(options_.Paths.Folders.GfxDir() / missing) +
-                    ".\nThe map view stays empty until the GFX folder is complete.",
-                "Error", MessageIcon::Error);
+            Dialogs().OkBox("Cannot load the editor's icon " +
+                                PathToUtf8(options_.Paths.Folders.GfxDir() / missing) +
+                                ".\nThe map view stays empty until the GFX folder is complete.",
+                            "Error", MessageIcon::Error);
             return false;
         }
         case StartupResult::OverlayFailed:
@@ -965,7 +975,11 @@ void TForm1::EscapeKey() {
 }
 
 void TForm1::KeysButtonClick() {
-    Dialogs().MessageBox(KeysAndMouseText(), KeysAndMouseTitle, MessageIcon::Information);
+    Dialogs().OkBox(KeysAndMouseText(), KeysAndMouseTitle, MessageIcon::Information);
+}
+
+void TForm1::AboutButtonClick() {
+    Dialogs().OkBox(AboutText(qVersion()), AboutTitle, MessageIcon::Information);
 }
 
 void TForm1::ShowModeText(const std::string& text) {
@@ -1190,8 +1204,8 @@ void TForm1::Button14Click() {
     const QImage rgb = argb.convertToFormat(QImage::Format_RGB888);
     const QString file = Q(PathToUtf8(*path));
     if (!rgb.save(file, "BMP"))
-        Dialogs().MessageBox("Could not write the screenshot " + PathToUtf8(*path) + ".",
-                             ApplicationTitle, MessageIcon::Error);
+        Dialogs().OkBox("Could not write the screenshot " + PathToUtf8(*path) + ".",
+                        ApplicationTitle, MessageIcon::Error);
 }
 
 void TForm1::WMSysCommand(bool maximise) {

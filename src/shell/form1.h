@@ -78,6 +78,7 @@ class TForm1 : public QWidget, public CommandHost {
     void EscapeKey();
     // "Keys and mouse" of the help panel.
     void KeysButtonClick();
+    void AboutButtonClick();
     void ToolButton3Click();  // New Map
     void SectorsClick();      // Compile Map
     void ToolButton6Click();  // Undo
@@ -115,6 +116,7 @@ class TForm1 : public QWidget, public CommandHost {
     // The notices about the editor's own files and the map's file, over the view's bottom.
     NoticeBar* Notices = nullptr;
     QPushButton* KeysButton;
+    QPushButton* AboutButton;
     QWidget* Panel4;
     QLabel* Label1;
     QLabel* CursorLabel;  // the map point under the cursor and the zoom

@@ -31,6 +31,7 @@ NoticeBar::NoticeBar(QWidget* view) : QFrame(view) {
     close_->setAutoRaise(true);
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setToolTip(QStringLiteral("Close these messages"));
+    close_->setAccessibleName(QStringLiteral("Close messages"));
     close_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(close_, 0, Qt::AlignTop);
     connect(close_, &QToolButton::clicked, this, [this] {

@@ -3,18 +3,28 @@
 #include "shell/pagecontrol.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <algorithm>
+
+#include "shell/accessibility.h"
 
 namespace terramold {
 
-PageControl::PageControl(QWidget* parent) : QWidget(parent), stack_(new QStackedWidget(this)) {
+PageControl::PageControl(QWidget* parent)
+    : QWidget(parent), row_(new QWidget(this)), stack_(new QStackedWidget(this)) {
+    row_->setObjectName(QStringLiteral("TabRow"));
+    SetAccessibleRole(row_, QAccessible::PageTabList);
+    SetAccessibleRole(this, QAccessible::LayeredPane);
     stack_->setFrameShape(QFrame::StyledPanel);
 }
 
 int PageControl::addTab(QWidget* page, const QString& caption) {
     const int index = stack_->addWidget(page);
-    auto* tab = new QToolButton(this);
+    auto* tab = new QToolButton(row_);
     tab->setObjectName(QStringLiteral("Tab%1").arg(index));
+    SetAccessibleRole(tab, QAccessible::PageTab);
+    page->setAccessibleName(caption);
+    tab->installEventFilter(this);
     tab->setText(caption);
     tab->setCheckable(true);
     tab->setFocusPolicy(Qt::TabFocus);
@@ -32,6 +42,20 @@ void PageControl::setCurrentIndex(int index) {
     if (index == stack_->currentIndex()) return;
     stack_->setCurrentIndex(index);
     emit currentChanged(index);
+}
+
+bool PageControl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int step = 0;
+    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up) step = -1;
+    if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down) step = 1;
+    if (step == 0 || key->modifiers() != Qt::NoModifier)
+        return QWidget::eventFilter(watched, event);
+    const int next = (currentIndex() + step + count()) % count();
+    setCurrentIndex(next);
+    tabs_[static_cast<size_t>(next)]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void PageControl::setTabStyle(int style) {
@@ -98,6 +122,7 @@ void PageControl::Arrange() {
     // tab's border.
     const int row = std::max(0, width() - 2);
     const int spare = std::max(0, row - text);
+    row_->setGeometry(0, 0, width(), h);
     int x = 0;
     for (size_t i = 0; i < tabs_.size(); ++i) {
         int w = widths[i] + spare / static_cast<int>(tabs_.size());

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The side panel's tab control. Four tabs must fit its 175 pixels, and the settings choose how
 // they look (tabs, buttons or flat buttons) and how tall they are, so the tabs are a row of
-// buttons sized to their captions above a stack of pages.
+// buttons sized to their captions above a stack of pages. To assistive technology the buttons
+// are tabs of a tab list, and the arrow keys move between them as between tabs.
 #pragma once
 
 #include <QStackedWidget>
@@ -40,7 +41,10 @@ class PageControl : public QWidget {
     void Arrange();
     void Restyle();
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     std::vector<QToolButton*> tabs_;
+    QWidget* row_;  // the tabs, a tab list to assistive technology
     QStackedWidget* stack_;
     int style_ = Tabs;
     int tabHeight_ = 0;

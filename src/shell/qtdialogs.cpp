@@ -105,7 +105,7 @@ QString QtNameFilters(const std::vector<FileFilter>& filters) {
 }
 
 void QtDialogs::InfoBox(const std::string& text) {
-    MessageBox(text, ApplicationTitle, MessageIcon::Information);
+    OkBox(text, ApplicationTitle, MessageIcon::Information);
 }
 
 bool QtDialogs::ConfirmBox(const std::string& text) {
@@ -145,7 +145,7 @@ bool QtDialogs::OkCancelBox(const std::string& text, const std::string& caption,
     return box.exec() == QMessageBox::Ok;
 }
 
-void QtDialogs::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+void QtDialogs::OkBox(const std::string& text, const std::string& caption, MessageIcon icon) {
     Modal m(*this);
     QMessageBox box(IconOf(icon), Q(caption), MessageText(text), QMessageBox::Ok, parent_);
     WidenMessageBox(box);

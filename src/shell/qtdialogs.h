@@ -29,7 +29,7 @@ class QtDialogs : public UserDialogs {
     bool ConfirmBox(const std::string& text) override;
     bool OkCancelBox(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;
-    void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
+    void OkBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
     using UserDialogs::ChoiceBox;
     int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons,
                   int defaultButton) override;

@@ -7,6 +7,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "shell/accessibility.h"
+#include "shell/controlnames.h"
+
 namespace terramold {
 
 namespace {
@@ -27,6 +30,7 @@ W* Named(const char* name, A&&... args) {
 TWndOption::TWndOption(Editor& editor, FileAssociationService& association, QWidget* parent)
     : QDialog(parent), e_(editor), association_(association) {
     setObjectName(QStringLiteral("WndOption"));
+    InstallAccessibility();
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
@@ -127,6 +131,7 @@ TWndOption::TWndOption(Editor& editor, FileAssociationService& association, QWid
     // system's font needs it.
     all->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumSize(299, 290);
+    DescribeOptionsControls(this);
 
     connect(Button1, &QPushButton::clicked, this, &TWndOption::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

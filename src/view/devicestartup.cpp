@@ -9,6 +9,7 @@
 #include <QSurfaceFormat>
 #include <cstdlib>
 
+#include "platform/paths.h"
 #include "view/softwaredevice.h"
 
 namespace terramold {
@@ -64,19 +65,17 @@ std::unique_ptr<GraphicsDevice> InitGraphicsDevice(UserDialogs& dialogs,
     std::unique_ptr<GraphicsDevice> device;
     if (hardware && CanCreateOpenGLContext()) device = hardware();
     if (device) return device;
-    dialogs.MessageBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
+    dialogs.OkBox(HardwareFallbackWarning, "Warning.", MessageIcon::Warning);
     if (width > 0 && height > 0 && width <= SoftwareDevice::MaxSize &&
         height <= SoftwareDevice::MaxSize)
         device = std::make_unique<SoftwareDevice>(width, height);
-    if (!device) dialogs.MessageBox(NoGraphicsDeviceError, "Error", MessageIcon::Error);
+    if (!device) dialogs.OkBox(NoGraphicsDeviceError, "Error", MessageIcon::Error);
     return device;
 }
 
 void EnsureGuiApplication() {
     if (QGuiApplication::instance()) return;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!HasDisplay()) SetEnvironmentDefault("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "terramold";
     static char* argv[] = {name, nullptr};

@@ -9,6 +9,7 @@
 
 #include "document/gamefolders.h"
 #include "document/safefile.h"
+#include "platform/files.h"
 
 namespace terramold {
 
@@ -27,7 +28,8 @@ Image32 ImageFromQImage(const QImage& image) {
 
 std::optional<Image32> DecodeImageFile(const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    // A pipe or a device (CON.bmp on Windows) would block the read.
+    if (!fs::is_regular_file(EntryStatus(file, true, ec))) return std::nullopt;
     QImageReader reader(QString::fromStdString(PathToUtf8(file)));
     reader.setAutoTransform(false);
     QImage image = reader.read();

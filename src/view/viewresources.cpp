@@ -125,7 +125,7 @@ bool ViewResources::LoadSelectionOverlayTexture() {
     if (SelectionOverlayTexture) return true;
     // Which file: without it the view cannot draw.
     if (dialogs_)
-        dialogs_->MessageBox(
+        dialogs_->OkBox(
             "Cannot load texture " + PathToUtf8(folders_.GfxDir() / SelectionOverlayFileName),
             "Error", MessageIcon::Error);
     return false;
@@ -168,8 +168,7 @@ void ViewResources::LoadMapTextureFile(const std::string& path) {
 
 void ViewResources::ReportMapTexture(const fs::path& file) {
     if (dialogs_)
-        dialogs_->MessageBox("Cannot load texture " + PathToUtf8(file), "Error",
-                             MessageIcon::Error);
+        dialogs_->OkBox("Cannot load texture " + PathToUtf8(file), "Error", MessageIcon::Error);
 }
 
 void ViewResources::LoadMapTexture(const std::string& textureName) {

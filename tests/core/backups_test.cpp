@@ -4,10 +4,8 @@
 #include "editing/backups.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 
 #include "core/testmaps.h"
@@ -108,7 +106,8 @@ TEST(Backups, AFailedOrUnchangedSavePushesNoVersionOut) {
     const auto contents = Contents(before);
 
     // A file that cannot be written over: each save fails, and says so.
-    ASSERT_EQ(::chmod(map.c_str(), 0444), 0);
+    fs::permissions(PathFromUtf8(map),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     for (int i = 0; i < 5; ++i) {
         rename("Not saved " + std::to_string(i));
         f.Dialogs.Shown.clear();
@@ -117,7 +116,7 @@ TEST(Backups, AFailedOrUnchangedSavePushesNoVersionOut) {
         EXPECT_NE(f.Dialogs.Texts().back().find("read-only"), std::string::npos);
     }
     EXPECT_EQ(ListBackups(e.Paths().BackupsDir, map), before);
-    ASSERT_EQ(::chmod(map.c_str(), 0644), 0);
+    fs::permissions(PathFromUtf8(map), fs::perms::owner_write, fs::perm_options::add);
 
     // Saved, then saved again and again with no change: one version, no copies of it.
     ASSERT_TRUE(quickSave());
@@ -133,31 +132,19 @@ TEST(Backups, AFailedOrUnchangedSavePushesNoVersionOut) {
     EXPECT_EQ(d.Settings.MapName, "Version 2");
 }
 
-// The order is a number that only grows: a save under another time zone, or while the clock is
-// behind the one of an earlier backup, is still the newest, and the oldest goes.
-TEST(Backups, TheNewestIsTheLastMadeWhateverTheClockOrTheTimeZone) {
+// The order is a number that only grows: a save while the clock is behind the one of an earlier
+// backup is still the newest, and the oldest goes. (Time zones: tests/core/posix.)
+TEST(Backups, TheNewestIsTheLastMadeWhateverTheClock) {
     const fs::path root = TempDir("backuporder");
     const fs::path dir = root / "backups", map = root / "dune.pmk";
     fs::create_directories(root);
     Put(map, 0);
-    const char* zone = std::getenv("TZ");
-    const std::string before = zone ? zone : "";
-    const char* zones[] = {"UTC+5", "UTC+5", "UTC+5", "UTC-10", "UTC+5", "UTC-10", "UTC+0"};
     uint8_t fill = 1;
-    for (const char* z : zones) {
-        setenv("TZ", z, 1);
-        tzset();
-        Save(dir, map, fill++);
-    }
+    for (int i = 0; i < 7; ++i) Save(dir, map, fill++);
     // One made while the clock said the next century.
     const fs::path folder = BackupFolderOf(dir, PathToUtf8(map));
     Put(folder / "20991231-235959-999Z-000008.pmk", 100);
     Save(dir, map, fill++);
-    if (zone)
-        setenv("TZ", before.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
     const auto kept = ListBackups(dir, PathToUtf8(map));
     ASSERT_EQ(kept.size(), 5u);
     EXPECT_EQ(Bytes(kept[0]), std::vector<uint8_t>(100, 7));    // the file before the last save

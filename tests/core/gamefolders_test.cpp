@@ -25,7 +25,8 @@ TEST(GameFoldersTest, NamesAreLookedUpOnlyInsideTheirFolder) {
     const auto root = TempDir("names");
     std::filesystem::create_directories(root / "inner");
     WriteBytes(root / "secret.bmp", {1});
-    WriteBytes(root / "inner" / "caf\xC3\xA9.bmp", {1});  // UTF-8, as the callers pass names
+    WriteBytes(root / "inner" / PathFromUtf8("caf\xC3\xA9.bmp"),
+               {1});  // UTF-8, as callers pass names
     for (const char* name : {"../secret.bmp", "..\\secret.bmp", "..", ".", ""})
         EXPECT_FALSE(FindFileNoCase(root / "inner", name).has_value()) << name;
     const auto found = FindFileNoCase(root / "inner", "CAF\xC3\xA9.BMP");
@@ -54,9 +55,10 @@ TEST(GameFoldersTest, ARunOfLookupsListsTheFolderOnceAndFindsTheSameFiles) {
         EXPECT_EQ(lookup.Find(name), FindFileNoCase(dir, name));
     }
     lookup.EndRun();
-    // Files that arrive during the run are seen when asked for exactly, not through the listing.
+    // Files that arrive during the run are seen when asked for exactly (as the system finds
+    // names: on Windows whatever their case), not through the listing.
     WriteBytes(dir / "Late.bmp", {1});
-    EXPECT_FALSE(lookup.Find("late.bmp").has_value());
+    EXPECT_EQ(lookup.Find("late.bmp").has_value(), fs::exists(dir / "late.bmp"));
     EXPECT_TRUE(lookup.Find("Late.bmp").has_value());
     lookup.EndRun();
     ASSERT_TRUE(lookup.Find("late.bmp").has_value());

@@ -3,36 +3,24 @@
 // clean close, offered at the next start when their owner is gone.
 #include "editing/recovery.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 
 #include "core/testmaps.h"
 #include "document/mapfile.h"
+#include "document/problems.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
 #include "support/fakeview.h"
+#include "support/systemfixtures.h"
 
 namespace terramold::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The id of a process that has ended.
-int64_t DeadPid() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
 
 void Rename(Editor& e, const std::string& name) {
     DocumentChange change(e, "Rename map", Unsave);
@@ -218,13 +206,13 @@ TEST(Recovery, AStartClearsWhatKilledEditorsLeft) {
     const fs::path held = e.Paths().RecoveryDir / SaveTemporaryName("999.pmk", 1);
     Put(held, "being written");
     fs::last_write_time(held, old);
-    const int fd = ::open(held.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    EXPECT_FALSE(OfferRecoveredMaps(e));
+    {
+        const HeldFile holding(held);
+        ASSERT_TRUE(holding.Held());
+        EXPECT_FALSE(OfferRecoveredMaps(e));
+    }
     for (const fs::path& t : stale) EXPECT_FALSE(fs::exists(t)) << t;
     EXPECT_TRUE(fs::exists(held));
-    ::close(fd);
 }
 
 TEST(Recovery, ACopyThatCannotBeWrittenSaysSoOnceAndIsTriedAgain) {
@@ -272,11 +260,11 @@ TEST(Recovery, ACopyThatCannotBeWrittenSaysSoOnceAndIsTriedAgain) {
 TEST(Recovery, CopiesOfEndedProcessesAreFoundNewestFirstAndNoRunningOnesCopy) {
     const fs::path dir = TempDir("recovery-find");
     const int64_t now = WallSeconds();
-    const auto older = LeaveCopy(dir, DeadPid(), "/maps/older.pmk", now - 100);
-    const auto newer = LeaveCopy(dir, DeadPid(), "", now - 10);
-    const auto stale = LeaveCopy(dir, DeadPid(), "/maps/stale.pmk", now - 31 * 24 * 3600);
+    const auto older = LeaveCopy(dir, EndedProcessId(), "/maps/older.pmk", now - 100);
+    const auto newer = LeaveCopy(dir, EndedProcessId(), "", now - 10);
+    const auto stale = LeaveCopy(dir, EndedProcessId(), "/maps/stale.pmk", now - 31 * 24 * 3600);
     const auto own = LeaveCopy(dir, OwnProcessId(), "/maps/own.pmk", now);
-    const auto running = LeaveCopy(dir, getppid(), "/maps/running.pmk", now);
+    const auto running = LeaveCopy(dir, OtherRunningProcessId(), "/maps/running.pmk", now);
     std::vector<std::string> problems;
     const auto found = FindRecoveryCopies(dir, OwnProcessId(), now, problems);
     EXPECT_TRUE(problems.empty());
@@ -310,8 +298,8 @@ TEST(Recovery, DamagedCopiesAreRefusedWithTheirMessageAndSetAside) {
     };
     for (const Case& t : cases) {
         fs::remove_all(dir);
-        const auto good = LeaveCopy(dir, DeadPid(), "/maps/good.pmk", now - 50);
-        const auto bad = LeaveCopy(dir, DeadPid(), "/maps/bad.pmk", now);
+        const auto good = LeaveCopy(dir, EndedProcessId(), "/maps/good.pmk", now - 50);
+        const auto bad = LeaveCopy(dir, EndedProcessId(), "/maps/bad.pmk", now);
         t.Damage(bad);
         std::vector<std::string> problems;
         const auto found = FindRecoveryCopies(dir, OwnProcessId(), now, problems);
@@ -337,7 +325,7 @@ TEST(Recovery, OneCopyIsAskedAboutAndOpensAsItsMapUnsaved) {
     const fs::path dir = e.Paths().RecoveryDir;
     const int64_t now = WallSeconds();
     const std::string map = PathToUtf8(f.MapsDir() / "dune.pmk");
-    const auto copy = LeaveCopy(dir, DeadPid(), map, now - 100, "Recovered dune");
+    const auto copy = LeaveCopy(dir, EndedProcessId(), map, now - 100, "Recovered dune");
 
     // No, or the box closed: the copy stays and is asked about again.
     for (const int answer : {1, -1}) {
@@ -388,10 +376,15 @@ TEST(Recovery, OneCopyIsAskedAboutAndOpensAsItsMapUnsaved) {
     e.Recovery().Flush();
     EXPECT_FALSE(fs::exists(e.Recovery().MapPath()));
     EXPECT_EQ(MapNameIn(map), "Recovered dune");
+    e.Controls.Caption = std::string(ApplicationTitle) + " " + VersionText;
     EXPECT_EQ(WindowCaption(e), e.Controls.Caption + " - dune.pmk");
+    // The copy's table was older than its polygons: Compile Map when saving built it anew.
+    Document saved;
+    ASSERT_TRUE(ReadMapFile(saved, map).Ok);
+    EXPECT_FALSE(SectorTableNeedsCompile(saved));
 
     // Discard removes it.
-    const auto other = LeaveCopy(dir, DeadPid(), "", now - 10, "Other");
+    const auto other = LeaveCopy(dir, EndedProcessId(), "", now - 10, "Other");
     f.Dialogs.ChoiceAnswers = {2};
     EXPECT_FALSE(OfferRecoveredMaps(e));
     EXPECT_FALSE(fs::exists(other.Map) || fs::exists(other.Sidecar));
@@ -412,13 +405,13 @@ TEST(Recovery, ACopyIsWeighedAgainstTheFileOnDisk) {
     auto doc = RichDocument();
     doc->Settings.MapName = "Saved";
     ASSERT_TRUE(WriteMapFile(*doc, map, nullptr, {7}).Ok);
-    const auto same = LeaveCopy(dir, DeadPid(), map, now - 100, "Saved");
+    const auto same = LeaveCopy(dir, EndedProcessId(), map, now - 100, "Saved");
     std::vector<std::string> problems;
     EXPECT_TRUE(FindRecoveryCopies(dir, OwnProcessId(), now, problems).empty());
     EXPECT_FALSE(fs::exists(same.Map) || fs::exists(same.Sidecar));
 
     // Saved later with other work: asked, the file's newer time said, No the default.
-    const auto older = LeaveCopy(dir, DeadPid(), map, now - 3600, "Older work");
+    const auto older = LeaveCopy(dir, EndedProcessId(), map, now - 3600, "Older work");
     f.Dialogs.ChoiceAnswers = {-1};
     EXPECT_FALSE(OfferRecoveredMaps(e));
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
@@ -431,9 +424,9 @@ TEST(Recovery, ACopyIsWeighedAgainstTheFileOnDisk) {
 
     // A full disk let the copy through but not its sidecar: offered as a map of no file. A
     // sidecar left by a removal cut short goes without a word.
-    const auto noSidecar = LeaveCopy(dir, DeadPid(), map, now, "Unsaved work");
+    const auto noSidecar = LeaveCopy(dir, EndedProcessId(), map, now, "Unsaved work");
     fs::remove(noSidecar.Sidecar);
-    const auto noMap = LeaveCopy(dir, DeadPid(), map, now, "Removed");
+    const auto noMap = LeaveCopy(dir, EndedProcessId(), map, now, "Removed");
     fs::remove(noMap.Map);
     problems.clear();
     const auto found = FindRecoveryCopies(dir, OwnProcessId(), now, problems);
@@ -455,11 +448,11 @@ TEST(Recovery, ManyCopiesAreOneListToOpenKeepOrDiscard) {
     const int64_t now = WallSeconds();
     std::vector<RecoveryCopy> copies;
     for (int i = 0; i < 6; ++i)
-        copies.push_back(LeaveCopy(dir, DeadPid(),
+        copies.push_back(LeaveCopy(dir, EndedProcessId(),
                                    PathToUtf8(f.MapsDir() / ("map" + std::to_string(i) + ".pmk")),
                                    now - 100 + i, "Map " + std::to_string(i)));
     for (int i = 0; i < 3; ++i) {
-        const auto damaged = LeaveCopy(dir, DeadPid(), "", now, "Damaged");
+        const auto damaged = LeaveCopy(dir, EndedProcessId(), "", now, "Damaged");
         fs::resize_file(damaged.Map, 10);
     }
     using A = RecoveryAction;
@@ -542,58 +535,17 @@ TEST(Recovery, ThePollSaysOnceThatTheSnapshotCouldNotBeWritten) {
     EXPECT_TRUE(e.Controls.Notices.empty());
 }
 
-TEST(Recovery, AKillDuringTheWriteLeavesTheOldCopyOrTheNewOneWhole) {
-    const fs::path dir = TempDir("recovery-kill");
-    std::vector<std::vector<uint8_t>> maps;
-    for (const char* name : {"Small", "Large"}) {
-        auto doc = RichDocument();
-        doc->Settings.MapName = name;
-        maps.emplace_back();
-        ASSERT_TRUE(EncodeMapFile(*doc, maps.back(), nullptr, {1}).Ok);
-    }
-    for (int kill = 0; kill < 12; ++kill) {
-        fs::remove_all(dir);
-        const pid_t child = fork();
-        if (child == 0) {
-            // Writes copy after copy, as an editor at work does, until it is killed.
-            RecoveryKeeper k(dir, getpid());
-            for (uint32_t n = 0;; ++n) {
-                k.Note(n + 1, false, n * RecoveryPauseMs);
-                k.Write(maps[n % 2], "/maps/kill.pmk", n * RecoveryPauseMs);
-                if (n == 0) {
-                    k.Flush();
-                    std::ofstream(dir / "first") << "written\n";
-                }
-            }
-        }
-        ASSERT_GT(child, 0);
-        while (!fs::exists(dir / "first")) usleep(1000);
-        usleep(static_cast<useconds_t>(kill * 1500));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        std::vector<std::string> problems;
-        const auto found = FindRecoveryCopies(dir, OwnProcessId(), WallSeconds(), problems);
-        EXPECT_TRUE(problems.empty()) << kill << ": " << problems.front();
-        ASSERT_EQ(found.size(), 1u) << kill;
-        EXPECT_EQ(found[0].MapFile, "/maps/kill.pmk");
-        const std::string name = MapNameIn(found[0].Map);
-        EXPECT_TRUE(name == "Small" || name == "Large") << name;
-    }
-}
-
 TEST(Recovery, StaleUndoFilesGoAndARunningEditorsStay) {
     const fs::path temp = TempDir("recovery-temp");
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
+    const std::string host = HostName();
     auto lock = [&](const std::string& stem, int64_t pid, const std::string& onHost) {
         Put(temp / (stem + ".lock"), std::to_string(pid) + "\nterramold\n" + onHost + "\n");
         Put(temp / (stem + ".pmk"), "snapshot");
     };
-    lock("_undo", DeadPid(), host);                 // gone
-    lock("_undo2", getppid(), host);                // running
+    lock("_undo", EndedProcessId(), host);          // gone
+    lock("_undo2", OtherRunningProcessId(), host);  // running
     lock("_undo3", OwnProcessId(), host);           // this editor
-    lock("_undo4", DeadPid(), "elsewhere");         // cannot tell
+    lock("_undo4", EndedProcessId(), "elsewhere");  // cannot tell
     Put(temp / "_undo5.pmk", "snapshot, no lock");  // gone
     Put(temp / "_undo6.lock", "");                  // being written
     Put(temp / "other.pmk", "not ours");

@@ -33,7 +33,7 @@ struct SceneryTab : ::testing::Test {
     fs::path SceneryDir() const { return f.Root / "Scenery-gfx"; }
     // Files in the scenery folder, listed into the tab.
     void Files(std::initializer_list<const char*> names) {
-        for (const char* n : names) Touch(SceneryDir() / n);
+        for (const char* n : names) Touch(SceneryDir() / PathFromUtf8(n));
         RefreshSceneryFiles(e);
     }
     void SelectFile(const std::string& name) {

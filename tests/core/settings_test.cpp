@@ -5,9 +5,6 @@
 
 #include <fstream>
 #include <random>
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
 
 #include "document/safefile.h"
 #include "editing/config.h"
@@ -15,6 +12,7 @@
 #include "editing/inifile.h"
 #include "editing/options.h"
 #include "support/fakeview.h"
+#include "support/systemfixtures.h"
 #include "testmaps.h"
 
 using namespace terramold;
@@ -135,14 +133,12 @@ TEST(IniFileTest, JunkLongLinesAndBinaryReadAsDefaultsAndGoBackUnchanged) {
 TEST(IniFileTest, AFileThatCannotBeReadIsNeitherReadNorReplaced) {
     const auto dir = TempDir("unreadable");
     fs::create_directories(dir / "folder.ini");
-    std::vector<const char*> names = {"folder.ini", "big.ini"};
-#if !defined(_WIN32)
-    ASSERT_EQ(mkfifo((dir / "pipe.ini").c_str(), 0600), 0);  // reading it would block
-    names.push_back("pipe.ini");
-#endif
+    std::vector<std::string> names = {"folder.ini", "big.ini"};
+    // Reading them would block.
+    for (const SpecialFile& special : MakeSpecialFiles(dir, ".ini")) names.push_back(special.Name);
     { std::ofstream big(dir / "big.ini"); }
     fs::resize_file(dir / "big.ini", MaxSettingsFileBytes + 1);
-    for (const char* name : names) {
+    for (const std::string& name : names) {
         IniFile ini = IniFile::Load(dir / name);
         EXPECT_EQ(ini.From(), FileState::Unreadable) << name;
         EXPECT_NE(ini.Error().find(name), std::string::npos) << ini.Error();

@@ -181,7 +181,7 @@ TEST(GameFolderOffer, AReadOnlyDemoGameIsOfferedACopyInTheUsersDataFolder) {
         ASSERT_EQ(f.Dialogs.Texts().size(), asked ? 1u : 0u);
         if (asked) {
             EXPECT_EQ(f.Dialogs.Texts()[0],
-                      GameFolderNotWritableText(PathToUtf8(f.Root) + "/", PathToUtf8(copy) + "/"));
+                      GameFolderNotWritableText(PathToUtf8(f.Root / ""), PathToUtf8(copy / "")));
         }
         if (!c.Moves) {
             EXPECT_EQ(e.Paths().Folders.GameDir, p.Folders.GameDir);

@@ -9,6 +9,7 @@
 
 #include "document/geometry.h"
 #include "document/scenerylist.h"
+#include "support/systemfixtures.h"
 
 namespace terramold::test {
 
@@ -102,7 +103,7 @@ std::filesystem::path TempDir(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::path p = std::filesystem::temp_directory_path() / "terramold-tests" /
                               (std::string(info->test_suite_name()) + "." + info->name()) / name;
-    std::filesystem::remove_all(p);
+    RemoveAllOf(p);
     std::filesystem::create_directories(p);
     return p;
 }

@@ -54,7 +54,10 @@ TEST(CommandMap, ListsEveryWiredControl) {
             qobject_cast<QAbstractSlider*>(w) || qobject_cast<QListWidget*>(w) ||
             (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parent()));
         if (!control || w->objectName().isEmpty() || w->objectName().startsWith(u"qt_")) continue;
-        if (w->isHidden() || qobject_cast<PageControl*>(w->parent()) || w == f.Form->CheckBox1)
+        const bool tab =
+            w->parentWidget() && qobject_cast<PageControl*>(w->parentWidget()->parent());
+        if (w->isHidden() || qobject_cast<PageControl*>(w->parent()) || tab ||
+            w == f.Form->CheckBox1)
             continue;
         if (!listed.contains(w->objectName())) missing << w->objectName();
     }

@@ -601,7 +601,7 @@ TEST(Window, AMessageBoxIsWideEnoughForItsTitle) {
         closer.stop();
     });
     closer.start(20);
-    w.Dialogs().MessageBox("No folder.", title.toStdString(), MessageIcon::Warning);
+    w.Dialogs().OkBox("No folder.", title.toStdString(), MessageIcon::Warning);
     ASSERT_GT(titleWidth, 0);
     EXPECT_GE(width, titleWidth + 100);
 }

@@ -14,6 +14,7 @@
 
 #include "document/mapformats.h"
 #include "document/safefile.h"
+#include "editing/about.h"
 #include "editing/hints.h"
 #include "editing/lifecycle.h"
 #include "mousefixture.h"
@@ -150,6 +151,15 @@ TEST_F(KeysAndDrops, TheHelpPanelLeadsToEveryBinding) {
     for (const char* binding : {"Ctrl+S", "Esc", "Alt + left drag on empty space",
                                 "Shift + right click", "Middle drag", "F11"})
         EXPECT_NE(Texts()[0].find(binding), std::string::npos) << binding;
+    // Beside it, the version, the licence and the libraries'.
+    ASSERT_TRUE(Form->AboutButton->isVisible());
+    EXPECT_LE(Form->AboutButton->geometry().right(), Form->HelpPanel->width() - 4);
+    EXPECT_GE(Form->AboutButton->width(),
+              Form->AboutButton->fontMetrics().horizontalAdvance(Form->AboutButton->text()));
+    QTest::mouseClick(Form->AboutButton, Qt::LeftButton);
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[1], AboutText(qVersion()));
+    EXPECT_EQ(Dialogs.Shown.back().Caption, "About Korvan Terramold");
 }
 
 TEST_F(KeysAndDrops, TheStatusBarShowsThePointUnderTheCursorAndReadsTheSelection) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/startup.h"
+#include "support/systemfixtures.h"
 
 namespace terramold::test {
 
@@ -14,7 +15,7 @@ EditorFixture::EditorFixture(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Root = fs::temp_directory_path() / "terramold-tests" /
            (std::string(info->test_suite_name()) + "." + info->name()) / name;
-    fs::remove_all(Root);
+    RemoveAllOf(Root);
     for (const char* d : {"Terramold", "Maps", "Textures", "Scenery-gfx"})
         fs::create_directories(Root / d);
     EditorPaths paths;

@@ -45,8 +45,7 @@ class ScriptedDialogs : public UserDialogs {
         ChoiceAnswers.pop_front();
         return c;
     }
-    void MessageBox(const std::string& text, const std::string& caption,
-                    MessageIcon icon) override {
+    void OkBox(const std::string& text, const std::string& caption, MessageIcon icon) override {
         Shown.push_back({text, caption, icon});
     }
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& r) override {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/process.h"
 
 #include "device_testsupport.h"
 #include "view/softwaredevice.h"
@@ -28,7 +28,7 @@ class TextureFiles : public ::testing::Test {
 
     void SetUp() override {
         Dir = fs::temp_directory_path() /
-              ("terramold_textures_" + std::to_string(getpid()) + "_" +
+              ("terramold_textures_" + std::to_string(OwnProcessId()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "platform/process.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -168,8 +168,9 @@ class FakeGameFolder {
   public:
     FakeGameFolder() {
         EnsureGuiApplication();  // the font's glyphs
-        root = std::filesystem::temp_directory_path() /
-               ("terramold-view-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        root =
+            std::filesystem::temp_directory_path() /
+            ("terramold-view-" + std::to_string(OwnProcessId()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(root / "Terramold" / "GFX");
         std::filesystem::create_directories(root / "Textures");
         std::filesystem::create_directories(root / "Scenery-gfx");

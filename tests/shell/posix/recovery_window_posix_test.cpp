@@ -15,7 +15,7 @@
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/recovery.h"
-#include "formfixture.h"
+#include "shell/formfixture.h"
 
 namespace terramold::test {
 namespace {

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include <bit>
+
+#include "platform/windows/wide.h"
+
+namespace terramold {
+
+int64_t OwnProcessId() {
+    return static_cast<int64_t>(GetCurrentProcessId());
+}
+
+bool ProcessRuns(int64_t pid) {
+    if (pid <= 0 || pid > 0xFFFFFFFFll) return false;
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    // Refused: it runs, as another user's.
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool known = GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return !known || code == STILL_ACTIVE;
+}
+
+std::string HostName() {
+    wchar_t name[256] = {};
+    DWORD length = 256;
+    if (!GetComputerNameExW(ComputerNameDnsHostname, name, &length)) return {};
+    return windows::Narrow(std::wstring_view(name, length));
+}
+
+int AffinityProcessorCount() {
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 0;
+    return std::popcount(static_cast<unsigned long long>(process));
+}
+
+std::tm LocalTime(std::time_t t) {
+    std::tm local{};
+    if (localtime_s(&local, &t) != 0) return std::tm{};
+    return local;
+}
+
+namespace {
+
+// While the child runs, Ctrl+C reaches it as well (they share the console): the child answers
+// it, and this process waits to hand on its status.
+BOOL WINAPI LetChildAnswer(DWORD) {
+    return TRUE;
+}
+
+void MakeInheritable(DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    if (h && h != INVALID_HANDLE_VALUE)
+        SetHandleInformation(h, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+}
+
+}  // namespace
+
+std::optional<int> RunInPlace(const std::filesystem::path& program,
+                              const std::vector<std::string>& words, std::error_code& ec) {
+    std::wstring commandLine = windows::Widen(WindowsCommandLine(words));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    MakeInheritable(STD_INPUT_HANDLE);
+    MakeInheritable(STD_OUTPUT_HANDLE);
+    MakeInheritable(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    // The child goes when this process goes, however it ends: it is no program of its own.
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &child)) {
+        ec = windows::LastWindowsError();
+        if (job) CloseHandle(job);
+        return std::nullopt;
+    }
+    if (job) AssignProcessToJobObject(job, child.hProcess);
+    SetConsoleCtrlHandler(LetChildAnswer, TRUE);
+    ResumeThread(child.hThread);
+    CloseHandle(child.hThread);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    SetConsoleCtrlHandler(LetChildAnswer, FALSE);
+    // The job is kept until this process ends: closing it now would be the same, the child is done.
+    return static_cast<int>(status);
+}
+
+}  // namespace terramold

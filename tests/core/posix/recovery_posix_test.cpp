@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Recovery copies against a process killed at any moment of their write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core/testmaps.h"
+#include "document/mapfile.h"
+#include "document/safefile.h"
+#include "editing/recovery.h"
+
+namespace terramold::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MapNameIn(const fs::path& file) {
+    Document d;
+    const FileReport r = ReadMapFile(d, PathToUtf8(file));
+    EXPECT_TRUE(r.Ok) << r.Error;
+    return d.Settings.MapName;
+}
+
+TEST(Recovery, AKillDuringTheWriteLeavesTheOldCopyOrTheNewOneWhole) {
+    const fs::path dir = TempDir("recovery-kill");
+    std::vector<std::vector<uint8_t>> maps;
+    for (const char* name : {"Small", "Large"}) {
+        auto doc = RichDocument();
+        doc->Settings.MapName = name;
+        maps.emplace_back();
+        ASSERT_TRUE(EncodeMapFile(*doc, maps.back(), nullptr, {1}).Ok);
+    }
+    for (int kill = 0; kill < 12; ++kill) {
+        fs::remove_all(dir);
+        const pid_t child = fork();
+        if (child == 0) {
+            // Writes copy after copy, as an editor at work does, until it is killed.
+            RecoveryKeeper k(dir, getpid());
+            for (uint32_t n = 0;; ++n) {
+                k.Note(n + 1, false, n * RecoveryPauseMs);
+                k.Write(maps[n % 2], "/maps/kill.pmk", n * RecoveryPauseMs);
+                if (n == 0) {
+                    k.Flush();
+                    std::ofstream(dir / "first") << "written\n";
+                }
+            }
+        }
+        ASSERT_GT(child, 0);
+        while (!fs::exists(dir / "first")) usleep(1000);
+        usleep(static_cast<useconds_t>(kill * 1500));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::vector<std::string> problems;
+        const auto found = FindRecoveryCopies(dir, OwnProcessId(), WallSeconds(), problems);
+        EXPECT_TRUE(problems.empty()) << kill << ": " << problems.front();
+        ASSERT_EQ(found.size(), 1u) << kill;
+        EXPECT_EQ(found[0].MapFile, "/maps/kill.pmk");
+        const std::string name = MapNameIn(found[0].Map);
+        EXPECT_TRUE(name == "Small" || name == "Large") << name;
+    }
+}
+
+}  // namespace
+}  // namespace terramold::test
