@@ -3,6 +3,7 @@
 // its own so that the other commands need none of Qt's libraries.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -38,11 +39,16 @@ int main(int argc, char** argv) {
     // Drawing text needs a GUI application, which needs no display here.
     previousHandler = qInstallMessageHandler(FilterQtMessages);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Without a runtime folder Qt makes one in the temporary folder and leaves it there; a file
-    // manager's thumbnailer sandbox gives its own output folder as the temporary one, and
-    // finds it not empty afterwards. A private one, removed at the end, leaves nothing.
+    // Without a usable runtime folder Qt makes one in the temporary folder and leaves it there;
+    // a file manager's thumbnailer sandbox gives its own output folder as the temporary one (and
+    // hides the user's runtime folder), and finds it not empty afterwards. A private one, removed
+    // at the end, leaves nothing.
     std::optional<QTemporaryDir> runtime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QFileInfo given(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (given.filePath().isEmpty() || !given.isDir() || !given.isWritable() ||
+        (given.permissions() & others)) {
         runtime.emplace(QDir::tempPath() + QStringLiteral("/terramold-runtime-XXXXXX"));
         if (runtime->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
