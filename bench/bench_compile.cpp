@@ -25,10 +25,12 @@
 #include "document/geometry.h"
 #include "document/mapfile.h"
 #include "support/fullmap.h"
+#include "support/shapes.h"
 #include "tools/compile.h"
 #include "tools/compilereference.h"
 
 using namespace terramold;
+using namespace terramold::bench;
 
 namespace {
 
@@ -59,75 +61,6 @@ void operator delete(void* p, size_t) noexcept {
 }
 
 namespace {
-
-enum Shape { Spread, Dense, Large, Degenerate, Covering, Slivers };
-const char* const ShapeNames[] = {"spread", "dense", "large", "degenerate", "covering", "slivers"};
-
-// Spread: triangles of 10 to 150 units at random places within +-3950, two of them at the
-// corners so that every map has the same extent and sector size (164). Dense: triangles of 40 to
-// 120 units within +-300, many sectors full. Large: triangles with corners anywhere within +-4000,
-// each covering a good part of the map. Degenerate: needles and collinear triples within +-4000.
-// Covering: the worst case, each triangle three corners of a map reaching 10^6 units from its
-// centre (sector size 40000), so that every one covers half the map. Slivers: one to three units
-// wide, across the whole width of that map.
-std::unique_ptr<Document> GeneratedMap(Shape shape, int triangles) {
-    auto doc = std::make_unique<Document>();
-    std::mt19937 rng(static_cast<unsigned>(triangles * 7 + shape));
-    std::uniform_real_distribution<float> unit(0, 1), turn(0, 6.2831853f);
-    const float reach = shape == Dense ? 300.0f : shape >= Covering ? 999000.0f : 3950.0f;
-    const auto place = [&] { return (2 * unit(rng) - 1) * reach; };
-    for (int j = 1; j <= triangles; ++j) {
-        float c[6];
-        switch (shape) {
-            case Spread:
-            case Dense: {
-                float cx = place(), cy = place();
-                if (j == 1) cx = cy = -reach;
-                if (j == 2) cx = cy = reach;
-                const float r = shape == Dense ? 40 + 80 * unit(rng) : 10 + 140 * unit(rng);
-                const float a = turn(rng);
-                for (int k = 0; k < 3; ++k) {
-                    const float t = a + 2.0943951f * static_cast<float>(k) + 0.3f * unit(rng);
-                    c[2 * k] = cx + r * std::cos(t), c[2 * k + 1] = cy + r * std::sin(t);
-                }
-                break;
-            }
-            case Large:
-                for (float& v : c) v = place();
-                break;
-            case Degenerate: {
-                const float x = place(), y = place(), dx = 200 * unit(rng), dy = 200 * unit(rng);
-                const float f = j % 2 ? 0.5f : 1.7f;  // the third point on the line, or beyond
-                const float t[6] = {x, y, x + dx, y + dy, x + f * dx, y + f * dy};
-                std::copy(t, t + 6, c);
-                break;
-            }
-            case Covering: {
-                const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-                const int skip = j % 4;
-                int k = 0;
-                for (int q = 0; q < 4; ++q) {
-                    if (q == skip) continue;
-                    c[2 * k] = corners[q][0] * (reach - 5000 * unit(rng));
-                    c[2 * k + 1] = corners[q][1] * (reach - 5000 * unit(rng));
-                    ++k;
-                }
-                break;
-            }
-            case Slivers: {
-                const float w = 1 + 2 * unit(rng), y0 = place(), y1 = place();
-                const float t[6] = {-reach, y0, reach, y1, 0, (y0 + y1) / 2 + w};
-                std::copy(t, t + 6, c);
-                break;
-            }
-        }
-        auto& v = doc->Map.Vertices[static_cast<size_t>(j)];
-        for (int k = 0; k < 3; ++k)
-            v[static_cast<size_t>(k)] = FillVertex(0xFFFFFFFF, c[2 * k], c[2 * k + 1], 1, 1, 0, 0);
-    }
-    doc->Map.PolyCount = triangles;
-    return doc;
-}
 
 void BM_CompileFast(benchmark::State& state) {
     const Shape shape = static_cast<Shape>(state.range(0));

@@ -26,7 +26,6 @@ std::unique_ptr<Document> CompiledLargest() {
 
 MapCheckInputs Inputs(const Document& d) {
     MapCheckInputs in;
-    in.SectorTableCurrent = SectorTableCurrent(d);
     in.MissingImages.assign(static_cast<size_t>(d.SceneryCount()) + 1, 0);
     return in;
 }

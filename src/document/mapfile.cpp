@@ -226,12 +226,12 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                 return Refuse(where() + " lists " + std::to_string(count) +
                               " polygons; a sector holds at most 255");
             TSectorCell& cell = map.SectorGrid.Cell(i, j);
-            const uint8_t* src = in.Skip(count * sizeof(int16_t));
-            if (!src) return Refuse(Ends(where()));
+            const uint8_t* entries = in.Skip(count * sizeof(int16_t));
+            if (!entries) return Refuse(Ends(where()));
             // An empty cell is only read: those of a fresh document then stay on zero pages the
             // system has not had to hand out.
             if (count > 0 || cell.Count != 0) cell.Count = static_cast<uint8_t>(count);
-            if (CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount)))
+            if (CopyEntries(cell.Polys, entries, count, static_cast<int16_t>(polyCount)))
                 ReportCellEntries(problems, i, j, cell, polyCount);
         }
     }
@@ -306,6 +306,7 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
     FileReport r;
     r.Ok = true;
     r.Warnings = problems.Lines();
+    r.WarningKinds = problems.Kinds();
     r.Version = version;
     r.SectorHalfWidth = half;
     return r;
@@ -434,8 +435,10 @@ FileReport EncodeMapFile(const Document& doc, std::vector<uint8_t>& bytes, Docum
 
     out.Put(top);
     if (top > 0) out.Put(&map.Waypoints[1], static_cast<size_t>(top) * sizeof(TMapWaypoint));
-    if (map.Waypoints[MaxWaypoints].Active)
+    if (map.Waypoints[MaxWaypoints].Active) {
         r.Warnings.push_back("the waypoint in slot 5000 was not written: a map file holds 4999");
+        r.WarningKinds.push_back("slot5000");
+    }
 
     r.Ok = true;
     return r;

@@ -19,6 +19,9 @@ struct FileReport {
     bool Ok = false;
     std::string Error;  // names the file and what is wrong
     std::vector<std::string> Warnings;
+    // What each warning is about, the kind of Problems it was gathered under ("style",
+    // "trailing"); the same length as Warnings.
+    std::vector<std::string> WarningKinds;
     int32_t Version = 0;          // as the file says
     int32_t SectorHalfWidth = 0;  // N of the file's sector table
 };

@@ -198,6 +198,7 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
                                      " bytes follow the record; they are ignored");
     r.Ok = true;
     r.Warnings = problems.Lines();
+    r.WarningKinds = problems.Kinds();
     r.SectorHalfWidth = LegacySectorsNum;
     return r;
 }
@@ -216,6 +217,7 @@ FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost*
                              " scenery images of the old catalogue could not be loaded from "
                              "the scenery folder: " +
                              names);
+        r.WarningKinds.push_back("images");
     }
     if (host) host->LoadMapTexture(doc.TextureName);
     doc.MakeBackgroundOpaque();

@@ -4,11 +4,20 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <mutex>
 
 #include "document/geometry.h"
+#include "document/mapsettings.h"
+#include "document/polymapfile.h"
 #include "document/rounding.h"
 #include "document/safefile.h"
+#include "document/samplelattice.h"
+#include "document/sectorreach.h"
 
 namespace terramold {
 
@@ -32,18 +41,19 @@ std::vector<std::string> Problems::Lines() const {
     return lines;
 }
 
-namespace {
+std::vector<std::string> Problems::Kinds() const {
+    std::vector<std::string> kinds;
+    for (const auto& e : entries_) kinds.push_back(e.Kind);
+    return kinds;
+}
 
-constexpr int SampleSpacing = 5;  // the compile's sample step
-// An unlisted polygon wider than this many sample columns is not searched for a sample point:
-// only a damaged file holds such a thing, and the search would cost more than the whole check.
-constexpr int64_t MaxColumnsSearched = 20000;
+namespace {
 
 bool NearlyFull(int64_t count, int64_t capacity) {
     return count * 100 >= capacity * NearlyFullPercent;
 }
 
-// Problems of one severity each, so that the list comes out in order without a sort. Beyond
+// Problems of one severity each, so that the list comes out in order of severity. Beyond
 // MaxProblemsOfAKind of one kind only the count goes on: a damaged or machine-made map can hold
 // a hundred thousand of them, which no one reads and which would cost the list its speed.
 struct Collector {
@@ -59,9 +69,11 @@ struct Collector {
     MapProblem& Add(ProblemKind kind, ProblemSeverity severity, ProblemObject object,
                     int32_t number = 0, int32_t other = 0) {
         const auto k = static_cast<size_t>(kind);
-        Severities[k] = severity;
+        // A kind found in several severities is counted under its gravest.
+        if (Counts[k] == 0 || severity < Severities[k]) Severities[k] = severity;
         MapProblem& p =
             Counts[k]++ < MaxProblemsOfAKind ? ListOf(severity).emplace_back() : Discarded;
+        p = MapProblem{};
         p.Kind = kind;
         p.Severity = severity;
         p.Object = object;
@@ -69,6 +81,7 @@ struct Collector {
         p.Other = other;
         return p;
     }
+    void Take(const MapProblem& p) { Add(p.Kind, p.Severity, p.Object) = p; }
 };
 
 void Place(MapProblem& p, float x, float y) {
@@ -88,150 +101,339 @@ void PlaceAtPolygon(MapProblem& p, const PolygonVertices& v) {
     if (Finite(v)) Place(p, (v[0].X + v[1].X + v[2].X) / 3.0f, (v[0].Y + v[1].Y + v[2].Y) / 3.0f);
 }
 
-// The first sample point of the compile's lattice (multiples of 5 within +-half) strictly inside
-// the polygon, found column by column. False when there is none, or when the polygon is too wide
-// to search (`searched` is then false).
-bool FirstSamplePoint(const PolygonVertices& v, const PolygonNormals& n, int64_t half, int32_t& sx,
-                      int32_t& sy, bool& searched) {
-    searched = true;
-    double x0 = v[0].X, x1 = v[0].X, y0 = v[0].Y, y1 = v[0].Y;
-    for (const TMapVertex& p : v) {
-        x0 = std::min<double>(x0, p.X);
-        x1 = std::max<double>(x1, p.X);
-        y0 = std::min<double>(y0, p.Y);
-        y1 = std::max<double>(y1, p.Y);
+constexpr uint8_t DoesNotCollide = 3;  // the polygon type "Doesn't collide"
+
+// The edge (1..3) whose stored normal does not point into the polygon across that edge, 0 when
+// every one does. Compile Map computes the normals from corners that it moves after: they may
+// be off by the rounding of a move, which is allowed for, as is a stored z, which shortens them.
+int BadNormal(const PolygonVertices& v, const PolygonNormals& n) {
+    const double cross =
+        (static_cast<double>(v[1].X) - v[0].X) * (static_cast<double>(v[2].Y) - v[1].Y) -
+        (static_cast<double>(v[1].Y) - v[0].Y) * (static_cast<double>(v[2].X) - v[1].X);
+    const double turn = cross > 0 ? 1.0 : -1.0;
+    double far = 1;
+    for (const TMapVertex& p : v)
+        far = std::max({far, std::fabs(double{p.X}), std::fabs(double{p.Y})});
+    for (size_t k = 0; k < 3; ++k) {
+        const TMapVertex& a = v[k];
+        const TMapVertex& b = v[(k + 1) % 3];
+        const double ex = static_cast<double>(b.X) - a.X, ey = static_cast<double>(b.Y) - a.Y;
+        const double ix = -ey * turn, iy = ex * turn;  // into the polygon
+        const double nx = n[k].X, ny = n[k].Y;
+        const double along = nx * ix + ny * iy, across = nx * iy - ny * ix;
+        if (!(along > 0)) return static_cast<int>(k) + 1;
+        const double length = std::hypot(ex, ey);
+        // The angle allowed: a thousandth of a radian, and more where the edge is short against
+        // the coordinates, whose rounding then turns it further.
+        const double allowed = 1e-3 + 16.0 / 16777216.0 * far / length;
+        if (std::fabs(across) > allowed * along) return static_cast<int>(k) + 1;
     }
-    x0 = std::max<double>(x0, static_cast<double>(-half));
-    x1 = std::min<double>(x1, static_cast<double>(half));
-    y0 = std::max<double>(y0, static_cast<double>(-half));
-    y1 = std::min<double>(y1, static_cast<double>(half));
-    if (x0 > x1 || y0 > y1) return false;
-    const int64_t c0 = static_cast<int64_t>(std::ceil(x0 / SampleSpacing));
-    const int64_t c1 = static_cast<int64_t>(std::floor(x1 / SampleSpacing));
-    if (c1 - c0 + 1 > MaxColumnsSearched) {
-        searched = false;
-        return false;
-    }
-    for (int64_t c = c0; c <= c1; ++c) {
-        const double x = static_cast<double>(c * SampleSpacing);
-        // Where the vertical line through x crosses the triangle; one step of slack on each side
-        // so that single precision decides, as it does in the compile.
-        double lo = y1, hi = y0;
-        for (int k = 0; k < 3; ++k) {
-            const TMapVertex& a = v[static_cast<size_t>(k)];
-            const TMapVertex& b = v[static_cast<size_t>((k + 1) % 3)];
-            const double ax = a.X, bx = b.X;
-            if (x < std::min(ax, bx) || x > std::max(ax, bx)) continue;
-            if (ax == bx) {
-                lo = std::min<double>({lo, a.Y, b.Y});
-                hi = std::max<double>({hi, a.Y, b.Y});
-                continue;
-            }
-            const double y = a.Y + (x - ax) * (static_cast<double>(b.Y) - a.Y) / (bx - ax);
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-        }
-        if (lo > hi) continue;
-        lo = std::max(lo - SampleSpacing, y0 - SampleSpacing);
-        hi = std::min(hi + SampleSpacing, y1 + SampleSpacing);
-        const int64_t r0 = std::max<int64_t>(static_cast<int64_t>(std::ceil(lo / SampleSpacing)),
-                                             -half / SampleSpacing);
-        const int64_t r1 = std::min<int64_t>(static_cast<int64_t>(std::floor(hi / SampleSpacing)),
-                                             half / SampleSpacing);
-        for (int64_t r = r0; r <= r1; ++r) {
-            const auto px = static_cast<int32_t>(c * SampleSpacing);
-            const auto py = static_cast<int32_t>(r * SampleSpacing);
-            if (PointInPolygon(v, n, static_cast<float>(px), static_cast<float>(py))) {
-                sx = px;
-                sy = py;
-                return true;
-            }
-        }
-    }
-    return false;
+    return 0;
 }
 
-int32_t SectorOfSample(int32_t coordinate, int32_t n) {
-    return RoundToInt32(static_cast<float>(coordinate) / static_cast<float>(n));
-}
+// The first sector of a set of masks per sector column, and how many there are.
+struct SectorSet {
+    int32_t Count = 0;
+    int16_t FirstX = 0, FirstY = 0;
+    void Add(int sx, uint64_t rows) {
+        if (!rows) return;
+        if (Count == 0) {
+            FirstX = static_cast<int16_t>(sx);
+            FirstY = static_cast<int16_t>(std::countr_zero(rows) - SectorsNum);
+        }
+        Count += std::popcount(rows);
+    }
+};
 
-void CheckSectorTable(const Document& doc, int32_t polygons, const std::vector<uint8_t>& skip,
-                      Collector& out) {
+// What the sector table's checks found, kept for the table and polygons it was found for.
+struct TableJudgement {
+    std::vector<MapProblem> Problems;
+    bool NeedsCompile = false;
+};
+
+// Everything the table's checks read, hashed: the polygons judged, their corners, normals and
+// types, the sector size and the cells the map's format keeps.
+uint64_t TableFingerprint(const Document& doc, int32_t polygons) {
+    constexpr uint64_t Prime = 0x100000001b3ull;
+    uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&](uint64_t v) { h = (h ^ v) * Prime; };
     const TPolyMap& m = doc.Map;
-    const int32_t n = m.SectorsDivision;
-    if (n <= 0) {
-        MapProblem& p = out.Add(ProblemKind::SectorTableStale, ProblemSeverity::Error,
-                                ProblemObject::Map, 0, n);
-        p.Detail = 1;
-        return;
-    }
-    // Every number a cell can hold, as its 16 bits: the scan of the full table stays branch-free,
-    // and a number outside 1..PolyCount is looked for afterwards.
-    std::vector<uint8_t> listed(1u << 16);
-    for (int i = -SectorsNum; i <= SectorsNum; ++i) {
-        for (int j = -SectorsNum; j <= SectorsNum; ++j) {
-            const TSectorCell& cell = m.SectorGrid.Cell(i, j);
-            for (int e = 0; e < cell.Count; ++e) listed[static_cast<uint16_t>(cell.Polys[e])] = 1;
-            if (cell.Count >= MaxCellEntries) {
-                MapProblem& p = out.Add(ProblemKind::SectorFull, ProblemSeverity::Warning,
-                                        ProblemObject::Sector, 0, cell.Count);
-                p.CellX = static_cast<int16_t>(i);
-                p.CellY = static_cast<int16_t>(j);
-                Place(p, static_cast<float>(i) * n, static_cast<float>(j) * n);
-            }
-        }
-    }
-    bool stale = listed[0] != 0;
-    for (size_t k = static_cast<size_t>(std::max(m.PolyCount, 0)) + 1; k < listed.size() && !stale;
-         ++k)
-        stale = listed[k] != 0;
-    // One is enough: the table as a whole is out of date.
-    for (int i = -SectorsNum; i <= SectorsNum && stale; ++i) {
-        for (int j = -SectorsNum; j <= SectorsNum && stale; ++j) {
-            const TSectorCell& cell = m.SectorGrid.Cell(i, j);
-            for (int e = 0; e < cell.Count && stale; ++e) {
-                const int16_t poly = cell.Polys[e];
-                if (poly >= 1 && poly <= m.PolyCount) continue;
-                stale = false;
-                MapProblem& p = out.Add(ProblemKind::SectorTableStale, ProblemSeverity::Error,
-                                        ProblemObject::Sector, 0, poly);
-                p.CellX = static_cast<int16_t>(i);
-                p.CellY = static_cast<int16_t>(j);
-                Place(p, static_cast<float>(i) * n, static_cast<float>(j) * n);
-            }
-        }
-    }
-    const int64_t half = static_cast<int64_t>(SectorsNum) * n;
-    for (int k = 1; k <= polygons; ++k) {
+    mix(static_cast<uint32_t>(polygons));
+    mix(static_cast<uint32_t>(m.SectorsDivision));
+    mix(doc.LegacyMode ? 1 : 0);
+    for (int32_t k = 1; k <= polygons; ++k) {
         const auto i = static_cast<size_t>(k);
-        if (listed[i] || skip[i]) continue;
-        const PolygonVertices& v = m.Vertices[i];
-        MapProblem& p = out.Add(ProblemKind::PolygonInNoSector, ProblemSeverity::Error,
-                                ProblemObject::Polygon, k);
-        PlaceAtPolygon(p, v);
-        int32_t sx = 0, sy = 0;
-        bool searched = true;
-        bool outside = true;
-        for (const TMapVertex& c : v)
-            outside = outside && !(std::fabs(c.X) <= half && std::fabs(c.Y) <= half);
-        NoSectorCause cause = NoSectorCause::Stale;
-        if (outside) {
-            cause = NoSectorCause::Outside;
-        } else if (FirstSamplePoint(v, m.Normals[i], half, sx, sy, searched)) {
-            const int cx = SectorOfSample(sx, n), cy = SectorOfSample(sy, n);
-            if (TSectorGrid::Valid(cx, cy) && m.SectorGrid.Cell(cx, cy).Count >= MaxCellEntries) {
-                cause = NoSectorCause::Full;
-                p.CellX = static_cast<int16_t>(cx);
-                p.CellY = static_cast<int16_t>(cy);
-            }
-        } else if (searched) {
-            cause = NoSectorCause::Thin;
+        for (size_t c = 0; c < 3; ++c) {
+            uint64_t a, b;
+            std::memcpy(&a, &m.Vertices[i][c].X, sizeof a);  // X and Y
+            std::memcpy(&b, &m.Normals[i][c].X, sizeof b);
+            mix(a);
+            mix(b);
         }
-        p.Detail = static_cast<uint8_t>(cause);
+        mix(m.PolyTypes[i]);
     }
+    const int limit = doc.LegacyMode ? LegacySectorsNum : SectorsNum;
+    for (int i = -limit; i <= limit; ++i)
+        for (int j = -limit; j <= limit; ++j) {
+            const TSectorCell& cell = m.SectorGrid.Cell(i, j);
+            mix(cell.Count);
+            int e = 0;
+            for (; e + 4 <= cell.Count; e += 4) {
+                uint64_t w;
+                std::memcpy(&w, cell.Polys + e, sizeof w);
+                mix(w);
+            }
+            for (; e < cell.Count; ++e) mix(static_cast<uint16_t>(cell.Polys[e]));
+        }
+    return h;
 }
 
-// The half-width of the sector square the map has, or, while the table is not current, the one
+TableJudgement JudgeTableNow(const Document& doc, int32_t polygons) {
+    TableJudgement out;
+    const TPolyMap& m = doc.Map;
+    const auto add = [&](ProblemKind kind, ProblemSeverity severity, ProblemObject object,
+                         int32_t number = 0, int32_t other = 0) -> MapProblem& {
+        MapProblem& p = out.Problems.emplace_back();
+        p.Kind = kind;
+        p.Severity = severity;
+        p.Object = object;
+        p.Number = number;
+        p.Other = other;
+        return p;
+    };
+
+    // Polygons that are no triangle at all; the table's checks pass over them. 1: degenerate, 2:
+    // normals that do not fit.
+    std::vector<uint8_t> skip(static_cast<size_t>(polygons) + 1);
+    for (int32_t k = 1; k <= polygons; ++k) {
+        const PolygonVertices& v = m.Vertices[static_cast<size_t>(k)];
+        const bool finite = Finite(v);
+        if (finite && PolygonCross(v) != 0.0f) continue;
+        skip[static_cast<size_t>(k)] = 1;
+        MapProblem& p =
+            add(ProblemKind::DegeneratePolygon, ProblemSeverity::Error, ProblemObject::Polygon, k);
+        p.Detail = finite ? 0 : 1;
+        PlaceAtPolygon(p, v);
+    }
+    if (polygons == 0) return out;
+
+    const int32_t n = m.SectorsDivision;
+    if (n <= 0 || n > MaxSectorsDivision) {
+        add(ProblemKind::SectorSizeInvalid, ProblemSeverity::Error, ProblemObject::Map, 0, n)
+            .Detail = n <= 0 ? 0 : 1;
+        out.NeedsCompile = true;
+        return out;
+    }
+
+    // The normals the game tests with, where they fit the corners.
+    std::vector<PolygonVertices> vertices(static_cast<size_t>(polygons) + 1);
+    std::vector<PolygonNormals> normals(static_cast<size_t>(polygons) + 1);
+    for (int32_t k = 1; k <= polygons; ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (skip[i]) continue;
+        vertices[i] = m.Vertices[i];
+        normals[i] = m.Normals[i];
+        if (const int edge = BadNormal(vertices[i], normals[i])) {
+            skip[i] = 2;
+            const bool collides = m.PolyTypes[i] != DoesNotCollide;
+            MapProblem& p = add(ProblemKind::PolygonBadNormals,
+                                collides ? ProblemSeverity::Error : ProblemSeverity::Note,
+                                ProblemObject::Polygon, k);
+            p.Detail = static_cast<uint8_t>(edge);
+            PlaceAtPolygon(p, vertices[i]);
+            out.NeedsCompile = true;
+        }
+    }
+    const SectorReach reach = FindSectorReach(vertices, normals, polygons, n, skip);
+
+    // What the table lists, as the map's format keeps it.
+    const int limit = doc.LegacyMode ? LegacySectorsNum : SectorsNum;
+    const int capacity = doc.LegacyMode ? LegacyCellEntries : MaxCellEntries;
+    const uint64_t kept = doc.LegacyMode ? ((uint64_t{1} << (2 * LegacySectorsNum + 1)) - 1)
+                                               << (SectorsNum - LegacySectorsNum)
+                                         : (uint64_t{1} << SectorGridSide) - 1;
+    std::vector<uint64_t> listed((static_cast<size_t>(polygons) + 1) * SectorGridSide);
+    std::array<uint64_t, SectorGridSide> full{};
+    std::vector<int32_t> lastCell(static_cast<size_t>(polygons) + 1, -1);
+    const auto atCell = [&](MapProblem& p, int i, int j) {
+        p.CellX = static_cast<int16_t>(i);
+        p.CellY = static_cast<int16_t>(j);
+        Place(p, static_cast<float>(i) * static_cast<float>(n),
+              static_cast<float>(j) * static_cast<float>(n));
+    };
+    for (int i = -limit; i <= limit; ++i) {
+        for (int j = -limit; j <= limit; ++j) {
+            const TSectorCell& cell = m.SectorGrid.Cell(i, j);
+            const int count = std::min<int>(cell.Count, capacity);
+            const int32_t index = (i + SectorsNum) * SectorGridSide + j + SectorsNum;
+            if (count >= capacity)
+                full[static_cast<size_t>(i + SectorsNum)] |= uint64_t{1} << (j + SectorsNum);
+            bool strange = false, twice = false;
+            for (int e = 0; e < count; ++e) {
+                const int16_t poly = cell.Polys[e];
+                if (poly < 1 || poly > polygons) {
+                    if (!strange) {
+                        strange = true;
+                        atCell(add(ProblemKind::SectorListsNoPolygon, ProblemSeverity::Error,
+                                   ProblemObject::Sector, 0, poly),
+                               i, j);
+                    }
+                    continue;
+                }
+                const auto ps = static_cast<size_t>(poly);
+                if (lastCell[ps] == index) {
+                    if (!twice) {
+                        twice = true;
+                        atCell(add(ProblemKind::SectorListsTwice, ProblemSeverity::Error,
+                                   ProblemObject::Sector, 0, poly),
+                               i, j);
+                    }
+                    continue;
+                }
+                lastCell[ps] = index;
+                listed[ps * SectorGridSide + static_cast<size_t>(i + SectorsNum)] |=
+                    uint64_t{1} << (j + SectorsNum);
+            }
+            out.NeedsCompile = out.NeedsCompile || strange || twice;
+        }
+    }
+
+    const double half = static_cast<double>(SectorsNum) * n;
+    int32_t outerReach = 0;  // polygons reaching sectors the old format lacks
+    for (int32_t k = 1; k <= polygons; ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (skip[i]) continue;
+        const PolygonVertices& v = vertices[i];
+        SectorSet stale, absent, leftOut;
+        bool reaches = false, isListed = false, outer = false;
+        for (int s = 0; s < SectorGridSide; ++s) {
+            const uint64_t all = reach.Rows[i * SectorGridSide + static_cast<size_t>(s)];
+            const bool keptColumn = s >= SectorsNum - limit && s <= SectorsNum + limit;
+            const uint64_t r = keptColumn ? all & kept : 0;
+            outer = outer || r != all;
+            const uint64_t l = listed[i * SectorGridSide + static_cast<size_t>(s)];
+            reaches = reaches || r != 0;
+            isListed = isListed || l != 0;
+            const uint64_t missing = r & ~l;
+            stale.Add(s - SectorsNum, missing & ~full[static_cast<size_t>(s)]);
+            leftOut.Add(s - SectorsNum, missing & full[static_cast<size_t>(s)]);
+            absent.Add(s - SectorsNum, l & ~r);
+        }
+        outerReach += outer;
+        bool wholly = true, partly = false;
+        for (const TMapVertex& c : v) {
+            const bool in = std::fabs(c.X) <= half && std::fabs(c.Y) <= half;
+            wholly = wholly && !in;
+            partly = partly || !in;
+        }
+        const bool collides = m.PolyTypes[i] != DoesNotCollide;
+        // A polygon nothing collides with matters to the table only as far as the table differs
+        // from what a compile builds.
+        const ProblemSeverity grave = collides ? ProblemSeverity::Error : ProblemSeverity::Note;
+        const auto polygon = [&](ProblemKind kind, ProblemSeverity severity,
+                                 const SectorSet& where) -> MapProblem& {
+            MapProblem& p = add(kind, severity, ProblemObject::Polygon, k);
+            p.Count = where.Count;
+            p.CellX = where.FirstX;
+            p.CellY = where.FirstY;
+            PlaceAtPolygon(p, v);
+            return p;
+        };
+        if (!reaches && wholly) {
+            polygon(ProblemKind::PolygonInNoSector, grave, {}).Detail =
+                static_cast<uint8_t>(NoSectorCause::Outside);
+            out.NeedsCompile = true;
+            continue;
+        }
+        if (stale.Count > 0) {
+            if (isListed) {
+                polygon(ProblemKind::PolygonMissingFromSectors, grave, stale);
+            } else {
+                polygon(ProblemKind::PolygonInNoSector, grave, stale).Detail =
+                    static_cast<uint8_t>(NoSectorCause::Stale);
+            }
+            out.NeedsCompile = true;
+        } else if (absent.Count > 0) {
+            polygon(ProblemKind::PolygonListedWhereAbsent,
+                    collides ? ProblemSeverity::Warning : ProblemSeverity::Note, absent);
+            out.NeedsCompile = true;
+        } else if (!reaches && !isListed && outer) {
+            // It reaches only sectors the old format does not keep: the note below says so.
+        } else if (!reaches && !isListed) {
+            if (collides) {
+                // Narrower than the grid, or wide enough but set so that the grid's points near
+                // it lie on its edges (a 10 x 10 triangle with its corners on the grid).
+                const double area = std::fabs(static_cast<double>(PolygonCross(v))) / 2;
+                double longest = 0;
+                for (size_t c = 0; c < 3; ++c)
+                    longest = std::max(longest,
+                                       std::hypot(static_cast<double>(v[(c + 1) % 3].X) - v[c].X,
+                                                  static_cast<double>(v[(c + 1) % 3].Y) - v[c].Y));
+                const bool thin = 2 * area / longest < SampleStep;
+                polygon(ProblemKind::PolygonInNoSector, ProblemSeverity::Error, {}).Detail =
+                    static_cast<uint8_t>(thin ? NoSectorCause::Thin : NoSectorCause::Small);
+            }
+        } else if (leftOut.Count > 0 && collides) {
+            if (isListed) {
+                polygon(ProblemKind::PolygonLeftOut, ProblemSeverity::Warning, leftOut).Other =
+                    capacity;
+            } else {
+                MapProblem& p =
+                    polygon(ProblemKind::PolygonInNoSector, ProblemSeverity::Error, leftOut);
+                p.Detail = static_cast<uint8_t>(NoSectorCause::Full);
+                p.Other = capacity;
+            }
+        }
+        if (partly && !wholly && stale.Count == 0 && absent.Count == 0) {
+            polygon(ProblemKind::PolygonPartlyOutside,
+                    collides ? ProblemSeverity::Warning : ProblemSeverity::Note, {})
+                .Other = static_cast<int32_t>(std::min(half, 2e9));
+            out.NeedsCompile = true;
+        }
+    }
+    if (outerReach > 0)
+        add(ProblemKind::OldFormatOuterSectors, ProblemSeverity::Note, ProblemObject::Map).Count =
+            outerReach;
+    return out;
+}
+
+// The judgements of the last few tables: the window asks after every change, and most changes
+// leave the polygons and the table as they were.
+class JudgementCache {
+  public:
+    TableJudgement Judge(const Document& doc, int32_t polygons) {
+        const uint64_t key = TableFingerprint(doc, polygons);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (auto it = entries_.begin(); it != entries_.end(); ++it)
+                if (it->first == key) {
+                    entries_.splice(entries_.begin(), entries_, it);
+                    return it->second;
+                }
+        }
+        TableJudgement j = JudgeTableNow(doc, polygons);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        entries_.emplace_front(key, j);
+        if (entries_.size() > 4) entries_.pop_back();
+        return j;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::list<std::pair<uint64_t, TableJudgement>> entries_;
+};
+
+TableJudgement JudgeTable(const Document& doc, int32_t polygons) {
+    static JudgementCache cache;
+    return cache.Judge(doc, polygons);
+}
+
+int32_t PolygonsJudged(const Document& doc, int32_t polygonBeingDrawn) {
+    const int32_t stored = std::clamp(doc.Map.PolyCount, 0, MaxPolygons);
+    return polygonBeingDrawn > 0 && polygonBeingDrawn == stored ? stored - 1 : stored;
+}
+
+// The half-width of the sector square the map has, or, while the table wants a compile, the one
 // the next compile would give it, with the move that compile would make.
 struct MapSquare {
     bool Known = false;
@@ -301,15 +503,27 @@ void CheckScenery(const Document& doc, const MapCheckInputs& in, Collector& out)
     std::vector<int32_t> firstProp(static_cast<size_t>(count) + 1);
     for (int s = 1; s <= MaxProps; ++s) {
         const TMapProp& p = doc.Props[s];
-        if (!p.Active || p.Style < 1 || p.Style > count) continue;
-        if (uses[p.Style]++ == 0) firstProp[p.Style] = s;
+        if (!p.Active) continue;
+        if (p.Style < 1 || p.Style > count) {
+            MapProblem& bad = out.Add(ProblemKind::PropBadScenery, ProblemSeverity::Warning,
+                                      ProblemObject::Prop, s, p.Style);
+            bad.Count = count;
+            Place(bad, p.X, p.Y);
+        } else if (uses[p.Style]++ == 0) {
+            firstProp[p.Style] = s;
+        }
+        if (p.Level >= PropLevelCount)
+            Place(out.Add(ProblemKind::PropBadLevel, ProblemSeverity::Warning, ProblemObject::Prop,
+                          s, p.Level),
+                  p.X, p.Y);
     }
     for (int e = 1; e <= count; ++e) {
         const auto i = static_cast<size_t>(e);
         const std::string& name = doc.Scenery.Names[i];
         if (uses[i] > 0 && i < in.MissingImages.size() && in.MissingImages[i]) {
             MapProblem& p = out.Add(ProblemKind::SceneryImageMissing, ProblemSeverity::Error,
-                                    ProblemObject::SceneryEntry, e, uses[i]);
+                                    ProblemObject::SceneryEntry, e);
+            p.Count = uses[i];
             p.Text = name;
             const TMapProp& first = doc.Props[firstProp[i]];
             Place(p, first.X, first.Y);
@@ -326,11 +540,42 @@ void CheckScenery(const Document& doc, const MapCheckInputs& in, Collector& out)
             out.Add(ProblemKind::SceneryImagesUnchecked, ProblemSeverity::Note, ProblemObject::Map);
         p.Text = in.SceneryFolder;
     }
+    // An old polymap file has no list of its own: its fixed catalogue cannot lose an entry.
+    if (doc.LegacyMode) return;
     for (int e = 1; e <= count; ++e) {
         if (uses[static_cast<size_t>(e)] > 0) continue;
         MapProblem& p = out.Add(ProblemKind::SceneryUnused, ProblemSeverity::Note,
                                 ProblemObject::SceneryEntry, e);
         p.Text = doc.Scenery.Names[static_cast<size_t>(e)];
+    }
+}
+
+void CheckSettings(const Document& doc, int32_t polygons, Collector& out) {
+    const MapSettings& s = doc.Settings;
+    const auto unlisted = [&](MapSetting which, int32_t value) {
+        out.Add(ProblemKind::SettingUnlisted, ProblemSeverity::Warning, ProblemObject::Map, 0,
+                value)
+            .Detail = static_cast<uint8_t>(which);
+    };
+    // An old polymap file holds none of these: its map keeps the panel's.
+    if (!doc.LegacyMode) {
+        if (!JetBarShows(s.JetAmount)) unlisted(MapSetting::JetAmount, s.JetAmount);
+        if (s.Weather >= WeatherItemCount) unlisted(MapSetting::Weather, s.Weather);
+        if (s.Steps >= StepItemCount) unlisted(MapSetting::Steps, s.Steps);
+    }
+    for (int32_t k = 1; k <= polygons; ++k) {
+        const uint8_t type = doc.Map.PolyTypes[static_cast<size_t>(k)];
+        if (type < PolygonTypeCount) continue;
+        PlaceAtPolygon(out.Add(ProblemKind::PolygonBadType, ProblemSeverity::Warning,
+                               ProblemObject::Polygon, k, type),
+                       doc.Map.Vertices[static_cast<size_t>(k)]);
+    }
+    for (int slot = 1; slot <= MaxSpawns; ++slot) {
+        const TMapSpawnPoint& p = doc.Spawns[slot];
+        if (!p.Active || (p.Team >= 0 && p.Team < SpawnTypeCount)) continue;
+        Place(out.Add(ProblemKind::SpawnBadType, ProblemSeverity::Warning, ProblemObject::Spawn,
+                      slot, p.Team),
+              static_cast<float>(p.X), static_cast<float>(p.Y));
     }
 }
 
@@ -446,36 +691,17 @@ void CheckCapacities(const Document& doc, int32_t polygons, Collector& out) {
 
 std::vector<MapProblem> CheckMap(const Document& doc, const MapCheckInputs& in) {
     Collector out;
-    const TPolyMap& m = doc.Map;
-    const int32_t stored = std::clamp(m.PolyCount, 0, MaxPolygons);
-    const int32_t polygons =
-        in.PolygonBeingDrawn > 0 && in.PolygonBeingDrawn == stored ? stored - 1 : stored;
+    const int32_t polygons = PolygonsJudged(doc, in.PolygonBeingDrawn);
 
-    // Polygons that are no triangle at all; the table's checks pass over them.
-    std::vector<uint8_t> degenerate(static_cast<size_t>(stored) + 1);
-    for (int k = 1; k <= polygons; ++k) {
-        const PolygonVertices& v = m.Vertices[static_cast<size_t>(k)];
-        const bool finite = Finite(v);
-        if (finite && PolygonCross(v) != 0.0f) continue;
-        degenerate[static_cast<size_t>(k)] = 1;
-        MapProblem& p = out.Add(ProblemKind::DegeneratePolygon, ProblemSeverity::Error,
-                                ProblemObject::Polygon, k);
-        p.Detail = finite ? 0 : 1;
-        PlaceAtPolygon(p, v);
-    }
-
-    if (polygons == 0) {
-        out.Add(ProblemKind::NoPolygons, ProblemSeverity::Note, ProblemObject::Map);
-    } else if (!in.SectorTableCurrent) {
-        out.Add(ProblemKind::NotCompiled, ProblemSeverity::Error, ProblemObject::Map);
-    } else {
-        CheckSectorTable(doc, polygons, degenerate, out);
-    }
-    CheckOutside(doc, SquareOf(doc, polygons, in.SectorTableCurrent), out);
+    const TableJudgement table = JudgeTable(doc, polygons);
+    for (const MapProblem& p : table.Problems) out.Take(p);
+    if (polygons == 0) out.Add(ProblemKind::NoPolygons, ProblemSeverity::Note, ProblemObject::Map);
+    CheckOutside(doc, SquareOf(doc, polygons, !table.NeedsCompile), out);
     CheckScenery(doc, in, out);
     CheckWaypoints(doc, out);
+    CheckSettings(doc, polygons, out);
 
-    if (doc.Settings.MapName.size() > static_cast<size_t>(MapNameCapacity))
+    if (doc.Settings.MapName.size() > static_cast<size_t>(MapNameCapacity) && !doc.LegacyMode)
         out.Add(ProblemKind::NameTooLong, ProblemSeverity::Warning, ProblemObject::Map, 0,
                 static_cast<int32_t>(doc.Settings.MapName.size()));
     if (doc.TextureName.size() > static_cast<size_t>(TextureNameCapacity))
@@ -504,22 +730,43 @@ std::vector<MapProblem> CheckMap(const Document& doc, const MapCheckInputs& in) 
 
     std::vector<MapProblem> all;
     all.reserve(out.Errors.size() + out.Warnings.size() + out.Notes.size());
-    all.insert(all.end(), std::make_move_iterator(out.Errors.begin()),
-               std::make_move_iterator(out.Errors.end()));
-    all.insert(all.end(), std::make_move_iterator(out.Warnings.begin()),
-               std::make_move_iterator(out.Warnings.end()));
-    all.insert(all.end(), std::make_move_iterator(out.Notes.begin()),
-               std::make_move_iterator(out.Notes.end()));
+    for (auto* list : {&out.Errors, &out.Warnings, &out.Notes}) {
+        // By kind, the count of the rest last; within a kind in the order found, by object.
+        std::stable_sort(list->begin(), list->end(),
+                         [](const MapProblem& a, const MapProblem& b) { return a.Kind < b.Kind; });
+        all.insert(all.end(), std::make_move_iterator(list->begin()),
+                   std::make_move_iterator(list->end()));
+    }
     return all;
 }
 
-std::vector<MapProblem> ReadWarningProblems(const std::vector<std::string>& warnings) {
+bool SectorTableNeedsCompile(const Document& doc, int32_t polygonBeingDrawn) {
+    const int32_t polygons = PolygonsJudged(doc, polygonBeingDrawn);
+    return polygons > 0 && JudgeTable(doc, polygons).NeedsCompile;
+}
+
+namespace {
+
+// Reader warnings about what the map still holds once read: its own checks report those.
+bool CheckedInTheMap(const std::string& kind) {
+    static const char* const kinds[] = {"division", "cell",    "connnum", "connection",
+                                        "style",    "level",   "team",    "polytype",
+                                        "jet",      "weather", "steps",   "images"};
+    return std::any_of(std::begin(kinds), std::end(kinds),
+                       [&](const char* k) { return kind == k; });
+}
+
+}  // namespace
+
+std::vector<MapProblem> ReadWarningProblems(const std::vector<std::string>& warnings,
+                                            const std::vector<std::string>& kinds) {
     std::vector<MapProblem> out;
-    for (const std::string& w : warnings) {
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        if (i < kinds.size() && CheckedInTheMap(kinds[i])) continue;
         MapProblem& p = out.emplace_back();
         p.Kind = ProblemKind::ReadWarning;
         p.Severity = ProblemSeverity::Warning;
-        p.Text = w;
+        p.Text = warnings[i];
     }
     return out;
 }
@@ -530,30 +777,55 @@ std::string N(int64_t v) {
     return std::to_string(v);
 }
 
+// A coordinate as the author reads it: whole, or to a tenth.
+std::string Coordinate(float v) {
+    char buf[48];
+    if (v == std::round(v) && std::fabs(v) < 1e15f)
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v) + 0.0);
+    else
+        std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+    return buf;
+}
+
+std::string Sector(int x, int y) {
+    return "sector (" + N(x) + ", " + N(y) + ")";
+}
+
 std::string Sector(const MapProblem& p) {
-    return "sector (" + N(p.CellX) + ", " + N(p.CellY) + ")";
+    return Sector(p.CellX, p.CellY);
 }
 
 std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
+std::string Plural(int64_t n, const char* one, const char* many) {
+    return N(n) + " " + (n == 1 ? one : many);
+}
+
+// "sector (3, 4)" or "sector (3, 4) and 6 more".
+std::string Sectors(const MapProblem& p) {
+    return Sector(p) + (p.Count > 1 ? " and " + N(p.Count - 1) + " more" : "");
+}
+
 std::string ObjectName(const MapProblem& p) {
+    const std::string at =
+        p.HasPlace ? " at (" + Coordinate(p.X) + ", " + Coordinate(p.Y) + ")" : "";
     switch (p.Object) {
         case ProblemObject::Polygon:
-            return "Polygon " + N(p.Number);
+            return "Polygon " + N(p.Number) + at;
         case ProblemObject::Sector:
             return "Sector (" + N(p.CellX) + ", " + N(p.CellY) + ")";
         case ProblemObject::SceneryEntry:
             return "Scenery " + Quoted(p.Text) + " (entry " + N(p.Number) + " of the list)";
         case ProblemObject::Prop:
-            return "Placed scenery " + N(p.Number);
+            return "Placed scenery " + N(p.Number) + at;
         case ProblemObject::Spawn:
-            return "Spawn point " + N(p.Number);
+            return "Spawn point " + N(p.Number) + at;
         case ProblemObject::Collider:
-            return "Collider " + N(p.Number);
+            return "Collider " + N(p.Number) + at;
         case ProblemObject::Waypoint:
-            return "Waypoint " + N(p.Number);
+            return "Waypoint " + N(p.Number) + at;
         case ProblemObject::Texture:
             return "The texture name " + Quoted(p.Text);
         case ProblemObject::Map:
@@ -587,23 +859,54 @@ std::string CapacityText(const MapProblem& p) {
     return count;
 }
 
+std::string SettingText(const MapProblem& p) {
+    switch (static_cast<MapSetting>(p.Detail)) {
+        case MapSetting::JetAmount:
+            return "The jet fuel amount " + N(p.Other) +
+                   " is none the jet bar can show; the map keeps it as it is.";
+        case MapSetting::Weather:
+            return "The weather number " + N(p.Other) + " names no weather.";
+        case MapSetting::Steps:
+            break;
+    }
+    return "The step sound number " + N(p.Other) + " names no step sound.";
+}
+
 // What the problems of a kind are about, for the line that counts those not listed.
 std::string KindNoun(ProblemKind kind) {
     switch (kind) {
         case ProblemKind::ReadWarning:
             return "problems reading the file";
-        case ProblemKind::SectorTableStale:
-            return "sectors out of date";
+        case ProblemKind::SectorListsNoPolygon:
+            return "sectors listing polygons the map lacks";
+        case ProblemKind::SectorListsTwice:
+            return "sectors listing a polygon twice";
         case ProblemKind::PolygonInNoSector:
             return "polygons in no sector";
-        case ProblemKind::SectorFull:
-            return "full sectors";
+        case ProblemKind::PolygonMissingFromSectors:
+            return "polygons missing from sectors they reach";
+        case ProblemKind::PolygonListedWhereAbsent:
+            return "polygons listed in sectors they do not reach";
+        case ProblemKind::PolygonLeftOut:
+            return "polygons left out of full sectors";
+        case ProblemKind::PolygonPartlyOutside:
+            return "polygons reaching beyond the sector table";
+        case ProblemKind::PolygonBadNormals:
+            return "polygons whose normals do not fit their corners";
         case ProblemKind::DegeneratePolygon:
             return "polygons with no area";
+        case ProblemKind::PolygonBadType:
+            return "polygons of no known type";
         case ProblemKind::SceneryImageMissing:
             return "scenery entries without an image";
         case ProblemKind::SceneryUnused:
             return "scenery entries no placed scenery uses";
+        case ProblemKind::PropBadScenery:
+            return "placed sceneries using no entry of the list";
+        case ProblemKind::PropBadLevel:
+            return "placed sceneries on no level";
+        case ProblemKind::SpawnBadType:
+            return "spawn points of no known type";
         case ProblemKind::WaypointBadCount:
             return "waypoints with an impossible number of connections";
         case ProblemKind::WaypointBrokenLink:
@@ -622,6 +925,29 @@ std::string KindNoun(ProblemKind kind) {
     return "problems of this kind";
 }
 
+std::string NoSectorText(const MapProblem& p, const std::string& who) {
+    const std::string lead = who + " is in no sector, so nothing collides with it in the game: ";
+    switch (static_cast<NoSectorCause>(p.Detail)) {
+        case NoSectorCause::Thin:
+            return lead +
+                   "it is too thin for any point of the compile's 5-unit grid to lie inside it. "
+                   "Make it wider.";
+        case NoSectorCause::Small:
+            return lead +
+                   "no point of the compile's 5-unit grid lies inside it; those near it lie on "
+                   "its edges, which count as outside. Make it larger or move it off the grid.";
+        case NoSectorCause::Full:
+            return lead + "it was left out of " + Sectors(p) + ", which already held the " +
+                   N(p.Other) + " polygons a sector holds. Use fewer, larger polygons there.";
+        case NoSectorCause::Outside:
+            return lead + "it lies outside the sector table. Compile Map.";
+        case NoSectorCause::Stale:
+            break;
+    }
+    return lead + "the sector table is older than the polygon, which reaches " + Sectors(p) +
+           ". Compile Map.";
+}
+
 }  // namespace
 
 std::string DescribeProblem(const MapProblem& p) {
@@ -629,53 +955,69 @@ std::string DescribeProblem(const MapProblem& p) {
     switch (p.Kind) {
         case ProblemKind::ReadWarning:
             return p.Text;
-        case ProblemKind::NotCompiled:
-            return "The map has changed since it was last compiled: the game finds the polygons "
-                   "through the sector table, which is out of date. Compile Map.";
-        case ProblemKind::SectorTableStale:
+        case ProblemKind::SectorSizeInvalid:
             if (p.Detail == 1)
-                return "The sector size is " + N(p.Other) +
-                       ", so the game finds no polygon at all. Compile Map.";
+                return "The sector size is " + N(p.Other) + ", larger than Compile Map makes (" +
+                       N(MaxSectorsDivision) + "). Compile Map.";
+            return "The sector size is " + N(p.Other) +
+                   ", so the game finds no polygon at all. Compile Map.";
+        case ProblemKind::SectorListsNoPolygon:
             return "The sector table is out of date: " + Sector(p) + " lists polygon " +
                    N(p.Other) + ", which the map does not have. Compile Map.";
+        case ProblemKind::SectorListsTwice:
+            return "The sector table is not as Compile Map builds it: " + Sector(p) +
+                   " lists polygon " + N(p.Other) + " more than once. Compile Map.";
         case ProblemKind::PolygonInNoSector:
-            switch (static_cast<NoSectorCause>(p.Detail)) {
-                case NoSectorCause::Thin:
-                    return who +
-                           " is in no sector, so nothing collides with it in the game: it is "
-                           "too thin for any point of the compile's 5-unit grid to lie inside "
-                           "it. Make it wider.";
-                case NoSectorCause::Full:
-                    return who + " is in no sector, so nothing collides with it in the game: " +
-                           Sector(p) + " was already full.";
-                case NoSectorCause::Outside:
-                    return who +
-                           " is in no sector, so nothing collides with it in the game: it lies "
-                           "outside the sector table. Compile Map.";
-                case NoSectorCause::Stale:
-                    break;
-            }
-            return who +
-                   " is in no sector, so nothing collides with it in the game: the sector table "
-                   "is older than the polygon. Compile Map.";
-        case ProblemKind::SectorFull:
-            return who +
-                   " is full: it lists the 255 polygons a sector holds, and polygons "
-                   "beyond those may not collide there. Use fewer, larger polygons there.";
+            return NoSectorText(p, who);
+        case ProblemKind::PolygonMissingFromSectors:
+            return who + " is missing from " + Sectors(p) +
+                   ", which it reaches: nothing collides with it there, as the sector table is "
+                   "older than the polygon. Compile Map.";
+        case ProblemKind::PolygonListedWhereAbsent:
+            return who + " is listed in " + Sectors(p) +
+                   ", which it does not reach: the sector table is older than the polygon. "
+                   "Compile Map.";
+        case ProblemKind::PolygonLeftOut:
+            return who + " was left out of " + Sectors(p) + ", which already held the " +
+                   N(p.Other) +
+                   " polygons a sector holds: nothing collides with it there. Use fewer, larger "
+                   "polygons there.";
+        case ProblemKind::PolygonPartlyOutside:
+            return who + " reaches beyond the sector table, which ends " + N(p.Other) +
+                   " units from the map's centre: nothing collides with the part beyond. "
+                   "Compile Map.";
+        case ProblemKind::PolygonBadNormals:
+            return who + " has an edge normal (" + N(p.Detail) +
+                   " of 3) that does not point into it, so the game's collisions with it go "
+                   "wrong. Compile Map.";
         case ProblemKind::DegeneratePolygon:
             if (p.Detail == 1) return who + " has a corner at no real position. Delete it.";
             return who + " has no area (its corners lie on one line). Delete it.";
+        case ProblemKind::PolygonBadType:
+            return who + " has type " + N(p.Other) + ", which names no polygon type.";
+        case ProblemKind::OldFormatOuterSectors:
+            return Plural(p.Count, "polygon reaches", "polygons reach") +
+                   " sectors beyond the middle 31 x 31 that an old polymap file keeps: in that "
+                   "format nothing collides with them there.";
         case ProblemKind::SceneryImageMissing:
             return who +
-                   " has no image: no readable file of that name is in the scenery "
-                   "folder, so " +
-                   (p.Other == 1 ? std::string("the placed scenery that uses it does")
-                                 : "the " + N(p.Other) + " placed sceneries that use it do") +
+                   " has no image: no readable picture of that name is in the scenery folder "
+                   "(names are matched as on Windows, where the game runs: without regard to "
+                   "case, trailing spaces and dots left out), so " +
+                   (p.Count == 1 ? std::string("the placed scenery that uses it does")
+                                 : "the " + N(p.Count) + " placed sceneries that use it do") +
                    " not show in the game.";
         case ProblemKind::SceneryUnused:
             return who + " is used by no placed scenery. Clean removes it.";
         case ProblemKind::SceneryImagesUnchecked:
             return "Scenery images were not checked: there is no scenery folder " + p.Text + ".";
+        case ProblemKind::PropBadScenery:
+            return who + " uses scenery " + N(p.Other) + " of a list of " + N(p.Count) +
+                   ", which is no entry: it does not show in the game.";
+        case ProblemKind::PropBadLevel:
+            return who + " is on level " + N(p.Other) + ", which names no drawing level.";
+        case ProblemKind::SpawnBadType:
+            return who + " has type " + N(p.Other) + ", which names no spawn type.";
         case ProblemKind::WaypointBadCount:
             return who + " says it has " + N(p.Other) +
                    " connections (a waypoint holds 20), so bots follow none of them. Remove "
@@ -709,12 +1051,14 @@ std::string DescribeProblem(const MapProblem& p) {
             return CapacityText(p);
         case ProblemKind::NoPolygons:
             return "The map has no polygons: there is no ground to stand on.";
-        case ProblemKind::MoreOfAKind:
-            return "And " + N(p.Other) + " more " + KindNoun(static_cast<ProblemKind>(p.Detail)) +
-                   ", not listed one by one.";
         case ProblemKind::NoPlayerSpawn:
             return "The map has no spawn point for players: add a \"Player - Default\" or a team "
                    "spawn point.";
+        case ProblemKind::SettingUnlisted:
+            return SettingText(p);
+        case ProblemKind::MoreOfAKind:
+            return "And " + N(p.Other) + " more " + KindNoun(static_cast<ProblemKind>(p.Detail)) +
+                   ", not listed one by one.";
     }
     return who;
 }
@@ -726,7 +1070,6 @@ std::string ProblemLine(const MapProblem& p) {
 MapCheckInputs CheckInputsFor(const Document& doc, const std::filesystem::path& sceneryFolder,
                               const std::function<bool(const std::string&)>& imageMissing) {
     MapCheckInputs in;
-    in.SectorTableCurrent = SectorTableCurrent(doc);
     std::error_code ec;
     if (!std::filesystem::is_directory(sceneryFolder, ec)) {
         in.SceneryFolder = PathToUtf8(sceneryFolder);
@@ -752,9 +1095,71 @@ const char* SeverityWord(ProblemSeverity s) {
     return "note";
 }
 
+const char* ProblemKindName(ProblemKind k) {
+    static const char* const names[] = {
+        "read-warning",
+        "sector-size",
+        "sector-lists-missing-polygon",
+        "sector-lists-polygon-twice",
+        "polygon-in-no-sector",
+        "polygon-missing-from-sectors",
+        "polygon-listed-where-absent",
+        "polygon-left-out",
+        "polygon-partly-outside",
+        "polygon-bad-normals",
+        "polygon-no-area",
+        "polygon-bad-type",
+        "old-format-outer-sectors",
+        "scenery-image-missing",
+        "scenery-unused",
+        "scenery-images-unchecked",
+        "scenery-bad-entry",
+        "scenery-bad-level",
+        "spawn-bad-type",
+        "waypoint-bad-count",
+        "waypoint-broken-link",
+        "waypoint-one-way",
+        "waypoint-alone",
+        "outside-map",
+        "name-too-long",
+        "capacity",
+        "no-polygons",
+        "no-player-spawn",
+        "setting-unlisted",
+        "more-of-a-kind",
+    };
+    static_assert(std::size(names) == ProblemKindCount);
+    return names[static_cast<size_t>(k)];
+}
+
+const char* ProblemObjectName(ProblemObject o) {
+    static const char* const names[] = {"map",           "polygon",        "sector",
+                                        "scenery-entry", "placed-scenery", "spawn-point",
+                                        "collider",      "waypoint",       "texture"};
+    return names[static_cast<size_t>(o)];
+}
+
 bool AnyErrorOrWarning(const std::vector<MapProblem>& problems) {
     return std::any_of(problems.begin(), problems.end(),
                        [](const MapProblem& p) { return p.Severity != ProblemSeverity::Note; });
+}
+
+bool FixedByCompile(const MapProblem& p) {
+    switch (p.Kind) {
+        case ProblemKind::SectorSizeInvalid:
+        case ProblemKind::SectorListsNoPolygon:
+        case ProblemKind::SectorListsTwice:
+        case ProblemKind::PolygonMissingFromSectors:
+        case ProblemKind::PolygonListedWhereAbsent:
+        case ProblemKind::PolygonPartlyOutside:
+        case ProblemKind::PolygonBadNormals:
+            return true;
+        case ProblemKind::PolygonInNoSector:
+            return static_cast<NoSectorCause>(p.Detail) == NoSectorCause::Stale ||
+                   static_cast<NoSectorCause>(p.Detail) == NoSectorCause::Outside;
+        default:
+            return false;
+    }
 }
 
 }  // namespace terramold

@@ -47,7 +47,7 @@ MapValidation ValidateMapFile(const std::string& path, const std::filesystem::pa
     unprefixed(v.Read.Error);
     for (std::string& w : v.Read.Warnings) unprefixed(w);
     if (!v.Read.Ok) return v;
-    v.Problems = ReadWarningProblems(v.Read.Warnings);
+    v.Problems = ReadWarningProblems(v.Read.Warnings, v.Read.WarningKinds);
     const MapCheckInputs in = CheckInputsFor(
         *doc, sceneryFolder, [&](const std::string& name) { return images.Missing.Has(name); });
     for (MapProblem& p : CheckMap(*doc, in)) v.Problems.push_back(std::move(p));

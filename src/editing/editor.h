@@ -10,11 +10,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/document.h"
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
+#include "document/problems.h"
 #include "editing/backgroundwriter.h"
 #include "editing/config.h"
 #include "editing/dialogs.h"
@@ -26,6 +28,16 @@
 #include "editing/viewservices.h"
 
 namespace terramold {
+
+// What the status bar says the mouse does now.
+inline constexpr const char* ModeTextWaypoints = "- Making Waypoints";
+inline constexpr const char* ModeTextSpawn = "- Placing Spawn Point";
+inline constexpr const char* ModeTextScenery = "- Making Scenery";
+inline constexpr const char* ModeTextColliders = "- Making Colliders";
+inline constexpr const char* ModeTextDrawing = "- Making Polygon: Vertice ";  // and the count
+inline constexpr const char* ModeTextPolygons = "- Making Polygons";
+// Every mode text, for the room the status bar keeps for it.
+std::vector<std::string> ModeTexts();
 
 inline constexpr const char* VersionText = "Version 1.6";
 inline constexpr const char* UndoFileName = "_undo.pmk";
@@ -137,6 +149,9 @@ class Editor final : public DocumentHost {
     // The file the open map was read from or last saved to; empty for a new map. Ctrl+S saves
     // over it.
     std::string MapFile;
+    // What reading that file found unsound and the map no longer holds (the problems list shows
+    // them, as validate shows them for the file), until the map is saved or another taken up.
+    std::vector<MapProblem> ReadWarnings;
     // The scenery image `name` failed to load at its last try, for the problems list.
     bool SceneryImageMissing(const std::string& name) const {
         return missingSceneryImages_.Has(name);

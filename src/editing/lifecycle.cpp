@@ -129,6 +129,12 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
         return false;
     }
     ShowWarnings(e, r, "The map was opened, but:");
+    if (!bytes) {
+        // Each line names the file once, in front, where the list shows the open map's.
+        for (std::string& w : r.Warnings)
+            if (w.starts_with(path + ": ")) w.erase(0, path.size() + 2);
+        e.ReadWarnings = ReadWarningProblems(r.Warnings, r.WarningKinds);
+    }
     // The old format holds no grenades or medikits: the boxes keep theirs.
     if (bytes || !d.LegacyMode) ShowGrenadesAndMedikits(e);
     SpreadJetAmount(e.Controls.Jet, d.Settings.JetAmount);
@@ -273,12 +279,15 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     // Whatever path left the flag set, a table naming polygons the map lacks is not compiled.
     if (d.MapCompiled && !SectorTableNamesOnlyItsPolygons(d.Map))
         DocumentChange stale(e, "Find the sector table stale", Uncompile);
-    // With "Compile Map when saving" the table is brought up to date here, so the warning below
-    // has nothing to warn of. A map without polygons has no table to build.
+    // With "Compile Map when saving" a table that differs from what a compile builds is brought
+    // up to date here, whatever the flag says (a map read with a stale table, a recovered map),
+    // so the warning below has nothing to warn of unless the compile could not run. A map
+    // without polygons has no table to build. Without it, the flag is asked, as ever.
     const bool compileOnSave = e.Config.CompileOnSave;
+    const auto stale = [&] { return d.Map.PolyCount > 0 && SectorTableNeedsCompile(d); };
     // The compile is a step of its own, which Undo takes back.
-    if (compileOnSave && d.Map.PolyCount > 0 && !SectorTableCurrent(d)) RunCompileMap(e, {});
-    if (!d.MapCompiled && !(compileOnSave && d.Map.PolyCount == 0) &&
+    if (compileOnSave && stale()) RunCompileMap(e, {});
+    if ((compileOnSave ? stale() : !d.MapCompiled) &&
         !e.Dialogs().OkCancelBox(
             "You didn't click Compile Map before saving. Are you sure to save?",
             "Compile Map warning", MessageIcon::Warning))
@@ -333,6 +342,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     e.Recent.RegistFileNameToHistory(path);
     e.Controls.SaveDialogFileName = path;
     e.MapFile = path;
+    e.ReadWarnings.clear();
     DocumentChange saved(e, "Save map", MarkSaved);
     return true;
 }
@@ -390,6 +400,7 @@ void NewMap(Editor& e) {
     d.Settings.MapName = "New Korvan Map";
     e.Controls.SaveDialogFileName.clear();
     e.MapFile.clear();
+    e.ReadWarnings.clear();
     d.LegacyMode = false;
     e.ChangeMode();
     ShowCounts(e);

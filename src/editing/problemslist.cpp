@@ -15,24 +15,28 @@
 namespace terramold {
 
 std::vector<MapProblem> EditorProblems(const Editor& e) {
+    return CheckEditorMap(e.Doc(), EditorCheckInputs(e), e.ReadWarnings);
+}
+
+MapCheckInputs EditorCheckInputs(const Editor& e) {
     const Document& d = e.Doc();
     MapCheckInputs in =
         CheckInputsFor(d, e.Paths().Folders.SceneryDir(),
                        [&](const std::string& name) { return e.SceneryImageMissing(name); });
     if (e.Edit.DrawnVertexCount > 0) in.PolygonBeingDrawn = d.Map.PolyCount;
-    return CheckMap(d, in);
+    return in;
+}
+
+std::vector<MapProblem> CheckEditorMap(const Document& d, const MapCheckInputs& in,
+                                       const std::vector<MapProblem>& readWarnings) {
+    std::vector<MapProblem> all = readWarnings;
+    for (MapProblem& p : CheckMap(d, in)) all.push_back(std::move(p));
+    return all;
 }
 
 ProblemFix FixOf(const MapProblem& p) {
+    if (FixedByCompile(p)) return ProblemFix::CompileMap;
     switch (p.Kind) {
-        case ProblemKind::NotCompiled:
-        case ProblemKind::SectorTableStale:
-            return ProblemFix::CompileMap;
-        case ProblemKind::PolygonInNoSector:
-            return static_cast<NoSectorCause>(p.Detail) == NoSectorCause::Stale ||
-                           static_cast<NoSectorCause>(p.Detail) == NoSectorCause::Outside
-                       ? ProblemFix::CompileMap
-                       : ProblemFix::None;
         case ProblemKind::SceneryUnused:
             return ProblemFix::CleanSceneryList;
         case ProblemKind::WaypointBrokenLink:
@@ -129,7 +133,7 @@ bool ApplyFix(Editor& e, const MapProblem& p, const std::function<void()>& runCo
                 runCompileMap();
             else
                 RunCompileMap(e, {});
-            return SectorTableCurrent(e.Doc());
+            return !SectorTableNeedsCompile(e.Doc());
         }
         case ProblemFix::CleanSceneryList:
             return CleanAsFix(e);

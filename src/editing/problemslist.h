@@ -11,8 +11,15 @@
 
 namespace terramold {
 
-// The problems of the open map, as validate would list them for the map saved now.
+// The problems of the open map, as validate would list them for the map saved now: the reader's
+// warnings of the file it was read from, until it is saved, then the map's own.
 std::vector<MapProblem> EditorProblems(const Editor& e);
+// What the editor knows of the map besides the document: which images failed to load, the
+// polygon being drawn.
+MapCheckInputs EditorCheckInputs(const Editor& e);
+// EditorProblems of a copy of the document, for a check away from the window's thread.
+std::vector<MapProblem> CheckEditorMap(const Document& d, const MapCheckInputs& in,
+                                       const std::vector<MapProblem>& readWarnings);
 
 enum class ProblemFix { None, CompileMap, CleanSceneryList, RemoveLink, DeletePolygon };
 

@@ -15,14 +15,9 @@
 
 #include "document/document.h"
 #include "document/documenthost.h"
+#include "document/samplelattice.h"
 
 namespace terramold {
-
-inline constexpr int SampleStep = 5;
-// Larger sectors are refused, so that a map of big polygons takes minutes at worst, not hours, and
-// every sample point stays an exact single-precision value. 40000 is a map reaching about a
-// million units from its centre.
-inline constexpr int32_t MaxSectorsDivision = 40000;
 
 inline constexpr const char* NoPolygonsMessage = "Put the polygon.";
 inline constexpr const char* PolygonsChangedMessage =

@@ -13,11 +13,8 @@
 
 namespace terramold::compiling {
 
-// The sector number of a sample coordinate: Round(coordinate / n), the quotient in single
-// precision. Monotone in the coordinate, so the sample points of one sector form a run.
-inline int32_t SectorOf(int32_t coordinate, int32_t n) {
-    return RoundToInt32(static_cast<float>(coordinate) / static_cast<float>(n));
-}
+// The sector of a sample coordinate, as the table is defined.
+using terramold::SectorOf;
 
 // The percentage the caption aims for at sample column x: Round((25n + x) / (50n) * 100).
 inline int SampleProgress(int32_t n, int32_t x) {

@@ -95,7 +95,7 @@ expect "pmp record size" test "$(stat -c %s OLD.PMP)" = 502112
 check "validate --help" 0 "$cli" validate --help
 expect "its help says what changes the exit status" grep_out "notes alone keep it 0"
 check "validate an old map not yet compiled" 1 "$cli" validate "$(dirname "$cli")/../Maps/catalogue.pmp"
-expect "the uncompiled map is an error" grep_out "catalogue.pmp: error: The map has changed since it was last compiled"
+expect "its polygons, in no sector, are errors" grep_out "catalogue.pmp: error: Polygon 1 at (358.7, -744) is in no sector, so nothing collides with it in the game: the sector table is older than the polygon"
 check "convert back" 0 "$cli" convert OLD.PMP again.pmk --random-id 42
 check "info on the converted map" 0 "$cli" info again.pmk
 expect "what the old format lacks takes the new-map values" grep_out "Name: *New Korvan Map"
@@ -125,7 +125,7 @@ expect "empty map message" grep_err "Put the polygon."
 check "compile to the old format" 2 "$cli" compile empty.pmk out.pmp
 for map in jungle caves fortress; do
   check "demo $map validates" 0 "$cli" validate "$game/Maps/$map.pmk"
-  expect "its one-way links are notes naming the waypoints" grep_out "$map.pmk: note: Waypoint [0-9]* leads to waypoint"
+  expect "its one-way links are notes naming the waypoints" grep_out "$map.pmk: note: Waypoint [0-9]* at (-*[0-9]*, -*[0-9]*) leads to waypoint"
   check "compile $map" 0 "$cli" compile "$game/Maps/$map.pmk" "$map-fast.pmk" --random-id 9
   expect "compile reports the division" grep_out "SectorsDivision"
 done

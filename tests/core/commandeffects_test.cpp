@@ -51,6 +51,7 @@ struct Row;
 class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Row> {
   public:
     using MouseTest::AddSmall;
+    using MouseTest::AddTriangle;
     using MouseTest::E;
     using MouseTest::F;
     using MouseTest::ForgetUndo;
@@ -62,6 +63,12 @@ class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Ro
 
     int Selected() {
         const int p = AddSmall(100, 100);
+        S.SelectedPolygon = p;
+        return p;
+    }
+    // One large enough for sample points to lie inside it: the sector table must list it.
+    int SelectedInSectors() {
+        const int p = AddTriangle(100, 100, 140, 100, 100, 140);
         S.SelectedPolygon = p;
         return p;
     }
@@ -519,7 +526,7 @@ const Row Rows[] = {
      {"Save map"}},
     // "Compile Map when saving" compiles first, as one step that Undo takes back.
     {"SaveCompilingFirst",
-     [](T t) { t.Selected(); },
+     [](T t) { t.SelectedInSectors(); },
      [](T t) { t.SavedFile("saved.pmk"); },
      Step | Buffers | Overlay | Saved | Compiled,
      {"Compile map", "Save map"},

@@ -15,6 +15,7 @@
 #include "document/safefile.h"
 #include "editing/compilecommand.h"
 #include "editing/documentchange.h"
+#include "editing/mappanel.h"
 #include "editing/polygons.h"
 #include "editing/polygontools.h"
 #include "editing/waypoints.h"
@@ -208,14 +209,15 @@ TEST_F(Lifecycle, AFailedOrRefusedSaveLeavesTheFileAndTheFlagsAlone) {
 
 TEST_F(Lifecycle, CompileMapWhenSavingCompilesAStaleMapAndNeverWarns) {
     E().Config.CompileOnSave = true;
-    ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     const std::string out = PathToUtf8(f.MapsDir() / "compiled.pmk");
+    // The rich file's table lists polygons where they do not reach: as read, the map counts as
+    // compiled, and its table is stale all the same.
     struct Case {
         const char* name;
         std::function<void()> edit;
     } cases[] = {
+        {"the table as read, only the name changed", [&] { SetMapName(E(), "Renamed"); }},
         {"a polygon drawn", [&] { AddPolygonEdit(); }},
-        // Deleting keeps MapCompiled, but the table names polygons by their old numbers.
         {"a polygon deleted",
          [&] {
              E().Edit.SelectedPolygon = 1;
@@ -224,22 +226,39 @@ TEST_F(Lifecycle, CompileMapWhenSavingCompilesAStaleMapAndNeverWarns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
         c.edit();
-        ASSERT_FALSE(SectorTableCurrent(D()));
+        ASSERT_TRUE(SectorTableNeedsCompile(D()));
         f.Dialogs.Shown.clear();
         f.Dialogs.Files = {out};
         ASSERT_TRUE(SaveMap(E()));
         EXPECT_TRUE(f.Dialogs.Texts().empty());
         EXPECT_TRUE(SectorTableCurrent(D()));
+        EXPECT_FALSE(SectorTableNeedsCompile(D()));
         EXPECT_TRUE(D().Saved);
-        // The file is the compiled map.
+        ASSERT_FALSE(E().History().UndoNames().empty());
+        EXPECT_EQ(E().History().UndoNames().front(), "Compile map");
+        // The file is the compiled map, and its table is the one a compile builds.
         std::vector<uint8_t> compiled;
         ASSERT_TRUE(EncodeMapFile(D(), compiled, &E(), {4242}).Ok);
         EXPECT_EQ(ReadBytes(out), compiled);
+        Document saved;
+        ASSERT_TRUE(ReadMapFile(saved, out).Ok);
+        EXPECT_FALSE(SectorTableNeedsCompile(saved));
     }
     // Undo takes the compile back with the save's snapshot.
     Undo(E());
-    EXPECT_FALSE(SectorTableCurrent(D()));
+    EXPECT_TRUE(SectorTableNeedsCompile(D()));
+
+    // A table that is the one a compile builds is saved as it is, however the map got it.
+    const std::vector<uint8_t> before = ReadBytes(out);
+    ASSERT_TRUE(LoadFile(E(), out));
+    SetMapName(E(), "Renamed again");
+    f.Dialogs.Files = {out};
+    ASSERT_TRUE(SaveMap(E()));
+    ASSERT_FALSE(E().History().UndoNames().empty());
+    EXPECT_NE(E().History().UndoNames().front(), "Compile map");
+    EXPECT_EQ(ReadBytes(out).size(), before.size());
 
     // A map without polygons has no table to build, and nothing to warn of.
     NewMap(E());

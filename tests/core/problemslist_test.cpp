@@ -10,6 +10,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "document/validation.h"
+#include "editing/clipboard.h"
 #include "editing/dispatch.h"
 #include "editing/lifecycle.h"
 #include "editing/polygons.h"
@@ -80,6 +81,12 @@ class ProblemsList : public ::testing::Test {
             if (p.Kind == kind) return &p;
         return nullptr;
     }
+    // A problem of the sector table, which Compile Map fixes.
+    const MapProblem* Stale(const std::vector<MapProblem>& ps) {
+        for (const auto& p : ps)
+            if (FixedByCompile(p)) return &p;
+        return nullptr;
+    }
 
     EditorFixture f;
 };
@@ -104,22 +111,21 @@ TEST_F(ProblemsList, AgreesWithValidateOnFixturesAndTheDemoMaps) {
     }
     // The fixture has what it was made to have.
     const std::string faulty = Listed(files[0]);
-    EXPECT_NE(faulty.find("Waypoint 3 leads to waypoint 9"), std::string::npos);
+    EXPECT_NE(faulty.find("Waypoint 3 at (90, 10) leads to waypoint 9"), std::string::npos)
+        << faulty;
 }
 
 TEST_F(ProblemsList, StaysCurrentAsTheMapChanges) {
     ASSERT_TRUE(LoadFile(E(), FaultyFile()));
     ASSERT_NE(Find(EditorProblems(E()), ProblemKind::WaypointBrokenLink), nullptr);
-    EXPECT_EQ(Find(EditorProblems(E()), ProblemKind::NotCompiled), nullptr);
-    // Mirroring the map keeps MapCompiled, but the table no longer matches.
-    auto& v = D().Map.Vertices[1];
-    for (auto& c : v) c.X = -c.X;
-    ComputePolygonNormals(D().Map, 1);
-    EXPECT_TRUE(D().MapCompiled);
-    EXPECT_NE(Find(EditorProblems(E()), ProblemKind::NotCompiled), nullptr);
+    EXPECT_EQ(Stale(EditorProblems(E())), nullptr);
+    // Mirroring a polygon keeps MapCompiled, but the table no longer matches.
+    E().Edit.SelectedPolygon = 1;
+    MirrorSelection(E());
+    EXPECT_NE(Stale(EditorProblems(E())), nullptr);
     // Undo brings the compiled map back.
     Undo(E());
-    EXPECT_EQ(Find(EditorProblems(E()), ProblemKind::NotCompiled), nullptr);
+    EXPECT_EQ(Stale(EditorProblems(E())), nullptr);
 }
 
 TEST_F(ProblemsList, AClickSelectsTheWaypointAndCentresTheViewOnIt) {
@@ -140,15 +146,15 @@ TEST_F(ProblemsList, AClickSelectsTheWaypointAndCentresTheViewOnIt) {
 
 TEST_F(ProblemsList, EachFixIsUndone) {
     ASSERT_TRUE(LoadFile(E(), FaultyFile()));
-    // Deleting a polygon leaves the table stale: the fix is Compile Map.
+    // Mirroring a polygon leaves the table stale: the fix is Compile Map.
     E().Edit.SelectedPolygon = 1;
-    DeleteSelectedPolygons(E());
+    MirrorSelection(E());
     struct Case {
         ProblemKind kind;
         ProblemFix fix;
     } cases[] = {{ProblemKind::WaypointBrokenLink, ProblemFix::RemoveLink},
                  {ProblemKind::SceneryUnused, ProblemFix::CleanSceneryList},
-                 {ProblemKind::NotCompiled, ProblemFix::CompileMap}};
+                 {ProblemKind::PolygonMissingFromSectors, ProblemFix::CompileMap}};
     for (const Case& c : cases) {
         SCOPED_TRACE(FixCaption(c.fix));
         const std::string before = Lines(EditorProblems(E()));

@@ -9,6 +9,7 @@
 
 #include "core/testmaps.h"
 #include "document/mapfile.h"
+#include "document/problems.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
@@ -270,6 +271,10 @@ TEST(Recovery, TheQuestionAtStartOpensKeepsOrDiscardsEachCopy) {
     e.Recovery().Flush();
     EXPECT_FALSE(fs::exists(e.Recovery().MapPath()));
     EXPECT_EQ(MapNameIn(map), "Older");
+    // The copy's table was older than its polygons: Compile Map when saving built it anew.
+    Document saved;
+    ASSERT_TRUE(ReadMapFile(saved, map).Ok);
+    EXPECT_FALSE(SectorTableNeedsCompile(saved));
 }
 
 // The window's poll also says when the undo snapshot could not be written, once, and the edit

@@ -138,7 +138,7 @@ TEST_F(FirstMapGuide, FromANewMapToOneTheGameCanPlay) {
     ASSERT_TRUE(F.WaitFor([&] { return Form->Problems->isVisible(); }));
     std::vector<MapProblem> problems = EditorProblems(Ed());
     ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0].Kind, ProblemKind::NotCompiled);
+    EXPECT_TRUE(FixedByCompile(problems[0])) << ProblemLine(problems[0]);
     QListWidget* list = Form->Problems->ProblemList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());

@@ -62,9 +62,7 @@ TEST_F(ProblemsWindowTest, ABrokenLinkIsListedSelectedAndRemovedUntilUndo) {
     ProblemsWindow* w = Form->Problems;
     ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
     EXPECT_TRUE(Form->ProblemsButton->isChecked());
-    const QString words = QStringLiteral("Waypoint %1 leads to waypoint %2, which does not exist")
-                              .arg(from)
-                              .arg(gone);
+    const QString words = QStringLiteral("leads to waypoint %1, which does not exist").arg(gone);
     const int row = RowWith(words);
     ASSERT_GE(row, 0);
     EXPECT_FALSE(w->FixButton->isEnabled());
@@ -104,7 +102,7 @@ TEST_F(ProblemsWindowTest, AnEditShowsAtOnceAndCompileMapFixesIt) {
     QTest::keyClick(Form, Qt::Key_F8);
     ProblemsWindow* w = Form->Problems;
     ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
-    const QString stale = QStringLiteral("changed since it was last compiled");
+    const QString stale = QStringLiteral("the sector table is older than the polygon");
     EXPECT_EQ(RowWith(stale), -1);
     // A new polygon drawn with the mouse: Ctrl on the first click.
     const int x = Ed().Camera().CameraX, y = Ed().Camera().CameraY;
@@ -153,7 +151,10 @@ TEST(ProblemsButton, ShowsItsCountWholeAtEveryScale) {
         ASSERT_GE(listed, warnings);
         const std::string count = std::to_string(listed) + (listed == 1 ? " warning" : " warnings");
         const std::string text = button->text().toStdString();
-        EXPECT_NE(text.find(count), std::string::npos) << text;
+        // The caption keeps its word whatever the room: the count, with its kind where it fits
+        // (the warning sign and the tooltip say it always).
+        EXPECT_TRUE(text == "Problems: " + count || text == "Problems: " + std::to_string(listed))
+            << text;
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()),
                   ToolButtonTextRoom(button))
             << text;

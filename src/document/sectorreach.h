@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which sectors each polygon reaches: those holding a sample point that its inside test accepts,
+// the sectors Compile Map's sample loop enters it into at a given sector size. Found from the
+// polygon's shape, sector by sector: only the points too near an edge for its lines to decide
+// are tested, by the same single-precision test as the compile's. The check of a stored table
+// compares it with this, which costs a fraction of a compile: there is no order to find and no
+// list to fill, and a point deep inside a polygon settles its whole sector.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "document/document.h"
+
+namespace terramold {
+
+struct SectorReach {
+    int32_t Division = 0;
+    int32_t Polygons = 0;  // polygons 1..Polygons were judged
+    // Rows[j * SectorGridSide + sx + SectorsNum]: bit sy + SectorsNum is set when polygon j
+    // reaches sector (sx, sy).
+    std::vector<uint64_t> Rows;
+
+    uint64_t Row(int32_t polygon, int sx) const {
+        return Rows[static_cast<size_t>(polygon) * SectorGridSide +
+                    static_cast<size_t>(sx + SectorsNum)];
+    }
+    bool Reaches(int32_t polygon, int sx, int sy) const {
+        return (Row(polygon, sx) >> (sy + SectorsNum) & 1) != 0;
+    }
+};
+
+// Polygons 1..count of `vertices` and `normals` (index 0 unused) at sector size `division`
+// (1..MaxSectorsDivision); those marked in `skip` reach nothing. `threads` 0: as many as the
+// work merits and the process may use.
+SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
+                            const std::vector<PolygonNormals>& normals, int32_t count,
+                            int32_t division, const std::vector<uint8_t>& skip, int threads = 0);
+
+}  // namespace terramold
