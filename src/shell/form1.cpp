@@ -288,6 +288,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
         this);
     Problems->installEventFilter(this);
+    Problems->OnShown([this] { ShowProblemsButton(); });
     DescribeFormControls(this);
     DescribeProblemsControls(Problems);
 
@@ -928,8 +929,14 @@ void TForm1::ShowControls() {
     TabSheet2->Show(Ed());
     TabSheet3->Show(Ed());
     TabSheet4->Show(Ed());
-    // Cheap on every map (2 ms at most, on the largest), so the counts are always current.
+    // The checks run away from this thread; the counts follow when they are done.
     Problems->Refresh();
+    ShowProblemsButton();
+    // Every handler ends here: what it changed is drawn.
+    WantFrame();
+}
+
+void TForm1::ShowProblemsButton() {
     ShowChecked(ProblemsButton, Problems->isVisible());
     if (ProblemsButton->toolTip() != Problems->ButtonTip() ||
         (ProblemsButton->text() != Problems->ButtonCaption() &&
@@ -942,8 +949,6 @@ void TForm1::ShowControls() {
                                     : Problems->BriefButtonCaption());
         ProblemsButton->setToolTip(Problems->ButtonTip());
     }
-    // Every handler ends here: what it changed is drawn.
-    WantFrame();
 }
 
 void TForm1::ToolButton1Click() {

@@ -164,6 +164,8 @@ class TForm1 : public QWidget, public CommandHost {
     void Render();
     void ShowLabel(QLabel* label, const InfoLabel& info);
     void ShowModeText(const std::string& text);
+    // The count of the map's problems on the button that opens their window.
+    void ShowProblemsButton();
     void ShowCursor();
 
     class ViewLink;

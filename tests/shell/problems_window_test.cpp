@@ -8,6 +8,7 @@
 #include "document/mapfile.h"
 #include "editing/compilecommand.h"
 #include "editing/dispatch.h"
+#include "editing/documentchange.h"
 #include "mousefixture.h"
 #include "shell/pagecontrol.h"
 #include "shell/problemswindow.h"
@@ -34,7 +35,9 @@ class ProblemsWindowTest : public MouseFixture {
         EXPECT_TRUE(WriteMapFile(*d, path, nullptr, {1}).Ok);
         return path;
     }
+    // The list once the check of the map as it is now has been shown.
     int RowWith(const QString& words) {
+        Form->Problems->Settle();
         QListWidget* list = Form->Problems->ProblemList;
         for (int r = 0; r < list->count(); ++r)
             if (list->item(r)->text().contains(words)) return r;
@@ -55,6 +58,7 @@ TEST_F(ProblemsWindowTest, ABrokenLinkIsListedSelectedAndRemovedUntilUndo) {
     Dialogs.Files = {BrokenJungle(from, gone)};
     Form->ToolButton1Click();
     ASSERT_EQ(Ed().Controls.MapNameText.Caption, "Name: broken");
+    Form->Problems->Settle();
     EXPECT_EQ(Form->ProblemsButton->text().toStdString(), "Problems: 1 error");
     EXPECT_EQ(Form->ProblemsButton->toolTip().toStdString(), "1 error, 5 notes (F8)");
 
@@ -143,7 +147,10 @@ TEST(ProblemsButton, ShowsItsCountWholeAtEveryScale) {
             p.X = 900000 + slot;
             p.Y = 900000;
         }
+        // The spawn points are set straight into the map: a change of its own tells the checks.
+        { DocumentChange change(w.Ed(), "Place spawn points", Unsave); }
         w.ShowControls();
+        w.Problems->Settle();
         // Enough spawn points bring a warning of their own.
         const auto listed = std::count_if(
             w.Problems->Problems().begin(), w.Problems->Problems().end(),
