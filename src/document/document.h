@@ -48,6 +48,8 @@ class DocumentFlag {
                                    const std::string& name, DocumentHost* host);
     friend FileReport ReadPolymapFile(class Document& doc, const std::string& path,
                                       DocumentHost* host);
+    friend FileReport ReadPolymapBytes(class Document& doc, std::span<const uint8_t> bytes,
+                                       const std::string& name, DocumentHost* host);
     friend CompileResult CompileMap(class Document& doc, float& cameraX, float& cameraY,
                                     CompileCallbacks* callbacks, DocumentHost* host,
                                     CompileMethod method);
