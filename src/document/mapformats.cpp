@@ -146,8 +146,8 @@ FileReport ReadAnyMapFile(Document& doc, const std::string& path, DocumentHost* 
 FileReport ReadAnyMapBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& name,
                            MapFormat format, DocumentHost* host) {
     const bool legacy = format == MapFormat::Pmp;
-    FileReport r = legacy ? ReadPolymapBytes(doc, bytes, name, host)
-                          : ReadMapBytes(doc, bytes, name, host);
+    FileReport r =
+        legacy ? ReadPolymapBytes(doc, bytes, name, host) : ReadMapBytes(doc, bytes, name, host);
     if (r.Ok) {
         doc.LegacyMode = legacy;
         doc.Recount();
