@@ -110,17 +110,17 @@ std::unique_ptr<Document> FullMap(int w = 640, int h = 480) {
                              (-220.0f + static_cast<float>((s * 23) % 440)) * fy,
                              sizes[s % 4]};
     for (int s = 1; s <= MaxWaypoints - 1; ++s) {
-        TMapWaypoint& w = m.Waypoints[s];
-        w.Active = 1;
-        w.Id = s;
-        w.X = static_cast<int32_t>((-310 + (s * 13) % 620) * fx);
-        w.Y = static_cast<int32_t>((-230 + (s * 7) % 460) * fy);
-        w.Path = static_cast<uint8_t>(1 + s % 2);
-        w.Left = s % 4 == 0;
-        w.Right = s % 5 == 0;
+        TMapWaypoint& wp = m.Waypoints[s];
+        wp.Active = 1;
+        wp.Id = s;
+        wp.X = static_cast<int32_t>((-310 + (s * 13) % 620) * fx);
+        wp.Y = static_cast<int32_t>((-230 + (s * 7) % 460) * fy);
+        wp.Path = static_cast<uint8_t>(1 + s % 2);
+        wp.Left = s % 4 == 0;
+        wp.Right = s % 5 == 0;
         // A chain through all of them; only the links to slots 1..499 are drawn.
-        w.ConnectionsNum = s > 1 ? 1 : 0;
-        w.Connections[0] = s - 1;
+        wp.ConnectionsNum = s > 1 ? 1 : 0;
+        wp.Connections[0] = s - 1;
     }
     doc->Recount();
     return doc;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The style checks of CI: every C++ file of the tree formatted as .clang-format says, and the core
-# libraries free of what a small clang-tidy set (bugprone-*, less its noisy checks) finds.
-# Bounded: clang-tidy runs on the core's sources only, a few files at a time in parallel.
+# The style checks of CI: every C++ file of the tree formatted as .clang-format says, every source
+# labelled with its licence, and every source of src/ free of what .clang-tidy's checks find
+# (TERRAMOLD_STYLE_JOBS files at a time).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -23,15 +23,16 @@ if [ ${#unlabelled[@]} -gt 0 ]; then
   exit 1
 fi
 
-echo "== clang-tidy on the core"
-checks='-*,bugprone-*,-bugprone-easily-swappable-parameters,-bugprone-narrowing-conversions'
-checks+=',-bugprone-implicit-widening-of-multiplication-result,-bugprone-misplaced-widening-cast'
+echo "== clang-tidy on src"
+# The checks are .clang-tidy's. Every library of src is configured (the view and the window need
+# Qt's headers), none built.
 build="${TERRAMOLD_TIDY_BUILD_DIR:-$root/build-tidy}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTERRAMOLD_WITH_QT=OFF \
-  -DTERRAMOLD_BENCH=OFF >/dev/null
-# The platform layer's POSIX half is what this system compiles; the Windows half is built by the
-# cross-compiler with the same warnings.
-ls src/platform/*.cpp src/platform/posix/*.cpp src/document/*.cpp src/tools/*.cpp src/editing/*.cpp |
-  xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
-    --checks="$checks" 2>/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTERRAMOLD_WITH_QT=ON \
+  -DTERRAMOLD_TESTS=OFF -DTERRAMOLD_BENCH=OFF -DTERRAMOLD_FUZZ=OFF >/dev/null
+# The sources this system compiles: the platform layer's Windows half is built by the
+# cross-compiler with the same warnings. The largest first, one to a process, so that none is left
+# running alone at the end.
+grep -o '"file": "[^"]*"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//' |
+  grep "^$root/src/" | sort -u | xargs wc -c | sort -rn | awk '$2 != "total" { print $2 }' |
+  xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
 echo "style checks passed"

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtest-dev libbenchmark-dev zlib1g-dev
-  xvfb xauth openbox fontconfig fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth openbox libxcb-xtest0-dev libx11-dev fontconfig fonts-dejavu-core fonts-dejavu-extra
   shared-mime-info desktop-file-utils xdg-utils appstream man-db
 )
 if [ "${1:-}" = "--with-fuzz" ]; then

@@ -226,12 +226,12 @@ FileReport ParseMapBytes(std::span<const uint8_t> bytes, Document& out) {
                 return Refuse(where() + " lists " + std::to_string(count) +
                               " polygons; a sector holds at most 255");
             TSectorCell& cell = map.SectorGrid.Cell(i, j);
-            const uint8_t* src = in.Skip(count * sizeof(int16_t));
-            if (!src) return Refuse(Ends(where()));
+            const uint8_t* entries = in.Skip(count * sizeof(int16_t));
+            if (!entries) return Refuse(Ends(where()));
             // An empty cell is only read: those of a fresh document then stay on zero pages the
             // system has not had to hand out.
             if (count > 0 || cell.Count != 0) cell.Count = static_cast<uint8_t>(count);
-            if (CopyEntries(cell.Polys, src, count, static_cast<int16_t>(polyCount)))
+            if (CopyEntries(cell.Polys, entries, count, static_cast<int16_t>(polyCount)))
                 ReportCellEntries(problems, i, j, cell, polyCount);
         }
     }

@@ -584,11 +584,11 @@ void CheckSettings(const Document& doc, int32_t polygons, Collector& out) {
                                ProblemObject::Polygon, k, type),
                        doc.Map.Vertices[static_cast<size_t>(k)]);
     }
-    for (int s = 1; s <= MaxSpawns; ++s) {
-        const TMapSpawnPoint& p = doc.Spawns[s];
+    for (int slot = 1; slot <= MaxSpawns; ++slot) {
+        const TMapSpawnPoint& p = doc.Spawns[slot];
         if (!p.Active || (p.Team >= 0 && p.Team < SpawnTypeCount)) continue;
-        Place(out.Add(ProblemKind::SpawnBadType, ProblemSeverity::Warning, ProblemObject::Spawn, s,
-                      p.Team),
+        Place(out.Add(ProblemKind::SpawnBadType, ProblemSeverity::Warning, ProblemObject::Spawn,
+                      slot, p.Team),
               static_cast<float>(p.X), static_cast<float>(p.Y));
     }
 }

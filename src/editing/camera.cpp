@@ -137,23 +137,14 @@ CameraPoint MapPositionOf(const ViewCamera& c, int32_t x, int32_t y) {
 
 void MouseMove(ViewCamera& c, int32_t x, int32_t y) {
     const double dx = double(x) - c.LastMouseX, dy = double(y) - c.LastMouseY;
-    c.MouseDeltaX = static_cast<float>(dx);
-    c.MouseDeltaY = static_cast<float>(dy);
-    if (c.Zoomed) {
-        c.MouseDeltaX = static_cast<float>(dx / c.ZoomX);
-        c.MouseDeltaY = static_cast<float>(dy / c.ZoomY);
-    }
+    const double zx = c.Zoomed ? c.ZoomX : 1.0, zy = c.Zoomed ? c.ZoomY : 1.0;
+    c.MouseDeltaX = static_cast<float>(c.MouseDeltaX + dx / zx);
+    c.MouseDeltaY = static_cast<float>(c.MouseDeltaY + dy / zy);
     const CameraPoint p = MapPositionOf(c, x, y);
     c.CursorMapX = p.X;
     c.CursorMapY = p.Y;
     c.LastMouseX = x;
     c.LastMouseY = y;
-}
-
-void ScrollCamera(ViewCamera& c) {
-    const double fx = c.Zoomed ? c.ZoomX : 1.0, fy = c.Zoomed ? c.ZoomY : 1.0;
-    c.CameraX = RoundToInt32(c.CameraX - fx * c.MouseDeltaX);
-    c.CameraY = RoundToInt32(c.CameraY - fy * c.MouseDeltaY);
 }
 
 void RememberCamera(ViewCamera& c) {
@@ -260,6 +251,15 @@ bool WheelZoom(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int angleDe
     return true;
 }
 
+bool ZoomStep(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int steps) {
+    // A key gives whole steps: turning the wheel part of a notch before counts for nothing.
+    c.WheelRemainder = 0;
+    const bool changed =
+        WheelZoom(c, z, x, y, std::clamp(steps, -WheelStepCount, WheelStepCount) * WheelNotch);
+    c.WheelRemainder = 0;
+    return changed;
+}
+
 void ZoomReset(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y) {
     if (!c.Zoomed) return;
     const auto [mx, my] = ExactMapPoint(c, x, y);
@@ -289,6 +289,7 @@ void PanTo(ViewCamera& c, int32_t x, int32_t y) {
 
 void EndPan(ViewCamera& c) {
     c.Panning = false;
+    c.PanByRight = false;
 }
 
 bool EdgeScrollStep(ViewCamera& c, uint32_t elapsedMs) {
@@ -349,9 +350,14 @@ std::string CursorText(const ViewCamera& c) {
            std::to_string(static_cast<int>(std::lround(zoom))) + "%";
 }
 
-std::vector<std::string> GridMenuItems(const ViewCamera& c) {
-    std::vector<std::string> items(GridMenuCaptions.begin(), GridMenuCaptions.end());
-    items.push_back(c.GridSnap ? "Snap to Grid: On" : "Snap to Grid: Off");
+std::vector<MenuItem> GridMenuItems(const ViewCamera& c) {
+    std::vector<MenuItem> items;
+    const int32_t levels[] = {0, 4, 6, 8};
+    for (int i = 0; i < GridMenuItemCount; ++i)
+        items.push_back({GridMenuCaptions[size_t(i)], true,
+                         i == 0 ? !c.GridOn : c.GridOn && c.GridLevel == levels[i]});
+    items.push_back({"-"});
+    items.push_back({"Snap to Grid", true, c.GridSnap});
     return items;
 }
 

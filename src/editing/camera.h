@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/rounding.h"
+#include "editing/dialogs.h"
 
 namespace terramold {
 
@@ -68,7 +69,9 @@ struct ViewCamera {
     int32_t LastMouseY = 0;
     int32_t CursorMapX = 0;  // map units
     int32_t CursorMapY = 0;
-    float MouseDeltaX = 0;  // map units, movement of the last move event
+    // Map units the pointer moved since the last frame took the motion: every move adds to it, so
+    // what a drag holds stays under the pointer however many moves come between two frames.
+    float MouseDeltaX = 0;
     float MouseDeltaY = 0;
     bool GridOn = false;
     int32_t GridLevel = GridLevelDefault;
@@ -80,8 +83,9 @@ struct ViewCamera {
     int32_t ViewHeight = 2 * ViewCenterY;
     // Wheel turning not yet a whole notch; its sign is the direction.
     int32_t WheelRemainder = 0;
-    // The middle button drags the view: where it went down, and the camera then.
+    // The middle or the right button drags the view: where it went down, and the camera then.
     bool Panning = false;
+    bool PanByRight = false;
     int32_t PanStartX = 0, PanStartY = 0;
     CameraPoint PanStartCamera;
     // Edge scrolling not yet a whole pixel.
@@ -125,11 +129,9 @@ ScreenPoint MapToScreen(const ViewCamera& c, float x, float y);  // the current 
 
 // The map point under panel pixel (x, y) in the current view, in whole map units.
 CameraPoint MapPositionOf(const ViewCamera& c, int32_t x, int32_t y);
-// The mouse moved to panel pixel (x, y): deltas, cursor in map units, then the last position.
+// The mouse moved to panel pixel (x, y): the motion added to the deltas, the cursor in map units,
+// then the last position.
 void MouseMove(ViewCamera& c, int32_t x, int32_t y);
-
-// The map follows the mouse while the right button is held: one idle pass's worth.
-void ScrollCamera(ViewCamera& c);
 // End of an idle pass: keeps the camera of the current view for the next switch of view.
 void RememberCamera(ViewCamera& c);
 // The camera and both remembered cameras to (0, 0), as emptying the document does.
@@ -152,11 +154,15 @@ void ZoomAbout(ViewCamera& c, ZoomControls& z, int position, int32_t x, int32_t 
 // view pixel (x, y): one step of WheelZoomPositions for each whole notch, about the pointer. At
 // the first or last step the zoom stays. True when the view changed.
 bool WheelZoom(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int angleDelta);
+// `steps` of the wheel's factors in (positive) or out about view pixel (x, y), as whole notches
+// of the wheel zoom. True when the view changed.
+bool ZoomStep(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y, int steps);
 // Back to the unzoomed view at 100 %, keeping the map point at view pixel (x, y) where it is.
 void ZoomReset(ViewCamera& c, ZoomControls& z, int32_t x, int32_t y);
 
-// The middle button drags the view: the map point under the pointer at the press stays under
-// it. PanTo runs on every move, before the cursor is worked out.
+// The middle button, or the right one, drags the view: the map point under the pointer at the
+// press stays under it, exactly, whatever the zoom and however the moves come. PanTo runs on
+// every move, before the cursor is worked out.
 void BeginPan(ViewCamera& c, int32_t x, int32_t y);
 void PanTo(ViewCamera& c, int32_t x, int32_t y);
 void EndPan(ViewCamera& c);
@@ -171,9 +177,10 @@ enum class GridMenuItem { Off, On1, On2, On3 };
 inline constexpr int GridMenuItemCount = 4;
 extern const std::array<const char*, GridMenuItemCount> GridMenuCaptions;
 void ChooseGrid(ViewCamera& c, GridMenuItem item);
-// The grid button's menu: the four sizes, then the snapping switch, which says whether it is on.
-inline constexpr int GridSnapMenuIndex = GridMenuItemCount;
-std::vector<std::string> GridMenuItems(const ViewCamera& c);
+// The grid button's menu: the four sizes, the one shown checked, then the snapping switch, checked
+// while it is on.
+inline constexpr int GridSnapMenuIndex = GridMenuItemCount + 1;
+std::vector<MenuItem> GridMenuItems(const ViewCamera& c);
 // An item of that menu chosen; the switch turns snapping on or off.
 void ChooseGridMenuItem(ViewCamera& c, int index);
 
@@ -190,6 +197,8 @@ GridTile GridTileAt(int32_t gridLevel, int i, int j);
 
 // The map point under the cursor as the status bar shows it, with the zoom factor.
 std::string CursorText(const ViewCamera& c);
+// The widest such text the status bar keeps room for.
+inline constexpr const char* WidestCursorText = "-88888, -88888  1000%";
 
 // Whether new and dragged vertices snap to the grid now: the option is on and the grid shows.
 bool GridSnapActive(const ViewCamera& c);

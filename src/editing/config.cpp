@@ -163,6 +163,14 @@ void LoadConfig(Editor& e) {
                        std::max(0, ini.ReadInteger(s, "WindowWidth", 0)),
                        std::max(0, ini.ReadInteger(s, "WindowHeight", 0))};
     c.Window.Maximised = ini.ReadBool(s, "WindowMaximized", false);
+    auto toolWindow = [&](const char* name) {
+        const std::string n = name;
+        return WindowRect{ini.ReadInteger(s, n + "Left", 0), ini.ReadInteger(s, n + "Top", 0),
+                          std::max(0, ini.ReadInteger(s, n + "Width", 0)),
+                          std::max(0, ini.ReadInteger(s, n + "Height", 0))};
+    };
+    c.ProblemsWindow = toolWindow("Problems");
+    c.HistoryWindow = toolWindow("History");
     // The grid itself starts hidden, as the view always has; snapping to it is a preference.
     e.Camera().GridSnap = ini.ReadBool(s, "GridSnap", false);
 }
@@ -204,6 +212,16 @@ bool SaveConfig(Editor& e) {
         ini.WriteInteger(s, "WindowHeight", c.Window.Normal.Height);
         ini.WriteBool(s, "WindowMaximized", c.Window.Maximised);
     }
+    auto toolWindow = [&](const char* name, const WindowRect& r) {
+        if (r.Width <= 0 || r.Height <= 0) return;
+        const std::string n = name;
+        ini.WriteInteger(s, n + "Left", r.X);
+        ini.WriteInteger(s, n + "Top", r.Y);
+        ini.WriteInteger(s, n + "Width", r.Width);
+        ini.WriteInteger(s, n + "Height", r.Height);
+    };
+    toolWindow("Problems", c.ProblemsWindow);
+    toolWindow("History", c.HistoryWindow);
     if (!ini.WriteString(s, "GameDir", c.GameDir))
         problems += "The game folder " + c.GameDir +
                     " cannot be kept in a settings file: its name holds a line break.\n";

@@ -46,6 +46,9 @@ struct TConfig {
 
     // Where the main window was when it closed.
     WindowPlacement Window;
+    // Where the user last put the Problems and History windows (frames; a width of 0: never).
+    WindowRect ProblemsWindow;
+    WindowRect HistoryWindow;
     // Not a setting: a file that cannot be written is reported once a run, not at every save.
     bool WriteFailureShown = false;
 };

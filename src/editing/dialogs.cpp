@@ -29,4 +29,11 @@ std::string ExtensionOfFilter(const FileFilter& filter) {
     return ext;
 }
 
+int UserDialogs::CheckMenu(const std::vector<MenuItem>& items) {
+    std::vector<std::string> texts;
+    texts.reserve(items.size());
+    for (const MenuItem& i : items) texts.push_back(i.Text);
+    return PopupMenu(texts);
+}
+
 }  // namespace terramold

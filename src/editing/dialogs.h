@@ -34,6 +34,14 @@ struct FileDialogRequest {
     std::string FileName;          // preset name or path, UTF-8
 };
 
+// An item of a pop-up menu: "-" is a separator; a checkable one shows whether it is on.
+struct MenuItem {
+    std::string Text;
+    bool Checkable = false;
+    bool Checked = false;
+    bool operator==(const MenuItem&) const = default;
+};
+
 inline constexpr int CustomColorCount = 16;
 using CustomColors = std::array<uint32_t, CustomColorCount>;  // interface colours, red low
 
@@ -64,6 +72,8 @@ class UserDialogs {
     virtual int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) = 0;
     // A pop-up menu at the mouse pointer ("-" is a separator): the chosen item's index, or -1.
     virtual int PopupMenu(const std::vector<std::string>& items) = 0;
+    // The same with items that show a check mark; where nothing draws the marks, the plain menu.
+    virtual int CheckMenu(const std::vector<MenuItem>& items);
 };
 
 // For programs with nobody to ask (tools, benchmarks): shows nothing, and every question is

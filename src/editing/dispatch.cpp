@@ -37,8 +37,11 @@ bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
     }
     // Each brush tool acts for one press.
     if (left) c.Stretch = c.Darken = c.Lighten = false;
-    // Alt toggles the multi-selection; over empty space the click goes on.
-    if (left && k.Alt && !s.WaypointMode && polyCount >= 1 && ToggleMultiSelection(e)) return true;
+    // Alt, or Ctrl + Shift where the window manager takes Alt, toggles the multi-selection;
+    // over empty space the click goes on.
+    if (left && (k.Alt || (k.Ctrl && k.Shift)) && !s.WaypointMode && polyCount >= 1 &&
+        ToggleMultiSelection(e))
+        return true;
     // Deleting and dividing are not blocked by the one-shot modes.
     if (right && k.Ctrl && !s.WaypointMode) DeleteSelectedPolygons(e);
     if (right && k.Shift && !s.WaypointMode && s.SelectedPolygon >= 1 &&
@@ -51,6 +54,24 @@ bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
     return false;
 }
 
+// A Shift + left drag moves the multi-selection or the selected polygon.
+bool SelectionMoveApplies(const Editor& e) {
+    const EditingState& s = e.Edit;
+    return s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode && !e.Compiling() &&
+           (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0);
+}
+
+// The motion since the last frame, which a release would otherwise leave behind, goes to what
+// the left button's drag holds.
+void ApplyPendingMotion(Editor& e) {
+    EditingState& s = e.Edit;
+    ViewCamera& c = s.Camera;
+    WaypointDragStep(e);
+    if (SelectionMoveApplies(e) && (c.MouseDeltaX != 0 || c.MouseDeltaY != 0)) MoveSelectionStep(e);
+    if (s.LeftDown && BrushArmed(e.Controls) && s.BrushTrailCount > 1) VertexBrushStep(e);
+    c.MouseDeltaX = c.MouseDeltaY = 0;
+}
+
 }  // namespace
 
 void ViewMousePress(Editor& e, const MouseEvent& ev) {
@@ -58,23 +79,33 @@ void ViewMousePress(Editor& e, const MouseEvent& ev) {
     // The box typed into before is left: typing there again is a new step.
     e.EndContinuedEdit();
     EditingState& s = e.Edit;
+    ViewCamera& c = s.Camera;
     // The middle button only drags the view.
     if (ev.Button == MouseButton::Middle) {
-        BeginPan(s.Camera, ev.X, ev.Y);
+        BeginPan(c, ev.X, ev.Y);
+        c.PanByRight = false;
         return;
     }
     // A grabbing press ends the handler before the buttons are recorded; so does
     // the start of a rectangle selection.
     if (WaypointPressRule(e, ev)) return;
     if (RectanglePressRule(e, ev)) return;
-    if (ev.Button == MouseButton::Right) s.RightDown = true;
+    if (ev.Button == MouseButton::Right) {
+        s.RightDown = true;
+        // The right button scrolls the map as the middle one drags it: exactly with the pointer.
+        if (!c.Panning) {
+            BeginPan(c, ev.X, ev.Y);
+            c.PanByRight = true;
+        }
+    }
     if (ev.Button == MouseButton::Left) {
-        if (ev.Keys.Shift) s.ShiftLeftDown = true;
+        // Ctrl + Shift + click adds a polygon to the multi-selection or takes it out: no drag.
+        if (ev.Keys.Shift && (!ev.Keys.Ctrl || s.WaypointMode)) s.ShiftLeftDown = true;
         s.LeftDown = true;
+        s.StartBrushTrail(c.CursorMapX, c.CursorMapY);
     }
     // The snapshot for the drag that follows. While Compile Map runs no drag moves anything.
-    if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode && !e.Compiling() &&
-        (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0)) {
+    if (SelectionMoveApplies(e)) {
         DocumentChange change(e, MoveSelectionName(s), Snapshot | Begins);
         if (!change) s.ShiftLeftDown = false;  // no way back, so no drag
     }
@@ -87,25 +118,44 @@ void ViewMousePress(Editor& e, const MouseEvent& ev) {
 
 void ViewMouseMove(Editor& e, const MouseEvent& ev) {
     e.WantFrame();
-    ViewCamera& c = e.Camera();
-    PanTo(c, ev.X, ev.Y);
+    EditingState& s = e.Edit;
+    ViewCamera& c = s.Camera;
+    // While the selection is dragged the right button does not scroll; the scroll goes on from
+    // where the pointer is when that drag ends.
+    const bool scrollHeld = c.Panning && c.PanByRight && SelectionMoveApplies(e);
+    if (scrollHeld)
+        BeginPan(c, ev.X, ev.Y);
+    else
+        PanTo(c, ev.X, ev.Y);
+    const float dx = c.MouseDeltaX, dy = c.MouseDeltaY;
     MouseMove(c, ev.X, ev.Y);
     // The map under the pointer stays put while the view is dragged: so does what a drag holds.
-    if (c.Panning) c.MouseDeltaX = c.MouseDeltaY = 0;
+    if (c.Panning && !scrollHeld) {
+        c.MouseDeltaX = dx;
+        c.MouseDeltaY = dy;
+    }
+    RectangleMoveRule(e, ev);
+    if (s.LeftDown && BrushArmed(e.Controls)) s.AddToBrushTrail(c.CursorMapX, c.CursorMapY);
     ScenerySpinPreview(e);
 }
 
 void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
     e.WantFrame();
     EditingState& s = e.Edit;
+    ViewCamera& c = s.Camera;
     if (ev.Button == MouseButton::Middle) {
-        EndPan(s.Camera);
+        if (!c.PanByRight) EndPan(c);
         return;
     }
-    if (ev.Button == MouseButton::Right) s.RightDown = false;
+    if (ev.Button == MouseButton::Right) {
+        s.RightDown = false;
+        if (c.PanByRight) EndPan(c);
+    }
     if (ev.Button == MouseButton::Left) {
+        ApplyPendingMotion(e);
         s.ShiftLeftDown = false;
         s.LeftDown = false;
+        s.BrushTrailCount = 0;
         // A drag or a stroke that moved nothing is no step.
         if (e.GestureOpen()) DocumentChange ended(e, "End drag", EndsGesture);
     }
@@ -113,7 +163,7 @@ void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
     s.BrushVertex = 0;
     // New vertices and divide take the position of the event itself; the other rules take the
     // cursor of the last move.
-    const CameraPoint at = MapPositionOf(s.Camera, ev.X, ev.Y);
+    const CameraPoint at = MapPositionOf(c, ev.X, ev.Y);
     const TPoint2 click{static_cast<float>(at.X), static_cast<float>(at.Y)};
 
     if (RectangleReleaseRule(e, ev)) return;
@@ -127,9 +177,7 @@ bool DragInProgress(const Editor& e) {
     const EditingState& s = e.Edit;
     // While Compile Map runs no drag moves anything.
     if (e.Compiling()) return false;
-    if (s.DraggingWaypoint || s.RectSelecting) return true;
-    return s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode &&
-           (s.MultiSelectionCount > 0 || s.SelectedPolygon > 0);
+    return s.DraggingWaypoint || s.RectangleShown() || SelectionMoveApplies(e);
 }
 
 void FrameSteps(Editor& e, uint32_t elapsedMs) {
@@ -140,10 +188,11 @@ void FrameSteps(Editor& e, uint32_t elapsedMs) {
         s.Camera.EdgeCarryX = s.Camera.EdgeCarryY = 0;
     WaypointDragStep(e);
     if (!PolygonPreviewStep(e)) return;
-    bool moved = false;
-    if (s.ShiftLeftDown && !s.AnyOneShotMode() && !s.WaypointMode) moved = MoveSelectionStep(e);
-    if (!moved && s.RightDown) ScrollCamera(s.Camera);
-    if (s.LeftDown && BrushArmed(e.Controls)) VertexBrushStep(e);
+    if (SelectionMoveApplies(e)) MoveSelectionStep(e);
+    if (s.LeftDown && BrushArmed(e.Controls)) {
+        VertexBrushStep(e);
+        s.StartBrushTrail(s.Camera.CursorMapX, s.Camera.CursorMapY);
+    }
     s.Camera.MouseDeltaX = s.Camera.MouseDeltaY = 0;
     RememberCamera(s.Camera);
 }
@@ -181,8 +230,9 @@ bool EscapeKey(Editor& e) {
         ended = true;
     }
     if (s.RectSelecting) {
-        s.RectSelecting = false;
-        ended = true;
+        // A press that is still a click has nothing to end.
+        ended = ended || s.RectDragged;
+        s.RectSelecting = s.RectDragged = false;
     }
     if (ended) e.UpdateInfoText();
     return ended;

@@ -23,7 +23,10 @@ bool IsMap(const std::string& path) {
 
 std::string NameList(const std::vector<std::string>& paths) {
     std::string names;
-    for (const std::string& p : paths) names += "\n" + p;
+    const size_t shown = paths.size() <= DroppedNamesShown + 1 ? paths.size() : DroppedNamesShown;
+    for (size_t i = 0; i < shown; ++i) names += "\n" + paths[i];
+    if (shown < paths.size())
+        names += "\n... and " + std::to_string(paths.size() - shown) + " more";
     return names;
 }
 
@@ -70,6 +73,8 @@ bool DropFilesOnWindow(Editor& e, const std::vector<std::string>& paths) {
 void DropFilesOnSceneryTab(Editor& e, const std::vector<std::string>& paths) {
     std::vector<std::string> maps, outside, unknown;
     const fs::path folder = e.Paths().Folders.SceneryDir();
+    // The folder as it is now, read once however many files come.
+    RefreshSceneryFiles(e);
     for (const std::string& p : paths) {
         if (IsMap(p)) {
             maps.push_back(p);
@@ -80,7 +85,6 @@ void DropFilesOnSceneryTab(Editor& e, const std::vector<std::string>& paths) {
             outside.push_back(p);
             continue;
         }
-        RefreshSceneryFiles(e);
         const std::string name = PathToUtf8(file.filename());
         const auto& files = e.Controls.SceneryFiles;
         const auto at = std::find(files.begin(), files.end(), name);

@@ -3,12 +3,17 @@
 // joins the scenery list when the game can find it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "editing/editor.h"
 
 namespace terramold {
+
+// A refusal names this many of the files dropped, then says how many more there were, so that
+// the box fits on the screen.
+inline constexpr size_t DroppedNamesShown = 10;
 
 // Dropped on the window (paths in UTF-8): the first .pmk or .pmp file opens, after the question
 // about unsaved changes; every other file is refused, by name, in one message. True when a map

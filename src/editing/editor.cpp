@@ -184,17 +184,28 @@ void Editor::UpdateInfoText() {
         return;
     }
     if (Edit.WaypointMode)
-        Controls.ModeText = "- Making Waypoints";
+        Controls.ModeText = ModeTextWaypoints;
     else if (Edit.PlacingSpawn)
-        Controls.ModeText = "- Placing Spawn Point";
+        Controls.ModeText = ModeTextSpawn;
     else if (Edit.PlacingScenery)
-        Controls.ModeText = "- Making Scenery";
+        Controls.ModeText = ModeTextScenery;
     else if (Edit.PlacingCollider)
-        Controls.ModeText = "- Making Colliders";
+        Controls.ModeText = ModeTextColliders;
     else if (Edit.DrawnVertexCount > 0)
-        Controls.ModeText = "- Making Polygon: Vertice " + CountText(Edit.DrawnVertexCount);
+        Controls.ModeText = ModeTextDrawing + CountText(Edit.DrawnVertexCount);
     else
-        Controls.ModeText = "- Making Polygons";
+        Controls.ModeText = ModeTextPolygons;
+}
+
+std::vector<std::string> ModeTexts() {
+    return {ModeTextWaypoints,
+            ModeTextSpawn,
+            ModeTextScenery,
+            ModeTextColliders,
+            std::string(ModeTextDrawing) + "1",
+            std::string(ModeTextDrawing) + "2",
+            ModeTextPolygons,
+            "- Now Loading"};
 }
 
 void Editor::SetSpawn() {

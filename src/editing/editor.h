@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/document.h"
 #include "document/documenthost.h"
@@ -27,6 +28,16 @@
 #include "editing/viewservices.h"
 
 namespace terramold {
+
+// What the status bar says the mouse does now.
+inline constexpr const char* ModeTextWaypoints = "- Making Waypoints";
+inline constexpr const char* ModeTextSpawn = "- Placing Spawn Point";
+inline constexpr const char* ModeTextScenery = "- Making Scenery";
+inline constexpr const char* ModeTextColliders = "- Making Colliders";
+inline constexpr const char* ModeTextDrawing = "- Making Polygon: Vertice ";  // and the count
+inline constexpr const char* ModeTextPolygons = "- Making Polygons";
+// Every mode text, for the room the status bar keeps for it.
+std::vector<std::string> ModeTexts();
 
 inline constexpr const char* VersionText = "Version 1.6";
 inline constexpr const char* UndoFileName = "_undo.pmk";

@@ -14,6 +14,13 @@
 namespace terramold {
 
 inline constexpr int MaxMultiSelection = 500;
+
+// What a rectangle dragged over empty map space does with the polygons wholly inside it: a plain
+// drag makes them the multi-selection, Ctrl (or Alt) adds them, Ctrl+Shift (or Alt+Shift) takes
+// them out.
+enum class RectSelectMode { Replace, Add, Remove };
+// A press that moves no more than this many view pixels on either axis is still a click.
+inline constexpr int ClickSlopPixels = 4;
 inline constexpr int MaxClipPolygons = 500;
 
 // Copied polygons, positions relative to the camera of the copy. It belongs to the window, not
@@ -60,11 +67,23 @@ struct EditingState {
     int32_t WaypointDragFromX = 0;
     int32_t WaypointDragFromY = 0;
 
-    // Alt + drag over empty space: a rectangle from this map point to the cursor, which selects
-    // on release.
+    // A left press over empty map space: a rectangle from this map point to the cursor, which
+    // selects on release once the pointer has moved from the press (RectDragged); until then the
+    // press may still be a click.
     bool RectSelecting = false;
+    bool RectDragged = false;
+    RectSelectMode RectMode = RectSelectMode::Replace;
     int32_t RectAnchorX = 0;
     int32_t RectAnchorY = 0;
+    int32_t RectPressX = 0;  // view pixels
+    int32_t RectPressY = 0;
+
+    // Where the pointer went since the brush last worked, in map units: a stroke works on every
+    // vertex the pointer passed, however far it went between two frames. The first point is where
+    // the brush last worked; past the capacity the last point is replaced.
+    static constexpr int BrushTrailCapacity = 64;
+    std::array<CameraPoint, BrushTrailCapacity> BrushTrail{};
+    int BrushTrailCount = 0;
 
     // The grabbed vertex as the mouse has moved it, before snapping: snapped positions would
     // otherwise never leave the line they snapped to.
@@ -91,8 +110,22 @@ struct EditingState {
     // The multi-selected polygons, in order.
     const int32_t* MultiBegin() const { return MultiSelection.data() + 1; }
     const int32_t* MultiEnd() const { return MultiSelection.data() + 1 + MultiSelectionCount; }
-    // The rectangle of an Alt + drag, between its anchor and the cursor, in map units.
+    // The rectangle being dragged, between its anchor and the cursor, in map units.
     MapRect SelectionRectangle() const;
+    // The rectangle shows and selects: the pointer has left the press.
+    bool RectangleShown() const { return RectSelecting && RectDragged; }
+    // Starts the brush trail at map point (x, y), and adds to it.
+    void StartBrushTrail(int32_t x, int32_t y) {
+        BrushTrail[0] = {x, y};
+        BrushTrailCount = 1;
+    }
+    void AddToBrushTrail(int32_t x, int32_t y) {
+        if (BrushTrailCount > 0 &&
+            BrushTrail[static_cast<size_t>(BrushTrailCount - 1)] == CameraPoint{x, y})
+            return;
+        if (BrushTrailCount < BrushTrailCapacity) ++BrushTrailCount;
+        BrushTrail[static_cast<size_t>(BrushTrailCount - 1)] = {x, y};
+    }
 };
 
 inline MapRect EditingState::SelectionRectangle() const {

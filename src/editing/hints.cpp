@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "editing/keytable.h"
+
 namespace terramold {
 
 namespace {
@@ -43,6 +45,7 @@ constexpr auto Hints = std::to_array<Hint>({
     {"ColorBox4", "Colour of the sky at the top of the map"},
     {"ColorBox5", "Colour of the sky at the bottom of the map"},
     {"ColorBox6", "Colour new sceneries are tinted with"},
+    {"ColorVisble", "The colour the PaintColor brush paints with; a click chooses it"},
     {"CopyButton", "Copy the selected polygons"},
     {"Darken",
      "Darken Vertices: hold the left button on the map to darken the vertices under "
@@ -50,6 +53,7 @@ constexpr auto Hints = std::to_array<Hint>({
     {"FixButton", "Fix the chosen problem; Undo takes the fix back"},
     {"GrenadeBox", "Grenades in a box of the map (0 to 255)"},
     {"GridButton", "Show the grid at one of three sizes, and snap new and dragged vertices to it"},
+    {"HistoryList", "Every change by name, oldest first; a click goes back or forward to it"},
     {"JetBar", "Jet fuel of the players on this map"},
     {"JetBox", "How much jet fuel the players have"},
     {"KeysButton", "List every key and mouse binding"},
@@ -92,21 +96,22 @@ constexpr auto Hints = std::to_array<Hint>({
     {"Tab1", "Scenery: the map's scenery list, placing and deleting sceneries"},
     {"Tab2", "Waypoints: while this tab is shown the mouse edits the bots' waypoints"},
     {"Tab3", "Map: sky colours, jet fuel, name, grenades and medikits, weather, steps"},
-    {"ToolButton1", "Open a map (Ctrl+O); the arrow or a right click lists the recent ones"},
+    {"ToolButton1", "Open a map; the arrow or a right click lists the recent ones"},
     {"ToolButton11", "Fix Texture: line up the texture of the selected polygons"},
-    {"ToolButton13", "Show the mouse help (F1); Keys and mouse lists every binding"},
-    {"ToolButton2",
-     "Save the map under a name you choose (Ctrl+Shift+S); Ctrl+S saves over its "
-     "file"},
-    {"ToolButton3", "Start a new map (Ctrl+N)"},
-    {"ToolButton6", "Undo the last change (Ctrl+Z); while drawing a polygon, abandon it"},
+    {"ToolButton13", "Show the mouse help; Keys and mouse lists every binding"},
+    {"ToolButton2", "Save Map asks for a name and saves the map there"},
+    {"ToolButton3", "Start a new map"},
+    {"ToolButton6",
+     "Undo the last change; while drawing a polygon, abandon it; the arrow lists the steps "
+     "and opens the History"},
+    {"ToolButton7",
+     "Load Texture: the picture every polygon is drawn with, from the game's "
+     "Textures folder"},
     {"ToolButton9", "Settings of the editor"},
     {"WeatherBox", "The weather of the map"},
     {"ZoomBar", "Zoom factor, from 15 % to 1000 %"},
     {"ZoomBox", "Zoom factor"},
-    {"ZoomButton",
-     "Zoom in and out of zoom mode; the wheel zooms about the cursor, Ctrl+0 goes "
-     "back to 100 %"},
+    {"ZoomButton", "Zoom in and out of zoom mode; the wheel zooms about the cursor"},
     {"downc", "Bots go down from the selected waypoint (Alt+X)"},
     {"flyc", "Bots fly from the selected waypoint (Alt+Z)"},
     {"leftc", "Bots go left from the selected waypoint (Alt+S)"},
@@ -124,68 +129,33 @@ static_assert(Sorted(), "the hints are looked up by halving");
 
 }  // namespace
 
-std::string_view ControlHint(std::string_view objectName) {
-    const auto it = std::lower_bound(Hints.begin(), Hints.end(), objectName,
-                                     [](const Hint& h, std::string_view n) { return h.first < n; });
-    return it != Hints.end() && it->first == objectName ? it->second : std::string_view();
+std::string WithKeys(std::string text, std::string_view objectName) {
+    const std::vector<const KeyRow*> rows = KeyRowsOfControl(objectName);
+    if (rows.size() == 1) return text + " (" + rows.front()->Keys + ")";
+    for (const KeyRow* r : rows) text += std::string("\n") + r->Keys + ": " + r->Does;
+    return text;
 }
 
-const std::vector<KeySection>& KeysAndMouse() {
-    static const std::vector<KeySection> sections = {
-        {"Map file",
-         {{"Ctrl+O", "open a map"},
-          {"Ctrl+S", "save over the map's file (a new map asks for a name)"},
-          {"Ctrl+Shift+S", "save under a name you choose"},
-          {"Ctrl+N", "new map"},
-          {"Ctrl+Z", "undo"},
-          {"Drop a .pmk or .pmp file", "open it"}}},
-        {"View",
-         {{"Right drag", "scroll the map"},
-          {"Middle drag", "drag the view"},
-          {"Wheel, Ctrl+wheel", "zoom about the cursor"},
-          {"Ctrl+0", "back to 100 %"},
-          {"A drag at the view's edge", "scrolls the view"},
-          {"F1", "the mouse help"},
-          {"F8", "the Problems window"},
-          {"F11", "fullscreen"}}},
-        {"Polygons",
-         {{"Left click", "select"},
-          {"Ctrl + left click", "start a polygon; two more clicks finish it"},
-          {"Esc", "abandon the polygon being drawn"},
-          {"Ctrl + right click", "delete the selected polygons"},
-          {"Shift + left drag", "move the selection, or the vertex grabbed"},
-          {"Shift + right click", "divide the selected polygon where clicked"},
-          {"Alt + left click", "add a polygon to the multi-selection, or take it out"},
-          {"Alt + left drag on empty space", "add every polygon wholly inside the rectangle"},
-          {"Alt + Shift + left drag", "take them out of the multi-selection"}}},
-        {"Sceneries",
-         {{"Create, then left click", "place the scenery; move to turn it; click to fix it"},
-          {"Delete, then left click", "delete the scenery clicked"},
-          {"Esc", "stop placing or deleting"},
-          {"Drop an image on the Scenery tab", "add it to the list"}}},
-        {"Spawn points and colliders",
-         {{"Menu item, then left click", "place or delete one"},
-          {"Esc", "stop placing or deleting"}}},
-        {"Waypoints (Waypoints tab)",
-         {{"Left click", "select"},
-          {"Ctrl + left click", "create"},
-          {"Shift + left drag", "move the waypoint"},
-          {"Esc", "put the dragged waypoint back"},
-          {"Shift + right click", "join the selected waypoint to the one clicked"},
-          {"Ctrl + right click", "delete"},
-          {"Alt+S, D, E, X, Z", "the selected waypoint's left, right, up, down, fly"}}},
-    };
-    return sections;
+std::string ControlHint(std::string_view objectName) {
+    const auto it = std::lower_bound(Hints.begin(), Hints.end(), objectName,
+                                     [](const Hint& h, std::string_view n) { return h.first < n; });
+    if (it == Hints.end() || it->first != objectName) return {};
+    return WithKeys(std::string(it->second), objectName);
 }
 
 std::string KeysAndMouseText() {
+    // The sections in the order the table first names them.
+    std::vector<std::string_view> sections;
+    for (const KeyRow& r : KeyTable())
+        if (std::find(sections.begin(), sections.end(), r.Section) == sections.end())
+            sections.push_back(r.Section);
     std::string text;
-    for (const KeySection& s : KeysAndMouse()) {
+    for (std::string_view section : sections) {
         if (!text.empty()) text += '\n';
-        text += s.Heading;
+        text += section;
         text += '\n';
-        for (const KeyBinding& b : s.Bindings)
-            text += std::string("  ") + b.Keys + " - " + b.Does + '\n';
+        for (const KeyRow& r : KeyTable())
+            if (section == r.Section) text += std::string("  ") + r.Keys + " - " + r.Does + '\n';
     }
     return text;
 }

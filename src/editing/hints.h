@@ -9,21 +9,15 @@
 
 namespace terramold {
 
-// The tooltip of the control named `objectName`, with its key where it has one; empty for a name
-// that has none.
-std::string_view ControlHint(std::string_view objectName);
+// The tooltip of the control named `objectName`, with the keys the key table gives it; empty
+// for a name that has none.
+std::string ControlHint(std::string_view objectName);
+// `text` with the keys of control `objectName` after it: "(F8)" for one binding, a line for each
+// of several.
+std::string WithKeys(std::string text, std::string_view objectName);
 
-struct KeyBinding {
-    const char* Keys;
-    const char* Does;
-};
-struct KeySection {
-    const char* Heading;
-    std::vector<KeyBinding> Bindings;
-};
-// Every key and mouse binding of the window, by what it works on.
-const std::vector<KeySection>& KeysAndMouse();
-// The reference as plain text: a heading per section, then a line per binding.
+// Every key and mouse binding of the window as plain text: a heading per section of the key
+// table, then a line per binding.
 std::string KeysAndMouseText();
 inline constexpr const char* KeysAndMouseTitle = "Keys and mouse";
 

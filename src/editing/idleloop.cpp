@@ -92,7 +92,8 @@ int IdleLoop::Pass() {
 bool IdleLoop::NeedsFrame() const {
     if (!e_.Config.DrawOnChange || e_.FrameWanted() || e_.Compiling()) return true;
     const EditingState& s = e_.Edit;
-    return s.LeftDown || s.RightDown || s.ShiftLeftDown || s.DraggingWaypoint || s.Camera.Panning;
+    return s.LeftDown || s.RightDown || s.ShiftLeftDown || s.DraggingWaypoint || s.Camera.Panning ||
+           s.RectangleShown();
 }
 
 void IdleLoop::Rest(uint32_t now) {

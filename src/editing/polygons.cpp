@@ -166,17 +166,14 @@ bool ToggleMultiSelection(Editor& e) {
     return true;
 }
 
-void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, bool remove) {
+void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, RectSelectMode mode) {
     EditingState& s = e.Edit;
     const TPolyMap& m = e.Doc().Map;
     const MapRect r{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
                     std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
     const int last = s.DrawnVertexCount > 0 ? m.PolyCount - 1 : m.PolyCount;
-    std::vector<char> listed(Slot(std::max(m.PolyCount, 0)) + 1, 0);
-    for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
-        if (IsPolygon(m, *p)) listed[Slot(*p)] = 1;
 
-    if (remove) {
+    if (mode == RectSelectMode::Remove) {
         // The rest keep the order they were added in.
         int kept = 0;
         for (int i = 1; i <= s.MultiSelectionCount; ++i) {
@@ -186,51 +183,84 @@ void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, bool remove) {
         }
         if (kept == s.MultiSelectionCount) return;
         s.MultiSelectionCount = kept;
-    } else {
-        bool any = false, full = false;
-        for (int p = 1; p <= last; ++p) {
-            if (listed[Slot(p)] || !PolygonInside(m, p, r)) continue;
-            any = true;
-            if (s.MultiSelectionCount >= MaxMultiSelection) {
-                full = true;
-                break;
-            }
-            s.MultiSelection[Slot(++s.MultiSelectionCount)] = p;
-        }
-        if (!any) return;
-        s.SelectedPolygon = 0;
-        if (full)
-            e.Dialogs().OkBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
+        e.ShowSelectedNumber();
+        e.RebuildSelectionOverlay();
+        return;
     }
-    e.ShowSelectedNumber();
+    const bool replace = mode == RectSelectMode::Replace;
+    const bool hadSelection = s.SelectedPolygon > 0 || s.MultiSelectionCount > 0;
+    if (replace) s.MultiSelectionCount = 0;
+    std::vector<char> listed(Slot(std::max(m.PolyCount, 0)) + 1, 0);
+    for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
+        if (IsPolygon(m, *p)) listed[Slot(*p)] = 1;
+    bool any = false, full = false;
+    for (int p = 1; p <= last; ++p) {
+        if (listed[Slot(p)] || !PolygonInside(m, p, r)) continue;
+        any = true;
+        if (s.MultiSelectionCount >= MaxMultiSelection) {
+            full = true;
+            break;
+        }
+        s.MultiSelection[Slot(++s.MultiSelectionCount)] = p;
+    }
+    if (!any && !replace) return;
+    s.SelectedPolygon = 0;
+    if (full) e.Dialogs().OkBox(MultiSelectionLimitText, ApplicationTitle, MessageIcon::Warning);
+    if (s.MultiSelectionCount > 0) {
+        e.ShowSelectedNumber();
+    } else {
+        // A rectangle round nothing empties the selection, as a click on nothing does.
+        s.PickCycle = 1;
+        if (!hadSelection) return;
+        e.ShowNoPolygonSelected();
+    }
     e.RebuildSelectionOverlay();
 }
 
 bool RectanglePressRule(Editor& e, const MouseEvent& ev) {
     EditingState& s = e.Edit;
     const EditorControls& c = e.Controls;
-    if (ev.Button != MouseButton::Left || !ev.Keys.Alt || ev.Keys.Ctrl || s.WaypointMode ||
-        s.AnyOneShotMode() || s.DrawnVertexCount > 0 || c.Stretch || c.Darken || c.Lighten ||
-        c.PaintColor)
+    const KeyModifiers& k = ev.Keys;
+    if (ev.Button != MouseButton::Left || s.WaypointMode || s.AnyOneShotMode() ||
+        s.DrawnVertexCount > 0 || c.Stretch || c.Darken || c.Lighten || c.PaintColor)
+        return false;
+    // Shift alone drags the selection; Ctrl with Alt is no gesture of ours.
+    RectSelectMode mode = RectSelectMode::Replace;
+    if (k.Ctrl && k.Alt) return false;
+    if (k.Ctrl || k.Alt)
+        mode = k.Shift ? RectSelectMode::Remove : RectSelectMode::Add;
+    else if (k.Shift)
         return false;
     const TPolyMap& m = e.Doc().Map;
     const CameraPoint at = MapPositionOf(s.Camera, ev.X, ev.Y);
     for (int p = 1; p <= m.PolyCount; ++p)
         if (PointInPolygon(m, p, static_cast<float>(at.X), static_cast<float>(at.Y))) return false;
     s.RectSelecting = true;
+    s.RectDragged = false;
+    s.RectMode = mode;
     s.RectAnchorX = at.X;
     s.RectAnchorY = at.Y;
+    s.RectPressX = ev.X;
+    s.RectPressY = ev.Y;
     return true;
+}
+
+void RectangleMoveRule(Editor& e, const MouseEvent& ev) {
+    EditingState& s = e.Edit;
+    if (!s.RectSelecting || s.RectDragged) return;
+    s.RectDragged = std::abs(int64_t{ev.X} - s.RectPressX) > ClickSlopPixels ||
+                    std::abs(int64_t{ev.Y} - s.RectPressY) > ClickSlopPixels;
 }
 
 bool RectangleReleaseRule(Editor& e, const MouseEvent& ev) {
     EditingState& s = e.Edit;
     if (ev.Button != MouseButton::Left || !s.RectSelecting) return false;
+    RectangleMoveRule(e, ev);
     s.RectSelecting = false;
-    const ViewCamera& c = s.Camera;
-    // A click without a drag is an Alt + click, for the rules that follow.
-    if (c.CursorMapX == s.RectAnchorX && c.CursorMapY == s.RectAnchorY) return false;
-    SelectPolygonsInRectangle(e, s.SelectionRectangle(), ev.Keys.Shift);
+    // A click without a drag, for the rules that follow.
+    if (!s.RectDragged) return false;
+    s.RectDragged = false;
+    SelectPolygonsInRectangle(e, s.SelectionRectangle(), s.RectMode);
     return true;
 }
 
@@ -250,9 +280,9 @@ void AbandonPolygonBeingDrawn(Editor& e) {
     e.UpdateInfoText();
 }
 
-void DeleteSelectedPolygons(Editor& e) {
+void DeleteSelectedPolygons(Editor& e, const char* name) {
     // With nothing selected the map stays as it was, and the change takes no step.
-    DocumentChange change(e, "Delete polygons", Snapshot | Info);
+    DocumentChange change(e, name, Snapshot | Info);
     if (!change) return;
     EditingState& s = e.Edit;
     TPolyMap& m = e.Doc().Map;
@@ -493,6 +523,28 @@ bool MoveSelectionStep(Editor& e) {
             vi.Y = vi.Y + dy;
         }
     for (TMapVertex& vi : v) vi = moved(vi);
+    return true;
+}
+
+bool NudgeSelectedPolygons(Editor& e, float dx, float dy) {
+    EditingState& s = e.Edit;
+    TPolyMap& m = e.Doc().Map;
+    const bool multi = s.MultiSelectionCount > 0;
+    if (!multi && !IsPolygon(m, s.SelectedPolygon)) return false;
+    DocumentChange change(
+        e, MoveSelectionName(s),
+        Snapshot | Continues | Uncompile | Unsave | Refresh | (multi ? Overlay : 0u));
+    if (!change) return false;
+    auto move = [&](int p) {
+        for (TMapVertex& v : m.Vertices[Slot(p)])
+            v = Placed(v.Color, v.X + dx, v.Y + dy, v.Tu, v.Tv);
+    };
+    if (multi) {
+        for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
+            if (IsPolygon(m, *p)) move(*p);
+    } else {
+        move(s.SelectedPolygon);
+    }
     return true;
 }
 

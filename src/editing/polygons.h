@@ -30,23 +30,27 @@ void SelectPolygonAtCursor(Editor& e);
 // Adds the first polygon under the cursor to the multi-selection, or takes it out. False when
 // there is none.
 bool ToggleMultiSelection(Editor& e);
-// Alt + drag over empty space: every polygon whose three vertices all lie inside `rect`
-// (edges included) joins the multi-selection in index order, up to its limit, which is then
-// said as for Alt + click; with `remove` (Alt + Shift) they leave it instead.
-void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, bool remove);
-// A left press with Alt (no Ctrl) over empty map space starts the rectangle, where no polygon is
-// being drawn, no one-shot mode or brush waits and the Waypoints tab is not active. True when it
-// did: the press records nothing else.
+// A rectangle dragged over empty space: the polygons whose three vertices all lie inside `rect`
+// (edges included) become the multi-selection (Replace), join it in index order (Add) or leave
+// it (Remove). Joining stops at the multi-selection's limit, which is then said as for Alt +
+// click.
+void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, RectSelectMode mode);
+// A left press over empty map space starts a rectangle where no polygon is being drawn, no
+// one-shot mode or brush waits and the Waypoints tab is not active: plainly, with Ctrl, Ctrl +
+// Shift, Alt or Alt + Shift (Shift alone drags the selection). True when it did: the press
+// records nothing else.
 bool RectanglePressRule(Editor& e, const MouseEvent& ev);
-// The left release that ends the rectangle selects with it; a release where the press was
-// (a plain Alt + click) goes on to the other rules. True when it selected.
+// The pointer moved: once it has left the press by more than a click's slop, the rectangle shows.
+void RectangleMoveRule(Editor& e, const MouseEvent& ev);
+// The left release that ends a dragged rectangle selects with it; a release without a drag (a
+// click) goes on to the other rules. True when it selected.
 bool RectangleReleaseRule(Editor& e, const MouseEvent& ev);
 
 // Abandons the polygon being drawn, as Undo does while one is.
 void AbandonPolygonBeingDrawn(Editor& e);
 
-// Deletes the selected polygon and the multi-selected ones.
-void DeleteSelectedPolygons(Editor& e);
+// Deletes the selected polygon and the multi-selected ones, as a step named `name`.
+void DeleteSelectedPolygons(Editor& e, const char* name = "Delete polygons");
 // Cuts the selected polygon in two at `click` along its nearest edge.
 void DividePolygon(Editor& e, TPoint2 click);
 // Places the next vertex of the polygon being drawn at `click`. False when the release handler
@@ -61,6 +65,9 @@ bool PolygonPreviewStep(Editor& e);
 bool MoveSelectionStep(Editor& e);
 // What a Shift + left drag moves: "Move 12 polygons", or "Move polygon".
 std::string MoveSelectionName(const EditingState& s);
+// The multi-selection, or else the selected polygon, moves by (dx, dy) as a drag moves it; a run
+// of such moves is one step. False when nothing moved.
+bool NudgeSelectedPolygons(Editor& e, float dx, float dy);
 
 // A new, empty polygon slot after the existing polygons and ahead of one being drawn, which keeps
 // the last slot. The count grows by one; the caller checks the limit first.

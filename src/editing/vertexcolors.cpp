@@ -3,7 +3,9 @@
 #include "editing/vertexcolors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "document/geometry.h"
 #include "editing/config.h"
@@ -32,6 +34,27 @@ void Shade(Editor& e, TMapVertex& v, float distance) {
         ApplyPaintColor(e);
     }
     ShadeVertex(v, c.Darken, distance);
+}
+
+// How near the pointer came to `v` since the brush last worked: the distance to the trail it
+// left, or to the cursor when it has none.
+float TrailDistance(const EditingState& s, const TMapVertex& v) {
+    const ViewCamera& c = s.Camera;
+    if (s.BrushTrailCount <= 1)
+        return VertexDistance(v, static_cast<float>(c.CursorMapX),
+                              static_cast<float>(c.CursorMapY));
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int i = 1; i < s.BrushTrailCount; ++i) {
+        const CameraPoint a = s.BrushTrail[static_cast<size_t>(i - 1)];
+        const CameraPoint b = s.BrushTrail[static_cast<size_t>(i)];
+        const double ax = a.X, ay = a.Y, bx = double(b.X) - ax, by = double(b.Y) - ay;
+        const double px = double(v.X) - ax, py = double(v.Y) - ay;
+        const double len = bx * bx + by * by;
+        const double t = len > 0 ? std::clamp((px * bx + py * by) / len, 0.0, 1.0) : 0.0;
+        const double d = std::hypot(px - t * bx, py - t * by);
+        nearest = std::min(nearest, static_cast<float>(d));
+    }
+    return nearest;
 }
 
 }  // namespace
@@ -131,8 +154,6 @@ void VertexBrushStep(Editor& e) {
     if (!change) return;
     Document& d = e.Doc();
     EditingState& s = e.Edit;
-    const float px = static_cast<float>(s.Camera.CursorMapX);
-    const float py = static_cast<float>(s.Camera.CursorMapY);
     const float dx = s.Camera.MouseDeltaX, dy = s.Camera.MouseDeltaY;
     // A vertex the brush changed is a change of the map, which closing must ask about.
     struct Touch {
@@ -155,7 +176,7 @@ void VertexBrushStep(Editor& e) {
     if (s.SelectedPolygon == 0) {
         for (int32_t p = 1; p <= d.Map.PolyCount; ++p) {
             for (TMapVertex& v : VerticesOf(d, p)) {
-                const float dist = VertexDistance(v, px, py);
+                const float dist = TrailDistance(s, v);
                 if (!(dist < BrushRadius)) continue;
                 const TMapVertex before = v;
                 if (c.PaintColor && dist < PaintRadius)
@@ -174,13 +195,13 @@ void VertexBrushStep(Editor& e) {
     int32_t& latched = s.BrushVertex;
     if (!c.Stretch || latched < 0 || latched > 3) latched = 0;
     for (int k = 1; k <= 3; ++k) {
-        if (!(VertexDistance(vs[static_cast<size_t>(k - 1)], px, py) < LatchRadius) && latched == 0)
+        if (!(TrailDistance(s, vs[static_cast<size_t>(k - 1)]) < LatchRadius) && latched == 0)
             continue;
         if (latched == 0) latched = k;
         TMapVertex& v = vs[static_cast<size_t>(latched - 1)];
         const TMapVertex before = v;
         if (c.Darken || c.Lighten) {
-            const float dist = VertexDistance(v, px, py);
+            const float dist = TrailDistance(s, v);
             if (dist < ShadeRadius) Shade(e, v, dist);
         }
         if (c.Stretch) StretchVertexTexture(v, dx, dy);

@@ -2,6 +2,7 @@
 
 #include "editing/waypoints.h"
 
+#include "document/rounding.h"
 #include "editing/documentchange.h"
 
 namespace terramold {
@@ -228,6 +229,16 @@ bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
         if (change && s.SelectedWaypoint > 0) DeleteSelectedWaypoint(e);
     }
     return false;
+}
+
+bool NudgeSelectedWaypoint(Editor& e, int32_t dx, int32_t dy) {
+    TMapWaypoint* w = Selected(e);
+    if (!w) return false;
+    DocumentChange change(e, "Move waypoint", Snapshot | Continues | Unsave);
+    if (!change) return false;
+    w->X = RoundToInt32(double(w->X) + dx);
+    w->Y = RoundToInt32(double(w->Y) + dy);
+    return true;
 }
 
 void DeleteSelectedWaypoint(Editor& e) {

@@ -37,6 +37,9 @@ void CancelWaypointDrag(Editor& e);
 // True when the release handler stops.
 bool WaypointReleaseRules(Editor& e, const MouseEvent& ev);
 
+// The selected waypoint moves by (dx, dy), as a drag moves it; a run of such moves is one step.
+// False when none is selected.
+bool NudgeSelectedWaypoint(Editor& e, int32_t dx, int32_t dy);
 // "Delete": the selected waypoint goes, and every connection to it.
 void DeleteSelectedWaypoint(Editor& e);
 // "Clear All".

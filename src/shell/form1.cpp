@@ -17,9 +17,11 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
@@ -37,16 +39,20 @@
 #include "editing/dropfiles.h"
 #include "editing/editorpaths.h"
 #include "editing/hints.h"
+#include "editing/keytable.h"
 #include "editing/lifecycle.h"
 #include "editing/mappanel.h"
 #include "editing/placing.h"
 #include "editing/recentfiles.h"
 #include "editing/recovery.h"
+#include "editing/selectionkeys.h"
 #include "editing/startup.h"
 #include "editing/windowlayout.h"
 #include "shell/accessibility.h"
 #include "shell/controlnames.h"
 #include "shell/fileassociation.h"
+#include "shell/historywindow.h"
+#include "shell/keybindings.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
 #include "shell/pagecontrol.h"
@@ -289,11 +295,14 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         this);
     Problems->installEventFilter(this);
     Problems->OnShown([this] { ShowProblemsButton(); });
+    History = new HistoryWindow(*this, this);
+    History->installEventFilter(this);
     DescribeFormControls(this);
     DescribeProblemsControls(Problems);
 
     // The window manager may resize and maximise the window; it opens at the base layout, which
-    // is also the smallest at which every control fits.
+    // is also the smallest at which every control fits where the screen has room for it (see
+    // PlaceOnScreen).
     setMinimumSize(ClientWidth, ClientHeight);
     resize(ClientWidth, ClientHeight);
     normalGeometry_ = geometry();
@@ -336,28 +345,13 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         ShowControls();
     });
 
-    auto shortcut = [this](QKeySequence keys, auto handler) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, handler);
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ToolButton1Click(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { QuickSaveKey(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { ToolButton2Click(); });
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { EscapeKey(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { ToolButton3Click(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { ToolButton6Click(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { RedoClick(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { RedoClick(); });
-    shortcut(QKeySequence(Qt::Key_F1), [this] { ToolButton13->click(); });
-    shortcut(QKeySequence(Qt::Key_F8), [this] { ProblemsButton->click(); });
-    shortcut(QKeySequence(Qt::Key_F11), [this] { WMSysCommand(!maximised_); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomResetKey(); });
+    keys_ = new KeyBindings(this, [this](KeyCommand k) { RunKey(k); });
+    // A click in the view gives it the keyboard, so the map's keys act on the map.
+    Panel1->setFocusPolicy(Qt::ClickFocus);
 
     for (QWidget* w : findChildren<QWidget*>()) {
-        const std::string_view hint = ControlHint(w->objectName().toStdString());
-        if (!hint.empty() && w->toolTip().isEmpty())
-            w->setToolTip(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+        const std::string hint = ControlHint(w->objectName().toStdString());
+        if (!hint.empty() && w->toolTip().isEmpty()) w->setToolTip(QString::fromStdString(hint));
     }
     setAcceptDrops(true);
 
@@ -461,6 +455,12 @@ void TForm1::BuildToolBar() {
     UndoMenu = new QMenu(ToolButton6);
     UndoMenu->setObjectName(QStringLiteral("UndoMenu"));
     connect(UndoMenu, &QMenu::aboutToShow, this, [this] { FillUndoMenu(); });
+    HistoryAction = new QAction(QStringLiteral("History..."), this);
+    HistoryAction->setObjectName(QStringLiteral("HistoryAction"));
+    HistoryAction->setCheckable(true);
+    HistoryAction->setIcon(MakeToolIcon(ToolIcon::History));
+    commands_.Add(HistoryAction, "HistoryActionClick", "UndoSteps");
+    connect(HistoryAction, &QAction::toggled, this, [this](bool on) { HistoryActionClick(on); });
     ToolButton6->setMenu(UndoMenu);
     ToolButton6->setPopupMode(QToolButton::MenuButtonPopup);
     x += arrow;
@@ -474,25 +474,55 @@ void TForm1::BuildToolBar() {
     commands_.Add(ToolButton9, "ToolButton9Click", "ApplyConfig");
     connect(ToolButton9, &QToolButton::clicked, this, [this] { ToolButton9Click(); });
 
-    // Where the captions' padding makes the row longer than the bar, every button gives up an
-    // equal share of it.
+    for (QToolButton* b :
+         ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        b->setProperty("naturalWidth", b->width());
+        b->setProperty("caption", b->text());
+    }
+}
+
+void TForm1::FitToolBar() {
+    // The captions carry their own spaces. Where the bar is too short for them, the spaces go
+    // first; only then does every button give up an equal share of what is still missing.
     const QList<QWidget*> items =
         ToolBar1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    const int over = x - 644;
-    if (over > 0) {
-        int buttons = 0;
-        for (QWidget* w : items) buttons += qobject_cast<QToolButton*>(w) != nullptr;
-        const int cut = (over + buttons - 1) / buttons;
-        int shift = 0;
+    auto measure = [&](bool trimmed) {
+        int natural = 0;
         for (QWidget* w : items) {
-            QRect g = w->geometry();
-            g.translate(-shift, 0);
-            if (qobject_cast<QToolButton*>(w)) {
-                g.setWidth(g.width() - cut);
-                shift += cut;
+            auto* b = qobject_cast<QToolButton*>(w);
+            if (!b) {
+                natural += 4;  // a separator
+                continue;
             }
-            w->setGeometry(g);
+            const QString caption = b->property("caption").toString();
+            const int spaces = b->fontMetrics().horizontalAdvance(caption) -
+                               b->fontMetrics().horizontalAdvance(caption.trimmed());
+            natural += b->property("naturalWidth").toInt() - (trimmed ? spaces : 0);
         }
+        return natural;
+    };
+    const bool trimmed = measure(false) > ToolBar1->width();
+    int buttons = 0;
+    for (QWidget* w : items) buttons += qobject_cast<QToolButton*>(w) != nullptr;
+    const int over = measure(trimmed) - ToolBar1->width();
+    const int cut = over > 0 && buttons > 0 ? (over + buttons - 1) / buttons : 0;
+    int x = 0;
+    for (QWidget* w : items) {
+        auto* b = qobject_cast<QToolButton*>(w);
+        if (!b) {
+            w->setGeometry(x + 1, 3, 2, ToolBarHeight - 6);
+            x += 4;
+            continue;
+        }
+        const QString caption = b->property("caption").toString();
+        const QString text = trimmed ? caption.trimmed() : caption;
+        if (b->text() != text) b->setText(text);
+        const int spaces = trimmed ? b->fontMetrics().horizontalAdvance(caption) -
+                                         b->fontMetrics().horizontalAdvance(text)
+                                   : 0;
+        const int width = b->property("naturalWidth").toInt() - spaces - cut;
+        b->setGeometry(x, 0, width, ToolBarHeight);
+        x += width;
     }
 }
 
@@ -548,11 +578,12 @@ void TForm1::BuildStatusBar() {
     GridButton->installEventFilter(this);
     commands_.Add(GridButton, "GridButtonMouseDown", "ChooseGrid");
     CheckBox1 = MakeCheck(Panel4, "CheckBox1", "No Poly Selected", 362, 28, 170);
-    // A state to read, not a switch: it takes no clicks, but is not greyed out.
-    CheckBox1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A state to read, not a switch: it takes no clicks, but is not greyed out, and its tooltip
+    // shows.
+    CheckBox1->installEventFilter(this);
     CheckBox1->setFocusPolicy(Qt::NoFocus);
     CursorLabel = MakeLabel(Panel4, "CursorLabel", "", 140, 6, 92);
-    CursorLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CursorLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Button13 = MakeButton(Panel4, "Button13", "Select by num", 536, 26, 104);
     commands_.Add(Button13, "Button13Click", "SelectByNumber");
     connect(Button13, &QPushButton::clicked, this, [this] {
@@ -562,8 +593,18 @@ void TForm1::BuildStatusBar() {
 }
 
 void TForm1::BuildSidePanel() {
-    Panel2 = Place<QWidget>(this, "Panel2", 644, 0, SideWidth, ClientHeight);
-    GroupBox3 = MakeGroup(Panel2, "GroupBox3", "Map Info:", 0, 0, 174, 73);
+    // It scrolls where the window is lower than the base layout.
+    auto* side = Place<QScrollArea>(this, "Panel2", 644, 0, SideWidth, ClientHeight);
+    side->setFrameShape(QFrame::NoFrame);
+    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    side->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    side->setWidgetResizable(false);
+    sideContent_ = new QWidget;
+    sideContent_->setObjectName(QStringLiteral("SidePanelContent"));
+    sideContent_->resize(SideWidth, ClientHeight);
+    side->setWidget(sideContent_);
+    Panel2 = side;
+    GroupBox3 = MakeGroup(sideContent_, "GroupBox3", "Map Info:", 0, 0, 174, 73);
     Label26 = MakeLabel(GroupBox3, "Label26", "Polygons: 0/10000", 8, 14, 160);
     Label27 = MakeLabel(GroupBox3, "Label27", "Sceneries: 0/500(255)", 8, 28, 160);
     Label28 = MakeLabel(GroupBox3, "Label28", "Waypoints: 0/500", 8, 42, 160);
@@ -571,16 +612,16 @@ void TForm1::BuildSidePanel() {
     // The map's problems, one click from the counts: the window it opens stays open beside.
     // In the title row, right of "Map Info:", where the group has room.
     ProblemsButton = MakeSpeedButton(GroupBox3, "ProblemsButton", "Problems", 62, 0, 112, 15, true);
-    ProblemsButton->setIcon(MakeToolIcon(ToolIcon::Problems));
+    ProblemsButton->setIcon(MakeToolIcon(ToolIcon::ProblemsNone));
     ProblemsButton->setIconSize(QSize(12, 12));
     ProblemsButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ProblemsButton->setAutoRaise(true);
     ProblemsButton->setToolTip(
-        QStringLiteral("What would make this map misbehave in the game (F8)"));
+        Q(WithKeys("What would make this map misbehave in the game", "ProblemsButton")));
     commands_.Add(ProblemsButton, "ProblemsButtonClick", "EditorProblems");
     connect(ProblemsButton, &QToolButton::toggled, this,
             [this](bool on) { ProblemsButtonClick(on); });
-    PageControl = Place<terramold::PageControl>(Panel2, "PageControl", 0, 74, SideWidth, 482);
+    PageControl = Place<terramold::PageControl>(sideContent_, "PageControl", 0, 74, SideWidth, 482);
     TabSheet1 = new PolygonsTab(*this, PageControl);
     TabSheet2 = new SceneryTab(*this, PageControl);
     TabSheet3 = new WaypointsTab(*this, PageControl);
@@ -647,12 +688,16 @@ void TForm1::BuildHelpPanel() {
 void TForm1::LayoutAreas() {
     const bool left = editor_ && Ed().Controls.SidePanelLeft;
     laidOutLeft_ = left;
-    const WindowLayout l = LayOutWindow(width(), height(), left, maximised_);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Panel2);
+    const WindowLayout l = LayOutWindow(width(), height(), left, maximised_, bar);
     Panel2->setGeometry(ToQRect(l.SidePanel));
+    sideContent_->resize(l.SideContent.Width, l.SideContent.Height);
     PageControl->setGeometry(ToQRect(l.PageControl));
     ToolBar1->setGeometry(ToQRect(l.ToolBar));
+    FitToolBar();
     Panel1->setGeometry(ToQRect(l.View));
     Panel4->setGeometry(ToQRect(l.StatusBar));
+    LayoutStatusBar();
     HelpPanel->move(Panel1->width() - HelpPanel->width(), 0);
     if (editor_) {
         Ed().Camera().ViewWidth = Panel1->width();
@@ -660,9 +705,53 @@ void TForm1::LayoutAreas() {
     }
 }
 
+void TForm1::LayoutStatusBar() {
+    StatusBarWidths w;
+    const QFontMetrics mode = Label1->fontMetrics(), plain = CursorLabel->fontMetrics();
+    for (const std::string& t : ModeTexts())
+        w.Mode = std::max(w.Mode, mode.horizontalAdvance(Q(t)) + 2);
+    w.Cursor = plain.horizontalAdvance(Q(WidestCursorText)) + 2;
+    w.ZoomLabel = ZoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("Zoom:1000%")) + 4;
+    // The captions with their counts at their longest.
+    // The layout's widths, or the caption and the button's frame where a font needs more.
+    auto buttonWidth = [](QAbstractButton* b, const char* longest, int least) {
+        const int frame = qobject_cast<QCheckBox*>(b) ? 24 : 16;
+        return std::max(least,
+                        b->fontMetrics().horizontalAdvance(QString::fromLatin1(longest)) + frame);
+    };
+    w.Wireframe = buttonWidth(SpeedButton1, "Wireframe On/Off", 104);
+    w.ZoomButton = buttonWidth(ZoomButton, "Unzoom", 60);
+    w.Spawn = buttonWidth(SpawnButton, "Spawn Point 255/255", 120);
+    w.Collider = buttonWidth(ColliderButton, "Colliders 128/128", 110);
+    w.Grid = buttonWidth(GridButton, "Grid", 50);
+    w.Selection = buttonWidth(CheckBox1, "Selected number: 500", 170);
+    w.SelectByNumber = buttonWidth(Button13, "Select by num", 104);
+    const StatusBarLayout s = LayOutStatusBar(Panel4->width(), w);
+    modeRoom_ = ToQRect(s.Mode);
+    cursorRoom_ = ToQRect(s.Cursor);
+    Label1->setGeometry(modeRoom_);
+    CursorLabel->setGeometry(cursorRoom_);
+    SpeedButton1->setGeometry(ToQRect(s.Wireframe));
+    ZoomLabel->setGeometry(ToQRect(s.ZoomLabel));
+    ZoomBar->setGeometry(ToQRect(s.ZoomBar));
+    ZoomBox->setGeometry(ToQRect(s.ZoomBox));
+    ZoomButton->setGeometry(ToQRect(s.ZoomButton));
+    SpawnButton->setGeometry(ToQRect(s.Spawn));
+    ColliderButton->setGeometry(ToQRect(s.Collider));
+    GridButton->setGeometry(ToQRect(s.Grid));
+    CheckBox1->setGeometry(ToQRect(s.Selection));
+    Button13->setGeometry(ToQRect(s.SelectByNumber));
+    if (editor_) {
+        ShowCursor();
+        ShowModeText(Ed().Controls.ModeText);
+    }
+}
+
 void TForm1::WireMapView() {
     Panel1->installEventFilter(this);
     Panel1->OnPress = [this](QMouseEvent* ev) {
+        // A click on the window gives it the keyboard, with a window manager or without.
+        if (!isActiveWindow()) activateWindow();
         if (!ViewReady()) return;
         ViewMousePress(Ed(), ToMouseEvent(ev, ev->button()));
         ShowControls();
@@ -709,19 +798,14 @@ void TForm1::showEvent(QShowEvent* event) {
     if (activated_) return;
     activated_ = true;
     // On a screen of another density the view is re-made to draw at that density.
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] {
+            FollowScreenSize();
             if (started_ && !Ed().Compiling()) FollowViewSize();
         });
     // Where it was when it last closed, inside the screens there are now; centred the first time.
-    std::vector<WindowRect> screens;
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        screens.push_back(FromQRect(primary->availableGeometry()));
-    for (QScreen* s : QGuiApplication::screens())
-        if (s != QGuiApplication::primaryScreen())
-            screens.push_back(FromQRect(s->availableGeometry()));
-    setGeometry(ToQRect(PlaceWindow(Ed().Config.Window.Normal, screens)));
-    normalGeometry_ = geometry();
+    PlaceOnScreen(Ed().Config.Window.Normal);
     QTimer::singleShot(0, this, [this] { FormActivate(); });
 }
 
@@ -778,15 +862,13 @@ void TForm1::StartUpSequence() {
         if (Ed().Controls.Wireframe && Panel1->Device())
             Panel1->Device()->SetFillMode(FillMode::Wireframe);
     }
-    if (Ed().StartingUp()) {
-        if (ready) OpenStartupFile(Ed(), options_.CommandLineFile);
-        if (ready) OfferRecoveredMaps(Ed());
-        recoveryTimer_.start();
-        Ed().UpdateInfoText();
-        Ed().StartupDone();
-        // It closed maximised: it opens so, through the same switch.
-        if (ready && Ed().Config.Window.Maximised)
-            QTimer::singleShot(0, this, [this] { WMSysCommand(true); });
+    if (Ed().StartingUp() && !startupPending_) {
+        // Its questions wait for the window to be on the screen: a box over a window not yet
+        // shown may be placed out of sight, or lose the keyboard to the window shown after it.
+        startupPending_ = true;
+        startupReady_ = ready;
+        if (windowHandle() && windowHandle()->isExposed())
+            QTimer::singleShot(0, this, [this] { FinishStartUp(); });
     }
     ShowControls();
     if (Ed().FatalRaised()) {
@@ -804,6 +886,21 @@ void TForm1::StartUpSequence() {
     // The loop runs from the first showing of the window.
     loop_->AppOnActivate();
     ScheduleIdle(0);
+}
+
+void TForm1::FinishStartUp() {
+    if (!startupPending_ || destroyed_) return;
+    startupPending_ = false;
+    const bool ready = startupReady_;
+    if (ready) OpenStartupFile(Ed(), options_.CommandLineFile);
+    if (ready) OfferRecoveredMaps(Ed());
+    recoveryTimer_.start();
+    Ed().UpdateInfoText();
+    Ed().StartupDone();
+    // It closed maximised: it opens so, through the same switch.
+    if (ready && Ed().Config.Window.Maximised)
+        QTimer::singleShot(0, this, [this] { WMSysCommand(true); });
+    ShowControls();
 }
 
 void TForm1::ScheduleIdle(int delay) {
@@ -829,11 +926,23 @@ void TForm1::SetSuspended(bool suspended) {
         // view would never hear of it, leaving a drag or a brush going on by itself.
         EditingState& s = Ed().Edit;
         s.LeftDown = s.RightDown = s.ShiftLeftDown = s.DraggingWaypoint = false;
+        s.RectSelecting = s.RectDragged = false;
         s.GrabbedVertex = s.BrushVertex = 0;
-    } else if (started_) {
-        Ed().WantFrame();
-        ScheduleIdle(0);
+        EndPan(s.Camera);
+    } else {
+        // Without a window manager nothing gives the keyboard back to the window when a box
+        // closes, and its keys would go nowhere.
+        QTimer::singleShot(0, this, [this] { TakeBackKeyboard(); });
+        if (started_) {
+            Ed().WantFrame();
+            ScheduleIdle(0);
+        }
     }
+}
+
+void TForm1::TakeBackKeyboard() {
+    if (destroyed_ || suspended_ > 0 || !isVisible() || QApplication::activeModalWidget()) return;
+    if (!QApplication::activeWindow() || QApplication::activeWindow() == this) activateWindow();
 }
 
 void TForm1::RunIdlePass() {
@@ -876,7 +985,9 @@ void TForm1::ShowControls() {
     const EditorControls& c = Ed().Controls;
     const QString caption = Q(WindowCaption(Ed()));
     if (windowTitle() != caption) setWindowTitle(caption);
-    ToolButton7->setToolTip(Q(Cp1252ToUtf8(c.TextureHint)));
+    const QString textureTip =
+        Q(ControlHint("ToolButton7") + "\nNow: " + Cp1252ToUtf8(c.TextureHint));
+    if (ToolButton7->toolTip() != textureTip) ToolButton7->setToolTip(textureTip);
     ShowCursor();
     Sectors->setEnabled(c.SectorsEnabled);
     ShowChecked(ToolButton13, c.HelpShown);
@@ -931,24 +1042,35 @@ void TForm1::ShowControls() {
     TabSheet4->Show(Ed());
     // The checks run away from this thread; the counts follow when they are done.
     Problems->Refresh();
+    ShowChecked(ProblemsButton, Problems->isVisible());
     ShowProblemsButton();
+    ShowHistoryChecked(History->isVisible());
+    if (History->isVisible()) History->Refresh();
     // Every handler ends here: what it changed is drawn.
     WantFrame();
 }
 
 void TForm1::ShowProblemsButton() {
-    ShowChecked(ProblemsButton, Problems->isVisible());
-    if (ProblemsButton->toolTip() != Problems->ButtonTip() ||
-        (ProblemsButton->text() != Problems->ButtonCaption() &&
-         ProblemsButton->text() != Problems->BriefButtonCaption())) {
-        // The whole caption where it fits; otherwise the count alone, never cut.
-        const QString full = Problems->ButtonCaption();
-        ProblemsButton->setText(ProblemsButton->fontMetrics().horizontalAdvance(full) <=
-                                        ToolButtonTextRoom(ProblemsButton)
-                                    ? full
-                                    : Problems->BriefButtonCaption());
-        ProblemsButton->setToolTip(Problems->ButtonTip());
+    // The gravest kind's sign, a check mark when there is nothing.
+    const std::optional<ProblemSeverity> gravest = Problems->Gravest();
+    const int icon = gravest ? static_cast<int>(*gravest) : -1;
+    if (icon != problemsIcon_) {
+        problemsIcon_ = icon;
+        ProblemsButton->setIcon(
+            MakeToolIcon(!gravest                               ? ToolIcon::ProblemsNone
+                         : *gravest == ProblemSeverity::Error   ? ToolIcon::ProblemsError
+                         : *gravest == ProblemSeverity::Warning ? ToolIcon::Problems
+                                                                : ToolIcon::ProblemsNote));
     }
+    // The whole caption where it fits; otherwise "Problems: " and the count, never cut.
+    const QString full = Problems->ButtonCaption();
+    const QString text =
+        ProblemsButton->fontMetrics().horizontalAdvance(full) <= ToolButtonTextRoom(ProblemsButton)
+            ? full
+            : Problems->BriefButtonCaption();
+    if (ProblemsButton->text() != text) ProblemsButton->setText(text);
+    const QString tip = Q(WithKeys(Problems->ButtonTip().toStdString(), "ProblemsButton"));
+    if (ProblemsButton->toolTip() != tip) ProblemsButton->setToolTip(tip);
 }
 
 void TForm1::ToolButton1Click() {
@@ -979,28 +1101,30 @@ void TForm1::AboutButtonClick() {
 }
 
 void TForm1::ShowModeText(const std::string& text) {
-    // A message longer than the room before the Wireframe button ends in "…"; the whole of it
-    // is in the tooltip.
+    // A message longer than its room ends in "…"; the whole of it is in the tooltip. While the
+    // pointer is away from the view the map point's room is the message's too.
+    QRect room = modeRoom_;
+    if (!CursorLabel->isVisible()) room.setRight(cursorRoom_.right());
+    if (Label1->geometry() != room) Label1->setGeometry(room);
     const QString full = Q(text);
-    const QString shown = Label1->fontMetrics().elidedText(full, Qt::ElideRight, Label1->width());
+    const QString shown = Label1->fontMetrics().elidedText(full, Qt::ElideRight, room.width());
     if (Label1->text() != shown) Label1->setText(shown);
     const QString tip = shown == full ? QString() : full;
     if (Label1->toolTip() != tip) Label1->setToolTip(tip);
 }
 
 void TForm1::ShowCursor() {
-    // The mode text keeps the room it needs; the point goes in what is left before the
-    // Wireframe button, and only while the pointer is over the view.
-    const int left = 4 + Label1->fontMetrics().horizontalAdvance(Label1->text()) + 12;
-    const int right = SpeedButton1->x() - 4;
-    const bool shown = pointerInView_ && right - left >= 60 && !Ed().Compiling();
+    // The map point has a room of its own beside the mode text, shown while the pointer is over
+    // the view.
+    const bool shown = pointerInView_ && !Ed().Compiling();
     if (shown) {
         const QString text = Q(CursorText(Ed().Camera()));
         if (CursorLabel->text() != text) CursorLabel->setText(text);
-        if (CursorLabel->x() != left || CursorLabel->width() != right - left)
-            CursorLabel->setGeometry(left, CursorLabel->y(), right - left, CursorLabel->height());
     }
-    if (CursorLabel->isVisible() != shown) CursorLabel->setVisible(shown);
+    if (CursorLabel->isVisible() != shown) {
+        CursorLabel->setVisible(shown);
+        ShowModeText(Ed().Controls.ModeText);
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
@@ -1085,6 +1209,9 @@ void TForm1::FillUndoMenu() {
     }
     if (undo.empty() && redo.empty())
         UndoMenu->addAction(QStringLiteral("Nothing to undo"))->setEnabled(false);
+    // Every step by name, in a window of its own that stays open.
+    UndoMenu->addSeparator();
+    UndoMenu->addAction(HistoryAction);
 }
 
 void TForm1::ToolButton13Click(bool down) {
@@ -1093,25 +1220,49 @@ void TForm1::ToolButton13Click(bool down) {
 }
 
 void TForm1::ProblemsButtonClick(bool down) {
-    if (down && !Problems->isVisible()) {
-        // Beside the editor, where it hides nothing of the map.
-        // Beside the editor where the screen has room, else over the map's lower left.
-        const QRect frame = frameGeometry();
-        const QRect screen = this->screen()->availableGeometry();
-        const int w = Problems->frameGeometry().width();
-        int x = frame.right() + 8;
-        int y = frame.top();
-        if (x + w > screen.right()) x = frame.left() - 8 - w;
-        if (x < screen.left()) {
-            x = frame.left();
-            y = std::max(frame.top(), frame.bottom() - Problems->frameGeometry().height());
-        }
-        Problems->move(x, y);
-        Problems->show();
-    } else if (!down) {
-        Problems->hide();
-    }
+    ShowToolWindow(Problems, Ed().Config.ProblemsWindow, down);
     ShowControls();
+}
+
+void TForm1::HistoryActionClick(bool down) {
+    if (down) History->Refresh();
+    ShowToolWindow(History, Ed().Config.HistoryWindow, down);
+    ShowControls();
+}
+
+void TForm1::ShowHistoryChecked(bool on) {
+    if (HistoryAction->isChecked() == on) return;
+    const QSignalBlocker block(HistoryAction);
+    HistoryAction->setChecked(on);
+}
+
+void TForm1::ShowToolWindow(QWidget* window, const WindowRect& kept, bool show) {
+    if (!show) {
+        window->hide();
+        return;
+    }
+    if (window->isVisible()) return;
+    std::vector<WindowRect> screens;
+    for (QScreen* s : QGuiApplication::screens())
+        screens.push_back(FromQRect(s->availableGeometry()));
+    // Where the user put it, when it fits on the screens there are; else beside the editor,
+    // where it covers least of the map.
+    WindowRect place = KeepToolWindowInside(kept, screens);
+    const QRect frame = window->frameGeometry();
+    const QMargins margins(
+        window->geometry().left() - frame.left(), window->geometry().top() - frame.top(),
+        frame.right() - window->geometry().right(), frame.bottom() - window->geometry().bottom());
+    if (place.Width <= 0) {
+        const QRect view(Panel1->mapToGlobal(QPoint(0, 0)), Panel1->size());
+        place = PlaceToolWindow(FromQRect(frameGeometry()), FromQRect(view), frame.width(),
+                                frame.height(), FromQRect(screen()->availableGeometry()));
+    } else {
+        window->resize(place.Width - margins.left() - margins.right(),
+                       place.Height - margins.top() - margins.bottom());
+    }
+    window->move(place.X, place.Y);
+    window->show();
+    toolWindowsPlaced_ = true;
 }
 
 void TForm1::RecentFileMenuClick(int slot) {
@@ -1168,6 +1319,70 @@ void TForm1::ZoomButtonClick() {
     ShowControls();
 }
 
+void TForm1::ZoomKey(int steps) {
+    QPoint p = Panel1->mapFromGlobal(QCursor::pos());
+    if (!Panel1->rect().contains(p)) p = Panel1->rect().center();
+    if (ZoomStep(Ed().Camera(), Ed().Controls.Zoom, p.x(), p.y(), steps)) ShowControls();
+}
+
+void TForm1::RunKey(KeyCommand command) {
+    // Nothing of the map moves under a dialog's keys, nor before the view is there.
+    if (!started_ || suspended_) return;
+    // Every command, so that a key added to the table without its handler does not compile.
+    switch (command) {
+        case KeyCommand::OpenMap:
+            return ToolButton1Click();
+        case KeyCommand::SaveOver:
+            return QuickSaveKey();
+        case KeyCommand::SaveAs:
+            return ToolButton2Click();
+        case KeyCommand::NewMap:
+            return ToolButton3Click();
+        case KeyCommand::Undo:
+            return ToolButton6Click();
+        case KeyCommand::Redo:
+            return RedoClick();
+        case KeyCommand::History:
+            return HistoryAction->toggle();
+        case KeyCommand::Escape:
+            return EscapeKey();
+        case KeyCommand::Help:
+            return ToolButton13->click();
+        case KeyCommand::Problems:
+            return ProblemsButton->click();
+        case KeyCommand::Fullscreen:
+            return WMSysCommand(!maximised_);
+        case KeyCommand::ZoomIn:
+            return ZoomKey(1);
+        case KeyCommand::ZoomOut:
+            return ZoomKey(-1);
+        case KeyCommand::ZoomReset:
+            return ZoomResetKey();
+        case KeyCommand::SelectAll:
+            return Run([](Editor& e) { SelectAllPolygons(e); });
+        case KeyCommand::Copy:
+            return Run([](Editor& e) { CopySelection(e); });
+        case KeyCommand::Cut:
+            return Run([](Editor& e) { CutSelection(e); });
+        case KeyCommand::Paste:
+            return Run([](Editor& e) { PasteSelection(e); });
+        case KeyCommand::DeleteSelection:
+            return Run([](Editor& e) { DeleteSelection(e); });
+        case KeyCommand::NudgeLeft:
+        case KeyCommand::NudgeRight:
+        case KeyCommand::NudgeUp:
+        case KeyCommand::NudgeDown:
+        case KeyCommand::NudgeLeftFar:
+        case KeyCommand::NudgeRightFar:
+        case KeyCommand::NudgeUpFar:
+        case KeyCommand::NudgeDownFar: {
+            const int n = static_cast<int>(command) - static_cast<int>(KeyCommand::NudgeLeft);
+            const int dx[] = {-1, 1, 0, 0}, dy[] = {0, 0, -1, 1};
+            return Run([&](Editor& e) { NudgeSelection(e, dx[n % 4], dy[n % 4], n >= 4); });
+        }
+    }
+}
+
 void TForm1::ZoomResetKey() {
     // About the pointer when it is over the view, else about the view's middle.
     QPoint p = Panel1->mapFromGlobal(QCursor::pos());
@@ -1177,7 +1392,7 @@ void TForm1::ZoomResetKey() {
 }
 
 void TForm1::GridButtonMouseDown() {
-    ChooseGridMenuItem(Ed().Camera(), Dialogs().PopupMenu(GridMenuItems(Ed().Camera())));
+    ChooseGridMenuItem(Ed().Camera(), Dialogs().CheckMenu(GridMenuItems(Ed().Camera())));
     ShowControls();
 }
 
@@ -1215,6 +1430,9 @@ void TForm1::WMSysCommand(bool maximise) {
     if (maximise) {
         if (!isMaximized() && !isFullScreen()) normalGeometry_ = geometry();
         showMaximized();
+        // With no window manager to do it (no frame round the window), the window fills the
+        // screen itself; a window manager that frames nothing puts it in the same place.
+        if (Frame() == FrameMargins{} && screen()) setGeometry(screen()->availableGeometry());
     } else {
         showNormal();
         // Back where it was, whatever the window manager remembers.
@@ -1241,6 +1459,42 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     } else {
         resizeSettle_.start();
     }
+}
+
+std::vector<WindowRect> TForm1::Screens() const {
+    std::vector<WindowRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens.push_back(FromQRect(primary->availableGeometry()));
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen())
+            screens.push_back(FromQRect(s->availableGeometry()));
+    return screens;
+}
+
+FrameMargins TForm1::Frame() const {
+    const QWindow* w = windowHandle();
+    const QMargins m = w ? w->frameMargins() : QMargins();
+    return {m.left(), m.top(), m.right(), m.bottom()};
+}
+
+void TForm1::FollowScreenSize() {
+    // Smaller than the base layout only where the screen is.
+    const QScreen* here = screen();
+    const WindowRect least =
+        MinimumClientSize(here ? FromQRect(here->availableGeometry())
+                               : WindowRect{0, 0, WindowBaseWidth, WindowBaseHeight},
+                          Frame());
+    if (minimumSize() != QSize(least.Width, least.Height))
+        setMinimumSize(least.Width, least.Height);
+}
+
+void TForm1::PlaceOnScreen(const WindowRect& want) {
+    const FrameMargins frame = Frame();
+    frame_ = frame;
+    FollowScreenSize();
+    const QRect place = ToQRect(PlaceWindow(want, Screens(), frame));
+    if (geometry() != place) setGeometry(place);
+    normalGeometry_ = geometry();
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {
@@ -1293,6 +1547,46 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        // Shown by the window manager with its frame (or a new one took over): the frame too
+        // must be on the screen, its title bar where the mouse can take it.
+        if (event->type() != QEvent::Expose) return false;
+        if (activated_ && !(Frame() == frame_) && !maximised_ && !isMaximized() &&
+            !isFullScreen() && !isMinimized())
+            PlaceOnScreen(FromQRect(geometry()));
+        if (startupPending_ && windowHandle()->isExposed())
+            QTimer::singleShot(0, this, [this] { FinishStartUp(); });
+        // Where no window manager gives the keyboard to the window shown, it takes it.
+        if (windowHandle()->isExposed() && !firstShown_) {
+            firstShown_ = true;
+            QTimer::singleShot(0, this, [this] { TakeBackKeyboard(); });
+        }
+        return false;
+    }
+    if ((watched == Problems || watched == History) && toolWindowsPlaced_ &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        // Where the user puts it, it opens next time.
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isVisible())
+            (w == Problems ? Ed().Config.ProblemsWindow : Ed().Config.HistoryWindow) =
+                FromQRect(w->frameGeometry());
+    }
+    if (watched == History && event->type() == QEvent::Close) {
+        ShowHistoryChecked(false);
+        return false;
+    }
+    if (watched == CheckBox1) {
+        // The selection's state to read: clicks do not change it.
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+                return true;
+            default:
+                return false;
+        }
+    }
     if (watched == Problems && event->type() == QEvent::Close) {
         ShowChecked(ProblemsButton, false);
         return false;

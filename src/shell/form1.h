@@ -13,7 +13,9 @@
 
 #include "editing/editor.h"
 #include "editing/idleloop.h"
+#include "editing/keytable.h"
 #include "editing/options.h"
+#include "editing/windowlayout.h"
 #include "shell/commandmap.h"
 #include "shell/widgets.h"
 
@@ -27,6 +29,8 @@ class MapView;
 class PageControl;
 class MapTab;
 class PolygonsTab;
+class HistoryWindow;
+class KeyBindings;
 class ProblemsWindow;
 class QtDialogs;
 class SceneryTab;
@@ -60,8 +64,9 @@ class TForm1 : public QWidget, public CommandHost {
     IdleLoop& Loop() { return *loop_; }
     ViewResources* Resources() { return resources_.get(); }
     UserDialogs& Dialogs() { return *dialogs_; }
-    // The start-up sequence has run and the view draws.
-    bool Started() const { return started_; }
+    // The start-up sequence has run, with the first start's map and questions, and the view
+    // draws.
+    bool Started() const { return started_ && !startupPending_; }
     bool ViewReady() const { return loop_ && loop_->Initialised; }
 
     void ShowControls() override;
@@ -85,6 +90,9 @@ class TForm1 : public QWidget, public CommandHost {
     void FillBackupsMenu();
     void ToolButton13Click(bool down);
     void ProblemsButtonClick(bool down);
+    void HistoryActionClick(bool down);
+    // A key of the key table.
+    void RunKey(KeyCommand command);
     void RecentFileMenuClick(int slot);
     void ToolButton9Click();  // Options
     // Status bar.
@@ -106,9 +114,11 @@ class TForm1 : public QWidget, public CommandHost {
     QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton7, *Sectors, *ToolButton6,
         *ToolButton13, *ToolButton9, *ProblemsButton;
     ProblemsWindow* Problems = nullptr;
+    HistoryWindow* History = nullptr;
     QMenu* RecentFile;
-    QMenu* UndoMenu;     // the steps by name, under ToolButton6
-    QMenu* BackupsMenu;  // "Backups of this map", in the recent files
+    QMenu* UndoMenu;         // the steps by name, under ToolButton6
+    QAction* HistoryAction;  // in UndoMenu: the History window
+    QMenu* BackupsMenu;      // "Backups of this map", in the recent files
     MapView* Panel1;
     QFrame* HelpPanel;
     QPushButton* KeysButton;
@@ -147,9 +157,13 @@ class TForm1 : public QWidget, public CommandHost {
     void BuildSidePanel();
     void BuildHelpPanel();
     void LayoutAreas();
+    void LayoutStatusBar();
+    void FitToolBar();
     void WireMapView();
     void FormActivate();
     void StartUpSequence();
+    // The first start's map, recovered maps and the questions about them, once the window shows.
+    void FinishStartUp();
     bool StartDevicePart();
     void ReinitView();
     // Re-makes the view when the device's size is not the view's.
@@ -161,12 +175,26 @@ class TForm1 : public QWidget, public CommandHost {
     // Something the view shows may have changed: a frame, and the loop woken if it rests.
     void WantFrame();
     void SetSuspended(bool suspended);
+    // The keyboard back to the window once the last dialog over it has closed.
+    void TakeBackKeyboard();
     void Render();
     void ShowLabel(QLabel* label, const InfoLabel& info);
     void ShowModeText(const std::string& text);
     // The count of the map's problems on the button that opens their window.
     void ShowProblemsButton();
     void ShowCursor();
+    // The usable areas of the screens, the main one first, and the window manager's frame.
+    std::vector<WindowRect> Screens() const;
+    FrameMargins Frame() const;
+    // The window at `want` (its client area) as far as the screens allow with its frame, and
+    // allowed as small as its screen needs.
+    void PlaceOnScreen(const WindowRect& want);
+    void FollowScreenSize();
+    void ShowHistoryChecked(bool on);
+    // Shows a tool window where the user last put it, or else where it covers least of the map.
+    void ShowToolWindow(QWidget* window, const WindowRect& kept, bool show);
+    // One step of the zoom keys about the pointer, or the view's middle.
+    void ZoomKey(int steps);
 
     class ViewLink;
     FormOptions options_;
@@ -191,6 +219,16 @@ class TForm1 : public QWidget, public CommandHost {
     bool fallbackWarning_ = false;
     int suspended_ = 0;         // modal dialogs open
     bool laidOutLeft_ = false;  // where LayoutAreas put the side panel
+    KeyBindings* keys_ = nullptr;
+    bool toolWindowsPlaced_ = false;
+    FrameMargins frame_;           // the frame the window was last placed with
+    bool firstShown_ = false;      // the window was on the screen
+    bool startupPending_ = false;  // FinishStartUp waits for the window to show
+    bool startupReady_ = false;    // the device part of the first start-up succeeded
+    int problemsIcon_ = -2;  // the severity whose sign the Problems button shows  // a tool window
+                             // was shown: its moves are the user's
+    QWidget* sideContent_ = nullptr;  // what the side panel scrolls
+    QRect modeRoom_, cursorRoom_;     // the status bar's mode text and map point
     bool maximised_ = false;
     bool pointerInView_ = false;  // the status bar shows the cursor's map point
     bool closeAfterCompile_ = false;

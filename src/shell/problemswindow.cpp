@@ -132,12 +132,17 @@ void ProblemsWindow::Show(std::vector<MapProblem> found) {
     if (errors > 0) counts << Counted(errors, "error", "errors");
     if (warnings > 0) counts << Counted(warnings, "warning", "warnings");
     if (notes > 0) counts << Counted(notes, "note", "notes");
+    gravest_ = errors > 0     ? std::optional(ProblemSeverity::Error)
+               : warnings > 0 ? std::optional(ProblemSeverity::Warning)
+               : notes > 0    ? std::optional(ProblemSeverity::Note)
+                              : std::nullopt;
+    const int gravestCount = errors > 0 ? errors : warnings > 0 ? warnings : notes;
     // The button has room for the gravest count only; its tip gives them all.
     caption_ =
         QStringLiteral("Problems: ") + (counts.isEmpty() ? QStringLiteral("none") : counts.front());
-    briefCaption_ = counts.isEmpty() ? QStringLiteral("No problems") : counts.front();
-    tip_ = counts.isEmpty() ? QStringLiteral("No problems (F8)")
-                            : counts.join(QStringLiteral(", ")) + QStringLiteral(" (F8)");
+    briefCaption_ = counts.isEmpty() ? QStringLiteral("Problems: none")
+                                     : QStringLiteral("Problems: %1").arg(gravestCount);
+    tip_ = counts.isEmpty() ? QStringLiteral("No problems") : counts.join(QStringLiteral(", "));
     ProblemSummary->setText(
         problems_.empty()
             ? QStringLiteral("No problems: the game can play this map as it is.")

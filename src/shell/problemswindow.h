@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/problems.h"
@@ -41,10 +42,12 @@ class ProblemsWindow : public QWidget {
     // "Problems: 2 errors" (the gravest count) and all the counts, for the button that opens the
     // window.
     QString ButtonCaption() const { return caption_; }
-    // The count alone ("12 warnings"), for a button too narrow for the whole caption: its icon
-    // and its tip say what is counted.
+    // "Problems: 12", for a button too narrow for the whole caption: its icon and its tip say what
+    // is counted.
     QString BriefButtonCaption() const { return briefCaption_; }
     QString ButtonTip() const { return tip_; }
+    // The gravest kind of problem the map has, none when it has none: the button's icon.
+    std::optional<ProblemSeverity> Gravest() const { return gravest_; }
 
     QLabel* ProblemSummary;
     QListWidget* ProblemList;
@@ -67,6 +70,7 @@ class ProblemsWindow : public QWidget {
     QString caption_ = QStringLiteral("Problems");
     QString briefCaption_ = caption_;
     QString tip_;
+    std::optional<ProblemSeverity> gravest_;
     // Last, so that it stops before anything it may report to goes.
     std::unique_ptr<ProblemChecker> checker_;
 };

@@ -6,16 +6,23 @@
 
 #include <QColorDialog>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStringList>
+#include <QStyle>
 #include <QTreeView>
+#include <QWindow>
 
 namespace terramold {
 
@@ -80,6 +87,80 @@ class QtDialogs::Modal {
     const QtDialogs& d_;
 };
 
+namespace {
+
+// Sees whether a box was ever on the screen.
+class ExposeWatch : public QObject {
+  public:
+    bool Exposed = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Expose) Exposed = true;
+        return false;
+    }
+};
+
+// Runs `box` until it is answered on the screen: a box that ended without ever being shown (its
+// window never mapped, over a window not yet on the screen) has not been answered, and is shown
+// again, a few times at most.
+int ExecShown(QDialog& box) {
+    box.winId();  // its window, to watch
+    ExposeWatch watch;
+    if (QWindow* w = box.windowHandle()) w->installEventFilter(&watch);
+    int result = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        watch.Exposed = false;
+        result = box.exec();
+        if (watch.Exposed) break;
+    }
+    return result;
+}
+
+// A text this many lines long goes into a box that scrolls.
+constexpr int LongTextLines = 24;
+
+// An information box whose text scrolls, no taller than most of the screen: a long list does not
+// push the OK button off it.
+void LongTextBox(QWidget* parent, const QString& text, const QString& caption,
+                 QMessageBox::Icon icon) {
+    QDialog box(parent);
+    box.setWindowTitle(caption);
+    auto* grid = new QGridLayout(&box);
+    auto* picture = new QLabel(&box);
+    const QStyle::StandardPixmap kind =
+        icon == QMessageBox::Critical  ? QStyle::SP_MessageBoxCritical
+        : icon == QMessageBox::Warning ? QStyle::SP_MessageBoxWarning
+                                       : QStyle::SP_MessageBoxInformation;
+    picture->setPixmap(box.style()->standardIcon(kind).pixmap(32, 32));
+    grid->addWidget(picture, 0, 0, Qt::AlignTop);
+    auto* view = new QPlainTextEdit(text, &box);
+    view->setObjectName(QStringLiteral("LongText"));
+    view->setReadOnly(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Base, box.palette().color(QPalette::Window));
+    view->setPalette(p);
+    grid->addWidget(view, 0, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    grid->addWidget(buttons, 1, 0, 1, 2);
+    const QFontMetrics m(view->font());
+    int widest = 0;
+    for (const QString& line : text.split(QChar('\n')))
+        widest = std::max(widest, m.horizontalAdvance(line));
+    const QScreen* screen =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int lines = static_cast<int>(text.count(QChar('\n'))) + 1;
+    box.resize(std::min(widest + 110, room.width() * 9 / 10),
+               std::min(lines * m.lineSpacing() + 90, room.height() * 8 / 10));
+    ExecShown(box);
+}
+
+}  // namespace
+
 QString MessageText(const std::string& text) {
     QString t = Q(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -109,7 +190,7 @@ bool QtDialogs::ConfirmBox(const std::string& text) {
                     QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(QMessageBox::No);
     WidenMessageBox(box);
-    return box.exec() == QMessageBox::Yes;
+    return ExecShown(box) == QMessageBox::Yes;
 }
 
 int QtDialogs::ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) {
@@ -123,7 +204,7 @@ int QtDialogs::ChoiceBox(const std::string& text, const std::vector<std::string>
     // Escape is the answer that changes nothing: the second, as No is.
     if (made.size() > 1) box.setEscapeButton(made[1]);
     WidenMessageBox(box);
-    box.exec();
+    ExecShown(box);
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i]) return static_cast<int>(i);
     return -1;
@@ -135,14 +216,19 @@ bool QtDialogs::OkCancelBox(const std::string& text, const std::string& caption,
                     QMessageBox::Ok | QMessageBox::Cancel, parent_);
     box.setDefaultButton(QMessageBox::Ok);
     WidenMessageBox(box);
-    return box.exec() == QMessageBox::Ok;
+    return ExecShown(box) == QMessageBox::Ok;
 }
 
 void QtDialogs::OkBox(const std::string& text, const std::string& caption, MessageIcon icon) {
     Modal m(*this);
-    QMessageBox box(IconOf(icon), Q(caption), MessageText(text), QMessageBox::Ok, parent_);
+    const QString shown = MessageText(text);
+    if (shown.count(QChar('\n')) >= LongTextLines) {
+        LongTextBox(parent_, shown, Q(caption), IconOf(icon));
+        return;
+    }
+    QMessageBox box(IconOf(icon), Q(caption), shown, QMessageBox::Ok, parent_);
     WidenMessageBox(box);
-    box.exec();
+    ExecShown(box);
 }
 
 std::optional<std::string> QtDialogs::FileDialog(const FileDialogRequest& r, bool save) {
@@ -218,14 +304,23 @@ std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
 }
 
 int QtDialogs::PopupMenu(const std::vector<std::string>& items) {
+    std::vector<MenuItem> plain;
+    for (const std::string& item : items) plain.push_back({item});
+    return CheckMenu(plain);
+}
+
+int QtDialogs::CheckMenu(const std::vector<MenuItem>& items) {
     QMenu menu(parent_);
     std::vector<QAction*> actions;
-    for (const std::string& item : items) {
-        if (item == "-") {
+    for (const MenuItem& item : items) {
+        if (item.Text == "-") {
             actions.push_back(menu.addSeparator());
-        } else {
-            actions.push_back(menu.addAction(Q(item)));
+            continue;
         }
+        QAction* a = menu.addAction(Q(item.Text));
+        a->setCheckable(item.Checkable);
+        a->setChecked(item.Checked);
+        actions.push_back(a);
     }
     QAction* chosen = menu.exec(QCursor::pos());
     for (size_t i = 0; i < actions.size(); ++i)

@@ -37,6 +37,7 @@ class QtDialogs : public UserDialogs {
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& initial) override;
     int PopupMenu(const std::vector<std::string>& items) override;
+    int CheckMenu(const std::vector<MenuItem>& items) override;
 
   private:
     class Modal;

@@ -90,6 +90,31 @@ QIcon MakeToolIcon(ToolIcon icon) {
             p.drawLine(QPointF(8, 5.5), QPointF(8, 10));
             p.drawPoint(QPointF(8, 12));
             break;
+        case ToolIcon::ProblemsNone:  // a check mark
+            p.setPen(QPen(QColor(40, 150, 60), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+            break;
+        case ToolIcon::ProblemsError:  // a red disc with a cross
+            p.setBrush(QColor(210, 50, 40));
+            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+            p.setPen(QPen(Qt::white, 2));
+            p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+            p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+            break;
+        case ToolIcon::ProblemsNote:  // an "i" in a blue disc
+            p.setBrush(QColor(60, 130, 210));
+            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+            p.setPen(QPen(Qt::white, 2));
+            p.drawLine(QPointF(8, 7), QPointF(8, 12));
+            p.drawPoint(QPointF(8, 4.5));
+            break;
+        case ToolIcon::History:  // lines of a list with the current one marked
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(1.5, 1.5, 13, 13));
+            p.setPen(QPen(QColor(90, 90, 90), 1));
+            for (double y : {4.5, 7.5, 10.5}) p.drawLine(QPointF(4, y), QPointF(12, y));
+            p.fillRect(QRectF(3, 6.5, 10, 2.5), QColor(40, 90, 170));
+            break;
         case ToolIcon::Options: {  // a cog
             p.setBrush(QColor(150, 150, 150));
             QPainterPath cog;

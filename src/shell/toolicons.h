@@ -6,7 +6,23 @@
 
 namespace terramold {
 
-enum class ToolIcon { Open, Save, New, Texture, Compile, Undo, Help, Options, Problems };
+// Problems is the warning sign; the Problems button also shows a check mark for none, a red sign
+// for errors and a note's "i", whichever is the gravest.
+enum class ToolIcon {
+    Open,
+    Save,
+    New,
+    Texture,
+    Compile,
+    Undo,
+    History,
+    Help,
+    Options,
+    Problems,
+    ProblemsNone,
+    ProblemsError,
+    ProblemsNote
+};
 
 QIcon MakeToolIcon(ToolIcon icon);
 

@@ -632,11 +632,11 @@ bool FastSampleLoop(TPolyMap& map, int32_t n, CompileCallbacks* callbacks,
             const bool searched = SearchPiece(*piece, map, shared, scratch, stop, columnsDone);
             lock.lock();
             searching.erase(std::find(searching.begin(), searching.end(), piece));
-            const bool last = --outstanding[static_cast<size_t>(piece->Strip)] == 0;
+            const bool stripDone = --outstanding[static_cast<size_t>(piece->Strip)] == 0;
             lock.unlock();
             if (!searched) break;
             // No piece of this sector column is left to search or to split: its cells are ours.
-            if (last)
+            if (stripDone)
                 FillStrip(piece->Strip - SectorsNum, pieces[static_cast<size_t>(piece->Strip)], map,
                           candidates, filled);
         }

@@ -440,7 +440,7 @@ RenderEditState RenderEditStateOf(const EditingState& edit, const EditorControls
     r.Path2C = controls.ShowPath2;
     r.Wireframe = controls.Wireframe;
     r.RenderNumber = config.RenderNumber;
-    if (edit.RectSelecting) r.SelectionRectangle = edit.SelectionRectangle();
+    if (edit.RectangleShown()) r.SelectionRectangle = edit.SelectionRectangle();
     return r;
 }
 

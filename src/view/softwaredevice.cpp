@@ -41,7 +41,8 @@ inline uint32_t Premultiply(uint32_t argb) {
 inline uint32_t ToByte(float f) {
     if (!(f > 0.0f)) return 0;
     if (f >= 255.0f) return 255;
-    return static_cast<uint32_t>(f + 0.5f);
+    // Halves up, as every frame (and the golden ones) has it; f is in (0, 255) here.
+    return static_cast<uint32_t>(f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 // Straight-alpha "source alpha, inverse source alpha" blend of src over dst.
@@ -186,10 +187,11 @@ void ShadeSpan(uint32_t* row, int count, const Attributes& at, const SpanSetup& 
     const size_t pitch = k.Pitch;
     // The texel under the current position, wrapped, and one step on.
     auto fetch = [&] {
+        // The limits are positive: a texture is never empty (CreateTexture refuses one).
         if (static_cast<uint64_t>(u) >= static_cast<uint64_t>(limitU))
-            u = ((u % limitU) + limitU) % limitU;
+            u = ((u % limitU) + limitU) % limitU;  // NOLINT(clang-analyzer-core.DivideZero)
         if (static_cast<uint64_t>(v) >= static_cast<uint64_t>(limitV))
-            v = ((v % limitV) + limitV) % limitV;
+            v = ((v % limitV) + limitV) % limitV;  // NOLINT(clang-analyzer-core.DivideZero)
         const uint32_t t =
             texels[static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16)];
         u += du;
@@ -806,8 +808,13 @@ void SoftwareDevice::FillTriangle(const TMapVertex& va, const TMapVertex& vb, co
         return;
     // Wrapping is periodic, so a whole-number shift keeps the texture coordinates small.
     const float du = std::floor(va.Tu), dv = std::floor(va.Tv);
+    // By y, ties kept in their order (as an insertion sort leaves them).
     const TMapVertex* p[3] = {&va, &vb, &vc};
-    std::sort(p, p + 3, [](const TMapVertex* l, const TMapVertex* r) { return l->Y < r->Y; });
+    if (p[1]->Y < p[0]->Y) std::swap(p[0], p[1]);
+    if (p[2]->Y < p[1]->Y) {
+        std::swap(p[1], p[2]);
+        if (p[1]->Y < p[0]->Y) std::swap(p[0], p[1]);
+    }
     const float x0 = p[0]->X, y0 = p[0]->Y, x1 = p[1]->X, y1 = p[1]->Y, x2 = p[2]->X, y2 = p[2]->Y;
     const float det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
     if (det == 0.0f || !std::isfinite(det)) return;
@@ -893,15 +900,15 @@ void SoftwareDevice::DrawEdge(const TMapVertex& va, const TMapVertex& vb,
             return std::floor(minor0 + t * minorD + 0.5f);
         };
         const auto first = [&](const auto& reached) {
-            int lo = kStart, hi = kEnd;
-            while (lo < hi) {
-                const int mid = lo + (hi - lo) / 2;
+            int low = kStart, high = kEnd;
+            while (low < high) {
+                const int mid = low + (high - low) / 2;
                 if (reached(mid))
-                    hi = mid;
+                    high = mid;
                 else
-                    lo = mid + 1;
+                    low = mid + 1;
             }
-            return lo;
+            return low;
         };
         const float top = static_cast<float>(rowLo - 1), bottom = static_cast<float>(rowHi);
         const int from = (majorD > 0) == (minorD > 0)
@@ -1057,14 +1064,14 @@ void SoftwareDevice::DrawSpriteRows(const SpriteDraw& s, const SoftwareTexture* 
         int first = i1, last = i0;
         for (int i = i0; i < i1; ++i) {
             const float tx = (static_cast<float>(i) + 0.5f - s.X) / s.ScaleX;
-            Scratch::ColumnTap c{0, 0, 0};
+            Scratch::ColumnTap column{0, 0, 0};
             if (tx >= 0.0f && tx < fw) {
-                tap(tx, sw, c.Left, c.Right, c.Weight);
+                tap(tx, sw, column.Left, column.Right, column.Weight);
                 first = std::min(first, i), last = i + 1;
             } else {
-                c.Left = -1;
+                column.Left = -1;
             }
-            scratch.Columns.push_back(c);
+            scratch.Columns.push_back(column);
         }
         for (int j = j0; j < j1; ++j) {
             const float ty = (static_cast<float>(j) + 0.5f - s.Y) / s.ScaleY;
@@ -1076,13 +1083,13 @@ void SoftwareDevice::DrawSpriteRows(const SpriteDraw& s, const SoftwareTexture* 
             const uint32_t* r1 = topRow + static_cast<size_t>(yb) * texPitch;
             uint32_t* out = scratch.Filtered.data();
             for (int i = first; i < last; ++i) {
-                const Scratch::ColumnTap& c = scratch.Columns[static_cast<size_t>(i - i0)];
+                const Scratch::ColumnTap& column = scratch.Columns[static_cast<size_t>(i - i0)];
                 uint32_t p = 0;
-                if (c.Left >= 0) {
-                    const uint32_t t00 = r0[c.Left], t10 = r0[c.Right], t01 = r1[c.Left],
-                                   t11 = r1[c.Right];
+                if (column.Left >= 0) {
+                    const uint32_t t00 = r0[column.Left], t10 = r0[column.Right],
+                                   t01 = r1[column.Left], t11 = r1[column.Right];
                     if ((t00 | t10 | t01 | t11) != 0)
-                        p = bilinear(t00, t10, t01, t11, c.Weight, wy);
+                        p = bilinear(t00, t10, t01, t11, column.Weight, wy);
                 }
                 *out++ = p;
             }

@@ -37,12 +37,17 @@ TEST(Camera, UnzoomedMouseAndForwardTransformsMeetAtTheReferencePixel) {
     MouseMove(c, 320, 240);
     EXPECT_EQ(c.CursorMapX, 0);
     EXPECT_EQ(c.CursorMapY, 0);
+    c.MouseDeltaX = c.MouseDeltaY = 0;  // a frame took the motion
     MouseMove(c, 0, 0);
     EXPECT_EQ(c.CursorMapX, -320);
     EXPECT_EQ(c.CursorMapY, -240);
-    EXPECT_EQ(c.MouseDeltaX, -320.0f);  // the movement of this event only
+    EXPECT_EQ(c.MouseDeltaX, -320.0f);
     EXPECT_EQ(c.MouseDeltaY, -240.0f);
     EXPECT_EQ(c.LastMouseX, 0);
+    // Moves before the next frame add up.
+    MouseMove(c, 7, -3);
+    EXPECT_EQ(c.MouseDeltaX, -313.0f);
+    EXPECT_EQ(c.MouseDeltaY, -243.0f);
 
     c.CameraX = 1000;
     c.CameraY = -70;
@@ -74,19 +79,26 @@ TEST(Camera, ZoomedTransformsAreInverse) {
     EXPECT_EQ(h.CursorMapY, 2);
 }
 
-TEST(Camera, ScrollingMovesTheMapWithTheMousePixelForPixel) {
-    for (float zoom : {1.0f, 0.5f, 4.0f}) {
+TEST(Camera, DraggingTheViewKeepsTheMapPointUnderThePointerAtAnyZoom) {
+    // 15 %, 100 %, 400 %: a hundred pixels in steps of one to seven, where rounding each step
+    // would add up to many units.
+    for (float zoom : {1.0f, 0.15f, 4.0f}) {
         ViewCamera c = zoom == 1.0f ? ViewCamera{} : Zoomed(zoom, 40, 80);
-        c.LastMouseX = 100;
-        c.LastMouseY = 100;
         MouseMove(c, 100, 100);
-        const ScreenPoint before = MapToScreen(c, float(c.CursorMapX), float(c.CursorMapY));
-        const int32_t mapX = c.CursorMapX, mapY = c.CursorMapY;
-        MouseMove(c, 140, 76);
-        ScrollCamera(c);
-        const ScreenPoint after = MapToScreen(c, float(mapX), float(mapY));
-        EXPECT_FLOAT_EQ(after.X - before.X, 40.0f) << zoom;
-        EXPECT_FLOAT_EQ(after.Y - before.Y, -24.0f) << zoom;
+        const auto exact = [&](int32_t x) {
+            return c.Zoomed ? (c.CameraX + x) / c.ZoomX : c.CameraX + x - 320.0;
+        };
+        const double grabbed = exact(100);
+        BeginPan(c, 100, 100);
+        int x = 100;
+        for (int step = 0; x < 200; ++step) {
+            x = std::min(200, x + 1 + step % 7);
+            PanTo(c, x, 100 - step);
+            MouseMove(c, x, 100 - step);
+        }
+        EndPan(c);
+        EXPECT_DOUBLE_EQ(exact(200), grabbed) << zoom;
+        EXPECT_FALSE(c.Panning);
     }
 }
 
@@ -196,14 +208,29 @@ TEST(Camera, GridMenuSetsLevelsAndLeavesTheMouseAlone) {
     EXPECT_EQ(c.GridLevel, 8);
     const std::pair<GridMenuItem, int> cases[] = {
         {GridMenuItem::On1, 4}, {GridMenuItem::On2, 6}, {GridMenuItem::On3, 8}};
+    auto checked = [&] {
+        std::vector<int> on;
+        const std::vector<MenuItem> items = GridMenuItems(c);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].Checked) on.push_back(int(i));
+        return on;
+    };
+    EXPECT_EQ(checked(), std::vector<int>{0});  // "Off"
     for (const auto& [item, level] : cases) {
-        ChooseGrid(c, item);
+        ChooseGridMenuItem(c, static_cast<int>(item));
         EXPECT_TRUE(c.GridOn);
         EXPECT_EQ(c.GridLevel, level);
+        // The size shown carries the menu's mark.
+        EXPECT_EQ(checked(), std::vector<int>{static_cast<int>(item)});
         MouseMove(c, 123, 45);
         EXPECT_EQ(c.CursorMapX, 123 - 320);
         EXPECT_EQ(c.CursorMapY, 45 - 240);
     }
+    ChooseGridMenuItem(c, GridSnapMenuIndex);
+    EXPECT_EQ(checked(), (std::vector<int>{3, GridSnapMenuIndex}));
+    EXPECT_EQ(GridMenuItems(c)[GridSnapMenuIndex].Text, "Snap to Grid");
+    ChooseGridMenuItem(c, GridSnapMenuIndex - 1);  // the separator does nothing
+    EXPECT_TRUE(c.GridOn && c.GridSnap);
     ChooseGrid(c, GridMenuItem::Off);
     EXPECT_FALSE(c.GridOn);
     EXPECT_EQ(c.GridLevel, 8);
@@ -222,8 +249,8 @@ TEST(Camera, ExtremeCamerasDoNotOverflow) {
     c.CameraX = std::numeric_limits<int32_t>::min();
     MouseMove(c, 0, 0);
     EXPECT_EQ(c.CursorMapX, std::numeric_limits<int32_t>::min());
-    c.MouseDeltaX = 1e9f;
-    ScrollCamera(c);
+    BeginPan(c, 0, 0);
+    PanTo(c, 2000000000, 0);
     EXPECT_EQ(c.CameraX, std::numeric_limits<int32_t>::min());
     const ScreenPoint s = UnzoomedScreen(c, 0, 0);
     EXPECT_GT(s.X, 2e9f);

@@ -531,10 +531,10 @@ TEST(CompileMap, LargestAcceptedExtent) {
             }
     // The boundary: Round((999912.5 + 100) / 25) = Round(40000.5) = 40000; one more half unit
     // is a sector size of 40001.
-    for (const float r : {999912.5f, 999913.0f}) {
+    for (const float reach : {999912.5f, 999913.0f}) {
         Document e;
-        SetPolygon(e, 1, {-r, -r, r, -r, -r, r});
-        EXPECT_EQ(CompileMap(e, cx, cy).Compiled, r < 999913.0f) << r;
+        SetPolygon(e, 1, {-reach, -reach, reach, -reach, -reach, reach});
+        EXPECT_EQ(CompileMap(e, cx, cy).Compiled, reach < 999913.0f) << reach;
     }
 }
 

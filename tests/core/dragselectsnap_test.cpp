@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What map authors reach for beyond the text's rules: Alt + drag selecting many polygons at once,
+// What map authors reach for beyond the text's rules: a drag over empty space selecting many
+// polygons at once (plainly, with Ctrl or Ctrl + Shift, or with Alt where the window manager
+// leaves it free),
 // vertices snapping to the grid, and Esc ending what is in progress, through the mouse events
 // and the frames of the idle pass.
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ using namespace terramold::test;
 namespace {
 
 inline constexpr KeyModifiers AltShift{true, false, true};
+inline constexpr KeyModifiers CtrlShift{true, true, false};
 
 class DragSelect : public MouseTest {
   protected:
@@ -67,6 +70,82 @@ TEST_F(DragSelect, AltDragAddsThePolygonsWhollyInsideAndAltShiftDragTakesThemOut
     EXPECT_TRUE(F.Dialogs.Shown.empty());
 }
 
+// The gestures no window manager takes: a plain drag makes the polygons inside the
+// multi-selection, Ctrl adds them, Ctrl + Shift takes them out, Ctrl + Shift + click toggles one.
+TEST_F(DragSelect, WithoutAltAPlainDragSelectsCtrlAddsAndCtrlShiftTakesOut) {
+    const int a = AddSmall(0, 0), b = AddSmall(20, 0), c = AddSmall(0, 30);
+    S.SelectedPolygon = b;
+    struct Case {
+        int x1, y1, x2, y2;
+        KeyModifiers keys;
+        std::vector<int32_t> selected;
+    };
+    const std::vector<Case> cases = {
+        {-5, -5, 35, 15, NoKeys, {a, b}}, {0, 0, 10, 40, CtrlKey, {a, b, c}},
+        {-3, -2, 12, 45, CtrlShift, {b}}, {-5, 25, 15, 45, NoKeys, {c}},  // the others leave it
+        {300, 300, 400, 400, NoKeys, {}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.x1 << "," << t.y1 << " to " << t.x2 << "," << t.y2);
+        Drag(t.x1, t.y1, t.x2, t.y2, t.keys);
+        EXPECT_FALSE(S.RectSelecting);
+        EXPECT_EQ(Multi(), t.selected);
+        EXPECT_EQ(S.SelectedPolygon, 0);
+        EXPECT_EQ(E.Controls.SelectionText,
+                  t.selected.empty() ? std::string("No Poly Selected")
+                                     : "Selected number: " + std::to_string(t.selected.size()));
+        EXPECT_EQ(F.View.Overlay, t.selected);
+        EXPECT_EQ(S.DrawnVertexCount, 0);
+    }
+    // One polygon in and out, with the pointer trembling by a pixel: nothing moves.
+    for (const std::vector<int32_t>& after : {std::vector<int32_t>{b}, std::vector<int32_t>{}}) {
+        Press(MouseButton::Left, 22, 2, CtrlShift);
+        MoveTo(23, 3);
+        Frame();
+        Release(MouseButton::Left, 23, 3, CtrlShift);
+        EXPECT_EQ(Multi(), after);
+        EXPECT_EQ(V(b)[0].X, 20);
+    }
+    EXPECT_TRUE(F.Dialogs.Shown.empty());
+}
+
+// A press over empty space that moves no more than a few pixels is the click it was: Ctrl +
+// click starts a polygon, a plain click selects; nothing shows or scrolls meanwhile, even at the
+// view's edge.
+TEST_F(DragSelect, APressThatHardlyMovesIsStillAClick) {
+    const int a = AddSmall(0, 0);
+    const MouseEvent corner = At(MouseButton::Left, -318, -238);  // two pixels from the corner
+    const int32_t x = corner.X, y = corner.Y;
+    ViewMouseMove(E, {MouseButton::Other, CtrlKey, x, y});
+    Frame();
+    ViewMousePress(E, {MouseButton::Left, CtrlKey, x, y});
+    ViewMouseMove(E, {MouseButton::Other, CtrlKey, x + ClickSlopPixels, y + 1});
+    for (int i = 0; i < 10; ++i) FrameSteps(E, 100);
+    EXPECT_FALSE(S.RectangleShown());
+    EXPECT_EQ(E.Camera().CameraX, 0);
+    ViewMouseRelease(E, {MouseButton::Left, CtrlKey, x + ClickSlopPixels, y + 1});
+    ASSERT_EQ(S.DrawnVertexCount, 1);
+    EXPECT_EQ(V(2)[0].X, -314);  // the first corner, at the release
+    EXPECT_EQ(V(2)[0].Y, -237);
+    EXPECT_TRUE(EscapeKey(E));
+
+    // One pixel more is a drag.
+    Press(MouseButton::Left, 100, 100, CtrlKey);
+    MoveTo(100 + ClickSlopPixels + 1, 100);
+    EXPECT_TRUE(S.RectangleShown());
+    Release(MouseButton::Left, 100 + ClickSlopPixels + 1, 100, CtrlKey);
+    EXPECT_EQ(S.DrawnVertexCount, 0);
+
+    // A plain click beside the selected polygon empties the selection, as rule 1 does.
+    LeftClick(2, 2);
+    ASSERT_EQ(S.SelectedPolygon, a);
+    Press(MouseButton::Left, 50, 50);
+    MoveTo(52, 49);
+    Release(MouseButton::Left, 52, 49);
+    EXPECT_EQ(S.SelectedPolygon, 0);
+    EXPECT_EQ(E.Controls.SelectionText, "No Poly Selected");
+}
+
 TEST_F(DragSelect, AtTheViewsEdgeTheViewScrollsAndTheRectangleGrowsWithIt) {
     const int near = AddSmall(300, 0), far = AddSmall(380, 0);  // the second is off the view
     Press(MouseButton::Left, 200, -20, AltKey);
@@ -108,7 +187,8 @@ TEST_F(DragSelect, WhereTheRectangleDoesNotStartThePressIsWhatItWas) {
     };
     const std::vector<Case> cases = {
         {"over a polygon", 2, 2, AltKey, nullptr},
-        {"with Ctrl", 50, 50, {false, true, true}, nullptr},
+        {"with Ctrl and Alt", 50, 50, {false, true, true}, nullptr},
+        {"with Shift alone", 50, 50, ShiftKey, nullptr},
         {"in waypoint mode", 50, 50, AltKey, [](Editor& e) { SwitchTab(e, 2); }},
         {"with a spawn point armed", 50, 50, AltKey, [](Editor& e) { ArmSpawn(e, 1); }},
         {"with a brush down", 50, 50, AltKey, [](Editor& e) { e.Controls.Darken = true; }},

@@ -12,14 +12,13 @@ namespace {
 
 struct FakeLoop {
     // The text's loop, drawing frame after frame, unless `drawOnChange`.
-    explicit FakeLoop(uint32_t renderMs, bool drawOnChange = false)
-        : f("idle"), renderMs(renderMs) {
+    explicit FakeLoop(uint32_t frameMs, bool drawOnChange = false) : f("idle"), renderMs(frameMs) {
         f.E->Config.DrawOnChange = drawOnChange;
         loop = std::make_unique<IdleLoop>(
             *f.E, [this] { return now; },
             [this] {
                 ++frames;
-                now += this->renderMs;
+                now += renderMs;
             });
         loop->FormCreate();
         loop->StartTimer();

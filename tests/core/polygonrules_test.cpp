@@ -455,19 +455,19 @@ TEST_F(PolygonRules, ShiftDragMovesTheSelectedPolygonOrItsGrabbedVertex) {
     Press(MouseButton::Left, 50, 30, ShiftKey);
     EXPECT_TRUE(UndoWritten());  // the press takes the snapshot for the drag
     MoveTo(55, 40);
-    MoveTo(60, 35);  // two moves in one frame: only the latest counts
+    MoveTo(60, 35);  // two moves in one frame: both count
     Frame();
-    ExpectAt(V(1)[0], 5, -5, "v1");
-    ExpectAt(V(1)[2], 55, 95, "v3");
+    ExpectAt(V(1)[0], 10, 5, "v1");
+    ExpectAt(V(1)[2], 60, 105, "v3");
     EXPECT_EQ(V(1)[0].Tu, before[0].Tu);
     EXPECT_FALSE(E.Doc().Saved);
     EXPECT_FALSE(E.Doc().MapCompiled);
     Frame();  // no motion since the last frame
-    ExpectAt(V(1)[0], 5, -5, "still");
+    ExpectAt(V(1)[0], 10, 5, "still");
     Release(MouseButton::Left, 60, 35, ShiftKey);
     MoveTo(90, 90);
     Frame();
-    ExpectAt(V(1)[0], 5, -5, "after release");
+    ExpectAt(V(1)[0], 10, 5, "after release");
     Undo(E);
     ExpectAt(V(1)[0], 0, 0, "undone");
 
@@ -600,9 +600,9 @@ TEST_F(PolygonRules, NewVerticesTakeTheEventsOwnPositionInTheZoomedViewToo) {
     SetZoomBarPosition(c, E.Controls.Zoom, 400);  // factor 2
     c.CameraX = 100;
     c.CameraY = 50;
-    ViewMouseMove(E, {MouseButton::Other, NoKeys, 10, 10});
+    ViewMouseMove(E, {MouseButton::Other, NoKeys, 300, 150});
     // Released at another pixel than the last move: the release's own position counts.
-    ViewMousePress(E, {MouseButton::Left, CtrlKey, 10, 10});
+    ViewMousePress(E, {MouseButton::Left, CtrlKey, 300, 150});
     ViewMouseRelease(E, {MouseButton::Left, CtrlKey, 301, 150});
     ASSERT_EQ(S.DrawnVertexCount, 1);
     ExpectAt(V(1)[0], 200, 100, "(100 + 301) / 2 rounds to even");

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Moving about the map while editing: the middle button drags the view, and a drag that reaches
-// the view's edge scrolls it along.
+// Moving about the map while editing: the middle and the right button drag the view, a drag that
+// reaches the view's edge scrolls it along, and what a drag holds stays under the pointer
+// however many moves come between two frames.
 #include <gtest/gtest.h>
 
+#include "editing/vertexcolors.h"
 #include "editing/waypoints.h"
 #include "mousetest.h"
 
@@ -129,6 +131,127 @@ TEST_F(ViewNavigation, AWaypointDragScrollsAlongAndNothingElseDoes) {
     ReleaseAt(MouseButton::Right, 2, 2, CtrlKey);
     EXPECT_EQ(E.Camera().CameraX, 0);
     EXPECT_EQ(E.Camera().CameraY, 0);
+}
+
+// The right button scrolls as exactly as the middle one: a hundred pixels in ten moves, the
+// frames coming after every move, after every third, or not before the release.
+TEST_F(ViewNavigation, ARightDragKeepsTheMapPointUnderThePointer) {
+    for (int zoomPosition : {ZoomBarDefault, 30, 1000}) {
+        if (zoomPosition != ZoomBarDefault)
+            ZoomAbout(E.Camera(), E.Controls.Zoom, zoomPosition, 0, 0);
+        for (int framesEvery : {1, 3, 100}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoomPosition << ", a frame every "
+                                            << framesEvery << " moves");
+            const auto [mx, my] = Under(200, 150);
+            PressAt(MouseButton::Right, 200, 150);
+            for (int i = 1; i <= 10; ++i) {
+                MoveAt(200 + 10 * i, 150 + (i % 2));
+                if (i % framesEvery == 0) Frame();
+            }
+            ReleaseAt(MouseButton::Right, 300, 150);
+            Frame();
+            const auto [nx, ny] = Under(300, 150);
+            const double unit = E.Camera().Zoomed ? 1.0 / E.Camera().ZoomX : 1.0;
+            EXPECT_NEAR(nx, mx, std::max(1.0, unit / 2));
+            EXPECT_NEAR(ny, my, std::max(1.0, unit / 2));
+            EXPECT_FALSE(E.Camera().Panning);
+        }
+    }
+    // One jump, released before any frame, scrolls too.
+    const int32_t x = E.Camera().CameraX;
+    PressAt(MouseButton::Right, 100, 100);
+    MoveAt(160, 100);
+    ReleaseAt(MouseButton::Right, 160, 100);
+    EXPECT_EQ(E.Camera().CameraX, x - 60);
+}
+
+// A Shift + left drag holds what it moves under the pointer; the right button held meanwhile
+// does not scroll, and scrolls from where the pointer then is once the drag ends.
+TEST_F(ViewNavigation, TheRightButtonDoesNotScrollWhileTheSelectionMoves) {
+    AddTriangle(0, 0, 100, 0, 0, 100);
+    LeftClick(20, 20);
+    Press(MouseButton::Left, 20, 20, ShiftKey);
+    PressAt(MouseButton::Right, 340, 260, ShiftKey);
+    MoveAt(360, 260, ShiftKey);
+    Frame();
+    EXPECT_EQ(E.Camera().CameraX, 0);
+    EXPECT_EQ(V(1)[0].X, 20);
+    Release(MouseButton::Left, 40, 20, ShiftKey);
+    MoveAt(390, 260);
+    Frame();
+    EXPECT_EQ(E.Camera().CameraX, -30);
+    ReleaseAt(MouseButton::Right, 390, 260);
+}
+
+// Sixty moves of five pixels between two frames, as a fast mouse sends them to a slow frame:
+// the polygons, the vertex and the waypoint end under the pointer, also when the release comes
+// before the next frame.
+TEST_F(ViewNavigation, EveryMoveBetweenTwoFramesCounts) {
+    for (bool releaseFirst : {false, true}) {
+        SCOPED_TRACE(releaseFirst ? "released before the frame" : "a frame, then the release");
+        // Pressed at view pixel (x, y), 300 pixels to the right in sixty moves.
+        auto drag = [&](int x, int y) {
+            PressAt(MouseButton::Left, x, y, ShiftKey);
+            Frame();
+            for (int i = 1; i <= 60; ++i) MoveAt(x + 5 * i, y, ShiftKey);
+            if (!releaseFirst) Frame();
+            ReleaseAt(MouseButton::Left, x + 300, y, ShiftKey);
+            Frame();
+        };
+        auto xs = [&](int p) { return std::vector<float>{V(p)[0].X, V(p)[1].X, V(p)[2].X}; };
+        auto shifted = [](std::vector<float> v, float by) {
+            for (float& x : v) x += by;
+            return v;
+        };
+        M.PolyCount = 0;
+        const int a = AddSmall(-300, -100), b = AddSmall(-280, -100);
+        const int one = AddTriangle(-300, 0, -240, 0, -300, 60);
+        const std::vector<float> a0 = xs(a), b0 = xs(b), one0 = xs(one);
+        S.MultiSelection[1] = a;
+        S.MultiSelection[2] = b;
+        S.MultiSelectionCount = 2;
+        drag(22, 142);  // map (-298, -98), inside a
+        EXPECT_EQ(xs(a), shifted(a0, 300));
+        EXPECT_EQ(xs(b), shifted(b0, 300));
+        LeftClick(-280, 20);
+        ASSERT_EQ(S.SelectedPolygon, one);
+        drag(40, 260);  // far from its corners: the whole polygon
+        EXPECT_EQ(xs(one), shifted(one0, 300));
+        // Its corner (0, 60) alone, grabbed from 7 units away.
+        drag(315, 295);
+        EXPECT_EQ(S.GrabbedVertex, 0);
+        int moved = 0;
+        for (const TMapVertex& v : V(one)) moved += v.X == 300 && v.Y == 60;
+        EXPECT_EQ(moved, 1);
+        // A waypoint, made at map point (-300, -200).
+        S.WaypointMode = true;
+        ClearAllWaypoints(E);
+        MoveAt(20, 40);
+        ViewMouseRelease(E, {MouseButton::Left, CtrlKey, 20, 40});
+        ASSERT_EQ(S.SelectedWaypoint, 1);
+        drag(20, 40);
+        EXPECT_EQ(M.Waypoints[1].X, 0);
+        EXPECT_EQ(M.Waypoints[1].Y, -200);
+        S.WaypointMode = false;
+        // Nothing came near the view's edge.
+        EXPECT_EQ(E.Camera().CameraX, 0);
+    }
+}
+
+// A brush stroke works on every vertex the pointer passed over since the last frame, not only on
+// those near where the pointer was at each frame.
+TEST_F(ViewNavigation, AFastBrushStrokeWorksOnEveryVertexItPassed) {
+    for (int i = 0; i < 6; ++i)
+        AddTriangle(-250.0f + 100 * i, 0, -200.0f + 100 * i, 0, -250.0f + 100 * i, 150);
+    ToggleBrush(E, BrushToggle::Darken);
+    // 40 units above the corners at y = 0, which it darkens; 190 from those at y = 150.
+    PressAt(MouseButton::Left, 20, 200);
+    for (int x = 60; x <= 620; x += 40) MoveAt(x, 200);  // 560 pixels before the next frame
+    Frame();
+    ReleaseAt(MouseButton::Left, 620, 200);
+    for (int p = 1; p <= 6; ++p)
+        for (const TMapVertex& v : V(p))
+            EXPECT_EQ(v.Color != 0xFF808080u, v.Y == 0) << v.X << ", " << v.Y;
 }
 
 }  // namespace

@@ -439,10 +439,10 @@ namespace {
 
 TEST_F(Waypoints, ThroughTheMouseHandlers) {
     auto ev = [](MouseButton b, bool shift, bool ctrl, int32_t x, int32_t y) {
-        MouseEvent m{b, {}, x, y};
-        m.Keys.Shift = shift;
-        m.Keys.Ctrl = ctrl;
-        return m;
+        MouseEvent event{b, {}, x, y};
+        event.Keys.Shift = shift;
+        event.Keys.Ctrl = ctrl;
+        return event;
     };
     // Ctrl + left at map (10, 0): created, then selected by the select rule; the release ends
     // there, before the status text.

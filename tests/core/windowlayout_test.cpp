@@ -21,8 +21,18 @@ TEST(WindowLayout, TheBaseSizeIsTheFixedLayoutAndGrowingGivesEverythingToTheView
     EXPECT_EQ(base.StatusBar, (WindowRect{0, 506, 644, 50}));
     EXPECT_EQ(base.SidePanel, (WindowRect{644, 0, 175, 556}));
     EXPECT_EQ(base.PageControl, (WindowRect{0, 74, 175, 482}));
-    // Smaller than the base: the base layout (the window does not get smaller).
-    EXPECT_EQ(LayOutWindow(400, 300, false, false).View, base.View);
+    // Smaller than the base, on a small screen: the view gives up the room, down to the least
+    // window; lower than the base, the side panel scrolls, a scroll bar wider.
+    const WindowLayout least = LayOutWindow(400, 300, false, false, 12);
+    EXPECT_EQ(least.View, (WindowRect{0, 24, 700 - 187 - 4, 470 - 76}));
+    EXPECT_EQ(least.SidePanel, (WindowRect{513, 0, 187, 470}));
+    EXPECT_TRUE(least.SideScrolls);
+    EXPECT_EQ(least.SideContent, (WindowRect{0, 0, 175, 556}));
+    EXPECT_EQ(least.PageControl, base.PageControl);
+    EXPECT_EQ(least.StatusBar, (WindowRect{0, 420, 513, 50}));
+    const WindowLayout narrow = LayOutWindow(790, 600, false, false, 12);
+    EXPECT_FALSE(narrow.SideScrolls);
+    EXPECT_EQ(narrow.View, (WindowRect{0, 24, 611, 524}));
 
     const struct {
         int w, h;
@@ -66,9 +76,79 @@ TEST(WindowLayout, AWindowOpensWhereItWasAsFarAsTheScreensAllow) {
          {0, 0, 1920, 1040}},
     };
     for (const auto& k : cases) EXPECT_EQ(PlaceWindow(k.saved, screens), k.expected) << k.what;
-    // A screen smaller than the base layout: the base layout at its corner.
-    EXPECT_EQ(PlaceWindow({50, 50, 900, 700}, {{0, 0, 800, 500}}), (WindowRect{0, 0, 819, 556}));
+    // A screen smaller than the base layout: the whole screen.
+    EXPECT_EQ(PlaceWindow({50, 50, 900, 700}, {{0, 0, 800, 500}}), (WindowRect{0, 0, 800, 500}));
     EXPECT_EQ(PlaceWindow({}, {}), (WindowRect{0, 0, 819, 556}));
+}
+
+// The window manager's frame stays on the screen too: a title bar above the screen's top cannot
+// be grabbed. On a screen too small for the base layout with its frame, the window is smaller.
+TEST(WindowLayout, TheFrameStaysInsideTheScreen) {
+    const FrameMargins frame{1, 22, 1, 4};
+    const std::vector<WindowRect> screen = {{0, 0, 1280, 1024}};
+    EXPECT_EQ(PlaceWindow({100, -10, 819, 556}, screen, frame), (WindowRect{100, 22, 819, 556}));
+    EXPECT_EQ(PlaceWindow({1000, 900, 819, 556}, screen, frame), (WindowRect{460, 464, 819, 556}));
+    // Never placed: centred with its frame.
+    EXPECT_EQ(PlaceWindow({}, screen, frame), (WindowRect{230, 243, 819, 556}));
+    const std::vector<WindowRect> small = {{0, 0, 800, 600}};
+    EXPECT_EQ(MinimumClientSize(small[0], frame), (WindowRect{0, 0, 798, 556}));
+    EXPECT_EQ(PlaceWindow({}, small, frame), (WindowRect{1, 31, 798, 556}));
+    EXPECT_EQ(PlaceWindow({-50, -50, 900, 900}, small, frame), (WindowRect{1, 22, 798, 574}));
+    // Below the least window the screen is too small: the least, at the corner.
+    EXPECT_EQ(PlaceWindow({}, {{0, 0, 640, 400}}, frame), (WindowRect{1, 22, 700, 470}));
+}
+
+TEST(WindowLayout, TheStatusBarShowsTheModeAndThePointWholeBesideTheZoomStrip) {
+    StatusBarWidths w;
+    w.Mode = 206;  // "- Making Polygon: Vertice 2" in bold
+    w.Cursor = 118;
+    w.ZoomLabel = 68;
+    auto inside = [](const WindowRect& r, int32_t width) {
+        return r.X >= 0 && r.Width >= 0 && r.X + r.Width <= width && r.Y >= 0 &&
+               r.Y + r.Height <= 50;
+    };
+    auto apart = [](const WindowRect& a, const WindowRect& b) {
+        return a.X + a.Width <= b.X || b.X + b.Width <= a.X || a.Y + a.Height <= b.Y ||
+               b.Y + b.Height <= a.Y;
+    };
+    for (int32_t width : {644, 1745, 513}) {
+        SCOPED_TRACE(width);
+        const StatusBarLayout l = LayOutStatusBar(width, w);
+        const std::vector<WindowRect> all = {l.Mode,     l.Cursor,  l.Wireframe,  l.ZoomLabel,
+                                             l.ZoomBar,  l.ZoomBox, l.ZoomButton, l.Spawn,
+                                             l.Collider, l.Grid,    l.Selection,  l.SelectByNumber};
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_TRUE(inside(all[i], width)) << i;
+            for (size_t j = i + 1; j < all.size(); ++j)
+                EXPECT_TRUE(apart(all[i], all[j])) << i << " " << j;
+        }
+        EXPECT_GE(l.ZoomBar.Width, ZoomBarMinWidth);
+        if (width >= 644) {
+            // Both texts whole; what the wider bar gains goes to the zoom bar.
+            EXPECT_EQ(l.Mode.Width, w.Mode);
+            EXPECT_EQ(l.Cursor.Width, w.Cursor);
+            EXPECT_EQ(l.Selection.Width, w.Selection);
+            EXPECT_EQ(l.ZoomBox.X + l.ZoomBox.Width, width - 4);
+            EXPECT_EQ(l.SelectByNumber.X + l.SelectByNumber.Width, width - 4);
+        }
+    }
+    EXPECT_EQ(LayOutStatusBar(1745, w).ZoomBar.Width - LayOutStatusBar(644, w).ZoomBar.Width, 1101);
+}
+
+// The Problems and History windows open where they hide least of the map: beside the editor
+// where the screen has room, else over the side panel rather than the view.
+TEST(WindowLayout, AToolWindowOpensWhereItCoversLeast) {
+    const WindowRect screen{0, 0, 1920, 1080};
+    const WindowRect editor{300, 200, 821, 582}, view{301, 248, 640, 480};
+    EXPECT_EQ(PlaceToolWindow(editor, view, 340, 400, screen), (WindowRect{1129, 200, 340, 400}));
+    // Maximised (at scale 2, a screen of 960 x 540): no room beside, above or below.
+    const WindowRect full{0, 0, 960, 540}, fullView{0, 48, 785, 442};
+    const WindowRect r = PlaceToolWindow(full, fullView, 340, 400, full);
+    EXPECT_EQ(r, (WindowRect{620, 140, 340, 400}));
+    // A place the user chose is kept, moved inside the screens there are now.
+    EXPECT_EQ(KeepToolWindowInside({1700, 900, 340, 400}, {screen}),
+              (WindowRect{1580, 680, 340, 400}));
+    EXPECT_EQ(KeepToolWindowInside({}, {screen}), WindowRect{});
 }
 
 TEST(WindowLayout, ThePlaceIsKeptInTheSettingsAndReadBack) {

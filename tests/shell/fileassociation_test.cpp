@@ -145,6 +145,10 @@ TEST(DesktopExec, QuotesThePathSoItComesBackExactly) {
 TEST(DesktopAssociation, RelateMakesTheTypeAndTheEntryAndReleaseRemovesThemAll) {
     TemporaryXdg xdg;
     const QString program = xdg.Root() + "/Korvan \"Game\"/Terramold/terramold";
+    // What the system itself names (an installed package's entry), which Release leaves.
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    const QString systemDefault =
+        xdgMime.isEmpty() ? QString() : RunTool(xdgMime, {"query", "default", PmkMimeType});
     DesktopFileAssociation a(program);
     ASSERT_EQ(a.Relate(), "");
 
@@ -181,7 +185,6 @@ TEST(DesktopAssociation, RelateMakesTheTypeAndTheEntryAndReleaseRemovesThemAll) 
             QFile::remove(map.fileName());
         }
     }
-    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
     if (!xdgMime.isEmpty()) {
         EXPECT_EQ(RunTool(xdgMime, {"query", "default", PmkMimeType}), PmkDesktopId);
     }
@@ -190,7 +193,7 @@ TEST(DesktopAssociation, RelateMakesTheTypeAndTheEntryAndReleaseRemovesThemAll) 
     EXPECT_EQ(Files(xdg.Data), QStringList{});
     EXPECT_EQ(Files(xdg.Config), QStringList{});
     if (!xdgMime.isEmpty()) {
-        EXPECT_EQ(RunTool(xdgMime, {"query", "default", PmkMimeType}), "");
+        EXPECT_EQ(RunTool(xdgMime, {"query", "default", PmkMimeType}), systemDefault);
     }
 }
 

@@ -235,14 +235,20 @@ TEST(Window, TheRightButtonScrollsAndTheZoomStripWorks) {
 
     f.Dialogs.MenuChoices = {2};  // "On - 2"
     QTest::mousePress(w.GridButton, Qt::LeftButton);
-    EXPECT_EQ(f.Dialogs.Menus.back(),
-              (std::vector<std::string>{"Off", "On - 1", "On - 2", "On - 3", "Snap to Grid: Off"}));
+    // The grid shown and the snapping switch carry check marks.
+    EXPECT_EQ(f.Dialogs.MenuItems.back(), (std::vector<MenuItem>{{"Off", true, true},
+                                                                 {"On - 1", true, false},
+                                                                 {"On - 2", true, false},
+                                                                 {"On - 3", true, false},
+                                                                 {"-"},
+                                                                 {"Snap to Grid", true, false}}));
     EXPECT_TRUE(c.GridOn);
     EXPECT_EQ(c.GridLevel, 6);
-    f.Dialogs.MenuChoices = {4};
+    f.Dialogs.MenuChoices = {GridSnapMenuIndex};
     QTest::mousePress(w.GridButton, Qt::LeftButton);
     EXPECT_TRUE(c.GridSnap);
     EXPECT_TRUE(c.GridOn);
+    EXPECT_TRUE(f.Dialogs.MenuItems.back()[2].Checked);
 
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
     EXPECT_TRUE(w.Ed().Controls.Wireframe);

@@ -107,8 +107,8 @@ TEST_P(HighDpi, TheScreenshotIsTheViewAtTheScreensDensity) {
 INSTANTIATE_TEST_SUITE_P(BothDevices, HighDpi,
                          ::testing::Values(FormFixture::Device::Software,
                                            FormFixture::Device::Hardware),
-                         [](const auto& info) {
-                             return info.param == FormFixture::Device::Software ? "Software"
+                         [](const auto& test) {
+                             return test.param == FormFixture::Device::Software ? "Software"
                                                                                 : "Hardware";
                          });
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys, hints and drops with real events: Ctrl+S and Ctrl+Shift+S, Esc, the
-// tooltips, the "Keys and mouse" reference, the status bar's cursor point, files dropped on the
-// window and on the Scenery tab.
+// tooltips, the key table behind them and "Keys and mouse", the status bar's cursor point, files
+// dropped on the window and on the Scenery tab.
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QCursor>
@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <fstream>
 
@@ -16,6 +17,7 @@
 #include "document/safefile.h"
 #include "editing/about.h"
 #include "editing/hints.h"
+#include "editing/keytable.h"
 #include "editing/lifecycle.h"
 #include "mousefixture.h"
 #include "shell/pagecontrol.h"
@@ -91,9 +93,41 @@ TEST_F(KeysAndDrops, EveryControlSaysWhatItDoes) {
     ASSERT_GT(controls.size(), 60u);
     for (QWidget* w : controls)
         EXPECT_FALSE(w->toolTip().isEmpty()) << w->objectName().toStdString();
-    // The keys are told where a control has one.
-    EXPECT_TRUE(Form->ToolButton2->toolTip().contains(QStringLiteral("Ctrl+Shift+S")));
-    EXPECT_TRUE(Form->ToolButton6->toolTip().contains(QStringLiteral("Ctrl+Z")));
+    // The ones with no click of their own: the paint swatch, the selection's state.
+    EXPECT_FALSE(Form->findChild<QWidget*>(QStringLiteral("ColorVisble"))->toolTip().isEmpty());
+    EXPECT_FALSE(Form->CheckBox1->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // Save Map says both ways of saving.
+    EXPECT_TRUE(Form->ToolButton2->toolTip().contains(QStringLiteral("Ctrl+S: save over")));
+    EXPECT_TRUE(Form->ToolButton2->toolTip().contains(QStringLiteral("Ctrl+Shift+S: save under")));
+}
+
+// The key table is the one place the bindings are written: every row is in "Keys and mouse",
+// every control it names says its keys, every key sequence is a shortcut of the window, and
+// every command has a key.
+TEST_F(KeysAndDrops, TheKeyTableIsWiredWhole) {
+    const std::string text = KeysAndMouseText();
+    std::vector<bool> bound(KeyCommandCount, false);
+    std::vector<QKeySequence> registered;
+    for (QShortcut* s : Form->findChildren<QShortcut*>()) registered.push_back(s->key());
+    for (const KeyRow& row : KeyTable()) {
+        SCOPED_TRACE(row.Keys);
+        EXPECT_NE(text.find(std::string("  ") + row.Keys + " - " + row.Does + "\n"),
+                  std::string::npos);
+        for (const char* name : row.Controls) {
+            auto* control = Form->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_TRUE(control) << name;
+            EXPECT_TRUE(control->toolTip().contains(QString::fromLatin1(row.Keys)))
+                << name << ": " << control->toolTip().toStdString();
+        }
+        for (const KeyShortcut& k : row.Shortcuts) {
+            const QKeySequence keys(QString::fromLatin1(k.Keys));
+            EXPECT_FALSE(keys.isEmpty()) << k.Keys;
+            EXPECT_EQ(std::count(registered.begin(), registered.end(), keys), 1) << k.Keys;
+            bound[static_cast<size_t>(k.Command)] = true;
+        }
+    }
+    for (int c = 0; c < KeyCommandCount; ++c) EXPECT_TRUE(bound[size_t(c)]) << "command " << c;
+    EXPECT_NE(text.find("Ctrl+Y, Ctrl+Shift+Z - redo"), std::string::npos);
 }
 
 TEST_F(KeysAndDrops, CtrlSSavesOverTheOpenFileAndCtrlShiftSAsks) {
@@ -148,9 +182,6 @@ TEST_F(KeysAndDrops, TheHelpPanelLeadsToEveryBinding) {
     ASSERT_TRUE(Form->KeysButton->isVisible());
     QTest::mouseClick(Form->KeysButton, Qt::LeftButton);
     ASSERT_EQ(Texts(), std::vector<std::string>{KeysAndMouseText()});
-    for (const char* binding : {"Ctrl+S", "Esc", "Alt + left drag on empty space",
-                                "Shift + right click", "Middle drag", "F11"})
-        EXPECT_NE(Texts()[0].find(binding), std::string::npos) << binding;
     // Beside it, the version, the licence and the libraries'.
     ASSERT_TRUE(Form->AboutButton->isVisible());
     EXPECT_LE(Form->AboutButton->geometry().right(), Form->HelpPanel->width() - 4);

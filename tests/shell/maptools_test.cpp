@@ -200,7 +200,8 @@ TEST_F(MapToolsWindow, MapTabValuesComeBackFromTheSavedFile) {
                                texture);
     Dialogs.Files = {texture.string()};
     ClickOn(Form->ToolButton7);
-    EXPECT_EQ(Form->ToolButton7->toolTip().toStdString(), "a-very-long-texture-file");
+    EXPECT_TRUE(
+        Form->ToolButton7->toolTip().endsWith(QStringLiteral("\nNow: a-very-long-texture-file")));
 
     const auto saved = F.Dir / "desert.pmk";
     Dialogs.Answers = {true};  // not compiled: save all the same
@@ -225,7 +226,8 @@ TEST_F(MapToolsWindow, MapTabValuesComeBackFromTheSavedFile) {
     EXPECT_EQ(t.MedicBox->currentText().toStdString(), "12");
     EXPECT_EQ(t.WeatherBox->currentText().toStdString(), "Sand storm");
     EXPECT_EQ(t.StepBox->currentText().toStdString(), "Soft ground");
-    EXPECT_EQ(Form->ToolButton7->toolTip().toStdString(), "a-very-long-texture-file");
+    EXPECT_TRUE(
+        Form->ToolButton7->toolTip().endsWith(QStringLiteral("\nNow: a-very-long-texture-file")));
     EXPECT_EQ(Ed().Doc().Map.BackgroundColorTop, 0xFF123456u);
 }
 

@@ -158,7 +158,10 @@ TEST(ProblemsButton, ShowsItsCountWholeAtEveryScale) {
         ASSERT_GE(listed, warnings);
         const std::string count = std::to_string(listed) + (listed == 1 ? " warning" : " warnings");
         const std::string text = button->text().toStdString();
-        EXPECT_NE(text.find(count), std::string::npos) << text;
+        // The caption keeps its word whatever the room: the count, with its kind where it fits
+        // (the warning sign and the tooltip say it always).
+        EXPECT_TRUE(text == "Problems: " + count || text == "Problems: " + std::to_string(listed))
+            << text;
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()),
                   ToolButtonTextRoom(button))
             << text;

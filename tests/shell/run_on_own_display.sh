@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a window test on an X display of its own. Window tests run side by side on one display
-# move each other's pointer and cover each other's windows, so a move or a click can land on
-# another test's window. Xvfb picks a free display number itself (-displayfd), which two runs
+# Runs a window test on an X display of its own (1280 x 1024, or TERRAMOLD_SCREEN as
+# WIDTHxHEIGHTxDEPTH). Window tests run side by side on one display move each other's pointer
+# and cover each other's windows, so a move or a click can land on another test's window. Xvfb picks a free display number itself (-displayfd), which two runs
 # started at once cannot both take. -noreset: a server resets when its last client leaves, and
 # a test's connection made during that reset is refused.
 set -euo pipefail
@@ -17,7 +17,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 "${TERRAMOLD_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 for _ in $(seq 400); do
   [ -s "$dir/display" ] && break

@@ -92,12 +92,15 @@ TEST_F(UndoWindow, CtrlZActsOnTheMapAfterTypingInABox) {
 
 TEST_F(UndoWindow, TheUndoButtonsMenuListsTheStepsAndGoesBackToOne) {
     const TPolyMap& m = Ed().Doc().Map;
-    EXPECT_EQ(MenuTexts(), std::vector<std::string>{"Nothing to undo"});
+    // The steps, then the History window, which lists them all.
+    EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"Nothing to undo", "History..."}));
     Draw(0, 0, 100, 10, 10, 100);
     Draw(150, 0, 250, 10, 160, 100);
     Draw(0, 150, 100, 160, 10, 230);
-    const std::vector<std::string> texts = MenuTexts();
-    ASSERT_EQ(texts.size(), 3u);
+    std::vector<std::string> texts = MenuTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts.back(), "History...");
+    texts.pop_back();
     for (const auto& t : texts) EXPECT_EQ(t.rfind("Undo ", 0), 0u) << t;
 
     // The second step back: two polygons go at once.
@@ -108,7 +111,7 @@ TEST_F(UndoWindow, TheUndoButtonsMenuListsTheStepsAndGoesBackToOne) {
     EXPECT_EQ(Text(Form->Label26), "Polygons: 1/10000");
     // Both are offered again, nearest first, above the step that is left.
     const std::vector<std::string> after = MenuTexts();
-    ASSERT_EQ(after.size(), 3u);
+    ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(after[0].rfind("Redo ", 0), 0u);
     EXPECT_EQ(after[2].rfind("Undo ", 0), 0u);
     QAction* redoBoth = MenuAction("Redo2");

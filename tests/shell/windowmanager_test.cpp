@@ -9,82 +9,14 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "document/safefile.h"
 #include "editing/inifile.h"
-#include "shell/form1.h"
-#include "shell/mapview.h"
-#include "support/scripteddialogs.h"
+#include "windowmanagerfixture.h"
 
 using namespace terramold;
 using namespace terramold::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-class WindowManager : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!std::getenv("TERRAMOLD_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs a window manager: ctest runs these as shell-window-manager";
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        Dir =
-            fs::temp_directory_path() / "terramold-wm-tests" /
-            (std::string(info->name()) + "." + std::to_string(QCoreApplication::applicationPid()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override {
-        if (Form) Close();
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
-    }
-
-    template <class F>
-    static bool WaitFor(F done, int ms = 5000) {
-        for (int waited = 0; waited < ms && !done(); waited += 10) QTest::qWait(10);
-        return done();
-    }
-    TForm1& Open(std::optional<std::string> map = std::nullopt) {
-        FormOptions o;
-        o.Paths.Folders.ProgramDir = fs::path(TERRAMOLD_GAME_DIR) / "Terramold";
-        o.Paths.TempDir = Dir / "Temp";
-        o.Paths.ScreensDir = Dir / "Screens";
-        o.Paths.SettingsFile = Dir / "terramold.ini";
-        o.Paths.ColorFile = Dir / "terramold_color.dat";
-        o.Dialogs = &Dialogs;
-        o.SoftwareOnly = true;
-        o.CommandLineFile = std::move(map);
-        Form = std::make_unique<TForm1>(std::move(o));
-        Form->show();
-        EXPECT_TRUE(WaitFor([&] { return Form->Started(); }));
-        // Managed: the window manager has put its frame round the window.
-        EXPECT_TRUE(WaitFor([&] { return Form->frameGeometry() != Form->geometry(); }))
-            << "no window manager framed the window";
-        Form->Ed().Config.ConfirmationOfFile = false;
-        return *Form;
-    }
-    void Close() {
-        Form->Ed().Config.ConfirmationOfFile = false;
-        Form->close();
-        Form.reset();
-    }
-    bool Fullscreen() const {
-        return Form->Loop().CaptionPrefix.find("= Fullscreen =") != std::string::npos;
-    }
-    // The view shows a frame of its own size.
-    bool ViewFollowed() const {
-        GraphicsDevice* d = Form->Panel1->Device();
-        return d && d->Width() == Form->Panel1->width() && d->Height() == Form->Panel1->height();
-    }
-    static std::string DemoMap(const char* name) {
-        return PathToUtf8(fs::path(TERRAMOLD_GAME_DIR) / "Maps" / name);
-    }
-
-    fs::path Dir;
-    ScriptedDialogs Dialogs;
-    std::unique_ptr<TForm1> Form;
-};
 
 TEST_F(WindowManager, ResizingGrowsTheViewAndShowsMoreMapAtTheSameScale) {
     TForm1& w = Open(DemoMap("fortress.pmk"));

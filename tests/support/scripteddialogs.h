@@ -67,6 +67,10 @@ class ScriptedDialogs : public UserDialogs {
         (void)initial;
         return Next(Inputs);
     }
+    int CheckMenu(const std::vector<MenuItem>& items) override {
+        MenuItems.push_back(items);
+        return UserDialogs::CheckMenu(items);
+    }
     int PopupMenu(const std::vector<std::string>& items) override {
         Menus.push_back(items);
         Shown.push_back(
@@ -86,7 +90,8 @@ class ScriptedDialogs : public UserDialogs {
     }
 
     std::vector<Message> Shown;
-    std::deque<bool> Answers;  // Yes/OK = true
+    std::vector<std::vector<MenuItem>> MenuItems;  // the menus with check marks, as shown
+    std::deque<bool> Answers;                      // Yes/OK = true
     std::deque<std::optional<std::string>> Files;
     std::deque<std::optional<uint32_t>> Colors;
     std::deque<std::optional<std::string>> Inputs;

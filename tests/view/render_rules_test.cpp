@@ -523,7 +523,7 @@ TEST_F(RenderRules, SelectedPolygonMarksAndTypeColouredEdges) {
     }
 }
 
-TEST_F(RenderRules, TheSelectionRectangleIsDrawnWhileAnAltDragLasts) {
+TEST_F(RenderRules, TheSelectionRectangleIsDrawnWhileADragLasts) {
     Frame();
     EXPECT_TRUE(dev.Sprites("LINE.BMP").empty());
     EditingState s;
@@ -532,6 +532,11 @@ TEST_F(RenderRules, TheSelectionRectangleIsDrawnWhileAnAltDragLasts) {
     s.RectAnchorY = 40;
     s.Camera.CursorMapX = -10;  // dragged up and to the left
     s.Camera.CursorMapY = 10;
+    // A press that has not left its place yet may still be a click: no rectangle.
+    edit = RenderEditStateOf(s, EditorControls{}, TConfig{});
+    Frame();
+    EXPECT_TRUE(dev.Sprites("LINE.BMP").empty());
+    s.RectDragged = true;
     edit = RenderEditStateOf(s, EditorControls{}, TConfig{});
     Zoom(2.0f, 30, 20);
     Frame();
