@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The threaded code under ThreadSanitizer: Compile Map's team, the fork-join helper, the software
 # device's bands and the PNG encoder's, the undo history's packer and the editor's background
-# writers, the problems list's checker and the search of the sectors polygons reach. Only the two test programs that hold their tests are built, and only those tests run
-# (less the long comparison with the one-threaded reference on random maps, whose threads the
-# other compile tests cover).
+# writers, the problems list's checker and the search of the sectors polygons reach. Only the two
+# test programs that hold their tests are built, and only those tests run (less the long
+# comparison with the one-threaded reference on random maps, whose threads the other compile
+# tests cover).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TERRAMOLD_TSAN_BUILD_DIR:-$root/build-tsan}"
