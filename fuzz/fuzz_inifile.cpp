@@ -8,6 +8,7 @@
 
 #include "editing/config.h"
 #include "editing/inifile.h"
+#include "editing/recentfiles.h"
 
 using namespace terramold;
 
@@ -16,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile ini = IniFile::FromText(text);
     if (ini.Text() != text) std::abort();  // kept byte for byte
 
-    // Every key of every section the editor reads, and one key named by the bytes.
-    static const char* const sections[] = {"Option", "History", "Window"};
-    static const char* const keys[] = {"GameDir", "Device", "Zoom", "File1", "Left"};
-    const std::string section = sections[size % 3], key = keys[size % 5];
+    // Every key of both sections the editor reads, as each kind of value, and one key chosen by
+    // the bytes' length to write.
+    static const char* const sections[] = {OptionSection, RecentFileSection};
+    static const char* const keys[] = {"GameDir", "Device", "FRAMEAT", "File1", "WindowLeft"};
+    const std::string section = sections[size % 2], key = keys[size % 5];
     for (const char* s : sections) {
         for (const std::string& k : ini.Keys(s)) {
             (void)ini.ReadString(s, k, "");
@@ -28,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     (void)ParseInt32(text);
+    RecentFiles recent;
+    recent.Read(ini);
 
     // A write reads back as written, and Remove takes it away again.
     if (ini.WriteString(section, key, "written")) {

@@ -63,6 +63,9 @@ struct EditorPaths {
     std::filesystem::path SettingsFile;  // the ini file
     std::filesystem::path ColorFile;     // the colour dialog's custom colours
     std::filesystem::path DataDir;       // holds TempDir and ScreensDir
+    // Installed (cmake --install, a package): nothing is written beside the program or into the
+    // demo game installed with it, whoever runs it, so that removing it leaves nothing behind.
+    bool Installed = false;
     // In the user's data folder, never the game's: the backups of saved maps, and the copies
     // of unsaved maps kept against a crash. Empty: none are kept.
     std::filesystem::path BackupsDir;

@@ -471,6 +471,16 @@ TEST(EditorPathsTest, BesideTheProgramWhenItsFolderCanBeWritten) {
     EXPECT_EQ(away.ScreensDir, root / "data" / "Screens");
     EXPECT_TRUE(fs::is_directory(root / "config"));
     EXPECT_EQ(away.Folders.GfxDir(), root / "nowhere" / "GFX");
+    EXPECT_FALSE(p.Installed);
+
+    // An installed program writes nothing beside itself, even where it could (as root).
+    WriteText(root / "game" / "Terramold" / InstalledMarker, "installed");
+    const EditorPaths installed =
+        ChooseEditorPaths(root / "game" / "Terramold" / "terramold", user);
+    EXPECT_TRUE(installed.Installed);
+    EXPECT_EQ(installed.SettingsFile, root / "config" / "terramold.ini");
+    EXPECT_EQ(installed.TempDir, root / "data" / "Temp");
+    EXPECT_EQ(installed.ScreensDir, root / "data" / "Screens");
 }
 
 TEST(EditorPathsTest, TheGameFolderFromTheCommandLineTheSettingOrAboveTheProgram) {
