@@ -39,8 +39,9 @@ TEST(DeviceChoiceTest, AutomaticLeavesOpenGLOnlyWhenAProcessorRasterisesIt) {
         // The options say which device draws, and why.
         const std::string says = DeviceInUseText(c.Choice, c.Probe, c.OpenGL);
         EXPECT_EQ(says.rfind("Drawing with OpenGL", 0) == 0, c.OpenGL) << says;
-        if (c.OpenGL || (c.Probe.Usable && c.Choice != DeviceChoice::Software))
+        if (c.OpenGL || (c.Probe.Usable && c.Choice != DeviceChoice::Software)) {
             EXPECT_NE(says.find(c.Probe.Renderer), std::string::npos) << says;
+        }
     }
     EXPECT_EQ(
         DeviceInUseText(DeviceChoice::Automatic, usable("llvmpipe (LLVM 15.0.6, 256 bits)"), false),
