@@ -13,15 +13,30 @@ else()
 endif()
 set(TERRAMOLD_INSTALL_PROGRAM ${TERRAMOLD_INSTALL_GAME}/Terramold)
 
+# The pictures and maps, which are the same on every machine, go where such files go
+# (share/terramold), and the game folder beside the programs links to them, so that the editor
+# finds them in the layout of a game folder. On Windows they are simply beside the programs.
+if(WIN32)
+  set(TERRAMOLD_INSTALL_DATA ${TERRAMOLD_INSTALL_GAME})
+else()
+  set(TERRAMOLD_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/terramold)
+endif()
+
 install(TARGETS terramold terramold-cli terramold-cli-render RUNTIME DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
 # The generated copy: maps saved into build/game/Maps while trying the editor stay behind.
 install(DIRECTORY ${TERRAMOLD_GENERATED_GAME_DIR}/Terramold/GFX
-        DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
+        DESTINATION ${TERRAMOLD_INSTALL_DATA}/Terramold)
 foreach(folder Maps Textures Scenery-gfx)
-  install(DIRECTORY ${TERRAMOLD_GENERATED_GAME_DIR}/${folder} DESTINATION ${TERRAMOLD_INSTALL_GAME})
+  install(DIRECTORY ${TERRAMOLD_GENERATED_GAME_DIR}/${folder} DESTINATION ${TERRAMOLD_INSTALL_DATA})
 endforeach()
 
 if(NOT WIN32)
+  # The mark of an installed program: it writes its settings and files into the user's own
+  # folders, never beside itself or into the demo game, whoever runs it.
+  file(WRITE ${CMAKE_BINARY_DIR}/install-marker/INSTALLED
+       "Terramold ${PROJECT_VERSION}, installed: its settings and files are kept in the user's own\n"
+       "folders (~/.config/terramold, ~/.local/share/terramold), never here.\n")
+  install(FILES ${CMAKE_BINARY_DIR}/install-marker/INSTALLED DESTINATION ${TERRAMOLD_INSTALL_PROGRAM})
   install(DIRECTORY ${TERRAMOLD_APP_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   # The metainfo and the man pages carry the project's version and release date.
   set(TERRAMOLD_SCREENSHOT_URL "${PROJECT_HOMEPAGE_URL}/docs" CACHE STRING
@@ -43,8 +58,8 @@ if(NOT WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/terramold-mime.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME terramold.xml)
   # The commands on the PATH, the desktop entry and the thumbnailer name the program by the path
-  # it is installed at, known only at install time (--prefix, DESTDIR): made then, and installed
-  # so that the install manifest lists them. The desktop's caches (update-mime-database and the
+  # it is installed at, known only at install time (--prefix, DESTDIR): made then, with the game
+  # folder's links to the data, and installed so that the install manifest lists them. The desktop's caches (update-mime-database and the
   # like) are not made here: a package's triggers make them, or "Relate pmk" for one user.
   file(RELATIVE_PATH TERRAMOLD_BIN_TO_PROGRAM /${CMAKE_INSTALL_BINDIR} /${TERRAMOLD_INSTALL_PROGRAM})
   install(CODE "
@@ -54,6 +69,8 @@ if(NOT WIN32)
     set(TERRAMOLD_INSTALL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
     set(TERRAMOLD_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
     set(TERRAMOLD_BIN_TO_PROGRAM \"${TERRAMOLD_BIN_TO_PROGRAM}\")
+    set(TERRAMOLD_INSTALL_GAME \"${TERRAMOLD_INSTALL_GAME}\")
+    set(TERRAMOLD_INSTALL_DATA \"${TERRAMOLD_INSTALL_DATA}\")
   ")
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallEntries.cmake)
 endif()

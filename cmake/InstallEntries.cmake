@@ -38,9 +38,28 @@ configure_file("${TERRAMOLD_SOURCE_DESKTOP}/terramold.thumbnailer.in"
 foreach(name terramold terramold-cli)
   file(CREATE_LINK "${TERRAMOLD_BIN_TO_PROGRAM}/${name}" "${staging}/bin/${name}" SYMBOLIC)
 endforeach()
+# The game folder's Maps, Textures and Scenery-gfx and the program's GFX, as relative links.
+file(MAKE_DIRECTORY "${staging}/game/Terramold")
+foreach(folder Maps Textures Scenery-gfx Terramold/GFX)
+  get_filename_component(at "/${TERRAMOLD_INSTALL_GAME}/${folder}" DIRECTORY)
+  file(RELATIVE_PATH target "${at}" "/${TERRAMOLD_INSTALL_DATA}/${folder}")
+  file(CREATE_LINK "${target}" "${staging}/game/${folder}" SYMBOLIC)
+endforeach()
 
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${TERRAMOLD_INSTALL_BINDIR}" TYPE PROGRAM
      FILES "${staging}/bin/terramold" "${staging}/bin/terramold-cli")
+# A folder of an earlier install that laid the data out there may hold the user's own maps: it
+# stays, and is used as before.
+foreach(folder Maps Textures Scenery-gfx Terramold/GFX)
+  set(at "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${TERRAMOLD_INSTALL_GAME}/${folder}")
+  get_filename_component(into "${CMAKE_INSTALL_PREFIX}/${TERRAMOLD_INSTALL_GAME}/${folder}" DIRECTORY)
+  if(IS_DIRECTORY "${at}" AND NOT IS_SYMLINK "${at}")
+    message(WARNING "Keeping ${at}, a folder of an earlier install; the new files are in "
+                    "${CMAKE_INSTALL_PREFIX}/${TERRAMOLD_INSTALL_DATA}/${folder}")
+  else()
+    file(INSTALL DESTINATION "${into}" TYPE FILE FILES "${staging}/game/${folder}")
+  endif()
+endforeach()
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${TERRAMOLD_INSTALL_DATADIR}/applications" TYPE FILE
      FILES "${staging}/terramold.desktop")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${TERRAMOLD_INSTALL_DATADIR}/thumbnailers" TYPE FILE

@@ -10,7 +10,7 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libgtest-dev libbenchmark-dev zlib1g-dev
   xvfb xauth openbox libxcb-xtest0-dev libx11-dev fontconfig fonts-dejavu-core fonts-dejavu-extra
-  shared-mime-info desktop-file-utils xdg-utils appstream man-db
+  shared-mime-info desktop-file-utils xdg-utils appstream man-db xdotool
 )
 if [ "${1:-}" = "--with-fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -31,7 +31,9 @@ EditorPaths ChooseEditorPaths(const fs::path& executable, const UserFolders& use
     const fs::path programDir = executable.parent_path();
     const fs::path name = executable.filename();
     p.Folders.ProgramDir = programDir;
-    const bool beside = FolderWritable(programDir);
+    std::error_code marker;
+    p.Installed = fs::exists(programDir / InstalledMarker, marker);
+    const bool beside = !p.Installed && FolderWritable(programDir);
     const fs::path settingsDir = beside ? programDir : user.ConfigDir;
     const fs::path dataDir = beside ? programDir : user.DataDir;
     if (!beside) {

@@ -109,7 +109,9 @@ bool OfferWritableGameFolder(Editor& e, const std::function<bool(const fs::path&
     const GameFolders& folders = paths.Folders;
     if (!folders.GameDir.empty() || paths.DataDir.empty()) return false;
     std::error_code ec;
-    if (!fs::is_directory(folders.MapsDir(), ec) || writable(folders.MapsDir())) return false;
+    if (!fs::is_directory(folders.MapsDir(), ec)) return false;
+    // The demo game installed with the program is the package's, even where it can be written.
+    if (!paths.Installed && writable(folders.MapsDir())) return false;
     const fs::path game = folders.MapsDir().parent_path();
     const fs::path copy = paths.DataDir / "Game";
     if (!e.Dialogs().ConfirmBox(GameFolderNotWritableText(FolderText(game), FolderText(copy))))

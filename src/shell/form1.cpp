@@ -35,6 +35,7 @@
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
 #include "editing/config.h"
+#include "editing/devicechoice.h"
 #include "editing/dispatch.h"
 #include "editing/dropfiles.h"
 #include "editing/editorpaths.h"
@@ -55,6 +56,7 @@
 #include "shell/keybindings.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
+#include "shell/noticebar.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
 #include "shell/problemswindow.h"
@@ -281,15 +283,27 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     const DeviceChoice choice = options_.SoftwareOnly
                                     ? DeviceChoice::Software
                                     : options_.Device.value_or(Ed().Config.Device);
-    const OpenGLProbe probe = choice == DeviceChoice::Software ? OpenGLProbe{} : ProbeOpenGL();
+    // Chosen automatically, a software rasteriser behind OpenGL means our own device: asked in
+    // a process of its own, that driver and its threads never load here.
+    const OpenGLProbe probe = choice == DeviceChoice::Software ? OpenGLProbe{}
+                              : choice == DeviceChoice::Automatic && !options_.ProbeProgram.empty()
+                                  ? ProbeOpenGLInProcessOf(options_.ProbeProgram)
+                                  : ProbeOpenGL();
     const bool hardware = ChooseOpenGL(choice, probe);
     fallbackWarning_ = OpenGLFallbackWarned(choice, probe);
+    Ed().Controls.DeviceInUse = DeviceInUseText(choice, probe, hardware);
     Panel1 = new MapView(hardware ? MapView::Kind::Hardware : MapView::Kind::Software, this);
 
     BuildToolBar();
     BuildStatusBar();
     BuildSidePanel();
     BuildHelpPanel();
+    Notices = new NoticeBar(Panel1);
+    commands_.Add(Notices->CloseButton(), "NoticeCloseClick", "DismissNotices");
+    Notices->OnClose = [this] {
+        Ed().Controls.DismissNotices();
+        ShowControls();
+    };
     Problems = new ProblemsWindow(
         *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
         this);
@@ -699,6 +713,7 @@ void TForm1::LayoutAreas() {
     Panel4->setGeometry(ToQRect(l.StatusBar));
     LayoutStatusBar();
     HelpPanel->move(Panel1->width() - HelpPanel->width(), 0);
+    if (Notices) Notices->Place();
     if (editor_) {
         Ed().Camera().ViewWidth = Panel1->width();
         Ed().Camera().ViewHeight = Panel1->height();
@@ -785,9 +800,12 @@ void TForm1::WireMapView() {
     connect(Panel1, &MapView::DeviceReady, this, [this] {
         if (activated_ && !started_) StartUpSequence();
     });
-    connect(Panel1, &MapView::DeviceFailed, this, [this](const QString&) {
+    connect(Panel1, &MapView::DeviceFailed, this, [this](const QString& why) {
         // OpenGL was there but the device could not use it: the software device instead.
         fallbackWarning_ = true;
+        OpenGLProbe failed;
+        failed.Reason = why.toStdString();
+        Ed().Controls.DeviceInUse = DeviceInUseText(DeviceChoice::OpenGL, failed, false);
         Panel1->UseSoftwareDevice();
         if (activated_ && !started_) StartUpSequence();
     });
@@ -993,6 +1011,7 @@ void TForm1::ShowControls() {
     ShowChecked(ToolButton13, c.HelpShown);
     HelpPanel->setVisible(c.HelpShown);
     if (c.HelpShown) HelpPanel->raise();
+    Notices->Show(c.Notices);
     for (int slot = 1; slot <= RecentFileSlots; ++slot) {
         QAction* a = RecentFile->actions()[slot - 1];
         const std::string& path = Ed().Recent.Path(slot);
@@ -1529,6 +1548,16 @@ void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
         WantFrame();
+    // Back to the front: the map's file may have been saved by another program meanwhile. Asked
+    // once the activation is over, and never over a dialog of the editor's own.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && started_ && !destroyed_)
+        QTimer::singleShot(0, this, [this] {
+            if (destroyed_ || suspended_ > 0 || QApplication::activeModalWidget() ||
+                !isActiveWindow())
+                return;
+            CheckMapFileOnDisk(Ed());
+            ShowControls();
+        });
     if (event->type() != QEvent::WindowStateChange || !started_) return;
     const bool max =
         windowState().testFlag(Qt::WindowMaximized) || windowState().testFlag(Qt::WindowFullScreen);

@@ -25,6 +25,8 @@ class QSlider;
 
 namespace terramold {
 
+class NoticeBar;
+
 class MapView;
 class PageControl;
 class MapTab;
@@ -47,6 +49,9 @@ struct FormOptions {
     bool SoftwareOnly = false;
     // The device whatever the settings choose.
     std::optional<DeviceChoice> Device;
+    // The editor's own program, which answers whether OpenGL can be had in a process of its own
+    // (so that this one loads no driver it will not draw with); empty: asked here.
+    std::string ProbeProgram;
     // The frame timer; the system's steady clock when empty.
     MillisecondClock Clock;
     // What "Relate pmk" and "Release" change; the desktop's (or registry's) own when null.
@@ -121,6 +126,8 @@ class TForm1 : public QWidget, public CommandHost {
     QMenu* BackupsMenu;      // "Backups of this map", in the recent files
     MapView* Panel1;
     QFrame* HelpPanel;
+    // The notices about the editor's own files and the map's file, over the view's bottom.
+    NoticeBar* Notices = nullptr;
     QPushButton* KeysButton;
     QPushButton* AboutButton;
     QWidget* Panel4;

@@ -167,6 +167,17 @@ check "render a thumbnail of an empty map" 0 "$cli" render empty.pmk thumb.png -
   --game-dir "$work/game"
 expect "an empty map's thumbnail has the view's shape" test "$(png_size thumb.png)" = "64x50"
 check "render one number without --fit" 2 "$cli" render empty.pmk x.png --size 128
+# As a file manager's thumbnailer sandbox runs it: no runtime folder, and the temporary folder is
+# the one the picture goes to, which must hold nothing else afterwards.
+mkdir -p sandbox
+check "render with no runtime folder" 0 env -u XDG_RUNTIME_DIR TMPDIR="$work/sandbox" "$cli" \
+  render --fit --size 64 --any-name --game-dir "$work/game" -- empty.pmk "$work/sandbox/thumbnail"
+expect "a render leaves nothing beside its picture" test "$(ls -A sandbox)" = thumbnail
+rm -f sandbox/thumbnail
+check "render with a runtime folder it cannot reach" 0 env XDG_RUNTIME_DIR="$work/not-there" \
+  TMPDIR="$work/sandbox" "$cli" render --fit --size 64 --any-name --game-dir "$work/game" -- \
+  empty.pmk "$work/sandbox/thumbnail"
+expect "nor with an unreachable runtime folder" test "$(ls -A sandbox)" = thumbnail
 check "render a bad size" 2 "$cli" render empty.pmk x.png --size 0x10
 check "render a bad single size" 2 "$cli" render empty.pmk x.png --size 0 --fit
 check "render a huge size" 2 "$cli" render empty.pmk x.png --size 9000x10

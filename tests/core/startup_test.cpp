@@ -158,10 +158,14 @@ TEST(GameFolderOffer, AReadOnlyDemoGameIsOfferedACopyInTheUsersDataFolder) {
     struct Case {
         const char* Name;
         bool Named, Writable, Answer, Moves;
+        bool Installed = false;  // writable or not, the installed demo game is the package's
     };
     const Case cases[] = {
-        {"writable", false, true, true, false},     {"named by the user", true, false, true, false},
-        {"refused", false, false, false, false},    {"copied", false, false, true, true},
+        {"writable", false, true, true, false},
+        {"named by the user", true, false, true, false},
+        {"refused", false, false, false, false},
+        {"installed, though its folder can be written", false, true, true, true, true},
+        {"copied", false, false, true, true},
         {"copied again", false, false, true, true},
     };
     for (const Case& c : cases) {
@@ -169,6 +173,7 @@ TEST(GameFolderOffer, AReadOnlyDemoGameIsOfferedACopyInTheUsersDataFolder) {
         if (std::string(c.Name) == "copied again")
             std::ofstream(copy / "Maps" / "jungle.pmk") << "edited";
         EditorPaths p = paths;
+        p.Installed = c.Installed;
         if (c.Named) p.Folders.GameDir = f.Root;
         Editor e(f.View, f.Dialogs, p);
         f.Dialogs.Shown.clear();
@@ -177,7 +182,7 @@ TEST(GameFolderOffer, AReadOnlyDemoGameIsOfferedACopyInTheUsersDataFolder) {
             OfferWritableGameFolder(e, c.Writable ? [](const fs::path&) { return true; }
                                                   : std::function<bool(const fs::path&)>(writable)),
             c.Moves);
-        const bool asked = !c.Writable && !c.Named;
+        const bool asked = (!c.Writable || c.Installed) && !c.Named;
         ASSERT_EQ(f.Dialogs.Texts().size(), asked ? 1u : 0u);
         if (asked) {
             EXPECT_EQ(f.Dialogs.Texts()[0],

@@ -136,7 +136,10 @@ fi
 # The user's folders of this run only.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME"
-"$prefix/bin/terramold" "$prefix/lib/terramold/Maps/jungle.pmk" >"$work/editor.log" 2>&1 &
+# The game folder named, so that the start does not stop at the offer to copy the demo game.
+touch "$work/started"
+"$prefix/bin/terramold" --game-dir "$prefix/lib/terramold" "$prefix/lib/terramold/Maps/jungle.pmk" \
+  >"$work/editor.log" 2>&1 &
 pid=$!
 found=""
 for _ in $(seq 1 100); do
@@ -151,4 +154,7 @@ titles="$(xdotool search --all --pid "$pid" --name "" getwindowname %@ 2>/dev/nu
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 [ -n "$found" ] || fail "the installed editor did not start drawing; windows: $titles; log: $(cat "$work/editor.log")"
+# An installed editor writes nothing beside itself or into its game folder.
+written="$(find "$prefix" -newer "$work/started")"
+[ -z "$written" ] || fail "the installed editor wrote into its prefix: $written"
 echo "installed editor started and draws"

@@ -45,7 +45,7 @@ for switch in -DBUILD_TESTING=OFF -DTERRAMOLD_TESTS=OFF; do
   if grep -E '_tests$|^bench_|gtest|benchmark' <<<"$made"; then
     fail "$switch: test or benchmark targets above"
   fi
-  [ ! -e "$work/$name/CTestTestfile.cmake" ] || fail "$switch: a test file was written"
+  grep -rq --include=CTestTestfile.cmake '^add_test' "$work/$name" && fail "$switch: tests were listed"
 done
 
 # The static terramold-cli: a static PIE by default (the driver takes the last of -pie and
