@@ -2,6 +2,10 @@
 
 #include "document/mapformats.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include "document/maptypes.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
 
@@ -139,6 +143,36 @@ FileReport ReadAnyMapFile(Document& doc, const std::string& path, DocumentHost* 
         doc.Recount();
     }
     return r;
+}
+
+namespace {
+
+// Where a file of `format` keeps the id each save draws, four bytes; `size` for none.
+size_t RandomIdAt(MapFormat format, size_t size) {
+    // A .pmk file has its version before the header.
+    const size_t id = format == MapFormat::Pmp   ? PolymapRandomIdOffset
+                      : format == MapFormat::Pmk ? 4 + offsetof(TMapOptions, RandomId)
+                                                 : size;
+    return id + 4 > size ? size : id;
+}
+
+}  // namespace
+
+uint64_t MapFileFingerprint(MapFormat format, std::span<const uint8_t> bytes) {
+    const size_t id = RandomIdAt(format, bytes.size());
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (i < id || i >= id + 4) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h ^ bytes.size();
+}
+
+bool SameMapFile(MapFormat format, std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    if (a.size() != b.size()) return false;
+    const size_t id = RandomIdAt(format, a.size());
+    if (id == a.size()) return std::equal(a.begin(), a.end(), b.begin());
+    return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(id), b.begin()) &&
+           std::equal(a.begin() + static_cast<std::ptrdiff_t>(id + 4), a.end(),
+                      b.begin() + static_cast<std::ptrdiff_t>(id + 4));
 }
 
 }  // namespace terramold

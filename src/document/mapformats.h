@@ -56,6 +56,12 @@ std::string MapDialogFilter(FormatUse use);
 // The extension, without its dot, that a name typed without one gets.
 std::string DefaultMapExtension();
 
+// Whether two files of `format` hold the same map: equal but for the id each save draws anew.
+bool SameMapFile(MapFormat format, std::span<const uint8_t> a, std::span<const uint8_t> b);
+// The map a file of `format` holds, as a number, the id left out: equal for files SameMapFile
+// finds the same.
+uint64_t MapFileFingerprint(MapFormat format, std::span<const uint8_t> bytes);
+
 // Reads a map of any readable format into `doc`, as opening it in the editor does: a .PMK file
 // sets MapCompiled when its table names only its own polygons and clears LegacyMode, a .PMP file
 // clears MapCompiled and sets LegacyMode. Then the counters are recounted.

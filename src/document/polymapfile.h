@@ -18,6 +18,8 @@ inline constexpr int LegacySectorsNum = 15;
 inline constexpr int LegacyCellEntries = 200;
 inline constexpr int LegacyCatalogueSize = 72;
 inline constexpr size_t PolymapRecordSize = 502112;
+// Where the record keeps the id each save draws.
+inline constexpr size_t PolymapRandomIdOffset = 444060;
 inline constexpr int LegacyFileNameLimit = 20;
 
 // The scenery images that legacy style numbers 1..72 stand for.

@@ -93,17 +93,30 @@ std::string TemporaryStem(const std::string& fileName, size_t nameMax) {
     return stem;
 }
 
-// Removes what killed saves of `fileName` left in `folder`. A live save's temporary is newer
-// than this process or locked by the saving process (on Windows: open, so it cannot go).
+// Whether `name` is a temporary of a save, of whatever file: ".NAME.saving-FINGERPRINT-UNIQUE".
+bool IsSaveTemporaryName(std::string_view name) {
+    const std::string_view tag = TemporaryTag;
+    const size_t tail = tag.size() + 8 + 1 + UniqueDigits;
+    if (name.size() < 1 + tail || name.front() != '.') return false;
+    const std::string_view end = name.substr(name.size() - tail);
+    return end.substr(0, tag.size()) == tag && AllHex(end.substr(tag.size(), 8)) &&
+           end[tag.size() + 8] == '-' && AllHex(end.substr(tag.size() + 9));
+}
+
+// Removes what killed saves of `fileName` (or, with an empty stem, of any file) left in
+// `folder`. A live save's temporary is newer than this process or locked by the saving process
+// (on Windows: open, so it cannot go).
 void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
     std::error_code ec;
     const fs::path dir = folder.empty() ? fs::path(".") : folder;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = PathToUtf8(it->path().filename());
-        if (name.size() != stem.size() + UniqueDigits || name.compare(0, stem.size(), stem) != 0 ||
-            !AllHex(std::string_view(name).substr(stem.size())))
-            continue;
+        const bool match = stem.empty() ? IsSaveTemporaryName(name)
+                                        : name.size() == stem.size() + UniqueDigits &&
+                                              name.compare(0, stem.size(), stem) == 0 &&
+                                              AllHex(std::string_view(name).substr(stem.size()));
+        if (!match) continue;
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
         const auto written = it->last_write_time(fileEc);
@@ -313,6 +326,126 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::vector<ui
         return false;
     }
     return true;
+}
+
+bool IsLinkedFolder(const fs::path& folder) {
+    return IsLinkOrJunction(folder);
+}
+
+void RemoveStaleSaveTemporaries(const fs::path& folder) {
+    if (IsLinkedFolder(folder)) return;
+    RemoveStaleTemporaries(folder, {});
+}
+
+namespace {
+
+// The folder of one of the editor's own files, held: everything done in it stays in it.
+bool OpenOwnFolder(HeldFolder& held, const fs::path& folder, const std::string& what,
+                   std::string& error) {
+    std::error_code ec;
+    const fs::path shown = folder.empty() ? fs::path(".") : folder;
+    const fs::file_status found = EntryStatus(shown, false, ec);
+    if (fs::is_symlink(found)) {
+        const std::string to = PathToUtf8(fs::read_symlink(shown, ec));
+        error = what + ": " + PathToUtf8(shown) + " is a symbolic link" +
+                (to.empty() ? std::string() : " to " + to) +
+                "; the editor keeps its own files only in a folder of its own, so it writes "
+                "nothing there";
+        return false;
+    }
+    if (!fs::is_directory(found)) {
+        error = what + ": " + PathToUtf8(shown) +
+                (!fs::exists(found)           ? " does not exist"
+                 : fs::is_regular_file(found) ? " is a file, not a folder"
+                                              : " is not a folder");
+        return false;
+    }
+    if (!held.Open(shown, ec)) {
+        error = what + ": cannot open the folder " + PathToUtf8(shown) + ": " +
+                (ec == std::errc::too_many_symbolic_link_levels ? "it is a symbolic link"
+                                                                : Describe(ec));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteOwnFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
+                  bool flushToDisk, bool mayReplace) {
+    const fs::path target = PathFromUtf8(path);
+    const std::string fileName = PathToUtf8(target.filename());
+    if (fileName.empty()) {
+        error = path + ": no file name given";
+        return false;
+    }
+    HeldFolder folder;
+    if (!OpenOwnFolder(folder, target.parent_path(), path, error)) return false;
+    const size_t nameMax = MaxNameBytes(folder.Path());
+    if (fileName.size() > nameMax) {
+        error = path + ": the file name is longer than the " + std::to_string(nameMax) +
+                " bytes a name may have here";
+        return false;
+    }
+    const std::string stem = TemporaryStem(fileName, nameMax);
+    RemoveStaleTemporaries(folder.Path(), stem);
+    std::random_device rd;
+    std::string tempName;
+    NativeFile file;
+    std::error_code ec;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tempName = stem + HexDigits((static_cast<uint64_t>(rd()) << 32) ^ rd(), UniqueDigits);
+        ec.clear();
+        if (folder.CreateNewFile(tempName, file, ec) || ec != std::errc::file_exists) break;
+    }
+    if (!file.IsOpen()) {
+        error = path + ": cannot write in " + PathToUtf8(folder.Path()) + ": " + Describe(ec);
+        return false;
+    }
+    std::error_code removeEc;
+    if (!file.WriteAll(bytes.data(), bytes.size(), ec) || (flushToDisk && !file.FlushToDisk(ec))) {
+        file.Close();
+        folder.Remove(tempName, removeEc);
+        error = path + ": write failed: " + Describe(ec);
+        return false;
+    }
+    // Renamed over the name itself (a link there goes as a link), or, where nothing may be
+    // replaced, given a name that must be free.
+    if (!folder.Rename(file, tempName, fileName, mayReplace, flushToDisk, ec)) {
+        folder.Remove(tempName, removeEc);
+        error = path + (ec == std::errc::file_exists
+                            ? std::string(": a file of that name is there already; it is left as "
+                                          "it is")
+                            : ": cannot save the file: " + Describe(ec));
+        return false;
+    }
+    return true;
+}
+
+bool RemoveOwnFile(const std::string& path, std::string& error) {
+    const fs::path target = PathFromUtf8(path);
+    std::error_code ec;
+    if (!fs::exists(EntryStatus(target.parent_path(), false, ec))) return true;
+    HeldFolder folder;
+    if (!OpenOwnFolder(folder, target.parent_path(), path, error)) return false;
+    if (folder.Remove(PathToUtf8(target.filename()), ec)) return true;
+    error = path + ": cannot remove it: " + Describe(ec);
+    return false;
+}
+
+bool RenameOwnFile(const std::string& from, const std::string& to, std::string& error) {
+    const fs::path source = PathFromUtf8(from), target = PathFromUtf8(to);
+    if (target.parent_path() != source.parent_path()) {
+        error = from + ": cannot rename it into another folder";
+        return false;
+    }
+    HeldFolder folder;
+    if (!OpenOwnFolder(folder, source.parent_path(), from, error)) return false;
+    std::error_code ec;
+    if (folder.Rename(PathToUtf8(source.filename()), PathToUtf8(target.filename()), ec))
+        return true;
+    error = from + ": cannot rename it: " + Describe(ec);
+    return false;
 }
 
 }  // namespace terramold

@@ -13,6 +13,8 @@
 // files need as well.
 #include "platform/paths.h"
 #include "platform/process.h"
+// FileStamp and StampOfFile, with which the editor tells a file changed on disk.
+#include "platform/files.h"
 
 namespace terramold {
 
@@ -35,6 +37,23 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 // needs no copy of it whole.
 bool WriteFileAtomically(const std::string& path, std::span<const std::vector<uint8_t>> pieces,
                          std::string& error, bool flushToDisk = true);
+
+// The editor's own files (the undo snapshot, recovery copies and their descriptions, backups)
+// are written, renamed and removed in their folder itself, never through a link: a link at the
+// name is replaced or removed as a name, and a folder that is a link is refused with a message
+// that says so. Written whole through a temporary, as WriteFileAtomically writes; with
+// `mayReplace` false a file already at the name is left as it is and the write fails.
+bool WriteOwnFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error,
+                  bool flushToDisk, bool mayReplace = true);
+// True when nothing is left at the name (a missing file or folder included).
+bool RemoveOwnFile(const std::string& path, std::string& error);
+// Within one folder.
+bool RenameOwnFile(const std::string& from, const std::string& to, std::string& error);
+// Whether the name itself is a symbolic link (or a junction).
+bool IsLinkedFolder(const std::filesystem::path& folder);
+// Removes the temporaries that killed saves of any file left in `folder` (a save that runs holds
+// its own), unless the folder is a link.
+void RemoveStaleSaveTemporaries(const std::filesystem::path& folder);
 
 // The temporary file name a save of `fileName` uses in a folder whose names hold at most
 // `nameMax` bytes: ".NAME.saving-FINGERPRINT-UNIQUE", with NAME cut to fit. `unique` is drawn

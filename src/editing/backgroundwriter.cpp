@@ -3,6 +3,7 @@
 #include "editing/backgroundwriter.h"
 
 #include <system_error>
+#include <utility>
 
 #include "document/safefile.h"
 
@@ -24,21 +25,34 @@ BackgroundWriter::~BackgroundWriter() {
 
 void BackgroundWriter::Write(const std::filesystem::path& path,
                              std::shared_ptr<const std::vector<uint8_t>> bytes, bool flushToDisk) {
+    Queue({path, std::move(bytes), flushToDisk, {}, nullptr});
+}
+
+void BackgroundWriter::WriteThen(const std::filesystem::path& path,
+                                 std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                 const std::filesystem::path& then,
+                                 std::shared_ptr<const std::vector<uint8_t>> thenBytes,
+                                 bool flushToDisk) {
+    Queue({path, std::move(bytes), flushToDisk, then, std::move(thenBytes)});
+}
+
+void BackgroundWriter::Queue(Job job) {
     {
         std::lock_guard lock(mutex_);
         // The newest waiting job of the file is replaced, unless it is a removal, which the
         // write must still follow.
         Job* pending = nullptr;
         for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it)
-            if (it->Path == path) {
+            if (it->Path == job.Path) {
                 pending = &*it;
                 break;
             }
-        if (pending && pending->Bytes) {
-            pending->Bytes = std::move(bytes);
-            pending->FlushToDisk = pending->FlushToDisk || flushToDisk;
+        if (pending && pending->Bytes && pending->Then == job.Then) {
+            pending->Bytes = std::move(job.Bytes);
+            pending->ThenBytes = std::move(job.ThenBytes);
+            pending->FlushToDisk = pending->FlushToDisk || job.FlushToDisk;
         } else {
-            jobs_.push_back({path, std::move(bytes), flushToDisk});
+            jobs_.push_back(std::move(job));
         }
     }
     changed_.notify_all();
@@ -47,7 +61,7 @@ void BackgroundWriter::Write(const std::filesystem::path& path,
 void BackgroundWriter::Remove(const std::filesystem::path& path) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({path, nullptr, false});
+        jobs_.push_back({path, nullptr, false, {}, nullptr});
     }
     changed_.notify_all();
 }
@@ -60,6 +74,11 @@ void BackgroundWriter::Flush() {
 std::vector<std::string> BackgroundWriter::TakeFailures() {
     std::lock_guard lock(mutex_);
     return std::move(failures_);
+}
+
+size_t BackgroundWriter::TakeSuccesses() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(successes_, 0);
 }
 
 void BackgroundWriter::Work() {
@@ -76,17 +95,17 @@ void BackgroundWriter::Work() {
         if (job.Bytes) {
             std::error_code ec;
             std::filesystem::create_directories(job.Path.parent_path(), ec);
-            ok = WriteFileAtomically(PathToUtf8(job.Path), *job.Bytes, error, job.FlushToDisk);
+            ok = WriteOwnFile(PathToUtf8(job.Path), *job.Bytes, error, job.FlushToDisk);
+            if (ok && job.ThenBytes)
+                ok = WriteOwnFile(PathToUtf8(job.Then), *job.ThenBytes, error, job.FlushToDisk);
         } else {
-            std::error_code ec;
-            std::filesystem::remove(job.Path, ec);
-            if (ec) {
-                ok = false;
-                error = PathToUtf8(job.Path) + ": " + ec.message();
-            }
+            ok = RemoveOwnFile(PathToUtf8(job.Path), error);
         }
         lock.lock();
-        if (!ok) failures_.push_back(error);
+        if (ok)
+            ++successes_;
+        else
+            failures_.push_back(error);
         busy_ = false;
         changed_.notify_all();
     }

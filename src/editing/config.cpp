@@ -109,10 +109,20 @@ void ReportSettingsWriteFailure(Editor& e, const std::string& error) {
 
 bool SaveSettingsFile(Editor& e, const IniFile& ini, std::string problems) {
     std::string error;
-    if (!ini.Save(e.Paths().SettingsFile, error)) problems += error + "\n";
+    if (!ini.Save(e.Paths().SettingsFile, error)) {
+        ReportSettingsWriteFailure(e, problems + error);
+        return false;
+    }
     if (problems.empty()) return true;
     problems.pop_back();
-    ReportSettingsWriteFailure(e, problems);
+    // The rest was saved: only this is lost.
+    auto& shown = e.Config.NotKeptShown;
+    if (std::find(shown.begin(), shown.end(), problems) == shown.end()) {
+        shown.push_back(problems);
+        e.Dialogs().OkBox("The settings were saved in " + PathToUtf8(e.Paths().SettingsFile) +
+                              ", but not all of them:\n" + problems,
+                          ApplicationTitle, MessageIcon::Warning);
+    }
     return false;
 }
 
@@ -224,7 +234,8 @@ bool SaveConfig(Editor& e) {
     toolWindow("History", c.HistoryWindow);
     if (!ini.WriteString(s, "GameDir", c.GameDir))
         problems += "The game folder " + c.GameDir +
-                    " cannot be kept in a settings file: its name holds a line break.\n";
+                    " is not kept: a settings file cannot hold a name with a line break, or one "
+                    "that begins or ends with a blank.\n";
     ini.WriteInteger(s, "Backups", c.Backups);
     ini.WriteInteger(s, "UndoMemoryMB", c.UndoMemoryMB);
     ini.WriteBool(s, "GridSnap", e.Camera().GridSnap);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editing/windowlayout.h"
 
@@ -49,8 +50,10 @@ struct TConfig {
     // Where the user last put the Problems and History windows (frames; a width of 0: never).
     WindowRect ProblemsWindow;
     WindowRect HistoryWindow;
-    // Not a setting: a file that cannot be written is reported once a run, not at every save.
+    // Not a setting: a file that cannot be written is reported once a run, not at every save;
+    // and what a written file could not keep, once for each thing.
     bool WriteFailureShown = false;
+    std::vector<std::string> NotKeptShown;
 };
 
 // The settings file and the colour file are named after the executable: "terramold" (or
@@ -82,8 +85,9 @@ bool SwatchTextWhite(uint32_t color);
 void ReportSettingsWriteFailure(Editor& e, const std::string& error);
 
 class IniFile;
-// Writes `ini` to the settings file; `problems` (one a line, each ending in a line feed) and a
-// failed write are reported once a run. True when all was kept.
+// Writes `ini` to the settings file. A failed write is reported once a run as settings that last
+// only until the editor closes; `problems` (what the file could not keep, one a line, each
+// ending in a line feed) as such, each once. True when all was kept.
 bool SaveSettingsFile(Editor& e, const IniFile& ini, std::string problems);
 
 }  // namespace terramold

@@ -34,6 +34,17 @@ struct FileDialogRequest {
     std::string FileName;          // preset name or path, UTF-8
 };
 
+// One map of the list of recovered maps, as the list shows it.
+struct RecoveredMapRow {
+    std::string Map, File, Changed, Size, Note;
+};
+enum class RecoveryAction { KeepAll, Open, Keep, Discard, DiscardAll };
+// What to do, with which rows (indices into the list shown).
+struct RecoveryListAnswer {
+    RecoveryAction Action = RecoveryAction::KeepAll;
+    std::vector<int> Rows;
+};
+
 // An item of a pop-up menu: "-" is a separator; a checkable one shows whether it is on.
 struct MenuItem {
     std::string Text;
@@ -67,9 +78,17 @@ class UserDialogs {
     virtual std::optional<std::string> InputBox(const std::string& caption,
                                                 const std::string& prompt,
                                                 const std::string& initial) = 0;
-    // A question with the buttons `buttons`, the first the default: the index of the one pressed,
-    // or -1 when the box was closed without one.
-    virtual int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) = 0;
+    // A question with the buttons `buttons`, the one at `defaultButton` the default: the index
+    // of the one pressed, or -1 when the box was closed without one.
+    virtual int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons,
+                          int defaultButton) = 0;
+    int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) {
+        return ChoiceBox(text, buttons, 0);
+    }
+    // The recovered maps as one list, with `text` above it: what to do with which of them. A
+    // list closed without a choice keeps them all.
+    virtual RecoveryListAnswer RecoveryList(const std::string& text,
+                                            const std::vector<RecoveredMapRow>& rows) = 0;
     // A pop-up menu at the mouse pointer ("-" is a separator): the chosen item's index, or -1.
     virtual int PopupMenu(const std::vector<std::string>& items) = 0;
     // The same with items that show a check mark; where nothing draws the marks, the plain menu.
@@ -84,7 +103,11 @@ class NullDialogs : public UserDialogs {
     bool ConfirmBox(const std::string&) override { return false; }
     bool OkCancelBox(const std::string&, const std::string&, MessageIcon) override { return false; }
     void OkBox(const std::string&, const std::string&, MessageIcon) override {}
-    int ChoiceBox(const std::string&, const std::vector<std::string>&) override { return -1; }
+    int ChoiceBox(const std::string&, const std::vector<std::string>&, int) override { return -1; }
+    RecoveryListAnswer RecoveryList(const std::string&,
+                                    const std::vector<RecoveredMapRow>&) override {
+        return {};
+    }
     std::optional<std::string> OpenFileDialog(const FileDialogRequest&) override { return {}; }
     std::optional<std::string> SaveFileDialog(const FileDialogRequest&) override { return {}; }
     std::optional<uint32_t> ColorDialog(uint32_t, CustomColors&) override { return {}; }

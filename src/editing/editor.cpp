@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "document/mapfile.h"
+#include "document/mapformats.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 
@@ -31,8 +32,9 @@ std::string WindowCaption(const Editor& e) {
     const std::string& caption = e.Controls.Caption;
     const std::string idle = std::string(ApplicationTitle) + " " + VersionText;
     if (caption.rfind(idle, 0) != 0) return caption;
-    std::string name =
-        e.MapFile.empty() ? UntitledMapName : PathToUtf8(PathFromUtf8(e.MapFile).filename());
+    std::string name = !e.MapFile.empty()       ? PathToUtf8(PathFromUtf8(e.MapFile).filename())
+                       : e.UntitledName.empty() ? std::string(UntitledMapName)
+                                                : e.UntitledName;
     if (!e.Doc().Saved) name += "*";
     // The frame-rate form ends in " - " already.
     return caption.ends_with(" - ") ? caption + name : caption + " - " + name;
@@ -122,6 +124,41 @@ Editor::StepCheck Editor::DropStepIfUnchanged(size_t step) {
     return check;
 }
 
+namespace {
+
+// The map a file holds, as a number: the id each save draws is left out.
+std::optional<uint64_t> MapContentHash(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, bytes, error, MaxMapFileBytes)) return std::nullopt;
+    return MapFileFingerprint(FormatOfPath(path), bytes);
+}
+
+}  // namespace
+
+void Editor::NoteMapFileOnDisk() {
+    mapFileKnown_ = false;
+    if (MapFile.empty()) return;
+    mapFileStamp_ = StampOfFile(PathFromUtf8(MapFile));
+    const auto hash = MapContentHash(MapFile);
+    if (!mapFileStamp_.Exists || !hash) return;
+    mapFileHash_ = *hash;
+    mapFileKnown_ = true;
+    MapFileAskedAbout = mapFileStamp_;
+}
+
+Editor::DiskState Editor::MapFileOnDisk() {
+    if (!mapFileKnown_ || MapFile.empty()) return DiskState::Unknown;
+    const FileStamp now = StampOfFile(PathFromUtf8(MapFile));
+    if (!now.Exists) return DiskState::Gone;
+    if (now == mapFileStamp_) return DiskState::Same;
+    const auto hash = MapContentHash(MapFile);
+    if (!hash) return DiskState::Changed;
+    if (*hash != mapFileHash_) return DiskState::Changed;
+    mapFileStamp_ = now;
+    return DiskState::Same;
+}
+
 void Editor::NoteSavedState() {
     UndoHistory::State now;
     std::string error;
@@ -133,9 +170,21 @@ void Editor::NoteSavedState() {
 
 void Editor::ReportFileFailures() {
     const std::vector<std::string> failures = writer_.TakeFailures();
-    if (failures.empty() || fileFailureShown_) return;
+    const size_t written = writer_.TakeSuccesses();
+    if (failures.empty()) {
+        // Written again: the next failure is said again.
+        if (written > 0 && fileFailureShown_) {
+            fileFailureShown_ = false;
+            Controls.ClearNotice(NoticeKind::UndoFile);
+        }
+        return;
+    }
+    if (fileFailureShown_) return;
     fileFailureShown_ = true;
-    Controls.ModeText = "- Could not write " + failures.front() + " (still trying)";
+    Controls.SetNotice(NoticeKind::UndoFile,
+                       "Could not write the undo snapshot " + failures.front() +
+                           " (still trying at each change); Undo works all the same, from "
+                           "memory.");
 }
 
 bool Editor::ContinuesEdit(const std::string& name) const {
@@ -251,7 +300,10 @@ void Editor::ShowFatalError(const std::string& text) {
         std::error_code ec;
         std::filesystem::create_directories(paths_.TempDir, ec);
         const std::string rescue = PathToUtf8(paths_.TempDir / RescueFileName);
-        if (WriteMapFile(Doc(), rescue, nullptr).Ok)
+        // The editor's own file, in a folder others may write: never through a link.
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (EncodeMapFile(Doc(), bytes, nullptr).Ok && WriteOwnFile(rescue, bytes, error, true))
             message += "\n\nThe map was not saved; a copy of it was written to " + rescue + ".";
     }
     dialogs_.OkBox(message, "Error", MessageIcon::Error);

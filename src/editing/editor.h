@@ -17,6 +17,7 @@
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
 #include "document/problems.h"
+#include "document/safefile.h"
 #include "editing/backgroundwriter.h"
 #include "editing/config.h"
 #include "editing/dialogs.h"
@@ -149,6 +150,20 @@ class Editor final : public DocumentHost {
     // The file the open map was read from or last saved to; empty for a new map. Ctrl+S saves
     // over it.
     std::string MapFile;
+    // The open map's file as it was when it was opened or last saved here, so that a change
+    // made on disk since (by another program, or the editor in another window) is noticed.
+    // Forget: no file is open, or nothing is known of it.
+    void NoteMapFileOnDisk();
+    void ForgetMapFileOnDisk() { mapFileKnown_ = false; }
+    enum class DiskState { Same, Changed, Gone, Unknown };
+    // A stamp that moved while the map in the file is the same (a touch, a copy back) is no
+    // change, and is taken as the file's from now on.
+    DiskState MapFileOnDisk();
+    // The state of the file last asked about, so that one change is asked about once.
+    FileStamp MapFileAskedAbout;
+    // The caption's name for a map with no file yet: "dune.pmk (recovered)" for a recovered
+    // copy; empty for "untitled".
+    std::string UntitledName;
     // What reading that file found unsound and the map no longer holds (the problems list shows
     // them, as validate shows them for the file), until the map is saved or another taken up.
     std::vector<MapProblem> ReadWarnings;
@@ -271,6 +286,9 @@ class Editor final : public DocumentHost {
     bool continuedOpen_ = false;
     uint32_t continuedAtMs_ = 0;
     size_t gestureStep_ = 0;  // the step a drag or a brush stroke took at its press
+    bool mapFileKnown_ = false;
+    FileStamp mapFileStamp_;
+    uint64_t mapFileHash_ = 0;
     std::shared_ptr<const StateBytes> savedState_;
     friend class DocumentChange;
     void ChangeDone(const std::string& name, unsigned effects);

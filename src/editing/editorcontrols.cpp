@@ -54,4 +54,23 @@ void ColorBoxValue::SetColor(uint32_t color) {
     Custom = color;
 }
 
+void EditorControls::SetNotice(NoticeKind kind, std::string text) {
+    for (Notice& n : Notices)
+        if (n.Kind == kind) {
+            n.Text = std::move(text);
+            return;
+        }
+    Notices.push_back({kind, std::move(text)});
+}
+
+void EditorControls::ClearNotice(NoticeKind kind) {
+    std::erase_if(Notices, [kind](const Notice& n) { return n.Kind == kind; });
+}
+
+std::string EditorControls::NoticeText(NoticeKind kind) const {
+    for (const Notice& n : Notices)
+        if (n.Kind == kind) return n.Text;
+    return {};
+}
+
 }  // namespace terramold

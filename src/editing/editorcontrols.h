@@ -102,7 +102,26 @@ struct JetControls {
     std::optional<int32_t> KeptJetAmount;
 };
 
+// Messages about the files the editor keeps for the user (recovery copies, backups, the undo
+// snapshot) and about the open map's file. Each stays, whole, until the next message of its kind
+// replaces it, the trouble is over, or the user closes it.
+enum class NoticeKind { Recovery, Backup, UndoFile, MapFile };
+struct Notice {
+    NoticeKind Kind;
+    std::string Text;
+    bool operator==(const Notice&) const = default;
+};
+
 struct EditorControls {
+    // The notices, oldest first.
+    std::vector<Notice> Notices;
+    void SetNotice(NoticeKind kind, std::string text);
+    void ClearNotice(NoticeKind kind);
+    // The text of a kind's notice; empty when there is none.
+    std::string NoticeText(NoticeKind kind) const;
+    // The user closed them: each stays away until a message of its kind comes again.
+    void DismissNotices() { Notices.clear(); }
+
     // Window and tool bar.
     std::string Caption = "Korvan Terramold - Now Loading ...";
     std::string TextureHint = "banana.bmp";  // ToolButton7's hint: the map texture's name

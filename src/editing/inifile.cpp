@@ -120,8 +120,11 @@ void IniFile::Parse(std::string_view text) {
         const size_t nl = text.find('\n');
         Line line;
         if (nl == std::string_view::npos) {
-            line.Text = std::string(text);
-            line.Eol.clear();
+            // A carriage return at the very end ends the last line: a write after it starts a
+            // line of its own, as the file is read.
+            const bool cr = text.back() == '\r';
+            line.Text = std::string(cr ? text.substr(0, text.size() - 1) : text);
+            line.Eol = cr ? "\r" : "";
             text = {};
         } else {
             std::string_view body = text.substr(0, nl);
@@ -219,29 +222,38 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return false;
+    // What cannot be read back as written (blanks at the ends of a value, which reading trims)
+    // is not written: the file keeps what it had.
+    const std::vector<Line> before = lines_;
+    PutString(section, key, value);
+    if (FromText(Text()).Value(section, key) == std::string(value)) return true;
+    lines_ = before;
+    return false;
+}
+
+void IniFile::PutString(std::string_view section, std::string_view key, std::string_view value) {
     std::string text = std::string(key) + "=" + std::string(value);
     const auto header = FindSection(section);
     if (header) {
         if (const auto line = FindKey(*header, key)) {
             lines_[*line].Text = std::move(text);
-            return true;
+            return;
         }
         // After the section's last line that is not blank, so blank lines stay between sections.
         size_t last = *header;
         for (size_t i = *header + 1; i < lines_.size() && !HeaderName(lines_[i].Text); ++i)
             if (!Trim(lines_[i].Text).empty()) last = i;
-        if (lines_[last].Eol.empty()) lines_[last].Eol = eol_;
+        if (lines_[last].Eol.empty() || lines_[last].Eol == "\r") lines_[last].Eol = eol_;
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last) + 1,
                       Line{std::move(text), eol_});
-        return true;
+        return;
     }
     if (!lines_.empty()) {
-        if (lines_.back().Eol.empty()) lines_.back().Eol = eol_;
+        if (lines_.back().Eol.empty() || lines_.back().Eol == "\r") lines_.back().Eol = eol_;
         if (!Trim(lines_.back().Text).empty()) lines_.push_back(Line{std::string(), eol_});
     }
     lines_.push_back(Line{"[" + std::string(section) + "]", eol_});
     lines_.push_back(Line{std::move(text), eol_});
-    return true;
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -49,8 +49,8 @@ class IniFile {
     // Any non-zero number is true.
     bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
-    // False, and nothing changed, when the value cannot be stored on one line (it holds a line
-    // break or a NUL byte).
+    // False, and nothing changed, when the value cannot be stored so that it reads back as
+    // written: it holds a line break or a NUL byte, or begins or ends with a blank.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -67,6 +67,7 @@ class IniFile {
     bool Save(const std::filesystem::path& path, std::string& error) const;
 
   private:
+    void PutString(std::string_view section, std::string_view key, std::string_view value);
     // One line of the key; false when there was none.
     bool RemoveFirstKey(std::string_view section, std::string_view key);
     struct Line {

@@ -16,9 +16,12 @@
 #include "editing/placing.h"
 #include "editing/polygons.h"
 #include "editing/recentfiles.h"
+#include "editing/recovery.h"
 #include "editing/waypoints.h"
 
 namespace terramold {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -193,22 +196,62 @@ bool StepHistory(Editor& e, bool forward) {
     return true;
 }
 
-// The file a save is about to replace goes into the backups. A backup that cannot be kept does
-// not stop the save the user asked for; the status text says so.
-void KeepBackupBeforeSave(Editor& e, const std::string& path) {
+// The file a save is about to replace goes into the backups, kept once the save succeeds. A
+// backup that cannot be made does not stop the save the user asked for; the notice says so.
+void PrepareBackup(Editor& e, PendingBackup& backup, const std::string& path) {
     std::string error;
-    if (!KeepBackup(e.Paths().BackupsDir, path, e.Config.Backups, error))
-        e.Controls.ModeText = "- No backup of the old " + MapNameOfPath(path) + " kept: " + error;
+    if (backup.Prepare(e.Paths().BackupsDir, path, e.Config.Backups, error))
+        e.Controls.ClearNotice(NoticeKind::Backup);
+    else
+        e.Controls.SetNotice(NoticeKind::Backup, "No backup of the old " +
+                                                     PathToUtf8(PathFromUtf8(path).filename()) +
+                                                     " was kept: " + error);
 }
 
-}  // namespace
-
-std::string MapNameOfPath(const std::string& path) {
-    return PathToUtf8(PathFromUtf8(path).stem());
+bool SamePath(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || (fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec) && !ec);
 }
 
-bool LoadFile(Editor& e, const std::string& path) {
-    if (e.RefuseWhileCompiling()) return false;
+std::string MapFileChangedText(const Editor& e) {
+    return e.MapFile +
+           " was changed on disk since it was opened or saved here (by another "
+           "program, or Terramold in another window).";
+}
+
+// Before a save writes over the open map's own file, when another program changed it since:
+// save over it (the version on disk goes into the backups), reload it, or keep it for now.
+bool MaySaveOverMapFile(Editor& e, const std::string& path) {
+    if (e.MapFile.empty() || !SamePath(path, e.MapFile) ||
+        e.MapFileOnDisk() != Editor::DiskState::Changed)
+        return true;
+    const int answer = e.Dialogs().ChoiceBox(
+        MapFileChangedText(e) +
+            "\n\nSave over it? The version on disk is kept as a backup first. Or reload it, "
+            "which drops what was changed here.",
+        {SaveOverText, ReloadText, CancelText}, 2);
+    if (answer == 0) return true;
+    if (answer == 1) LoadFile(e, e.MapFile);
+    return false;
+}
+
+// The folders the editor keeps for itself, where a map saved would be taken for one of its own
+// files: said with the reason, or nothing when `path` lies elsewhere.
+std::optional<std::string> OwnFolderRefusal(const Editor& e, const std::string& path) {
+    const EditorPaths& p = e.Paths();
+    const char* what = LiesIn(path, p.BackupsDir)    ? "backups"
+                       : LiesIn(path, p.RecoveryDir) ? "recovery copies"
+                                                     : nullptr;
+    if (!what) return std::nullopt;
+    const fs::path folder = LiesIn(path, p.BackupsDir) ? p.BackupsDir : p.RecoveryDir;
+    return "Cannot save " + path + ": it is in the folder where the editor keeps its " + what +
+           " (" + PathToUtf8(folder) +
+           "), whose oldest files it removes, so a map saved there would be lost. Save the map "
+           "elsewhere, for instance in the game's Maps folder (" +
+           e.Controls.MapsDir + ").";
+}
+
+bool ReadMapFileInto(Editor& e, const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(PathFromUtf8(path), ec)) {
         e.Dialogs().InfoBox("File not found.\n" + path);
@@ -243,9 +286,70 @@ bool LoadFile(Editor& e, const std::string& path) {
     e.Controls.OpenDialogFileName = path;
     e.Controls.SaveDialogFileName = path;
     e.MapFile = path;
+    e.UntitledName.clear();
+    e.NoteMapFileOnDisk();
     d.Recount();
     e.ChangeMode();
     ShowCounts(e);
+    return true;
+}
+
+void TakeCopyAsItsMap(Editor& e, const OwnCopy& copy, const RecentFiles& recentBefore) {
+    // The copy's own path is no file of the user's: the list stays as it was, with the map's.
+    e.Recent = recentBefore;
+    if (!copy.SaveAs.empty()) e.Recent.RegistFileNameToHistory(copy.SaveAs);
+    e.MapFile = copy.SavesOver ? copy.SaveAs : std::string();
+    e.UntitledName = copy.SavesOver ? std::string() : copy.UntitledName;
+    // Going back to a backup is saving over the file as it is now.
+    e.NoteMapFileOnDisk();
+    const std::string shown = copy.SaveAs.empty() ? copy.UntitledName : copy.SaveAs;
+    e.Controls.SaveDialogFileName = copy.SaveAs;
+    e.Controls.OpenDialogFileName = copy.SaveAs;
+    e.Controls.MapNameText = {"Name: " + MapNameOfPath(shown)};
+    DocumentChange opened(e, copy.ChangeName, Unsave);
+    // The map's file holds something else: no state of this map is saved until it is.
+    e.ForgetSavedState();
+}
+
+}  // namespace
+
+std::string MapNameOfPath(const std::string& path) {
+    return PathToUtf8(PathFromUtf8(path).stem());
+}
+
+bool LoadFile(Editor& e, const std::string& path) {
+    // A backup, opened from wherever, is the map it is a backup of; a recovery copy the map it
+    // was copied from.
+    if (auto backupOf = MapOfBackup(e.Paths().BackupsDir, path)) {
+        const fs::path folder = PathFromUtf8(path).parent_path();
+        OwnCopy copy{*backupOf, "Open backup", true, {}};
+        if (backupOf->empty()) {
+            // An older folder does not say where its map was: Save asks, from the Maps folder.
+            copy.SavesOver = false;
+            copy.SaveAs = PathToUtf8(
+                PathFromUtf8(e.Controls.MapsDir) /
+                (MapNameOfBackupFolder(folder) + PathToUtf8(PathFromUtf8(path).extension())));
+            copy.UntitledName = MapNameOfBackupFolder(folder) + " (backup)";
+        }
+        return OpenFileAs(e, path, copy);
+    }
+    if (LiesIn(path, e.Paths().RecoveryDir)) {
+        OwnCopy copy{MapFileOfRecoveryCopy(path), "Open recovered map", false, {}};
+        copy.SavesOver = false;
+        copy.UntitledName =
+            (copy.SaveAs.empty() ? std::string(UntitledMapName)
+                                 : PathToUtf8(PathFromUtf8(copy.SaveAs).filename())) +
+            " (recovered)";
+        return OpenFileAs(e, path, copy);
+    }
+    return OpenFileAs(e, path, std::nullopt);
+}
+
+bool OpenFileAs(Editor& e, const std::string& path, const std::optional<OwnCopy>& copy) {
+    if (e.RefuseWhileCompiling()) return false;
+    const RecentFiles recentBefore = e.Recent;
+    if (!ReadMapFileInto(e, path)) return false;
+    if (copy) TakeCopyAsItsMap(e, *copy, recentBefore);
     return true;
 }
 
@@ -296,15 +400,25 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
         !e.Dialogs().ConfirmBox("This map's long name is too long. Are you sure to save?"))
         return false;
     std::string path = e.MapFile;
-    if (target == SaveTarget::AskForName) {
+    if (target == SaveTarget::OpenFile && OwnFolderRefusal(e, path))
+        target = SaveTarget::AskForName;
+    std::string preset = e.Controls.SaveDialogFileName;
+    while (target == SaveTarget::AskForName) {
         const auto chosen = e.Dialogs().SaveFileDialog(
             {.Filters = ParseFileFilters(MapDialogFilter(FormatUse::Write)),
              .DefaultExtension = DefaultMapExtension(),
              .InitialDir = e.Controls.MapsDir,
-             .FileName = e.Controls.SaveDialogFileName});
+             .FileName = preset});
         if (!chosen) return false;
         path = *chosen;
+        const auto refusal = OwnFolderRefusal(e, path);
+        if (!refusal) break;
+        // Said, and asked again where, from the Maps folder.
+        e.Dialogs().OkBox(*refusal, ApplicationTitle, MessageIcon::Warning);
+        preset = PathToUtf8(PathFromUtf8(e.Controls.MapsDir) / PathFromUtf8(path).filename());
     }
+
+    if (!MaySaveOverMapFile(e, path)) return false;
 
     const MapFormatEntry* format = FindMapFormat(path);
     if (!format || !format->Write) {
@@ -330,18 +444,24 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
             return false;
         }
     }
-    KeepBackupBeforeSave(e, path);
+    PendingBackup backup;  // goes again unless the save succeeds
+    PrepareBackup(e, backup, path);
     const FileReport r = format->Write(d, path, &e, e.SaveOptions);
     // The bar shows the amount saved.
     if (r.Ok && format->HoldsSettings && !e.Controls.Jet.KeptJetAmount)
         e.Controls.Jet.JetBarPosition = d.Settings.JetAmount;
     if (!r.Ok) {
+        backup.Abandon();
         e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
         return false;
     }
+    backup.Commit();
     e.Recent.RegistFileNameToHistory(path);
     e.Controls.SaveDialogFileName = path;
     e.MapFile = path;
+    e.UntitledName.clear();
+    e.NoteMapFileOnDisk();
+    e.Controls.ClearNotice(NoticeKind::MapFile);
     e.ReadWarnings.clear();
     DocumentChange saved(e, "Save map", MarkSaved);
     return true;
@@ -400,6 +520,9 @@ void NewMap(Editor& e) {
     d.Settings.MapName = "New Korvan Map";
     e.Controls.SaveDialogFileName.clear();
     e.MapFile.clear();
+    e.UntitledName.clear();
+    e.ForgetMapFileOnDisk();
+    e.Controls.ClearNotice(NoticeKind::MapFile);
     e.ReadWarnings.clear();
     d.LegacyMode = false;
     e.ChangeMode();
@@ -522,17 +645,32 @@ bool CanCarryMapOver(Editor& e) {
 }
 
 bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath) {
-    if (!ConfirmDiscardChanges(e) || !LoadFile(e, backup)) return false;
-    // The map's own file, not the backup's, is what Save writes and the list remembers.
-    e.Recent.RegistFileNameToHistory(mapPath);
-    e.MapFile = mapPath;
-    e.Controls.SaveDialogFileName = mapPath;
-    e.Controls.OpenDialogFileName = mapPath;
-    e.Controls.MapNameText = {"Name: " + MapNameOfPath(mapPath)};
-    DocumentChange opened(e, "Open backup", Unsave);
-    // The map's file holds something else: no state of this map is saved.
-    e.ForgetSavedState();
-    return true;
+    return ConfirmDiscardChanges(e) &&
+           OpenFileAs(e, backup, OwnCopy{mapPath, "Open backup", true, {}});
+}
+
+void CheckMapFileOnDisk(Editor& e) {
+    if (e.Compiling() || e.MapFile.empty()) return;
+    const Editor::DiskState state = e.MapFileOnDisk();
+    if (state == Editor::DiskState::Gone) {
+        e.Controls.SetNotice(NoticeKind::MapFile,
+                             e.MapFile +
+                                 " is no longer on disk (removed or renamed by another program); "
+                                 "Ctrl+S saves the map there again.");
+        return;
+    }
+    if (state != Editor::DiskState::Changed) return;
+    const FileStamp now = StampOfFile(PathFromUtf8(e.MapFile));
+    if (now == e.MapFileAskedAbout) return;  // asked about this change already
+    e.MapFileAskedAbout = now;
+    const bool saved = e.Doc().Saved;
+    const int answer = e.Dialogs().ChoiceBox(
+        MapFileChangedText(e) +
+            (saved ? "\n\nReload it?"
+                   : "\n\nReload it? What was changed here since is then lost; keeping this map, "
+                     "Ctrl+S asks before saving over the file."),
+        {ReloadText, KeepThisMapText}, saved ? 0 : 1);
+    if (answer == 0) LoadFile(e, e.MapFile);
 }
 
 bool MayCloseWindow(Editor& e) {

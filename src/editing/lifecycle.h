@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "editing/editor.h"
@@ -13,8 +14,19 @@ namespace terramold {
 
 class DocumentChange;
 
-// Opens a map file of any readable format. True when it was read.
+// Opens a map file of any readable format. True when it was read. A backup opens as the map it
+// is a backup of, and a recovery copy as the map it was copied from: unsaved, never in the recent
+// files, and saved over the map's own file (or, where that is not known, where the user says).
 bool LoadFile(Editor& e, const std::string& path);
+// What a copy the editor keeps of a map opens as.
+struct OwnCopy {
+    std::string SaveAs;        // the map's own file; empty when not known
+    const char* ChangeName;    // "Open backup"
+    bool SavesOver = true;     // Ctrl+S writes SaveAs without asking
+    std::string UntitledName;  // the caption's name while it has no file
+};
+// Opens `path`, as the map `copy` says when given.
+bool OpenFileAs(Editor& e, const std::string& path, const std::optional<OwnCopy>& copy);
 // Before another map replaces an unsaved one at the user's command, the user is asked, as New
 // and closing ask (when the settings want the question). True when the map may be replaced.
 inline constexpr const char* OpenUnsavedQuestion = "You didn't save. Open another map?";
@@ -55,6 +67,16 @@ bool RemakeView(Editor& e, const std::function<void()>& remakeDevice);
 bool CanCarryMapOver(Editor& e);
 // Opens a backup of `mapPath` as that map, unsaved: Save writes the map's own file.
 bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath);
+// The buttons of the questions about a map file changed on disk.
+inline constexpr const char* SaveOverText = "Save Over It";
+inline constexpr const char* ReloadText = "Reload";
+inline constexpr const char* CancelText = "Cancel";
+inline constexpr const char* KeepThisMapText = "Keep This Map";
+// When the window comes back to the front: the open map's file changed on disk since it was
+// opened or saved here (another program, another editor saved it) is asked about, once per
+// change: reload it, or keep the map (a save then asks before writing over the file). A file
+// that is gone is said in a notice.
+void CheckMapFileOnDisk(Editor& e);
 // Whether the window may close now. While Compile Map runs, a Yes asks it to stop. When it may,
 // the settings and the recent files are saved.
 bool MayCloseWindow(Editor& e);

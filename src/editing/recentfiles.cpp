@@ -44,11 +44,12 @@ void RecentFiles::Read(const IniFile& ini) {
     }
 }
 
-bool RecentFiles::Write(IniFile& ini) const {
-    bool all = true;
+std::vector<std::string> RecentFiles::Write(IniFile& ini) const {
+    std::vector<std::string> notKept;
     for (int n = 1; n <= RecentFileSlots; ++n)
-        if (!Path(n).empty() && !ini.WriteString(RecentFileSection, KeyOf(n), Path(n))) all = false;
-    return all;
+        if (!Path(n).empty() && !ini.WriteString(RecentFileSection, KeyOf(n), Path(n)))
+            notKept.push_back(Path(n));
+    return notKept;
 }
 
 void LoadFileHistory(Editor& e) {
@@ -59,8 +60,10 @@ void LoadFileHistory(Editor& e) {
 bool SaveFileHistory(Editor& e) {
     IniFile ini = IniFile::Load(e.Paths().SettingsFile);
     std::string problems;
-    if (!e.Recent.Write(ini))
-        problems = "A recent file's name holds a line break and cannot be kept in the list.\n";
+    for (const std::string& path : e.Recent.Write(ini))
+        problems += "The recent file " + path +
+                    " is not kept in the list: a settings file cannot hold a name with a line "
+                    "break, or one that begins or ends with a blank.\n";
     return SaveSettingsFile(e, ini, std::move(problems));
 }
 

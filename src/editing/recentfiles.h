@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace terramold {
 
@@ -27,9 +28,10 @@ struct RecentFiles {
 
     // Keys "File1".."File5": a key that is missing or empty leaves its slot empty.
     void Read(const IniFile& ini);
-    // Writes the slots that are not empty; an empty slot leaves its key as it was. False when a
-    // path cannot be kept in the file (it holds a line break); the others are written.
-    bool Write(IniFile& ini) const;
+    // Writes the slots that are not empty; an empty slot leaves its key as it was. The paths a
+    // settings file cannot keep (a line break in them, a blank at an end); the others are
+    // written.
+    std::vector<std::string> Write(IniFile& ini) const;
 };
 
 // Fills the menu from the settings file.

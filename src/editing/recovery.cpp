@@ -7,9 +7,11 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "document/mapfile.h"
+#include "document/mapformats.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/editor.h"
@@ -40,8 +42,10 @@ std::string ReadText(const fs::path& path, uint64_t maxBytes, std::string& error
 
 void RenameAside(const fs::path& path) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    fs::rename(path, fs::path(path).concat(DamagedRecoveryExtension), ec);
+    if (!fs::exists(fs::symlink_status(path, ec))) return;
+    std::string error;
+    RenameOwnFile(PathToUtf8(path), PathToUtf8(fs::path(path).concat(DamagedRecoveryExtension)),
+                  error);
 }
 
 }  // namespace
@@ -111,6 +115,7 @@ void RecoveryKeeper::Note(uint64_t changeCount, bool saved, uint32_t nowMs) {
         return;
     }
     if (changed) {
+        if (!pending_) firstPendingMs_ = nowMs;
         pending_ = true;
         lastChangeMs_ = nowMs;
         changedAt_ = WallSeconds();
@@ -120,7 +125,9 @@ void RecoveryKeeper::Note(uint64_t changeCount, bool saved, uint32_t nowMs) {
 bool RecoveryKeeper::Due(uint32_t nowMs) const {
     if (dir_.empty() || !pending_) return false;
     if (retrying_ && static_cast<int32_t>(nowMs - retryAtMs_) < 0) return false;
-    return nowMs - lastChangeMs_ >= RecoveryPauseMs;
+    // After a pause; and while the changes go on (every click of a polygon, the pointer moving
+    // while one is drawn), at the latest a few seconds after the first one not yet copied.
+    return nowMs - lastChangeMs_ >= RecoveryPauseMs || nowMs - firstPendingMs_ >= RecoveryMaxWaitMs;
 }
 
 void RecoveryKeeper::Write(std::vector<uint8_t> bytes, const std::string& mapFile, uint32_t nowMs) {
@@ -133,12 +140,12 @@ void RecoveryKeeper::Write(std::vector<uint8_t> bytes, const std::string& mapFil
     copy.MapFile = mapFile;
     copy.ChangedAt = changedAt_;
     const std::string sidecar = FormatRecoverySidecar(copy);
-    // The map before its sidecar: a copy is offered only with both, and a sidecar left from the
-    // write before still names the same map.
-    writer_.Write(MapPath(), std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), true);
-    writer_.Write(SidecarPath(),
-                  std::make_shared<const std::vector<uint8_t>>(sidecar.begin(), sidecar.end()),
-                  true);
+    // The map before its sidecar, and the sidecar only once the map is there: a sidecar never
+    // describes a copy that could not be written, and one left from the write before still
+    // describes the copy before.
+    writer_.WriteThen(
+        MapPath(), std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), SidecarPath(),
+        std::make_shared<const std::vector<uint8_t>>(sidecar.begin(), sidecar.end()), true);
     written_ = true;
     RemoveAdopted();
 }
@@ -149,9 +156,10 @@ void RecoveryKeeper::Discard() {
     RemoveAdopted();
     if (!written_) return;
     written_ = false;
-    // The sidecar first: a map without one is never offered.
-    writer_.Remove(SidecarPath());
+    // The map first: a sidecar left alone describes nothing and goes unasked, where a map left
+    // alone would be offered as unsaved work.
     writer_.Remove(MapPath());
+    writer_.Remove(SidecarPath());
 }
 
 void RecoveryKeeper::Adopt(const RecoveryCopy& copy) {
@@ -160,15 +168,23 @@ void RecoveryKeeper::Adopt(const RecoveryCopy& copy) {
 
 void RecoveryKeeper::RemoveAdopted() {
     for (const RecoveryCopy& c : adopted_) {
-        writer_.Remove(c.Sidecar);
         writer_.Remove(c.Map);
+        writer_.Remove(c.Sidecar);
     }
     adopted_.clear();
 }
 
-std::optional<std::string> RecoveryKeeper::TakeFailure(uint32_t nowMs) {
+std::optional<std::string> RecoveryKeeper::TakeFailure(uint32_t nowMs, bool* recovered) {
     const std::vector<std::string> failures = writer_.TakeFailures();
-    if (failures.empty()) return std::nullopt;
+    const size_t successes = writer_.TakeSuccesses();
+    if (failures.empty()) {
+        // Kept again: the next failure is said again.
+        if (successes > 0 && failureShown_) {
+            failureShown_ = false;
+            if (recovered) *recovered = true;
+        }
+        return std::nullopt;
+    }
     if (written_) {
         // Written again at the next try, whatever the user does meanwhile.
         pending_ = true;
@@ -182,49 +198,93 @@ std::optional<std::string> RecoveryKeeper::TakeFailure(uint32_t nowMs) {
     return failures.front();
 }
 
+namespace {
+
+std::optional<int64_t> WrittenAt(const fs::path& file) {
+    std::error_code ec;
+    const auto t = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    using namespace std::chrono;
+    return duration_cast<seconds>(file_clock::to_sys(t).time_since_epoch()).count();
+}
+
+}  // namespace
+
 std::vector<RecoveryCopy> FindRecoveryCopies(const fs::path& dir, int64_t ownPid,
                                              int64_t nowSeconds,
                                              std::vector<std::string>& problems) {
     std::vector<RecoveryCopy> found;
     std::error_code ec;
-    if (dir.empty() || !fs::is_directory(dir, ec)) return found;
-    std::vector<fs::path> sidecars;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == RecoverySidecarExtension) sidecars.push_back(it->path());
-    for (const fs::path& sidecar : sidecars) {
-        RecoveryCopy copy;
-        copy.Sidecar = sidecar;
-        copy.Map = fs::path(sidecar).replace_extension(RecoveryCopyExtension);
-        const auto stemPid = ParseNumber(PathToUtf8(sidecar.stem()));
+    if (dir.empty() || !fs::is_directory(dir, ec) || IsLinkedFolder(dir)) return found;
+    // Each owner's files: its sidecar, its copy, or both.
+    std::map<int64_t, std::pair<bool, bool>> owners;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!fs::is_regular_file(it->symlink_status(fileEc))) continue;
+        const auto pid = ParseNumber(PathToUtf8(it->path().stem()));
+        if (!pid) continue;
+        if (it->path().extension() == RecoverySidecarExtension) owners[*pid].first = true;
+        if (it->path().extension() == RecoveryCopyExtension) owners[*pid].second = true;
+    }
+    auto doc = std::make_unique<Document>();  // one for every check: its tables are large
+    std::vector<uint8_t> bytes, fileBytes;
+    for (const auto& [pid, files] : owners) {
         // A running editor's copy is its own business, whatever it holds.
-        if (stemPid && (*stemPid == ownPid || ProcessRuns(*stemPid))) continue;
+        if (pid == ownPid || ProcessRuns(pid)) continue;
+        RecoveryCopy copy;
+        copy.OwnerPid = pid;
+        copy.Sidecar = dir / (std::to_string(pid) + RecoverySidecarExtension);
+        copy.Map = dir / (std::to_string(pid) + RecoveryCopyExtension);
         std::string error;
-        const std::string text = ReadText(sidecar, MaxSidecarBytes, error);
-        std::optional<RecoveryCopy> parsed;
-        if (error.empty()) {
-            parsed = ParseRecoverySidecar(text);
-            if (!parsed || !stemPid || parsed->OwnerPid != *stemPid)
-                error = PathToUtf8(sidecar) + ": not a recovery sidecar, or cut short";
+        if (!files.second) {
+            // A sidecar whose copy is gone (a removal cut short) describes nothing.
+            RemoveOwnFile(PathToUtf8(copy.Sidecar), error);
+            continue;
         }
-        if (error.empty()) {
-            copy.OwnerPid = parsed->OwnerPid;
-            copy.MapFile = parsed->MapFile;
-            copy.ChangedAt = parsed->ChangedAt;
-            if (nowSeconds - copy.ChangedAt > RecoveryMaxAgeSeconds) {
-                RemoveRecoveryCopy(copy);
-                continue;
+        if (files.first) {
+            const std::string text = ReadText(copy.Sidecar, MaxSidecarBytes, error);
+            if (error.empty()) {
+                const auto parsed = ParseRecoverySidecar(text);
+                if (!parsed || parsed->OwnerPid != pid) {
+                    error = PathToUtf8(copy.Sidecar) + ": not a recovery sidecar, or cut short";
+                } else {
+                    copy.MapFile = parsed->MapFile;
+                    copy.ChangedAt = parsed->ChangedAt;
+                }
             }
-            std::vector<uint8_t> bytes;
-            if (ReadWholeFile(PathToUtf8(copy.Map), bytes, error, MaxMapFileBytes)) {
-                auto doc = std::make_unique<Document>();
-                const FileReport r = ParseMapBytes(bytes, *doc);
-                if (!r.Ok) error = PathToUtf8(copy.Map) + ": " + r.Error;
-            }
+        } else {
+            // Its sidecar could not be written (a full disk): a map of no known file, changed
+            // when the copy was written.
+            copy.ChangedAt = WrittenAt(copy.Map).value_or(nowSeconds);
+        }
+        if (error.empty() && nowSeconds - copy.ChangedAt > RecoveryMaxAgeSeconds) {
+            RemoveRecoveryCopy(copy);
+            continue;
+        }
+        if (error.empty() && ReadWholeFile(PathToUtf8(copy.Map), bytes, error, MaxMapFileBytes)) {
+            *doc = Document();
+            const FileReport r = ParseMapBytes(bytes, *doc);
+            if (!r.Ok) error = PathToUtf8(copy.Map) + ": " + r.Error;
         }
         if (!error.empty()) {
-            problems.push_back("A recovered map could not be read and was set aside.\n" + error);
+            problems.push_back(error);
             SetRecoveryCopyAside(copy);
             continue;
+        }
+        copy.Size = bytes.size();
+        if (!copy.MapFile.empty()) {
+            const fs::path file = PathFromUtf8(copy.MapFile);
+            std::string fileError;
+            if (fs::is_regular_file(file, ec)) {
+                copy.FileWrittenAt = WrittenAt(file);
+                // The file holds what the copy holds (a save whose removal of the copy failed):
+                // nothing to give back.
+                if (ReadWholeFile(copy.MapFile, fileBytes, fileError, MaxMapFileBytes) &&
+                    SameMapFile(FormatOfPath(copy.MapFile), bytes, fileBytes)) {
+                    RemoveRecoveryCopy(copy);
+                    continue;
+                }
+            }
         }
         found.push_back(std::move(copy));
     }
@@ -240,9 +300,28 @@ void SetRecoveryCopyAside(const RecoveryCopy& copy) {
 }
 
 void RemoveRecoveryCopy(const RecoveryCopy& copy) {
+    std::string error;
+    RemoveOwnFile(PathToUtf8(copy.Map), error);
+    RemoveOwnFile(PathToUtf8(copy.Sidecar), error);
+}
+
+std::string MapFileOfRecoveryCopy(const std::string& copyPath) {
+    std::string error;
+    const fs::path sidecar = PathFromUtf8(copyPath).replace_extension(RecoverySidecarExtension);
+    const auto parsed = ParseRecoverySidecar(ReadText(sidecar, MaxSidecarBytes, error));
+    return parsed ? parsed->MapFile : std::string();
+}
+
+void SweepEditorFolders(const Editor& e) {
+    const EditorPaths& p = e.Paths();
+    RemoveStaleTempFiles(p.TempDir, OwnProcessId());
+    for (const fs::path& folder : {p.TempDir, p.RecoveryDir}) RemoveStaleSaveTemporaries(folder);
     std::error_code ec;
-    fs::remove(copy.Sidecar, ec);
-    fs::remove(copy.Map, ec);
+    if (p.BackupsDir.empty() || IsLinkedFolder(p.BackupsDir)) return;
+    for (fs::directory_iterator it(p.BackupsDir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code dirEc;
+        if (fs::is_directory(it->symlink_status(dirEc))) RemoveStaleSaveTemporaries(it->path());
+    }
 }
 
 void RemoveStaleTempFiles(const fs::path& tempDir, int64_t ownPid) {
@@ -286,8 +365,11 @@ void KeepRecoveryCopy(Editor& e, uint32_t nowMs) {
     // The undo snapshot is written in the background too: a failure is said here, once.
     e.ReportFileFailures();
     RecoveryKeeper& keeper = e.Recovery();
-    if (auto failure = keeper.TakeFailure(nowMs))
-        e.Controls.ModeText = "- Could not keep a recovery copy: " + *failure + " (still trying)";
+    bool recovered = false;
+    if (auto failure = keeper.TakeFailure(nowMs, &recovered))
+        e.Controls.SetNotice(NoticeKind::Recovery, "Could not keep a recovery copy of the map: " +
+                                                       *failure + " (still trying)");
+    if (recovered) e.Controls.ClearNotice(NoticeKind::Recovery);
     keeper.Note(e.ChangeCount(), e.Doc().Saved, nowMs);
     // The map must not be read while Compile Map or a reader rebuilds it.
     if (!keeper.Due(nowMs) || e.Compiling() || e.Quiet()) return;
@@ -302,54 +384,137 @@ void CloseRecovery(Editor& e) {
     e.Recovery().Flush();
 }
 
-std::string RecoveryQuestion(const RecoveryCopy& copy) {
-    const std::string name = copy.MapFile.empty() ? UntitledMapName : MapNameOfPath(copy.MapFile);
-    const std::string file = copy.MapFile.empty() ? "a new map" : copy.MapFile;
+namespace {
+
+std::string TimeText(int64_t seconds) {
     char when[64] = "";
-    const std::time_t t = static_cast<std::time_t>(copy.ChangedAt);
-    if (const std::tm local = LocalTime(t); local.tm_mday != 0)
+    if (const std::tm local = LocalTime(static_cast<std::time_t>(seconds)); local.tm_mday != 0)
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
-    return "Terramold ended without saving \xC2\xAB" + name + "\xC2\xBB (" + file + ", " + when +
-           "). Open the recovered map?";
+    return when;
+}
+
+std::string NameOf(const RecoveryCopy& copy) {
+    return copy.MapFile.empty() ? UntitledMapName : MapNameOfPath(copy.MapFile);
+}
+
+std::string SizeText(uint64_t bytes) {
+    char text[32];
+    if (bytes >= 1024 * 1024)
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    else
+        std::snprintf(text, sizeof text, "%llu KB",
+                      static_cast<unsigned long long>((bytes + 1023) / 1024));
+    return text;
+}
+
+// Opens the copy as an unsaved map named after its file; its files go once this editor's own
+// copy replaces them or the map is saved. A copy that cannot be read is set aside.
+bool OpenRecoveryCopy(Editor& e, const RecoveryCopy& copy) {
+    if (!LoadFile(e, PathToUtf8(copy.Map))) {
+        SetRecoveryCopyAside(copy);
+        return false;
+    }
+    e.Recovery().Adopt(copy);
+    return true;
+}
+
+// The damaged copies in one message, however many there are.
+void SayDamaged(Editor& e, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    constexpr size_t shown = 10;
+    std::string text = problems.size() == 1
+                           ? "A recovered map could not be read and was set aside:"
+                           : std::to_string(problems.size()) +
+                                 " recovered maps could not be read and were set aside:";
+    for (size_t i = 0; i < problems.size() && i < shown; ++i) text += "\n" + problems[i];
+    if (problems.size() > shown)
+        text += "\nand " + std::to_string(problems.size() - shown) + " more.";
+    e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
+}
+
+// Several copies: one list, until one is opened or none is left to choose.
+bool OfferList(Editor& e, std::vector<RecoveryCopy> copies) {
+    while (!copies.empty()) {
+        const RecoveryListAnswer answer =
+            e.Dialogs().RecoveryList(RecoveryListText, RecoveryRows(copies));
+        std::vector<size_t> chosen;
+        for (int r : answer.Rows)
+            if (r >= 0 && static_cast<size_t>(r) < copies.size())
+                chosen.push_back(static_cast<size_t>(r));
+        switch (answer.Action) {
+            case RecoveryAction::KeepAll:
+                return false;
+            case RecoveryAction::Open:
+                if (chosen.size() == 1 && OpenRecoveryCopy(e, copies[chosen[0]])) return true;
+                if (chosen.size() == 1)
+                    copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(chosen[0]));
+                break;
+            case RecoveryAction::Keep:
+            case RecoveryAction::Discard:
+            case RecoveryAction::DiscardAll: {
+                if (answer.Action == RecoveryAction::DiscardAll) {
+                    chosen.clear();
+                    for (size_t i = 0; i < copies.size(); ++i) chosen.push_back(i);
+                }
+                if (chosen.empty()) break;
+                const bool discard = answer.Action != RecoveryAction::Keep;
+                if (discard && !e.Dialogs().ConfirmBox(
+                                   chosen.size() == 1
+                                       ? "Discard the recovered map? Its unsaved changes are lost."
+                                       : "Discard the " + std::to_string(chosen.size()) +
+                                             " recovered maps? Their unsaved changes are lost."))
+                    break;
+                // From the last, so that the numbers before stay.
+                std::sort(chosen.rbegin(), chosen.rend());
+                for (size_t i : chosen) {
+                    if (discard) RemoveRecoveryCopy(copies[i]);
+                    copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string RecoveryQuestion(const RecoveryCopy& copy) {
+    const std::string file = copy.MapFile.empty() ? "a new map" : copy.MapFile;
+    std::string text = "Terramold ended without saving \xC2\xAB" + NameOf(copy) + "\xC2\xBB (" +
+                       file + ", " + TimeText(copy.ChangedAt) + "). Open the recovered map?";
+    if (copy.FileNewer())
+        text += "\n\n" + copy.MapFile + " was saved after this copy was made (at " +
+                TimeText(*copy.FileWrittenAt) +
+                "), so the copy is likely older than the file: open it only if it holds work the "
+                "file lacks.";
+    return text;
+}
+
+std::vector<RecoveredMapRow> RecoveryRows(const std::vector<RecoveryCopy>& copies) {
+    std::vector<RecoveredMapRow> rows;
+    for (const RecoveryCopy& c : copies)
+        rows.push_back({NameOf(c), c.MapFile.empty() ? "a new map" : c.MapFile,
+                        TimeText(c.ChangedAt), SizeText(c.Size),
+                        c.FileNewer() ? "the file is newer" : ""});
+    return rows;
 }
 
 bool OfferRecoveredMaps(Editor& e) {
-    RemoveStaleTempFiles(e.Paths().TempDir, OwnProcessId());
+    SweepEditorFolders(e);
     std::vector<std::string> problems;
-    const std::vector<RecoveryCopy> copies =
+    std::vector<RecoveryCopy> copies =
         FindRecoveryCopies(e.Paths().RecoveryDir, OwnProcessId(), WallSeconds(), problems);
-    for (const std::string& p : problems)
-        e.Dialogs().OkBox(p, ApplicationTitle, MessageIcon::Warning);
-    for (const RecoveryCopy& copy : copies) {
-        const int answer = e.Dialogs().ChoiceBox(RecoveryQuestion(copy),
-                                                 {RecoveryYes, RecoveryNo, RecoveryDiscard});
-        if (answer == 2) {
-            RemoveRecoveryCopy(copy);
-            continue;
-        }
-        if (answer != 0) continue;
-        // The copy's own path is no file of the user's: the recent files stay as they were.
-        const RecentFiles recent = e.Recent;
-        if (!LoadFile(e, PathToUtf8(copy.Map))) {
-            e.Recent = recent;
-            SetRecoveryCopyAside(copy);
-            continue;
-        }
-        e.Recent = recent;
-        // Saved under its own name only when the user says where: Save asks, as for a new map.
-        e.MapFile.clear();
-        const std::string name =
-            copy.MapFile.empty() ? UntitledMapName : MapNameOfPath(copy.MapFile);
-        e.Controls.SaveDialogFileName = copy.MapFile;
-        e.Controls.OpenDialogFileName = copy.MapFile;
-        e.Controls.MapNameText = {"Name: " + name};
-        DocumentChange opened(e, "Open recovered map", Unsave);
-        // Nothing on disk holds it: only a save marks it saved.
-        e.ForgetSavedState();
-        e.Recovery().Adopt(copy);
-        return true;
-    }
-    return false;
+    SayDamaged(e, problems);
+    if (copies.size() > 1) return OfferList(e, std::move(copies));
+    if (copies.empty()) return false;
+    const RecoveryCopy& copy = copies.front();
+    // Where the file is newer, keeping it is the answer that asks least of the user.
+    const int answer =
+        e.Dialogs().ChoiceBox(RecoveryQuestion(copy), {RecoveryYes, RecoveryNo, RecoveryDiscard},
+                              copy.FileNewer() ? 1 : 0);
+    if (answer == 2) RemoveRecoveryCopy(copy);
+    return answer == 0 && OpenRecoveryCopy(e, copy);
 }
 
 }  // namespace terramold

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of unsaved maps kept against a crash. While the map has unsaved changes, a copy of it
 // and a small sidecar (the owner's process id, the map's file, the time of the last change) are
-// kept in the recovery folder, written once the user pauses and forced to disk. A save or a clean
-// close removes them; a start finds those whose owner no longer runs.
+// kept in the recovery folder: written once the user pauses, and at least every few seconds
+// while the changes go on, forced to disk, the copy first and the sidecar only once the copy is
+// there. A save or a clean close removes them; a start finds those whose owner no longer runs.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "editing/backgroundwriter.h"
+#include "editing/dialogs.h"
 // OwnProcessId, ProcessRuns, HostName.
 #include "platform/process.h"
 
@@ -22,6 +24,8 @@ class Editor;
 
 // A change is copied this long after it, when no other change followed.
 inline constexpr uint32_t RecoveryPauseMs = 2000;
+// And at the latest this long after the first change not yet copied, however the changes go on.
+inline constexpr uint32_t RecoveryMaxWaitMs = 5000;
 // A copy that could not be written is tried again after this long.
 inline constexpr uint32_t RecoveryRetryMs = 3000;
 // How often the window asks whether a copy is due.
@@ -40,6 +44,11 @@ struct RecoveryCopy {
     int64_t OwnerPid = 0;
     std::string MapFile;    // the file the map was read from or saved to; empty for a new map
     int64_t ChangedAt = 0;  // seconds since the epoch
+    // Found at a start: the copy's size, and when the map's file was written, if it is there.
+    uint64_t Size = 0;
+    std::optional<int64_t> FileWrittenAt;
+    // The map's file was written after the copy's last change: the copy is likely older.
+    bool FileNewer() const { return FileWrittenAt && *FileWrittenAt > ChangedAt; }
 };
 
 int64_t WallSeconds();
@@ -66,8 +75,9 @@ class RecoveryKeeper {
     // A copy opened from another process's files: they go when this one's own copy replaces
     // them or the map is saved.
     void Adopt(const RecoveryCopy& copy);
-    // The first failure to write a copy, said once; the writing goes on.
-    std::optional<std::string> TakeFailure(uint32_t nowMs);
+    // The first failure to write a copy, said once; the writing goes on. `recovered` says that
+    // a copy was kept again after a failure was said.
+    std::optional<std::string> TakeFailure(uint32_t nowMs, bool* recovered = nullptr);
     void Flush() { writer_.Flush(); }
 
     std::filesystem::path MapPath() const;
@@ -84,6 +94,7 @@ class RecoveryKeeper {
     bool written_ = false;
     bool failureShown_ = false;
     uint32_t lastChangeMs_ = 0;
+    uint32_t firstPendingMs_ = 0;  // the first change not yet copied
     uint32_t retryAtMs_ = 0;
     bool retrying_ = false;
     int64_t changedAt_ = 0;
@@ -92,8 +103,10 @@ class RecoveryKeeper {
 };
 
 // The copies in `dir` whose owner no longer runs (never `ownPid`'s), newest first. Copies older
-// than 30 days at `nowSeconds` are removed; damaged ones are renamed aside, each with a message
-// in `problems` saying which file and what is wrong.
+// than 30 days at `nowSeconds` are removed, and so are those that hold what the map's file holds
+// (nothing to give back); damaged ones are renamed aside, each with a message in `problems`
+// saying which file and what is wrong. A copy whose sidecar could not be written is found too,
+// as a map of no known file.
 std::vector<RecoveryCopy> FindRecoveryCopies(const std::filesystem::path& dir, int64_t ownPid,
                                              int64_t nowSeconds,
                                              std::vector<std::string>& problems);
@@ -105,6 +118,12 @@ void RemoveRecoveryCopy(const RecoveryCopy& copy);
 // holds: a lock names its owner's process id on its first line. A lock that cannot be read, or
 // names another machine, is left alone.
 void RemoveStaleTempFiles(const std::filesystem::path& tempDir, int64_t ownPid);
+// At a start: the leftovers of editors that were killed in every folder the editor writes for
+// itself (the temporaries of saves, stale undo snapshots), never what a running one holds.
+void SweepEditorFolders(const Editor& e);
+// The map file a recovery copy at `copyPath` was made of, as its sidecar says; empty when it does
+// not say.
+std::string MapFileOfRecoveryCopy(const std::string& copyPath);
 
 // The window's poll of the files written in the background: notes the editor's changes and
 // writes the copy when it is due. A copy or an undo snapshot that cannot be written says so once
@@ -114,14 +133,23 @@ void KeepRecoveryCopy(Editor& e, uint32_t nowMs);
 // A clean close: the copy goes, and is gone before this returns.
 void CloseRecovery(Editor& e);
 
-// The question asked at start for a copy.
+// The question asked at start for a single copy; its default button is No when the map's file
+// is newer than the copy.
 std::string RecoveryQuestion(const RecoveryCopy& copy);
 inline constexpr const char* RecoveryYes = "Yes";
 inline constexpr const char* RecoveryNo = "No";
 inline constexpr const char* RecoveryDiscard = "Discard";
-// Asks about each copy left by a process that no longer runs, newest first. Yes opens it as an
-// unsaved map with its file name (and no more are asked); No keeps it for the next start;
-// Discard removes it. Also clears the stale files of `Temp`. True when a map was opened.
+// The text above the list of several copies.
+inline constexpr const char* RecoveryListText =
+    "Terramold ended without saving these maps. Open one of them, or keep or discard the chosen "
+    "ones: what is kept is offered again at the next start.";
+// The rows of that list: map, file, time, size and a note.
+std::vector<RecoveredMapRow> RecoveryRows(const std::vector<RecoveryCopy>& copies);
+// At a start, the copies left by processes that no longer run, newest first: one copy is asked
+// about (Yes opens it as an unsaved map named after its file, No keeps it for the next start,
+// Discard removes it); several are shown as one list, to open one, or keep or discard the chosen
+// ones or all. The damaged ones are said in one message. Also clears what killed editors left
+// in the editor's folders. True when a map was opened.
 bool OfferRecoveredMaps(Editor& e);
 
 }  // namespace terramold

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace terramold {
@@ -98,5 +99,48 @@ bool SyncFolder(const std::filesystem::path& folder, std::error_code& ec);
 // Removes the file `path` unless a process holds it (NativeFile::Hold, or on Windows: open at all).
 // A link is never followed; a link or a folder is left as it is.
 bool RemoveUnheldFile(const std::filesystem::path& path);
+
+// What tells one state of a file from another without reading it: a save made through a
+// temporary is another file, and a write changes the size or the time.
+struct FileStamp {
+    bool Exists = false;  // a regular file (through links) is there
+    uint64_t Size = 0;
+    int64_t WrittenNs = 0;           // the last write, in nanoseconds of the system's clock
+    uint64_t Device = 0, Index = 0;  // which file it is: device and inode, volume and file index
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOfFile(const std::filesystem::path& path);
+
+// A folder held so that files are made, renamed and removed in it and nowhere else: a folder that
+// is itself a link (or a junction) is refused, and no link in it is ever followed (a link at a
+// name is replaced or removed as a name). For the files the editor keeps for itself, where
+// others may plant links. Names are UTF-8, without a folder.
+class HeldFolder {
+  public:
+    HeldFolder() = default;
+    ~HeldFolder();
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    // Fails with errc::too_many_symbolic_link_levels when `folder` is a link.
+    bool Open(const std::filesystem::path& folder, std::error_code& ec);
+    const std::filesystem::path& Path() const { return path_; }
+    // Creates `name`, which nothing may have (a link there included), and holds it
+    // (NativeFile::Hold).
+    bool CreateNewFile(const std::string& name, NativeFile& file, std::error_code& ec);
+    // Gives the file `from`, still open as `fromFile` (closed on the way), the name `to`. With
+    // `replace` whatever has the name is replaced in one step; without, the name must be free
+    // (errc::file_exists otherwise). With `durable` the new name is on the disk at return.
+    bool Rename(NativeFile& fromFile, const std::string& from, const std::string& to, bool replace,
+                bool durable, std::error_code& ec);
+    // A closed file renamed, replacing what has the name `to`.
+    bool Rename(const std::string& from, const std::string& to, std::error_code& ec);
+    // True when nothing has the name afterwards (a name not there included).
+    bool Remove(const std::string& name, std::error_code& ec);
+
+  private:
+    std::filesystem::path path_;
+    intptr_t handle_ = -1;
+};
 
 }  // namespace terramold

@@ -55,6 +55,7 @@
 #include "shell/keybindings.h"
 #include "shell/maptab.h"
 #include "shell/mapview.h"
+#include "shell/noticebar.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
 #include "shell/problemswindow.h"
@@ -290,6 +291,12 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     BuildStatusBar();
     BuildSidePanel();
     BuildHelpPanel();
+    Notices = new NoticeBar(Panel1);
+    commands_.Add(Notices->CloseButton(), "NoticeCloseClick", "DismissNotices");
+    Notices->OnClose = [this] {
+        Ed().Controls.DismissNotices();
+        ShowControls();
+    };
     Problems = new ProblemsWindow(
         *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
         this);
@@ -698,6 +705,7 @@ void TForm1::LayoutAreas() {
     Panel4->setGeometry(ToQRect(l.StatusBar));
     LayoutStatusBar();
     HelpPanel->move(Panel1->width() - HelpPanel->width(), 0);
+    if (Notices) Notices->Place();
     if (editor_) {
         Ed().Camera().ViewWidth = Panel1->width();
         Ed().Camera().ViewHeight = Panel1->height();
@@ -992,6 +1000,7 @@ void TForm1::ShowControls() {
     ShowChecked(ToolButton13, c.HelpShown);
     HelpPanel->setVisible(c.HelpShown);
     if (c.HelpShown) HelpPanel->raise();
+    Notices->Show(c.Notices);
     for (int slot = 1; slot <= RecentFileSlots; ++slot) {
         QAction* a = RecentFile->actions()[slot - 1];
         const std::string& path = Ed().Recent.Path(slot);
@@ -1528,6 +1537,16 @@ void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
         WantFrame();
+    // Back to the front: the map's file may have been saved by another program meanwhile. Asked
+    // once the activation is over, and never over a dialog of the editor's own.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && started_ && !destroyed_)
+        QTimer::singleShot(0, this, [this] {
+            if (destroyed_ || suspended_ > 0 || QApplication::activeModalWidget() ||
+                !isActiveWindow())
+                return;
+            CheckMapFileOnDisk(Ed());
+            ShowControls();
+        });
     if (event->type() != QEvent::WindowStateChange || !started_) return;
     const bool max =
         windowState().testFlag(Qt::WindowMaximized) || windowState().testFlag(Qt::WindowFullScreen);

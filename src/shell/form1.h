@@ -25,6 +25,8 @@ class QSlider;
 
 namespace terramold {
 
+class NoticeBar;
+
 class MapView;
 class PageControl;
 class MapTab;
@@ -121,6 +123,8 @@ class TForm1 : public QWidget, public CommandHost {
     QMenu* BackupsMenu;      // "Backups of this map", in the recent files
     MapView* Panel1;
     QFrame* HelpPanel;
+    // The notices about the editor's own files and the map's file, over the view's bottom.
+    NoticeBar* Notices = nullptr;
     QPushButton* KeysButton;
     QPushButton* AboutButton;
     QWidget* Panel4;

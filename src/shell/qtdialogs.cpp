@@ -6,6 +6,7 @@
 
 #include <QColorDialog>
 #include <QCursor>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -22,6 +23,8 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace terramold {
@@ -193,14 +196,16 @@ bool QtDialogs::ConfirmBox(const std::string& text) {
     return ExecShown(box) == QMessageBox::Yes;
 }
 
-int QtDialogs::ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) {
+int QtDialogs::ChoiceBox(const std::string& text, const std::vector<std::string>& buttons,
+                         int defaultButton) {
     Modal m(*this);
     QMessageBox box(QMessageBox::Question, ApplicationTitle, MessageText(text),
                     QMessageBox::NoButton, parent_);
     std::vector<QPushButton*> made;
     for (const std::string& b : buttons)
         made.push_back(box.addButton(Q(b), QMessageBox::ActionRole));
-    if (!made.empty()) box.setDefaultButton(made.front());
+    if (defaultButton >= 0 && defaultButton < static_cast<int>(made.size()))
+        box.setDefaultButton(made[static_cast<size_t>(defaultButton)]);
     // Escape is the answer that changes nothing: the second, as No is.
     if (made.size() > 1) box.setEscapeButton(made[1]);
     WidenMessageBox(box);
@@ -326,6 +331,63 @@ int QtDialogs::CheckMenu(const std::vector<MenuItem>& items) {
     for (size_t i = 0; i < actions.size(); ++i)
         if (actions[i] == chosen && chosen && !chosen->isSeparator()) return static_cast<int>(i);
     return -1;
+}
+
+RecoveryListAnswer QtDialogs::RecoveryList(const std::string& text,
+                                           const std::vector<RecoveredMapRow>& rows) {
+    Modal m(*this);
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(MessageText(text), &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName(QStringLiteral("RecoveredMaps"));
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setHeaderLabels({QStringLiteral("Map"), QStringLiteral("File"), QStringLiteral("Changed"),
+                           QStringLiteral("Size"), QStringLiteral("Note")});
+    for (const RecoveredMapRow& r : rows)
+        list->addTopLevelItem(
+            new QTreeWidgetItem({Q(r.Map), Q(r.File), Q(r.Changed), Q(r.Size), Q(r.Note)}));
+    for (int c = 0; c < list->columnCount(); ++c) list->resizeColumnToContents(c);
+    if (list->topLevelItemCount() > 0) list->setCurrentItem(list->topLevelItem(0));
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    RecoveryListAnswer answer;
+    auto add = [&](const char* caption, RecoveryAction action) {
+        QPushButton* b =
+            buttons->addButton(QString::fromLatin1(caption), QDialogButtonBox::ActionRole);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, &dialog, [&answer, &dialog, list, action] {
+            answer.Action = action;
+            for (QTreeWidgetItem* item : list->selectedItems())
+                answer.Rows.push_back(list->indexOfTopLevelItem(item));
+            std::sort(answer.Rows.begin(), answer.Rows.end());
+            dialog.accept();
+        });
+        return b;
+    };
+    QPushButton* open = add("Open", RecoveryAction::Open);
+    QPushButton* keep = add("Keep", RecoveryAction::Keep);
+    QPushButton* discard = add("Discard", RecoveryAction::Discard);
+    add("Keep All", RecoveryAction::KeepAll);
+    add("Discard All", RecoveryAction::DiscardAll);
+    auto follow = [=] {
+        const auto chosen = list->selectedItems().size();
+        open->setEnabled(chosen == 1);
+        keep->setEnabled(chosen >= 1);
+        discard->setEnabled(chosen >= 1);
+    };
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, &dialog, follow);
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, open, &QPushButton::click);
+    follow();
+    layout->addWidget(buttons);
+    dialog.resize(std::max(dialog.sizeHint().width(), 640), dialog.sizeHint().height());
+    // Closed without a choice: everything is kept.
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return answer;
 }
 
 }  // namespace terramold

@@ -30,7 +30,11 @@ class QtDialogs : public UserDialogs {
     bool OkCancelBox(const std::string& text, const std::string& caption,
                      MessageIcon icon) override;
     void OkBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
-    int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) override;
+    using UserDialogs::ChoiceBox;
+    int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons,
+                  int defaultButton) override;
+    RecoveryListAnswer RecoveryList(const std::string& text,
+                                    const std::vector<RecoveredMapRow>& rows) override;
     std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<uint32_t> ColorDialog(uint32_t initial, CustomColors& custom) override;

@@ -503,7 +503,7 @@ TEST_F(Lifecycle, WithoutAWritableTempTheMapOpensAndTheStatusSaysWhy) {
     const int32_t count = D().Map.PolyCount;
     E().FlushFiles();
     E().ReportFileFailures();
-    const std::string status = E().Controls.ModeText;
+    const std::string status = E().Controls.NoticeText(NoticeKind::UndoFile);
     EXPECT_NE(status.find(PathToUtf8(temp) + " is a file, not a folder"), std::string::npos)
         << status;
     Undo(E());

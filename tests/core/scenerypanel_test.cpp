@@ -318,17 +318,18 @@ TEST_F(SceneryTab, CleanWithoutASnapshotFileStillCleansAndSaysSoOnce) {
     const auto texts = f.Dialogs.Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1], CleanComplete);
-    // The step is held in memory; the file that could not be written is said in the status
-    // text, once.
+    // The step is held in memory; the file that could not be written is said in a notice,
+    // once.
     EXPECT_TRUE(e.History().CanUndo());
     e.FlushFiles();
     e.ReportFileFailures();
-    EXPECT_NE(e.Controls.ModeText.find("Could not write"), std::string::npos);
-    e.Controls.ModeText.clear();
+    EXPECT_NE(e.Controls.NoticeText(NoticeKind::UndoFile).find("Could not write"),
+              std::string::npos);
+    e.Controls.Notices.clear();
     ASSERT_TRUE(e.WriteUndoSnapshot());
     e.FlushFiles();
     e.ReportFileFailures();
-    EXPECT_EQ(e.Controls.ModeText, "");
+    EXPECT_TRUE(e.Controls.Notices.empty());
 }
 
 TEST_F(SceneryTab, CleanAsksWithFiveNamesALineAndNoChangesNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "document/safefile.h"
 #include "editing/config.h"
@@ -461,6 +462,10 @@ TEST(EditorPathsTest, BesideTheProgramWhenItsFolderCanBeWritten) {
     EXPECT_EQ(p.ColorFile, root / "game" / "Terramold" / "terramold_color.dat");
     EXPECT_EQ(p.TempDir, root / "game" / "Terramold" / "Temp");
     EXPECT_EQ(p.ScreensDir, root / "game" / "Terramold" / "Screens");
+    // Backups and recovery copies are the user's, never the game's folder's, even when the
+    // program's folder can be written.
+    EXPECT_EQ(p.BackupsDir, root / "data" / "backups");
+    EXPECT_EQ(p.RecoveryDir, root / "data" / "recovery");
     EXPECT_EQ(std::distance(fs::directory_iterator(root / "game" / "Terramold"), {}), 0);
 
     // A folder that cannot take a file (here: one that is not there at all).
@@ -519,4 +524,76 @@ TEST(IniFileTest, RemovingTheLastKeyOfASectionRemovesItsHeader) {
     ini.RemoveKey("A", "k");
     EXPECT_EQ(ini.Value("A", "k"), std::nullopt);
     EXPECT_EQ(ini.Text(), "[B]\nx=1\n[A]\nm=3\n");
+}
+
+// Whatever the file held before (a last line cut short by a carriage return, a header never
+// closed, a byte-order mark, line breaks of either kind), what is written reads back as written,
+// in the first section of its name: the window's place is never lost to a shadowing section.
+TEST(IniFileTest, WhatIsWrittenAlwaysReadsBackAsWritten) {
+    const std::vector<std::string> cases = {
+        "[Option\r",
+        "a=b\n[Option\r",
+        "WindowLeft=7\r\n[Option",
+        "\r",
+        "\xEF\xBB\xBF[Option]\r\n\r",
+        "[ option ]\nWindowLeft = 3 \n",
+        "[Option]\rWindowLeft=9\r",
+        "[RecentFile]\nFile1=a\n[Option]\n[Option]\nWindowTop=1"};
+    auto check = [](const std::string& text, const std::string& label) {
+        IniFile ini = IniFile::FromText(text);
+        const std::vector<std::pair<std::string, std::string>> writes = {
+            {"WindowLeft", "120"}, {"WindowTop", "-40"}, {"GameDir", "/games/korvan game"}};
+        for (const auto& [key, value] : writes) ASSERT_TRUE(ini.WriteString("Option", key, value));
+        EXPECT_TRUE(ini.WriteString("RecentFile", "File2", "/maps/b.pmk"));
+        const IniFile back = IniFile::FromText(ini.Text());
+        for (const auto& [key, value] : writes)
+            EXPECT_EQ(back.Value("Option", key), value) << label << " " << key;
+        EXPECT_EQ(back.Value("RecentFile", "File2"), "/maps/b.pmk") << label;
+        // Written once more, the file stays as it is.
+        IniFile again = back;
+        for (const auto& [key, value] : writes) again.WriteString("Option", key, value);
+        EXPECT_EQ(again.Text(), back.Text()) << label;
+    };
+    for (const std::string& text : cases) check(text, "case \"" + text + "\"");
+    // And from seeded random texts of the pieces that trip ini readers.
+    const char* pieces[] = {"[", "]", "Option",     "RecentFile",   "=", "\r", "\n", "\r\n", "x",
+                            " ", ";", "WindowLeft", "\xEF\xBB\xBF", "\t"};
+    std::mt19937 random(23);
+    for (int n = 0; n < 2000; ++n) {
+        std::string text;
+        const int length = static_cast<int>(random() % 14);
+        for (int k = 0; k < length; ++k) text += pieces[random() % std::size(pieces)];
+        check(text, "random text " + std::to_string(n));
+        if (::testing::Test::HasFailure()) break;
+    }
+    // A value that cannot read back as written is not written at all.
+    IniFile ini = IniFile::FromText("[Option]\nGameDir=/old\n");
+    for (const char* bad : {" /lead", "/trail ", "/two\nlines", "/cr\r"})
+        EXPECT_FALSE(ini.WriteString("Option", "GameDir", bad)) << bad;
+    EXPECT_EQ(ini.Text(), "[Option]\nGameDir=/old\n");
+}
+
+// A recent file that no settings file can hold is dropped from the list, and the message says
+// just that: the settings themselves and the other entries were saved.
+TEST(ConfigTest, WhatIsNotKeptIsSaidAsSuch) {
+    EditorFixture f("notkept");
+    Editor& e = *f.E;
+    e.Recent.RegistFileNameToHistory("/maps/a.pmk");
+    e.Recent.RegistFileNameToHistory("/maps/two\nlines.pmk");
+    e.Config.LeftSide = true;
+    ASSERT_TRUE(SaveConfig(e));
+    EXPECT_FALSE(SaveFileHistory(e));
+    EXPECT_FALSE(SaveFileHistory(e));  // said once
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    const std::string text = f.Dialogs.Texts()[0];
+    EXPECT_EQ(text.rfind("The settings were saved in " + PathToUtf8(e.Paths().SettingsFile) +
+                             ", but not all of them:\nThe recent file /maps/two\nlines.pmk is not "
+                             "kept in the list",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(text.find("could not be saved"), std::string::npos) << text;
+    const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
+    EXPECT_TRUE(ini.ReadBool("Option", "LeftSide", false));
+    EXPECT_EQ(ini.Value("RecentFile", "File2"), "/maps/a.pmk");
 }

@@ -34,9 +34,12 @@ class ScriptedDialogs : public UserDialogs {
         Shown.push_back({text, caption, icon, Kind::Question});
         return Answer();
     }
-    int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons) override {
+    using UserDialogs::ChoiceBox;
+    int ChoiceBox(const std::string& text, const std::vector<std::string>& buttons,
+                  int defaultButton) override {
         Shown.push_back({text, ApplicationTitle, MessageIcon::Question, Kind::Question});
         Choices.push_back(buttons);
+        ChoiceDefaults.push_back(defaultButton);
         if (ChoiceAnswers.empty()) return -1;
         const int c = ChoiceAnswers.front();
         ChoiceAnswers.pop_front();
@@ -103,6 +106,19 @@ class ScriptedDialogs : public UserDialogs {
     std::vector<CustomColors> ColorCustoms;
     std::vector<std::vector<std::string>> Menus;
     std::vector<std::vector<std::string>> Choices;  // each ChoiceBox's buttons
+    std::vector<int> ChoiceDefaults;                // and its default button
+    // The recovered-map lists shown, and the answers to give (keep all once they end).
+    std::vector<std::vector<RecoveredMapRow>> RecoveryLists;
+    std::deque<RecoveryListAnswer> RecoveryAnswers;
+    RecoveryListAnswer RecoveryList(const std::string& text,
+                                    const std::vector<RecoveredMapRow>& rows) override {
+        Shown.push_back({text, ApplicationTitle, MessageIcon::Question, Kind::Question});
+        RecoveryLists.push_back(rows);
+        if (RecoveryAnswers.empty()) return {};
+        RecoveryListAnswer a = RecoveryAnswers.front();
+        RecoveryAnswers.pop_front();
+        return a;
+    }
 
   private:
     bool Answer() {

@@ -185,4 +185,84 @@ bool RemoveUnheldFile(const fs::path& path) {
     return removed;
 }
 
+FileStamp StampOfFile(const fs::path& path) {
+    FileStamp s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+    s.Exists = true;
+    s.Size = static_cast<uint64_t>(st.st_size);
+    s.WrittenNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.Device = static_cast<uint64_t>(st.st_dev);
+    s.Index = static_cast<uint64_t>(st.st_ino);
+    return s;
+}
+
+HeldFolder::~HeldFolder() {
+    if (handle_ != -1) ::close(static_cast<int>(handle_));
+}
+
+bool HeldFolder::Open(const fs::path& folder, std::error_code& ec) {
+    path_ = folder.empty() ? fs::path(".") : folder;
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        ec = errno == ELOOP ? std::make_error_code(std::errc::too_many_symbolic_link_levels)
+                            : LastError();
+        return false;
+    }
+    handle_ = fd;
+    return true;
+}
+
+bool HeldFolder::CreateNewFile(const std::string& name, NativeFile& file, std::error_code& ec) {
+    const int fd = ::openat(static_cast<int>(handle_), name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ec = LastError();
+        return false;
+    }
+    file.Adopt(fd);
+    file.Hold();
+    return true;
+}
+
+bool HeldFolder::Rename(NativeFile& fromFile, const std::string& from, const std::string& to,
+                        bool replace, bool durable, std::error_code& ec) {
+    const int dir = static_cast<int>(handle_);
+    int result = 0;
+    if (replace) {
+        result = ::renameat(dir, from.c_str(), dir, to.c_str());
+    } else {
+        // A second name that must be free, then the first goes: never over another's file.
+        result = ::linkat(dir, from.c_str(), dir, to.c_str(), 0);
+        if (result != 0 && errno != EEXIST) {
+            // A file system without hard links: the name is looked at first.
+            struct stat st {};
+            if (::fstatat(dir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                errno = EEXIST;
+            } else {
+                result = ::renameat(dir, from.c_str(), dir, to.c_str());
+            }
+        } else if (result == 0) {
+            ::unlinkat(dir, from.c_str(), 0);
+        }
+    }
+    if (result != 0) ec = LastError();
+    fromFile.Close();
+    if (result == 0 && durable) ::fsync(dir);
+    return result == 0;
+}
+
+bool HeldFolder::Rename(const std::string& from, const std::string& to, std::error_code& ec) {
+    const int dir = static_cast<int>(handle_);
+    if (::renameat(dir, from.c_str(), dir, to.c_str()) == 0) return true;
+    ec = LastError();
+    return false;
+}
+
+bool HeldFolder::Remove(const std::string& name, std::error_code& ec) {
+    if (::unlinkat(static_cast<int>(handle_), name.c_str(), 0) == 0 || errno == ENOENT) return true;
+    ec = LastError();
+    return false;
+}
+
 }  // namespace terramold

@@ -259,4 +259,81 @@ bool RemoveUnheldFile(const fs::path& path) {
     return DeleteFileW(path.c_str());
 }
 
+FileStamp StampOfFile(const fs::path& path) {
+    FileStamp s;
+    const HANDLE h =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return s;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(h, &info) && GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return s;
+    s.Exists = true;
+    s.Size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    const uint64_t ticks =
+        (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+    s.WrittenNs = static_cast<int64_t>(ticks * 100);
+    s.Device = info.dwVolumeSerialNumber;
+    s.Index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return s;
+}
+
+HeldFolder::~HeldFolder() = default;
+
+bool HeldFolder::Open(const fs::path& folder, std::error_code& ec) {
+    path_ = folder.empty() ? fs::path(L".") : folder;
+    if (IsNameSurrogate(path_)) {
+        ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(path_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        ec = LastWindowsError();
+        return false;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ec = std::make_error_code(std::errc::not_a_directory);
+        return false;
+    }
+    handle_ = 0;
+    return true;
+}
+
+bool HeldFolder::CreateNewFile(const std::string& name, NativeFile& file, std::error_code& ec) {
+    if (!terramold::CreateNewFile(path_ / windows::Widen(name), false, file, ec)) return false;
+    file.Hold();
+    return true;
+}
+
+bool HeldFolder::Rename(NativeFile& fromFile, const std::string& from, const std::string& to,
+                        bool replace, bool durable, std::error_code& ec) {
+    // Windows renames only closed files.
+    if (!fromFile.Close(&ec)) return false;
+    const fs::path source = path_ / windows::Widen(from), target = path_ / windows::Widen(to);
+    const DWORD flags =
+        (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    if (MoveFileExW(source.c_str(), target.c_str(), flags)) return true;
+    const DWORD error = GetLastError();
+    ec = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
+             ? std::make_error_code(std::errc::file_exists)
+             : windows::ErrorFromWindows(error);
+    return false;
+}
+
+bool HeldFolder::Rename(const std::string& from, const std::string& to, std::error_code& ec) {
+    NativeFile closed;
+    return Rename(closed, from, to, true, false, ec);
+}
+
+bool HeldFolder::Remove(const std::string& name, std::error_code& ec) {
+    // A link goes as a link: DeleteFileW never removes what it leads to.
+    const fs::path target = path_ / windows::Widen(name);
+    if (DeleteFileW(target.c_str())) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+    ec = windows::ErrorFromWindows(error);
+    return false;
+}
+
 }  // namespace terramold
