@@ -49,6 +49,9 @@ struct FormOptions {
     bool SoftwareOnly = false;
     // The device whatever the settings choose.
     std::optional<DeviceChoice> Device;
+    // The editor's own program, which answers whether OpenGL can be had in a process of its own
+    // (so that this one loads no driver it will not draw with); empty: asked here.
+    std::string ProbeProgram;
     // The frame timer; the system's steady clock when empty.
     MillisecondClock Clock;
     // What "Relate pmk" and "Release" change; the desktop's (or registry's) own when null.
