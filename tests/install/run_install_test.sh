@@ -19,6 +19,12 @@ program="$prefix/lib/terramold/Terramold/terramold"
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$prefix/lib/terramold/Terramold/terramold-cli" ] || fail "no terramold-cli"
 [ -f "$prefix/lib/terramold/Terramold/GFX/cytryna.bmp" ] || fail "no GFX folder"
+[ -f "$prefix/lib/terramold/Terramold/INSTALLED" ] || fail "no INSTALLED mark beside the program"
+# The pictures and maps in share/, which the game folder beside the program links to.
+for folder in Maps Textures Scenery-gfx Terramold/GFX; do
+  [ -L "$prefix/lib/terramold/$folder" ] && [ -d "$prefix/share/terramold/$folder" ] ||
+    fail "$folder is not in share/terramold, linked from the game folder"
+done
 [ -f "$prefix/lib/terramold/Maps/jungle.pmk" ] || fail "no demo maps"
 [ -L "$prefix/bin/terramold" ] && [ -x "$prefix/bin/terramold" ] || fail "no bin/terramold"
 entry="$prefix/share/applications/terramold.desktop"
