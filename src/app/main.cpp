@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QGuiApplication>
 #include <QSurfaceFormat>
 #include <cstdio>
 #include <memory>
@@ -49,6 +50,15 @@ std::string AbsoluteUtf8(const std::string& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The editor asks itself whether OpenGL can be had, in a process that ends at once: its
+    // own never loads a driver it will not draw with.
+    if (argc == 2 && std::string_view(argv[1]) == terramold::ProbeArgument) {
+        QGuiApplication probing(argc, argv);
+        QSurfaceFormat::setDefaultFormat(terramold::DeviceSurfaceFormat());
+        const std::string report = terramold::ProbeReport(terramold::ProbeOpenGL());
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        return 0;
+    }
     std::unique_ptr<QCoreApplication> app;
     if (PrintsOnly(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -94,6 +104,7 @@ int main(int argc, char* argv[]) {
         gameDirOption = dir;
     }
     options.Paths = EditorPathsFor(programDir, gameDirOption);
+    options.ProbeProgram = QApplication::applicationFilePath().toStdString();
     const QStringList args = parser.positionalArguments();
     if (!args.isEmpty()) options.CommandLineFile = AbsoluteUtf8(SystemWord(words, args.front()));
     TForm1 form(std::move(options));

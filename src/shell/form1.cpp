@@ -34,6 +34,7 @@
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
 #include "editing/config.h"
+#include "editing/devicechoice.h"
 #include "editing/dispatch.h"
 #include "editing/dropfiles.h"
 #include "editing/editorpaths.h"
@@ -281,9 +282,15 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     const DeviceChoice choice = options_.SoftwareOnly
                                     ? DeviceChoice::Software
                                     : options_.Device.value_or(Ed().Config.Device);
-    const OpenGLProbe probe = choice == DeviceChoice::Software ? OpenGLProbe{} : ProbeOpenGL();
+    // Chosen automatically, a software rasteriser behind OpenGL means our own device: asked in
+    // a process of its own, that driver and its threads never load here.
+    const OpenGLProbe probe = choice == DeviceChoice::Software ? OpenGLProbe{}
+                              : choice == DeviceChoice::Automatic && !options_.ProbeProgram.empty()
+                                  ? ProbeOpenGLInProcessOf(options_.ProbeProgram)
+                                  : ProbeOpenGL();
     const bool hardware = ChooseOpenGL(choice, probe);
     fallbackWarning_ = OpenGLFallbackWarned(choice, probe);
+    Ed().Controls.DeviceInUse = DeviceInUseText(choice, probe, hardware);
     Panel1 = new MapView(hardware ? MapView::Kind::Hardware : MapView::Kind::Software, this);
 
     BuildToolBar();
@@ -300,6 +307,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
         this);
     Problems->installEventFilter(this);
+    Problems->OnShown([this] { ShowProblemsButton(); });
     History = new HistoryWindow(*this, this);
     History->installEventFilter(this);
     DescribeFormControls(this);
@@ -791,9 +799,12 @@ void TForm1::WireMapView() {
     connect(Panel1, &MapView::DeviceReady, this, [this] {
         if (activated_ && !started_) StartUpSequence();
     });
-    connect(Panel1, &MapView::DeviceFailed, this, [this](const QString&) {
+    connect(Panel1, &MapView::DeviceFailed, this, [this](const QString& why) {
         // OpenGL was there but the device could not use it: the software device instead.
         fallbackWarning_ = true;
+        OpenGLProbe failed;
+        failed.Reason = why.toStdString();
+        Ed().Controls.DeviceInUse = DeviceInUseText(DeviceChoice::OpenGL, failed, false);
         Panel1->UseSoftwareDevice();
         if (activated_ && !started_) StartUpSequence();
     });
@@ -1047,7 +1058,7 @@ void TForm1::ShowControls() {
     TabSheet2->Show(Ed());
     TabSheet3->Show(Ed());
     TabSheet4->Show(Ed());
-    // Cheap on every map (2 ms at most, on the largest), so the counts are always current.
+    // The checks run away from this thread; the counts follow when they are done.
     Problems->Refresh();
     ShowChecked(ProblemsButton, Problems->isVisible());
     ShowProblemsButton();

@@ -121,25 +121,31 @@ echo "   $compared outputs compared"
 result "every file and every text written equals the Linux build's" "$differ"
 
 section "render's exit status and output as on Linux"
-render_status() {  # render_status WANT ARGS...
-  local want="$1"
-  shift
+# The status the Linux command gives for the same words, and a picture exactly when it succeeds.
+render_status() {  # render_status ARGS...
+  local want got
+  (cd "$work" && "$linux_cli" render "$@" >/dev/null 2>&1)
+  want=$?
+  rm -f "$work/x.png"
   (cd "$work" && wine "$program/terramold-cli.exe" render "$@" >/dev/null 2>&1)
-  local got=$?
-  [ "$got" = "$want" ] || echo "   render $*: exit $got, expected $want"
+  got=$?
+  [ "$got" = "$want" ] || echo "   render $*: exit $got, on Linux $want"
   [ "$got" = "$want" ]
 }
 ok=0
-render_status 0 "$game/Maps/caves.pmk" "$work/caves é.png" --game-dir "$game" || ok=1
-render_status 2 "$game/Maps/caves.pmk" || ok=1
-render_status 2 "$game/Maps/caves.pmk" x.png --zoom 99 || ok=1
-render_status 1 "$work/nowhere é.pmk" x.png || ok=1
-render_status 1 "$game/Maps/caves.pmk" "$work/no folder/x.png" --game-dir "$game" || ok=1
+render_status "$game/Maps/caves.pmk" "$work/caves é.png" --game-dir "$game" || ok=1
+render_status "$game/Maps/caves.pmk" || ok=1
+render_status "$game/Maps/caves.pmk" x.png --zoom 99 || ok=1
+render_status "$work/nowhere é.pmk" x.png || ok=1
+render_status "$game/Maps/caves.pmk" "$work/no folder/x.png" --game-dir "$game" || ok=1
+render_status "$game/Maps/caves.pmk" x.txt || ok=1
+render_status --help || ok=1
+[ -s "$work/caves é.png" ] || ok=1
 # Started through PATH, it still finds its own folder (and so the game beside it).
 (cd "$work" && WINEPATH="$program" wine terramold-cli.exe render "$game/Maps/caves.pmk" path.png \
   >/dev/null 2>"$work/path.err")
 [ $? = 0 ] && [ -s "$work/path.png" ] && ! grep -q "Cannot load texture" "$work/path.err" || ok=1
-result "render's exit statuses, and its game found when started through PATH" "$ok"
+result "render's exit statuses are Linux's, and it finds its game when started through PATH" "$ok"
 
 section "the editor on a display: draw, save, read back"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
