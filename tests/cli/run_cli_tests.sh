@@ -341,7 +341,8 @@ expect "a map into a full disk fails" test "$?" = 3
 check "compile the gallery" 0 "$cli" compile "$game/Maps/catalogue.pmp" gallery.pmk --random-id 1
 check "a map with nothing to say" 0 "$cli" validate gallery.pmk
 expect "is silent into a file" test ! -s out.txt
-if command -v script >/dev/null; then
+# A terminal of POSIX's (wine gives a program on one no console of Windows').
+if [ "$system" = posix ] && command -v script >/dev/null; then
   script -qec "$(printf '%q ' "$cli" validate gallery.pmk)" /dev/null >tty.txt 2>&1
   expect "and says no problems on a terminal" grep -q "gallery.pmk: no problems" tty.txt
   script -qec "$(printf '%q ' "$cli" convert empty.pmk -)" /dev/null >tty.txt 2>&1

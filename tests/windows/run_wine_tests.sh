@@ -88,9 +88,9 @@ run_both() {  # run_both NAME ARGS... (OUT stands for the output file)
   local name="$1"
   shift
   local out_l="$same/linux/$name" out_w="$same/windows/$name"
-  "$linux_cli" "${@//OUT/$out_l}" >"$out_l.stdout" 2>/dev/null
+  "$linux_cli" "${@//OUT/$out_l}" >"$out_l.stdout" 2>"$same/$name.linux-stderr"
   echo "$?" >"$out_l.status"
-  wine "$program/terramold-cli.exe" "${@//OUT/$out_w}" >"$out_w.stdout" 2>/dev/null
+  wine "$program/terramold-cli.exe" "${@//OUT/$out_w}" >"$out_w.stdout" 2>"$same/$name.windows-stderr"
   echo "$?" >"$out_w.status"
 }
 for map in "${maps[@]}"; do
@@ -114,6 +114,9 @@ for f in "$same/linux"/*; do
   compared=$((compared + 1))
   if ! cmp -s "$f" "$same/windows/$(basename "$f")"; then
     echo "   differs: $(basename "$f")"
+    what="$(basename "$f")"
+    what="${what%.status}"
+    sed 's/^/     stderr: /' "$same/${what%.stdout}.windows-stderr" 2>/dev/null
     differ=1
   fi
 done
