@@ -294,9 +294,12 @@ bool ReadMapFileInto(Editor& e, const std::string& path) {
     return true;
 }
 
-void TakeCopyAsItsMap(Editor& e, const OwnCopy& copy, const RecentFiles& recentBefore) {
-    // The copy's own path is no file of the user's: the list stays as it was, with the map's.
+void TakeCopyAsItsMap(Editor& e, const std::string& path, const OwnCopy& copy,
+                      const RecentFiles& recentBefore) {
+    // The copy's own path is no file of the user's: never in the list (where an older editor may
+    // have put it), the map's in its place.
     e.Recent = recentBefore;
+    e.Recent.Forget(path);
     if (!copy.SaveAs.empty()) e.Recent.RegistFileNameToHistory(copy.SaveAs);
     e.MapFile = copy.SavesOver ? copy.SaveAs : std::string();
     e.UntitledName = copy.SavesOver ? std::string() : copy.UntitledName;
@@ -349,7 +352,7 @@ bool OpenFileAs(Editor& e, const std::string& path, const std::optional<OwnCopy>
     if (e.RefuseWhileCompiling()) return false;
     const RecentFiles recentBefore = e.Recent;
     if (!ReadMapFileInto(e, path)) return false;
-    if (copy) TakeCopyAsItsMap(e, *copy, recentBefore);
+    if (copy) TakeCopyAsItsMap(e, path, *copy, recentBefore);
     return true;
 }
 
