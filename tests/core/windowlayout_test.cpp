@@ -158,6 +158,8 @@ TEST(WindowLayout, ThePlaceIsKeptInTheSettingsAndReadBack) {
     EXPECT_EQ(e.Config.Window.Normal, WindowRect{});
     EXPECT_FALSE(e.Config.Window.Maximised);
     e.Config.Window = {{-30, 40, 1200, 800}, true};
+    e.Config.ProblemsWindow = {1500, 60, 340, 400};  // where the user put them
+    e.Config.HistoryWindow = {10, -5, 260, 340};
     ASSERT_TRUE(SaveConfig(e));
     const auto bytes = ReadBytes(e.Paths().SettingsFile);
     const std::string text(bytes.begin(), bytes.end());
@@ -170,6 +172,9 @@ TEST(WindowLayout, ThePlaceIsKeptInTheSettingsAndReadBack) {
     LoadConfig(*g.E);
     EXPECT_EQ(g.E->Config.Window.Normal, (WindowRect{-30, 40, 1200, 800}));
     EXPECT_TRUE(g.E->Config.Window.Maximised);
+    EXPECT_EQ(g.E->Config.ProblemsWindow, (WindowRect{1500, 60, 340, 400}));
+    EXPECT_EQ(g.E->Config.HistoryWindow, (WindowRect{10, -5, 260, 340}));
+    EXPECT_NE(text.find("ProblemsLeft=1500\r\nProblemsTop=60\r\n"), std::string::npos);
     // A negative size reads as never placed.
     const std::string negative = "[Option]\nWindowWidth=-5\nWindowHeight=700\n";
     WriteBytes(g.E->Paths().SettingsFile, std::vector<uint8_t>(negative.begin(), negative.end()));
