@@ -30,6 +30,16 @@ TEST(WindowLayout, TheBaseSizeIsTheFixedLayoutAndGrowingGivesEverythingToTheView
     EXPECT_EQ(least.SideContent, (WindowRect{0, 0, 175, 556}));
     EXPECT_EQ(least.PageControl, base.PageControl);
     EXPECT_EQ(least.StatusBar, (WindowRect{0, 420, 513, 50}));
+    // The History docked: a column beyond the side panel, on the side panel's side.
+    const WindowLayout docked = LayOutWindow(819 + DockWidth, 556, false, false, 0, true);
+    EXPECT_EQ(docked.View, base.View);
+    EXPECT_EQ(docked.SidePanel, base.SidePanel);
+    EXPECT_EQ(docked.Dock, (WindowRect{819, 0, DockWidth, 556}));
+    const WindowLayout dockedLeft = LayOutWindow(819 + DockWidth, 556, true, false, 0, true);
+    EXPECT_EQ(dockedLeft.Dock, (WindowRect{0, 0, DockWidth, 556}));
+    EXPECT_EQ(dockedLeft.SidePanel.X, DockWidth);
+    EXPECT_EQ(dockedLeft.View.X, DockWidth + 175);
+    EXPECT_EQ(base.Dock.Width, 0);
     const WindowLayout narrow = LayOutWindow(790, 600, false, false, 12);
     EXPECT_FALSE(narrow.SideScrolls);
     EXPECT_EQ(narrow.View, (WindowRect{0, 24, 611, 524}));
