@@ -15,7 +15,8 @@ set -euo pipefail
 deb="$(realpath "$1")"
 install="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
+# Under /tmp itself: the unprivileged user below must reach it, whatever TMPDIR the caller has.
+work="$(mktemp -d /tmp/terramold-package.XXXXXX)"
 chmod 755 "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cleanup() {
@@ -35,7 +36,8 @@ for p in "${need[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || fail "the package test needs: apt-get install ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+  { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
     >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "installing ${missing[*]}"; }
 fi
 
@@ -75,10 +77,17 @@ grep -q 'application/x-korvan-map=terramold.desktop' /usr/share/applications/mim
 
 # As a user of the desktop: nobody, with a clean HOME of its own.
 home="$work/home"
-mkdir -p "$home"
+mkdir -p "$home/tmp"
 cp /usr/share/terramold/Maps/fortress.pmk "$home/My fort.pmk"
 chown -R nobody "$home"
-runuser -u nobody -- env HOME="$home" bash "$here/desktop_session.sh" "$home" >"$work/session.log" 2>&1 ||
+# The session's scripts where the user can read them (a checkout under /root is not).
+mkdir -p "$work/scripts/package" "$work/scripts/shell"
+cp "$here/desktop_session.sh" "$work/scripts/package/"
+cp "$here/../shell/run_with_window_manager.sh" "$work/scripts/shell/"
+chmod -R a+rX "$work/scripts"
+runuser -u nobody -- env HOME="$home" TMPDIR="$home/tmp" \
+  bash "$work/scripts/package/desktop_session.sh" "$home" \
+  >"$work/session.log" 2>&1 ||
   { cat "$work/session.log"; fail "the desktop session"; }
 cat "$work/session.log"
 
