@@ -31,6 +31,7 @@ HistoryWindow::HistoryWindow(CommandHost& host, QWidget* parent)
     });
     resize(260, 340);
     host_.Commands().Add(HistoryList, "HistoryListClick", "UndoSteps");
+    host_.Commands().Add(DockBox, "DockBoxClick", "DockHistory");
     // A click, or the arrow keys and Enter in the list.
     connect(HistoryList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { GoTo(HistoryList->row(item)); });
