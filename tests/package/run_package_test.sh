@@ -9,7 +9,8 @@
 #      thumbnail engine (GNOME's) makes a map's thumbnail through the package's thumbnailer, and
 #      `gio open` (a double click) opens a map in the editor; last, purging the package removes
 #      every file it installed, and the desktop's caches forget the map types. The package is
-#      purged on every way out, so the machine is left as it was.
+#      purged on every way out; the tools the check itself needs (lintian, devscripts, GNOME's
+#      thumbnail engine) are installed when missing, as root, and stay.
 # Usage: run_package_test.sh PACKAGE.deb [--install]
 set -euo pipefail
 deb="$(realpath "$1")"
