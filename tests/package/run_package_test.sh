@@ -43,9 +43,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # 1. What a distribution checks.
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian"; }
 grep -v 'running with root privileges' "$work/lintian.log" || true
+# Informational and pedantic tags fail too, but for spelling found in the programs' machine code,
+# where any run of bytes may spell a word (" mor" in one build): it is shown, not acted on.
+if grep -E '^[IP]: ' "$work/lintian.log" | grep -v ' spelling-error-in-binary '; then
+  fail "lintian's informational or pedantic tags above"
+fi
 dpkg-deb -x "$deb" "$work/contents"
 programs=("$work"/contents/usr/lib/*/terramold/Terramold)
 [ -d "${programs[0]}" ] || fail "no program folder in the package"
