@@ -308,6 +308,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         *this, [this] { SectorsClick(); }, [this](int tab) { PageControl->setCurrentIndex(tab); },
         this);
     Problems->installEventFilter(this);
+    Problems->OnShown([this] { ShowProblemsButton(); });
     History = new HistoryWindow(*this, this);
     History->installEventFilter(this);
     DescribeFormControls(this);
@@ -1058,7 +1059,7 @@ void TForm1::ShowControls() {
     TabSheet2->Show(Ed());
     TabSheet3->Show(Ed());
     TabSheet4->Show(Ed());
-    // Cheap on every map (2 ms at most, on the largest), so the counts are always current.
+    // The checks run away from this thread; the counts follow when they are done.
     Problems->Refresh();
     ShowChecked(ProblemsButton, Problems->isVisible());
     ShowProblemsButton();

@@ -187,8 +187,9 @@ class TForm1 : public QWidget, public CommandHost {
     void Render();
     void ShowLabel(QLabel* label, const InfoLabel& info);
     void ShowModeText(const std::string& text);
-    void ShowCursor();
+    // The count of the map's problems on the button that opens their window.
     void ShowProblemsButton();
+    void ShowCursor();
     // The usable areas of the screens, the main one first, and the window manager's frame.
     std::vector<WindowRect> Screens() const;
     FrameMargins Frame() const;
