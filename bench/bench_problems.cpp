@@ -1,62 +1,196 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The map's problems on the largest legal map: what the editor's problems list costs after every
-// change, and the parts of it.
+// The map's problems: what `validate` costs on each shape of map (read and checked, as the
+// command does it), what the editor's checks cost after a change on its own thread, and what an
+// input costs the window's thread now that the checks are away from it, against the check that
+// used to run there after every input.
+//
+// Shapes are those of bench_compile (`--write-maps` writes them): as written, their tables were
+// never built and their normals never computed; "compiled" runs them through Compile Map first.
+// "largest" is the largest legal map (bench_compile --write-largest).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
+#include "document/geometry.h"
 #include "document/mapfile.h"
 #include "document/problems.h"
+#include "document/safefile.h"
+#include "document/validation.h"
+#include "editing/dispatch.h"
+#include "editing/documentchange.h"
+#include "editing/problemchecker.h"
+#include "editing/problemslist.h"
 #include "support/fullmap.h"
+#include "support/grideditor.h"
+#include "support/shapes.h"
+#include "tools/compile.h"
 
 namespace terramold {
 namespace {
 
-// Written and read back, so that its table counts as built for its polygons, as on opening.
-std::unique_ptr<Document> CompiledLargest() {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "terramold-bench-problems.pmk").string();
-    if (!WriteMapFile(*bench::LargestDocument(), path, nullptr, {1}).Ok) std::abort();
-    auto d = std::make_unique<Document>();
-    if (!ReadMapFile(*d, path).Ok) std::abort();
-    std::filesystem::remove(path);
+using bench::Shape;
+
+// Arguments: a shape of bench::Shape (large of 1000 polygons, the others of 10000), 6 for the
+// largest map, 7 for large-1000 ten times over; then how far it is made: 0 as written, 1 drawn
+// (its normals computed, as the editor computes them for every polygon drawn) but never
+// compiled, 2 compiled.
+constexpr int64_t Largest = 6, LargeTenTimes = 7;
+enum Made { AsWritten, Drawn, Compiled };
+
+std::unique_ptr<Document> MapOf(int64_t shape, int64_t made) {
+    std::unique_ptr<Document> d;
+    if (shape == Largest) {
+        d = bench::LargestDocument();
+    } else if (shape == bench::Large || shape == LargeTenTimes) {
+        d = bench::GeneratedMap(bench::Large, 1000);
+        TPolyMap& m = d->Map;
+        for (int k = 1; shape == LargeTenTimes && k <= 9000; ++k) {
+            m.Vertices[static_cast<size_t>(1000 + k)] = m.Vertices[static_cast<size_t>(k)];
+            m.Normals[static_cast<size_t>(1000 + k)] = m.Normals[static_cast<size_t>(k)];
+        }
+        if (shape == LargeTenTimes) m.PolyCount = 10000;
+    } else {
+        d = bench::GeneratedMap(static_cast<Shape>(shape), 10000);
+    }
+    if (made == Drawn)
+        for (int k = 1; k <= d->Map.PolyCount; ++k) ComputePolygonNormals(d->Map, k);
+    if (made == Compiled) {
+        float cx = 0, cy = 0;
+        if (!CompileMap(*d, cx, cy).Compiled) std::abort();
+    }
     return d;
 }
 
-MapCheckInputs Inputs(const Document& d) {
-    MapCheckInputs in;
-    in.MissingImages.assign(static_cast<size_t>(d.SceneryCount()) + 1, 0);
-    return in;
+std::string NameOf(int64_t shape) {
+    return shape == Largest         ? "largest"
+           : shape == LargeTenTimes ? "large x 10"
+                                    : bench::ShapeNames[shape];
 }
 
-// The list's whole cost after a change: whether the table is current, then every check.
-void CheckLargestMap(benchmark::State& state) {
-    const auto d = CompiledLargest();
+// The scenery images the maps name are all there: an empty folder answers for none of them.
+class AllImages : public NullDocumentHost {
+  public:
+    bool LoadSceneryImage(int, const std::string&, int32_t& w, int32_t& h) override {
+        w = h = 32;
+        return true;
+    }
+};
+
+// Read and checked as `terramold-cli validate` does, less the process: each iteration a first
+// check, nothing kept from the one before.
+void BM_Validate(benchmark::State& state) {
+    const auto d = MapOf(state.range(0), state.range(1));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "terramold-bench-problems";
+    std::filesystem::create_directories(dir);
+    const std::string path = PathToUtf8(dir / "map.pmk");
+    if (!WriteMapFile(*d, path, nullptr, {1}).Ok) std::abort();
+    AllImages host;
     size_t found = 0;
     for (auto _ : state) {
-        const auto problems = CheckMap(*d, Inputs(*d));
-        found = problems.size();
-        benchmark::DoNotOptimize(problems.data());
+        ForgetTableJudgements();
+        const MapValidation v = ValidateMapFile(path, dir, host);
+        found = v.Problems.size();
+        benchmark::DoNotOptimize(v.Problems.data());
     }
+    std::filesystem::remove(path);
+    const char* const made[] = {"", " drawn", " compiled"};
+    state.SetLabel(NameOf(state.range(0)) + made[state.range(1)]);
     state.counters["problems"] = static_cast<double>(found);
 }
+BENCHMARK(BM_Validate)
+    ->ArgNames({"shape", "made"})
+    ->ArgsProduct({{bench::Spread, bench::Dense, bench::Large, bench::Degenerate, bench::Covering,
+                    bench::Slivers},
+                   {AsWritten, Drawn, Compiled}})
+    ->Args({LargeTenTimes, Drawn})
+    ->Args({LargeTenTimes, Compiled})
+    ->Args({Largest, AsWritten})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-// The same map after an edit of its polygons: the table's checks give way to one problem.
-void CheckLargestMapUncompiled(benchmark::State& state) {
-    auto d = CompiledLargest();
-    d->Map.Vertices[1][0].X += 1;
-    for (auto _ : state) benchmark::DoNotOptimize(CheckMap(*d, Inputs(*d)).data());
+// The editor's check on its own thread after one polygon moved: the sectors every other shape
+// reaches are kept from the check before.
+void BM_CheckAfterAMove(benchmark::State& state) {
+    auto d = MapOf(state.range(0), Compiled);
+    SectorReachCache cache;
+    MapCheckInputs in;
+    in.MissingImages.assign(static_cast<size_t>(d->SceneryCount()) + 1, 0);
+    in.ReachCache = &cache;
+    benchmark::DoNotOptimize(CheckMap(*d, in).data());
+    float step = 5;
+    for (auto _ : state) {
+        for (TMapVertex& v : d->Map.Vertices[1]) v.X += step;
+        step = -step;
+        benchmark::DoNotOptimize(CheckMap(*d, in).data());
+    }
+    state.SetLabel(NameOf(state.range(0)).c_str());
 }
+BENCHMARK(BM_CheckAfterAMove)
+    ->Arg(bench::Spread)
+    ->Arg(LargeTenTimes)
+    ->Arg(bench::Slivers)
+    ->Arg(Largest)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-void PlacementFingerprint(benchmark::State& state) {
-    const auto d = CompiledLargest();
-    for (auto _ : state) benchmark::DoNotOptimize(PolygonPlacement(d->Map));
+// An editor holding the map, as the window holds it.
+struct EditorWith {
+    explicit EditorWith(std::unique_ptr<Document> d)
+        : f("terramold-bench-problems-editor", {30, -2000, 0, {}}, false) {
+        f.editor->Doc() = std::move(*d);
+        if (!f.editor->RefreshBuffers()) std::abort();
+    }
+    bench::GridMapEditor f;
+};
+
+// A plain click on the map (on empty ground) and what the window does after every input: the
+// checks asked for. "before": the check ran there and then, on the window's thread, as it did
+// until the checks moved away from it; "now": the request, which finds the map unchanged.
+void ClickCost(benchmark::State& state, bool before) {
+    EditorWith w(MapOf(state.range(0), Drawn));
+    Editor& e = *w.f.editor;
+    ProblemChecker checker;
+    const MouseEvent at{MouseButton::Left, {}, 5, 5};
+    ViewMouseMove(e, at);
+    for (auto _ : state) {
+        ViewMouseRelease(e, at);
+        if (before) {
+            ForgetTableJudgements();
+            benchmark::DoNotOptimize(EditorProblems(e).data());
+        } else {
+            checker.Request(e);
+        }
+    }
+    checker.Wait();
+    state.SetLabel(NameOf(state.range(0)).c_str());
 }
+void BM_ClickBefore(benchmark::State& state) {
+    ClickCost(state, true);
+}
+void BM_ClickNow(benchmark::State& state) {
+    ClickCost(state, false);
+}
+BENCHMARK(BM_ClickBefore)->Arg(bench::Slivers)->Arg(LargeTenTimes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickNow)->Arg(bench::Slivers)->Arg(LargeTenTimes)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(CheckLargestMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckLargestMapUncompiled)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlacementFingerprint)->Unit(benchmark::kMicrosecond);
+// What a change costs the window's thread: the request copies the map for the checker.
+void BM_RequestAfterAChange(benchmark::State& state) {
+    EditorWith w(MapOf(state.range(0), Compiled));
+    Editor& e = *w.f.editor;
+    ProblemChecker checker;
+    for (auto _ : state) {
+        { DocumentChange change(e, "Nothing", Unsave); }
+        checker.Request(e);
+    }
+    checker.Wait();
+    state.SetLabel(NameOf(state.range(0)).c_str());
+}
+BENCHMARK(BM_RequestAfterAChange)->Arg(bench::Spread)->Arg(Largest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace terramold

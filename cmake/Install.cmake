@@ -49,6 +49,11 @@ if(NOT WIN32)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${TERRAMOLD_DESKTOP_FILES}/terramold.1 ${TERRAMOLD_DESKTOP_FILES}/terramold-cli.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Completion of terramold-cli's commands, options and map files, where bash and zsh look.
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/completions/terramold-cli.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME terramold-cli)
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/completions/_terramold-cli
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
   # File managers know the map files by this package, and the entry below opens them.
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/terramold-mime.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME terramold.xml)

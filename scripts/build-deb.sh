@@ -20,7 +20,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Building the package needs: sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # The build's own dependencies are those of the project.
 "$root/scripts/install-deps.sh"

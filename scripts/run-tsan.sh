@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The threaded code under ThreadSanitizer: Compile Map's team, the fork-join helper, the software
 # device's bands and the PNG encoder's, the undo history's packer and the editor's background
-# writers. Only the two test programs that hold their tests are built, and only those tests run
-# (less the long comparison with the one-threaded reference on random maps, whose threads the
-# other compile tests cover).
+# writers, the problems list's checker and the search of the sectors polygons reach. Only the two
+# test programs that hold their tests are built, and only those tests run (less the long
+# comparison with the one-threaded reference on random maps, whose threads the other compile
+# tests cover).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TERRAMOLD_TSAN_BUILD_DIR:-$root/build-tsan}"
@@ -20,6 +21,6 @@ export XDG_RUNTIME_DIR="$runtime" TMPDIR="$runtime"
 # Any report fails the run; the frames are drawn without a display.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" QT_QPA_PLATFORM=offscreen
 "$build/tests/terramold_core_tests" --gtest_brief=1 \
-  --gtest_filter='ThreadTeam.*:CompileMap.*:RunCompileMap.*:UndoPacking.*:UndoEditor.*:UndoRules.*:Compaction.*:Recovery.*-CompileMap.FastEqualsReferenceOnRandomMaps'
+  --gtest_filter='ThreadTeam.*:CompileMap.*:RunCompileMap.*:UndoPacking.*:UndoEditor.*:UndoRules.*:Compaction.*:Recovery.*:Checker.*:SectorReach.*-CompileMap.FastEqualsReferenceOnRandomMaps'
 "$build/tests/terramold_view_tests" --gtest_brief=1 \
   --gtest_filter='SoftwareDevice.*:SoftwareDeviceFrame.*:PngEncoder.*:RenderOnSoftware.*'

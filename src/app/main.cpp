@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSurfaceFormat>
 #include <cstdio>
 #include <memory>
@@ -31,6 +32,15 @@ bool PrintsOnly(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The editor asks itself whether OpenGL can be had, in a process that ends at once: its
+    // own never loads a driver it will not draw with.
+    if (argc == 2 && std::string_view(argv[1]) == terramold::ProbeArgument) {
+        QGuiApplication probing(argc, argv);
+        QSurfaceFormat::setDefaultFormat(terramold::DeviceSurfaceFormat());
+        const std::string report = terramold::ProbeReport(terramold::ProbeOpenGL());
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        return 0;
+    }
     std::unique_ptr<QCoreApplication> app;
     if (PrintsOnly(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -74,6 +84,7 @@ int main(int argc, char* argv[]) {
         gameDirOption = dir.toStdString();
     }
     options.Paths = EditorPathsFor(programDir, gameDirOption);
+    options.ProbeProgram = QApplication::applicationFilePath().toStdString();
     const QStringList args = parser.positionalArguments();
     if (!args.isEmpty())
         options.CommandLineFile = QDir::current().absoluteFilePath(args.front()).toStdString();

@@ -14,6 +14,7 @@
 #include "document/documenthost.h"
 #include "document/gamefolders.h"
 #include "document/mapfile.h"
+#include "document/mapformats.h"
 
 namespace terramold::cli {
 
@@ -28,7 +29,33 @@ struct ParsedArgs {
     bool Has(const std::string& name) const { return Options.count(name) != 0; }
 };
 
+// "--option value" and "--option=value" alike.
 ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionValues);
+
+// The word that names standard input or output, and how messages name standard input.
+inline constexpr const char* StandardStream = "-";
+inline constexpr const char* StandardInputName = "(standard input)";
+
+// The files a command is given: the words as they are ("-" among them), except that a word
+// whose last part holds * or ? and that names no file stands for the files of its folder that
+// match it, in order of name, letters of either case alike: the shells of Windows leave that to
+// the program. Empty, with `error` set, when a pattern matches nothing.
+std::vector<std::string> ExpandFileWords(const std::vector<std::string>& words, std::string& error);
+
+// All of standard input, up to what a map file may hold.
+bool ReadStandardInput(std::vector<uint8_t>& bytes, std::string& error);
+// The bytes to standard output, flushed; false (with the reason) when they could not be written.
+bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error);
+// The format an option names ("--from pmp"); false with the reason when it names none.
+bool ParseFormat(const ParsedArgs& a, const char* option, std::optional<MapFormat>& format,
+                 std::string& error);
+// Reads the map a word names: a file, or standard input for "-", of `format` or, without one,
+// the format its bytes tell.
+FileReport ReadInput(Document& doc, const std::string& word, std::optional<MapFormat> format,
+                     DocumentHost* host);
+
+// A JSON string of UTF-8 text.
+std::string JsonString(const std::string& s);
 
 // True when both names lead to one existing file (the same name, a link, a hard link).
 bool IsSameFile(const std::string& a, const std::string& b);
@@ -68,6 +95,18 @@ class GameFolderHost : public NullDocumentHost {
 // message names OUT.
 FileReport WriteByExtension(const char* command, const Document& doc, const std::string& out,
                             DocumentHost* host, const WriteOptions& options);
+
+// Writes `doc` to OUT: a file in the format its extension names, or standard output ("-") in
+// `format` (.pmk without one). What the format cannot hold is said first, unless `quiet`.
+// Returns ExitOk; ExitProblems when the format cannot hold the map at all; ExitFileFailed when
+// it could not be written. Every message names OUT.
+int WriteOutput(const char* command, const Document& doc, const std::string& out,
+                std::optional<MapFormat> format, DocumentHost* host, const WriteOptions& options,
+                bool quiet);
+// Whether OUT may be written as the command line gives it: a name of a format that can be
+// written (and, for the old format, short enough), or "-" while standard output is no terminal.
+// False with the reason in `error`.
+bool OutputAllowed(const std::string& out, std::optional<MapFormat> format, std::string& error);
 
 // Prints the report's warnings to stderr, prefixed with the command; returns whether it was ok.
 bool PrintReport(const char* command, const FileReport& r);

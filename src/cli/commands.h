@@ -1,11 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The commands of terramold-cli. Each returns the exit status: 0 success, 1 bad input, 2 usage.
+// The commands of terramold-cli. Each returns one of the exit statuses below.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace terramold::cli {
+
+// The exit statuses every command keeps to, as --help states them.
+inline constexpr int ExitOk = 0;
+// The map has problems: validate found an error or a warning; the command cannot take the map
+// (nothing to compile, more than the target format holds).
+inline constexpr int ExitProblems = 1;
+inline constexpr int ExitUsage = 2;
+// A file, or standard input or output, could not be read or written.
+inline constexpr int ExitFileFailed = 3;
+// (130: interrupted by Ctrl+C; 143: asked to end. Nothing was written then.)
+
+// The lines on exit statuses that end the program's and every command's help.
+extern const char* const ExitStatusHelp;
 
 using Args = std::vector<std::string>;
 

@@ -97,7 +97,8 @@ int RunRender(const Args& args, const char* argv0) {
                                     {"--game-dir", 1}});
     if (a.Help) {
         std::fputs(RenderUsage, stdout);
-        return 0;
+        std::fputs(ExitStatusHelp, stdout);
+        return ExitOk;
     }
     if (!a.Error.empty()) return UsageError(Cmd, a.Error, RenderUsage);
     if (a.Positional.size() != 2)
@@ -154,7 +155,7 @@ int RunRender(const Args& args, const char* argv0) {
     ViewDocumentHost host(resources, *doc);
     FileReport r = ReadAnyMapFile(*doc, mapPath, &host);
     line.Finish();
-    if (!PrintReport(Cmd, r)) return 1;
+    if (!PrintReport(Cmd, r)) return ExitFileFailed;
     if (!resources.RefreshVertexBuffers(*doc)) {
         std::fprintf(stderr, "terramold-cli %s: Error updating Vertex Buffer.\n", Cmd);
         return 1;
@@ -230,9 +231,9 @@ int RunRender(const Args& args, const char* argv0) {
     }
     if (!written) {
         std::fprintf(stderr, "terramold-cli %s: %s\n", Cmd, error.c_str());
-        return 1;
+        return ExitFileFailed;
     }
-    return 0;
+    return ExitOk;
 }
 
 }  // namespace terramold::cli

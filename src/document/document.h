@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class DocumentFlag {
                                    const std::string& name, DocumentHost* host);
     friend FileReport ReadPolymapFile(class Document& doc, const std::string& path,
                                       DocumentHost* host);
+    friend FileReport ReadPolymapBytes(class Document& doc, std::span<const uint8_t> bytes,
+                                       const std::string& name, DocumentHost* host);
     friend CompileResult CompileMap(class Document& doc, float& cameraX, float& cameraY,
                                     CompileCallbacks* callbacks, DocumentHost* host,
                                     CompileMethod method);
@@ -97,6 +100,15 @@ int FreeSlot(const SlotTable<T, N>& table, int last = N) {
 class TSectorGrid {
   public:
     TSectorGrid() : cells_(SectorGridSide * SectorGridSide) {}
+    // A copy takes each cell's count and its first Count entries, all that is meaningful: a cell
+    // has room for 10000, and the whole grid is 52 MB, nearly all of it never written.
+    TSectorGrid(const TSectorGrid& other) : cells_(other.cells_.size()) { CopyLists(other); }
+    TSectorGrid& operator=(const TSectorGrid& other) {
+        if (this != &other) CopyLists(other);
+        return *this;
+    }
+    TSectorGrid(TSectorGrid&&) noexcept = default;
+    TSectorGrid& operator=(TSectorGrid&&) noexcept = default;
     TSectorCell& Cell(int i, int j) { return cells_[Index(i, j)]; }
     const TSectorCell& Cell(int i, int j) const { return cells_[Index(i, j)]; }
     static bool Valid(int i, int j) {
@@ -107,6 +119,16 @@ class TSectorGrid {
     }
 
   private:
+    void CopyLists(const TSectorGrid& other) {
+        for (size_t k = 0; k < cells_.size(); ++k) {
+            const TSectorCell& from = other.cells_[k];
+            TSectorCell& to = cells_[k];
+            // An empty cell of a fresh grid stays on pages the system has not handed out.
+            if (from.Count == 0 && to.Count == 0) continue;
+            to.Count = from.Count;
+            std::memcpy(to.Polys, from.Polys, sizeof(int16_t) * from.Count);
+        }
+    }
     static size_t Index(int i, int j) {
         assert(Valid(i, j));
         return static_cast<size_t>((i + SectorsNum) * SectorGridSide + (j + SectorsNum));

@@ -18,10 +18,47 @@ GameFolders GameFolders::FromGameDir(const fs::path& gameDir) {
     return GameFolders{gameDir / "Terramold"};
 }
 
+namespace {
+
+// The small letter of a capital of Latin-1 or Latin Extended-A, the letters a map's names hold
+// (Windows-1252); any other code point as it is.
+uint32_t SmallLetter(uint32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + ('a' - 'A');
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (c == 0x178) return 0xFF;             // Y with diaeresis
+    if (c == 0x130 || c == 0x131) return c;  // the dotted and dotless i have no pair
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c + (c & 1);
+    return c;
+}
+
+}  // namespace
+
 std::string FoldedName(std::string name) {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        // Two-byte sequences hold these letters, and each folds to another of two bytes.
+        if ((b & 0xE0) == 0xC0 && i + 1 < name.size() &&
+            (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
+            const uint32_t c = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(name[i + 1]) & 0x3Fu);
+            const uint32_t small = c >= 0x80 ? SmallLetter(c) : c;
+            out += static_cast<char>(0xC0 | small >> 6);
+            out += static_cast<char>(0x80 | (small & 0x3F));
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(b < 0x80 ? SmallLetter(b) : b);
+    }
+    return out;
+}
+
+std::string FileNameKey(const std::string& name) {
+    std::string key = FoldedName(name);
+    // Windows drops the spaces and dots that end a name before it looks the file up.
+    while (!key.empty() && (key.back() == ' ' || key.back() == '.')) key.pop_back();
+    return key;
 }
 
 namespace {
@@ -44,13 +81,12 @@ std::optional<fs::path> Exact(const fs::path& folder, const std::string& name) {
 std::optional<fs::path> FindFileNoCase(const fs::path& folder, const std::string& name) {
     if (!PlainName(name)) return std::nullopt;
     if (auto exact = Exact(folder, name)) return exact;
-    const std::string folded = FoldedName(name);
+    const std::string key = FileNameKey(name);
+    if (key.empty()) return std::nullopt;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = PathToUtf8(it->path().filename());
         std::error_code typeEc;
-        if (entry.size() == folded.size() && FoldedName(entry) == folded &&
-            it->is_regular_file(typeEc))
+        if (FileNameKey(PathToUtf8(it->path().filename())) == key && it->is_regular_file(typeEc))
             return it->path();
     }
     return std::nullopt;
@@ -66,10 +102,10 @@ std::optional<fs::path> FolderLookup::Find(const std::string& name) {
         for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code typeEc;
             if (it->is_regular_file(typeEc))
-                index_.emplace(FoldedName(PathToUtf8(it->path().filename())), it->path());
+                index_.emplace(FileNameKey(PathToUtf8(it->path().filename())), it->path());
         }
     }
-    const auto found = index_.find(FoldedName(name));
+    const auto found = index_.find(FileNameKey(name));
     if (found == index_.end()) return std::nullopt;
     return found->second;
 }

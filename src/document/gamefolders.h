@@ -35,8 +35,8 @@ struct GameFolders {
     }
 };
 
-// The entry of `folder` whose name equals `name` (UTF-8) without regard to ASCII letter case; an
-// exact match wins. Names with a folder separator, "." and ".." find nothing.
+// The entry of `folder` whose name equals `name` (UTF-8) as Windows compares names (FileNameKey);
+// an exact match wins. Names with a folder separator, "." and ".." find nothing.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
                                                     const std::string& name);
 
@@ -86,9 +86,13 @@ class SceneryFolder {
     Entry outsideRun_;
 };
 
-// ASCII letters in lower case: names compared without regard to case, as the game's own platform
-// compares them.
+// Letters in small case (those of ASCII, Latin-1 and Latin Extended-A, all a map's Windows-1252
+// names hold; UTF-8 in and out): names compared without regard to case, as the game's own
+// platform compares them.
 std::string FoldedName(std::string name);
+// A file name as Windows, where the game runs, looks it up: FoldedName, and the spaces and dots
+// that end it dropped ("Tree.BMP. " finds "tree.bmp").
+std::string FileNameKey(const std::string& name);
 
 // A file's last-modification time as an MS-DOS date and time in local time.
 std::optional<int32_t> DosFileDate(const std::filesystem::path& file);

@@ -2,6 +2,8 @@
 
 #include "document/imagesize.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -73,13 +75,57 @@ std::optional<ImageSize> Jpeg(const uint8_t* b, size_t n) {
     return std::nullopt;
 }
 
+bool IsPng(const uint8_t* b, size_t n) {
+    return n >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G' && b[4] == '\r' &&
+           b[5] == '\n' && b[6] == 0x1A && b[7] == '\n';
+}
+
+uint32_t Crc32(const uint8_t* b, size_t n) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t k = 0; k < 256; ++k) {
+            uint32_t c = k;
+            for (int bit = 0; bit < 8; ++bit) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[k] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ b[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
 }  // namespace
+
+bool PngIsWhole(const uint8_t* b, size_t n) {
+    if (!IsPng(b, n)) return false;
+    size_t at = 8;
+    bool first = true, data = false;
+    for (;;) {
+        if (at + 8 > n) return false;  // cut short before its end
+        const uint32_t length = Be32(b + at);
+        const uint8_t* type = b + at + 4;
+        if (length > 0x7FFFFFFFu) return false;
+        const bool end = type[0] == 'I' && type[1] == 'E' && type[2] == 'N' && type[3] == 'D';
+        if (first && !(type[0] == 'I' && type[1] == 'H' && type[2] == 'D' && type[3] == 'R'))
+            return false;
+        first = false;
+        // The decoder asks no more of the end than that it is there.
+        if (end) return data;
+        if (n - at - 8 < static_cast<size_t>(length) + 4) return false;
+        data = data || (type[0] == 'I' && type[1] == 'D' && type[2] == 'A' && type[3] == 'T');
+        // A chunk the picture needs (its type's first letter a capital) must pass its check; a
+        // damaged one of the others is passed over.
+        const bool critical = type[0] >= 'A' && type[0] <= 'Z';
+        if (critical && Crc32(type, 4 + static_cast<size_t>(length)) != Be32(type + 4 + length))
+            return false;
+        at += 12 + static_cast<size_t>(length);
+    }
+}
 
 std::optional<ImageSize> ImageSizeOf(const uint8_t* b, size_t n) {
     if (n >= 2 && b[0] == 'B' && b[1] == 'M') return Bmp(b, n);
-    if (n >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G' && b[4] == '\r' &&
-        b[5] == '\n' && b[6] == 0x1A && b[7] == '\n')
-        return Png(b, n);
+    if (IsPng(b, n)) return Png(b, n);
     if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Jpeg(b, n);
     return std::nullopt;
 }
@@ -107,6 +153,22 @@ std::optional<ImageSize> ReadImageSize(const std::filesystem::path& file) {
         bytes.resize(had + got);
         size = ImageSizeOf(bytes.data(), bytes.size());
         if (size || got < want - had) break;
+    }
+    // A PNG is read whole: one cut short, or with a chunk its pixels need damaged, shows nothing
+    // in the editor, whose decoder gives up on it, nor in the game.
+    if (size && IsPng(bytes.data(), bytes.size())) {
+        constexpr uint64_t MostRead = uint64_t{64} << 20;
+        if (fileSize > MostRead) return std::nullopt;
+        const size_t had = bytes.size();
+        bytes.resize(static_cast<size_t>(std::max<uint64_t>(fileSize, had)));
+        size_t got = 0;
+        while (had + got < bytes.size()) {
+            const size_t n = f.Read(bytes.data() + had + got, bytes.size() - had - got, ec);
+            if (n == 0) break;
+            got += n;
+        }
+        bytes.resize(had + got);
+        if (!PngIsWhole(bytes.data(), bytes.size())) return std::nullopt;
     }
     return size;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "document/maptypes.h"
 #include "document/polymapfile.h"
@@ -143,6 +144,25 @@ FileReport ReadAnyMapFile(Document& doc, const std::string& path, DocumentHost* 
         doc.Recount();
     }
     return r;
+}
+
+FileReport ReadAnyMapBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& name,
+                           MapFormat format, DocumentHost* host) {
+    const bool legacy = format == MapFormat::Pmp;
+    FileReport r =
+        legacy ? ReadPolymapBytes(doc, bytes, name, host) : ReadMapBytes(doc, bytes, name, host);
+    if (r.Ok) {
+        doc.LegacyMode = legacy;
+        doc.Recount();
+    }
+    return r;
+}
+
+MapFormat SniffMapFormat(std::span<const uint8_t> bytes) {
+    int32_t version = 0;
+    if (bytes.size() >= sizeof version) std::memcpy(&version, bytes.data(), sizeof version);
+    if (version != MapVersion && bytes.size() >= PolymapRecordSize) return MapFormat::Pmp;
+    return MapFormat::Pmk;
 }
 
 namespace {

@@ -66,5 +66,12 @@ uint64_t MapFileFingerprint(MapFormat format, std::span<const uint8_t> bytes);
 // sets MapCompiled when its table names only its own polygons and clears LegacyMode, a .PMP file
 // clears MapCompiled and sets LegacyMode. Then the counters are recounted.
 FileReport ReadAnyMapFile(Document& doc, const std::string& path, DocumentHost* host = nullptr);
+// The same for the bytes of a map file of the format given, held in memory (standard input);
+// `name` names them in the messages.
+FileReport ReadAnyMapBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& name,
+                           MapFormat format, DocumentHost* host = nullptr);
+// The format of a map file's bytes, for a file without a name to tell it by: a .PMK file begins
+// with its version, 11; an old polymap file is one record of 502112 bytes.
+MapFormat SniffMapFormat(std::span<const uint8_t> bytes);
 
 }  // namespace terramold

@@ -204,7 +204,15 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> b, Document& out) {
 }
 
 FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost* host) {
-    FileReport r = ReadAndAdopt(doc, path, ParsePolymapBytes);
+    std::vector<uint8_t>& bytes = MapBytesBuffer();
+    FileReport r;
+    if (!ReadWholeFile(path, bytes, r.Error, MaxMapFileBytes)) return r;
+    return ReadPolymapBytes(doc, bytes, path, host);
+}
+
+FileReport ReadPolymapBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& path,
+                            DocumentHost* host) {
+    FileReport r = AdoptBytes(doc, bytes, path, ParsePolymapBytes);
     if (!r.Ok) return r;
     // The old grid holds 31 x 31 of the 51 x 51 sectors a compile fills, and the flag of the map
     // open before says nothing about this one.

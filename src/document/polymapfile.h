@@ -32,6 +32,9 @@ FileReport ParsePolymapBytes(std::span<const uint8_t> bytes, Document& out);
 // Reads a .PMP file into `doc`. Catalogue images that cannot be loaded are reported once, in one
 // warning; the rest of the map is read all the same.
 FileReport ReadPolymapFile(Document& doc, const std::string& path, DocumentHost* host = nullptr);
+// The same for the bytes of such a file held in memory; `name` names them in the messages.
+FileReport ReadPolymapBytes(Document& doc, std::span<const uint8_t> bytes, const std::string& name,
+                            DocumentHost* host = nullptr);
 
 // What the old format cannot hold of this document, one line each, so that the caller can ask
 // before writing. Empty when nothing would be lost.

@@ -188,7 +188,8 @@ uint64_t TableFingerprint(const Document& doc, int32_t polygons) {
     return h;
 }
 
-TableJudgement JudgeTableNow(const Document& doc, int32_t polygons) {
+TableJudgement JudgeTableNow(const Document& doc, int32_t polygons, SectorReachCache* cache,
+                             int threads) {
     TableJudgement out;
     const TPolyMap& m = doc.Map;
     const auto add = [&](ProblemKind kind, ProblemSeverity severity, ProblemObject object,
@@ -244,7 +245,9 @@ TableJudgement JudgeTableNow(const Document& doc, int32_t polygons) {
             out.NeedsCompile = true;
         }
     }
-    const SectorReach reach = FindSectorReach(vertices, normals, polygons, n, skip);
+    // A given count of threads is at most what the work merits.
+    if (threads > 0) threads = std::min(threads, std::max(1, polygons / 400));
+    const SectorReach reach = FindSectorReach(vertices, normals, polygons, n, skip, threads, cache);
 
     // What the table lists, as the map's format keeps it.
     const int limit = doc.LegacyMode ? LegacySectorsNum : SectorsNum;
@@ -401,7 +404,8 @@ TableJudgement JudgeTableNow(const Document& doc, int32_t polygons) {
 // leave the polygons and the table as they were.
 class JudgementCache {
   public:
-    TableJudgement Judge(const Document& doc, int32_t polygons) {
+    TableJudgement Judge(const Document& doc, int32_t polygons, SectorReachCache* cache,
+                         int threads) {
         const uint64_t key = TableFingerprint(doc, polygons);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -411,11 +415,16 @@ class JudgementCache {
                     return it->second;
                 }
         }
-        TableJudgement j = JudgeTableNow(doc, polygons);
+        TableJudgement j = JudgeTableNow(doc, polygons, cache, threads);
         const std::lock_guard<std::mutex> lock(mutex_);
         entries_.emplace_front(key, j);
         if (entries_.size() > 4) entries_.pop_back();
         return j;
+    }
+
+    void Forget() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        entries_.clear();
     }
 
   private:
@@ -423,9 +432,14 @@ class JudgementCache {
     std::list<std::pair<uint64_t, TableJudgement>> entries_;
 };
 
-TableJudgement JudgeTable(const Document& doc, int32_t polygons) {
+JudgementCache& Judgements() {
     static JudgementCache cache;
-    return cache.Judge(doc, polygons);
+    return cache;
+}
+
+TableJudgement JudgeTable(const Document& doc, int32_t polygons, SectorReachCache* reach = nullptr,
+                          int threads = 0) {
+    return Judgements().Judge(doc, polygons, reach, threads);
 }
 
 int32_t PolygonsJudged(const Document& doc, int32_t polygonBeingDrawn) {
@@ -693,7 +707,7 @@ std::vector<MapProblem> CheckMap(const Document& doc, const MapCheckInputs& in) 
     Collector out;
     const int32_t polygons = PolygonsJudged(doc, in.PolygonBeingDrawn);
 
-    const TableJudgement table = JudgeTable(doc, polygons);
+    const TableJudgement table = JudgeTable(doc, polygons, in.ReachCache, in.ReachThreads);
     for (const MapProblem& p : table.Problems) out.Take(p);
     if (polygons == 0) out.Add(ProblemKind::NoPolygons, ProblemSeverity::Note, ProblemObject::Map);
     CheckOutside(doc, SquareOf(doc, polygons, !table.NeedsCompile), out);
@@ -738,6 +752,10 @@ std::vector<MapProblem> CheckMap(const Document& doc, const MapCheckInputs& in) 
                    std::make_move_iterator(list->end()));
     }
     return all;
+}
+
+void ForgetTableJudgements() {
+    Judgements().Forget();
 }
 
 bool SectorTableNeedsCompile(const Document& doc, int32_t polygonBeingDrawn) {

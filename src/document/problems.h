@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/sectorreach.h"
 
 namespace terramold {
 
@@ -133,6 +134,10 @@ struct MapCheckInputs {
     std::string SceneryFolder;
     // The polygon being drawn holds the last slot and is not yet a polygon; 0 for none.
     int32_t PolygonBeingDrawn = 0;
+    // For a caller that checks the same map again and again: the sectors shapes reached before.
+    SectorReachCache* ReachCache = nullptr;
+    // Threads for finding them; 0: as many as the work merits.
+    int ReachThreads = 0;
 };
 
 // The inputs as the editor and `validate` both build them. `imageMissing` says whether the image
@@ -151,6 +156,11 @@ std::vector<MapProblem> CheckMap(const Document& doc, const MapCheckInputs& inpu
 // makes, a polygon reaches beyond the table or its normals do not fit its corners. As the
 // problems list finds it; a polygon being drawn (`polygonBeingDrawn`) does not count.
 bool SectorTableNeedsCompile(const Document& doc, int32_t polygonBeingDrawn = 0);
+
+// The judgements of the sector table are kept for the last few tables checked, as the editor
+// checks the same table after every change; this forgets them (for measuring the cost of a
+// first check).
+void ForgetTableJudgements();
 
 // The reader's lines as problems, to stand before the map's own. Lines of the kinds the map's own
 // checks report (Problems kinds, from FileReport::WarningKinds) are left out: those faults are

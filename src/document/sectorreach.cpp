@@ -184,18 +184,8 @@ void Reach(const Polygon& p, const Lattice& g, int32_t n, const std::array<int32
 }
 
 // Polygons with the same corners and normals reach the same sectors: a map may stack copies.
-struct ShapeKey {
-    std::array<uint32_t, 12> Bits{};
-    bool operator==(const ShapeKey&) const = default;
-};
-struct ShapeHash {
-    size_t operator()(const ShapeKey& k) const {
-        uint64_t h = 0xcbf29ce484222325ull;
-        for (const uint32_t b : k.Bits) h = (h ^ b) * 0x100000001b3ull;
-        return static_cast<size_t>(h);
-    }
-};
-ShapeKey KeyOf(const PolygonVertices& v, const PolygonNormals& n) {
+using ShapeKey = SectorReachCache::Key;
+ShapeKey KeyOf(const PolygonVertices& v, const PolygonNormals& n, int32_t division) {
     ShapeKey k;
     for (size_t i = 0; i < 3; ++i) {
         std::memcpy(&k.Bits[4 * i], &v[i].X, 4);
@@ -203,14 +193,36 @@ ShapeKey KeyOf(const PolygonVertices& v, const PolygonNormals& n) {
         std::memcpy(&k.Bits[4 * i + 2], &n[i].X, 4);
         std::memcpy(&k.Bits[4 * i + 3], &n[i].Y, 4);
     }
+    k.Bits[12] = static_cast<uint32_t>(division);
     return k;
 }
 
+// Beyond this many shapes the cache starts again: twice the polygons a map holds is room for a
+// map and the one it becomes after a compile.
+constexpr size_t MostShapesKept = 2 * MaxPolygons;
+
 }  // namespace
+
+size_t SectorReachCache::Hash::operator()(const Key& k) const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const uint32_t b : k.Bits) h = (h ^ b) * 0x100000001b3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+const SectorReachCache::Rows* SectorReachCache::Find(const Key& k) const {
+    const auto it = map_.find(k);
+    return it == map_.end() ? nullptr : &it->second;
+}
+
+void SectorReachCache::Keep(const Key& k, const Rows& rows) {
+    if (map_.size() >= MostShapesKept) map_.clear();
+    map_.emplace(k, rows);
+}
 
 SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
                             const std::vector<PolygonNormals>& normals, int32_t count,
-                            int32_t division, const std::vector<uint8_t>& skip, int threads) {
+                            int32_t division, const std::vector<uint8_t>& skip, int threads,
+                            SectorReachCache* cache) {
     SectorReach out;
     out.Division = division;
     out.Polygons = count;
@@ -233,21 +245,25 @@ SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
                 farthest = std::max({farthest, std::fabs(v.X), std::fabs(v.Y)});
     const double reach = static_cast<double>(g.Half()) + farthest;
 
-    // Each shape once: copies take the rows of the first.
+    // Each shape once: copies take the rows of the first, and a shape the cache holds its rows.
     std::vector<int32_t> sameAs(static_cast<size_t>(count) + 1, 0);
     std::vector<int32_t> work;
     work.reserve(static_cast<size_t>(count));
     {
-        std::unordered_map<ShapeKey, int32_t, ShapeHash> first;
+        std::unordered_map<ShapeKey, int32_t, SectorReachCache::Hash> first;
         first.reserve(static_cast<size_t>(count));
         for (int32_t j = 1; j <= count; ++j) {
             const auto js = static_cast<size_t>(j);
             if (js < skip.size() && skip[js]) continue;
-            const auto [it, added] = first.try_emplace(KeyOf(vertices[js], normals[js]), j);
-            if (added)
-                work.push_back(j);
-            else
+            const ShapeKey key = KeyOf(vertices[js], normals[js], division);
+            const auto [it, added] = first.try_emplace(key, j);
+            if (!added) {
                 sameAs[js] = it->second;
+            } else if (const SectorReachCache::Rows* kept = cache ? cache->Find(key) : nullptr) {
+                std::copy(kept->begin(), kept->end(), &out.Rows[js * SectorGridSide]);
+            } else {
+                work.push_back(j);
+            }
         }
     }
 
@@ -271,6 +287,14 @@ SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
     if (threads <= 0)
         threads = std::clamp(static_cast<int>(work.size() / 400), 1, WorkerThreads(16));
     ForkJoin(threads, [&](int) { run(); });
+    if (cache) {
+        SectorReachCache::Rows rows;
+        for (const int32_t j : work) {
+            const auto js = static_cast<size_t>(j);
+            std::copy_n(&out.Rows[js * SectorGridSide], SectorGridSide, rows.begin());
+            cache->Keep(KeyOf(vertices[js], normals[js], division), rows);
+        }
+    }
 
     for (int32_t j = 1; j <= count; ++j) {
         const auto js = static_cast<size_t>(j);

@@ -7,7 +7,9 @@
 // list to fill, and a point deep inside a polygon settles its whole sector.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "document/document.h"
@@ -30,11 +32,33 @@ struct SectorReach {
     }
 };
 
+// The sectors shapes reached at a sector size, kept for a caller that asks about nearly the same
+// polygons again and again (the editor's problems list, after every change). Not to be shared
+// between threads.
+class SectorReachCache {
+  public:
+    struct Key {
+        std::array<uint32_t, 13> Bits{};  // the corners and normals (x and y), the sector size
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const;
+    };
+    using Rows = std::array<uint64_t, SectorGridSide>;
+    const Rows* Find(const Key& k) const;
+    void Keep(const Key& k, const Rows& rows);
+    size_t Size() const { return map_.size(); }
+
+  private:
+    std::unordered_map<Key, Rows, Hash> map_;
+};
+
 // Polygons 1..count of `vertices` and `normals` (index 0 unused) at sector size `division`
 // (1..MaxSectorsDivision); those marked in `skip` reach nothing. `threads` 0: as many as the
 // work merits and the process may use.
 SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
                             const std::vector<PolygonNormals>& normals, int32_t count,
-                            int32_t division, const std::vector<uint8_t>& skip, int threads = 0);
+                            int32_t division, const std::vector<uint8_t>& skip, int threads = 0,
+                            SectorReachCache* cache = nullptr);
 
 }  // namespace terramold

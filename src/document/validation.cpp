@@ -33,14 +33,14 @@ class ImageRecorder final : public DocumentHost {
 
 }  // namespace
 
-MapValidation ValidateMapFile(const std::string& path, const std::filesystem::path& sceneryFolder,
-                              DocumentHost& host) {
+namespace {
+
+// The reader's report and the map's problems, each line naming the file once, in front.
+MapValidation Checked(FileReport read, const Document& doc, const std::string& name,
+                      const std::filesystem::path& sceneryFolder, const ImageRecorder& images) {
     MapValidation v;
-    auto doc = std::make_unique<Document>();
-    ImageRecorder images(host);
-    v.Read = ReadAnyMapFile(*doc, path, &images);
-    // Each line names the file once, in front.
-    const std::string prefix = path + ": ";
+    v.Read = std::move(read);
+    const std::string prefix = name + ": ";
     auto unprefixed = [&](std::string& text) {
         if (text.starts_with(prefix)) text.erase(0, prefix.size());
     };
@@ -49,9 +49,28 @@ MapValidation ValidateMapFile(const std::string& path, const std::filesystem::pa
     if (!v.Read.Ok) return v;
     v.Problems = ReadWarningProblems(v.Read.Warnings, v.Read.WarningKinds);
     const MapCheckInputs in = CheckInputsFor(
-        *doc, sceneryFolder, [&](const std::string& name) { return images.Missing.Has(name); });
-    for (MapProblem& p : CheckMap(*doc, in)) v.Problems.push_back(std::move(p));
+        doc, sceneryFolder, [&](const std::string& image) { return images.Missing.Has(image); });
+    for (MapProblem& p : CheckMap(doc, in)) v.Problems.push_back(std::move(p));
     return v;
+}
+
+}  // namespace
+
+MapValidation ValidateMapFile(const std::string& path, const std::filesystem::path& sceneryFolder,
+                              DocumentHost& host) {
+    auto doc = std::make_unique<Document>();
+    ImageRecorder images(host);
+    FileReport r = ReadAnyMapFile(*doc, path, &images);
+    return Checked(std::move(r), *doc, path, sceneryFolder, images);
+}
+
+MapValidation ValidateMapBytes(std::span<const uint8_t> bytes, const std::string& name,
+                               MapFormat format, const std::filesystem::path& sceneryFolder,
+                               DocumentHost& host) {
+    auto doc = std::make_unique<Document>();
+    ImageRecorder images(host);
+    FileReport r = ReadAnyMapBytes(*doc, bytes, name, format, &images);
+    return Checked(std::move(r), *doc, name, sceneryFolder, images);
 }
 
 }  // namespace terramold

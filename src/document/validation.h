@@ -4,11 +4,13 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "document/documenthost.h"
 #include "document/mapfile.h"
+#include "document/mapformats.h"
 #include "document/problems.h"
 
 namespace terramold {
@@ -22,5 +24,10 @@ struct MapValidation {
 // editor does. The reader's error and warnings come without the file's name in front.
 MapValidation ValidateMapFile(const std::string& path, const std::filesystem::path& sceneryFolder,
                               DocumentHost& host);
+// The same for a map file's bytes held in memory (standard input), of the format given; `name`
+// stands for the file in the messages.
+MapValidation ValidateMapBytes(std::span<const uint8_t> bytes, const std::string& name,
+                               MapFormat format, const std::filesystem::path& sceneryFolder,
+                               DocumentHost& host);
 
 }  // namespace terramold

@@ -30,4 +30,17 @@ bool OpenGLFallbackWarned(DeviceChoice choice, const OpenGLProbe& probe) {
     return choice != DeviceChoice::Software && !probe.Usable;
 }
 
+std::string DeviceInUseText(DeviceChoice choice, const OpenGLProbe& probe, bool openGL) {
+    if (openGL)
+        return "Drawing with OpenGL" +
+               (probe.Renderer.empty() ? std::string() : ": " + probe.Renderer);
+    const std::string ours = "our own software device";
+    if (choice == DeviceChoice::Software) return "Drawing with " + ours + ", as chosen";
+    if (probe.Usable)
+        return "Drawing with " + ours + ": OpenGL here is " + probe.Renderer +
+               ", drawn by the processor and slower than ours";
+    return "Drawing with " + ours + ": no OpenGL" +
+           (probe.Reason.empty() ? std::string() : " (" + probe.Reason + ")");
+}
+
 }  // namespace terramold

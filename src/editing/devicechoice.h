@@ -27,4 +27,8 @@ bool ChooseOpenGL(DeviceChoice choice, const OpenGLProbe& probe);
 // The start-up warning is owed when OpenGL was wanted and could not be had.
 bool OpenGLFallbackWarned(DeviceChoice choice, const OpenGLProbe& probe);
 
+// What draws the view, as the options say it: OpenGL and its renderer, or our software device
+// and why.
+std::string DeviceInUseText(DeviceChoice choice, const OpenGLProbe& probe, bool openGL);
+
 }  // namespace terramold

@@ -138,6 +138,8 @@ struct EditorControls {
     bool SidePanelLeft = false;  // docked at the left edge instead of the right
     int32_t TabStyle = 0;        // 0 tabs, 1 buttons, 2 flat buttons
     int32_t TabHeight = 0;       // pixels, 0 = automatic
+    // What draws the view, for the options.
+    std::string DeviceInUse;
 
     // Map Info.
     InfoLabel PolygonCountText{"Polygons: 0/10000"};

@@ -298,16 +298,31 @@ void DeleteSelectedPolygons(Editor& e, const char* name) {
         s.DrawnVertexCount = 0;
 
     int kept = 0;
+    std::vector<int16_t> to(Slot(m.PolyCount) + 1, 0);  // each polygon's number after, 0: gone
     for (int p = 1; p <= m.PolyCount; ++p) {
         if (drop[Slot(p)]) continue;
-        ++kept;
+        to[Slot(p)] = static_cast<int16_t>(++kept);
         if (kept == p) continue;
         m.Vertices[Slot(kept)] = m.Vertices[Slot(p)];
         m.Normals[Slot(kept)] = m.Normals[Slot(p)];
         m.PolyTypes[Slot(kept)] = m.PolyTypes[Slot(p)];
     }
-    // The polygons after a deleted one moved down: the sector table no longer names them.
-    if (kept != m.PolyCount) change.Add(Uncompile);
+    // The sector table follows: the polygons after a deleted one moved down, and the deleted
+    // ones are in no sector any more, so a table that matched the polygons still does.
+    if (kept != m.PolyCount) {
+        for (int i = -SectorsNum; i <= SectorsNum; ++i)
+            for (int j = -SectorsNum; j <= SectorsNum; ++j) {
+                TSectorCell& cell = m.SectorGrid.Cell(i, j);
+                int listed = 0;
+                for (int k = 0; k < cell.Count; ++k) {
+                    const int16_t p = cell.Polys[k];
+                    // A number the map never had stays, for the checks to name.
+                    const int16_t now = p >= 1 && p <= m.PolyCount ? to[Slot(p)] : p;
+                    if (now != 0) cell.Polys[listed++] = now;
+                }
+                cell.Count = static_cast<uint8_t>(listed);
+            }
+    }
     m.PolyCount = kept;
 
     if (s.SelectedPolygon > 0) {

@@ -2,6 +2,9 @@
 
 #include "editing/problemslist.h"
 
+#include <cmath>
+
+#include "document/geometry.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "editing/camera.h"
@@ -126,8 +129,13 @@ bool CleanAsFix(Editor& e) {
 
 bool ApplyFix(Editor& e, const MapProblem& p, const std::function<void()>& runCompileMap) {
     if (e.RefuseWhileCompiling()) return false;
+    // The list may be a moment older than the map: each fix makes sure its problem is still
+    // there, on the object named, before it acts.
+    Document& d = e.Doc();
     switch (FixOf(p)) {
         case ProblemFix::CompileMap: {
+            const int32_t drawn = e.Edit.DrawnVertexCount > 0 ? d.Map.PolyCount : 0;
+            if (!SectorTableNeedsCompile(d, drawn)) return false;
             // Compile Map is a step of its own: Undo takes the fix back.
             if (runCompileMap)
                 runCompileMap();
@@ -137,11 +145,26 @@ bool ApplyFix(Editor& e, const MapProblem& p, const std::function<void()>& runCo
         }
         case ProblemFix::CleanSceneryList:
             return CleanAsFix(e);
-        case ProblemFix::RemoveLink:
+        case ProblemFix::RemoveLink: {
+            auto& wp = d.Map.Waypoints;
+            if (!wp.Valid(p.Number) || !wp[p.Number].Active) return false;
+            const TMapWaypoint& w = wp[p.Number];
+            const bool badCount = w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections;
+            // A link whose target has become a waypoint since is a link no more to remove.
+            const bool broken = p.Other == p.Number || !wp.Valid(p.Other) || !wp[p.Other].Active;
+            if (p.Kind == ProblemKind::WaypointBadCount ? !badCount : !broken && !badCount)
+                return false;
             return RemoveWaypointLink(e, p.Number, p.Other);
+        }
         case ProblemFix::DeletePolygon: {
-            if (!IsPolygon(e.Doc(), p.Number) || e.Edit.DrawnVertexCount > 0) return false;
-            const int32_t before = e.Doc().Map.PolyCount;
+            if (!IsPolygon(d, p.Number) || e.Edit.DrawnVertexCount > 0) return false;
+            // Numbers move when polygons are deleted: only a polygon that still has no area goes.
+            const PolygonVertices& v = d.Map.Vertices[static_cast<size_t>(p.Number)];
+            bool finite = true;
+            for (const TMapVertex& c : v)
+                finite = finite && std::isfinite(c.X) && std::isfinite(c.Y);
+            if (finite && PolygonCross(v) != 0.0f) return false;
+            const int32_t before = d.Map.PolyCount;
             e.Edit.MultiSelectionCount = 0;
             e.Edit.SelectedPolygon = p.Number;
             DeleteSelectedPolygons(e);

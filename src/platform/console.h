@@ -11,6 +11,7 @@ inline constexpr int InterruptedStatus = 130;  // Ctrl+C, as a shell reports SIG
 inline constexpr int TerminatedStatus = 143;   // asked to end, as a shell reports SIGTERM
 
 bool StderrIsTerminal();
+bool StdoutIsTerminal();
 
 // Calls `handler` with InterruptedStatus or TerminatedStatus when the user interrupts the program
 // or it is asked to end. It runs as a signal handler (POSIX) or on a thread of the system's
@@ -29,9 +30,9 @@ void WriteToStderrNow(const char* text, size_t length);
 // Ends the process at once with `status`, running no destructors or exit handlers.
 [[noreturn]] void ExitProcessNow(int status);
 
-// What the program writes to stdout and stderr is the same bytes on every system: on Windows no
-// line end becomes "\r\n", and a console shows the bytes as UTF-8 (its code page is restored
-// when the program ends). Nothing to do on POSIX.
+// What the program writes to stdout and stderr, and reads from stdin, is the same bytes on every
+// system: on Windows no line end becomes "\r\n" (nor the other way), and a console shows the
+// bytes as UTF-8 (its code page is restored when the program ends). Nothing to do on POSIX.
 void SetUpStandardStreams();
 
 }  // namespace terramold

@@ -49,6 +49,9 @@ struct FormOptions {
     bool SoftwareOnly = false;
     // The device whatever the settings choose.
     std::optional<DeviceChoice> Device;
+    // The editor's own program, which answers whether OpenGL can be had in a process of its own
+    // (so that this one loads no driver it will not draw with); empty: asked here.
+    std::string ProbeProgram;
     // The frame timer; the system's steady clock when empty.
     MillisecondClock Clock;
     // What "Relate pmk" and "Release" change; the desktop's (or registry's) own when null.
@@ -93,6 +96,9 @@ class TForm1 : public QWidget, public CommandHost {
     void ToolButton13Click(bool down);
     void ProblemsButtonClick(bool down);
     void HistoryActionClick(bool down);
+    // The History window into the editor's window, in a column beside the side panel, or out.
+    void DockHistory(bool dock);
+    bool HistoryDocked() const;
     // A key of the key table.
     void RunKey(KeyCommand command);
     void RecentFileMenuClick(int slot);
@@ -184,8 +190,9 @@ class TForm1 : public QWidget, public CommandHost {
     void Render();
     void ShowLabel(QLabel* label, const InfoLabel& info);
     void ShowModeText(const std::string& text);
-    void ShowCursor();
+    // The count of the map's problems on the button that opens their window.
     void ShowProblemsButton();
+    void ShowCursor();
     // The usable areas of the screens, the main one first, and the window manager's frame.
     std::vector<WindowRect> Screens() const;
     FrameMargins Frame() const;

@@ -25,6 +25,12 @@ class MapView::GLView : public QOpenGLWidget {
   protected:
     void initializeGL() override { owner_->CreateHardwareDevice(); }
     void paintGL() override {
+        if (!owner_->kept_.isNull()) {
+            // The view is being re-made: the last frame, to the new size, until the next.
+            QPainter painter(this);
+            painter.drawImage(rect(), owner_->kept_);
+            return;
+        }
         if (owner_->kind_ == Kind::Hardware && owner_->device_) {
             const QSize target = size() * devicePixelRatioF();
             Device()->BlitPresented(defaultFramebufferObject(), target.width(), target.height());
@@ -98,7 +104,18 @@ void MapView::UseSoftwareDevice() {
     update();
 }
 
+void MapView::KeepLastFrame() {
+    if (!device_) return;
+    const Image32 frame = device_->ReadFrame();
+    if (frame.Width <= 0 || frame.Height <= 0) return;
+    kept_ = QImage(reinterpret_cast<const uchar*>(frame.Pixels.data()), frame.Width, frame.Height,
+                   frame.Width * 4, QImage::Format_RGB32)
+                .copy();
+}
+
 void MapView::RecreateDevice() {
+    // Until the new device draws its first frame the view shows the old one, not black.
+    KeepLastFrame();
     if (kind_ == Kind::Software) {
         MakeDevice(std::make_unique<SoftwareDevice>(std::max(1, width()), std::max(1, height())));
         return;
@@ -114,11 +131,19 @@ void MapView::RecreateDevice() {
 }
 
 void MapView::FramePresented() {
+    if (!kept_.isNull()) {
+        kept_ = QImage();
+        if (gl_) gl_->update();
+    }
     if (kind_ == Kind::Software) update();
 }
 
 void MapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!kept_.isNull()) {
+        painter.drawImage(rect(), kept_);
+        return;
+    }
     auto* sw = kind_ == Kind::Software ? dynamic_cast<SoftwareDevice*>(device_.get()) : nullptr;
     if (!sw) {
         if (kind_ == Kind::Software || !gl_) painter.fillRect(rect(), Qt::black);
@@ -132,15 +157,13 @@ void MapView::paintEvent(QPaintEvent*) {
     }
     QImage image(reinterpret_cast<const uchar*>(frame.Pixels.data()), frame.Width, frame.Height,
                  frame.Width * 4, QImage::Format_RGB32);
-    // One frame pixel to a screen pixel.
+    // One frame pixel to a screen pixel; while a resize settles and the device still has the
+    // old size, the old frame stretched over the new, rather than black beside it.
     image.setDevicePixelRatio(sw->PixelRatio());
-    painter.drawImage(QPoint(0, 0), image);
-    const QSizeF shown = image.deviceIndependentSize();
-    if (shown.width() < width())
-        painter.fillRect(QRectF(shown.width(), 0, width() - shown.width(), height()), Qt::black);
-    if (shown.height() < height())
-        painter.fillRect(QRectF(0, shown.height(), shown.width(), height() - shown.height()),
-                         Qt::black);
+    if (image.deviceIndependentSize() == QSizeF(size()))
+        painter.drawImage(QPoint(0, 0), image);
+    else
+        painter.drawImage(rect(), image);
 }
 
 void MapView::resizeEvent(QResizeEvent*) {

@@ -5,6 +5,7 @@
 // inside Qt.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -56,11 +57,14 @@ class MapView : public QWidget {
   private:
     class GLView;
     void CreateHardwareDevice();
+    void KeepLastFrame();
     void MakeDevice(std::unique_ptr<GraphicsDevice> device);
 
     Kind kind_;
     std::unique_ptr<GraphicsDevice> device_;
     GLView* gl_ = nullptr;
+    // The last frame of a device being re-made, shown until the new one presents its first.
+    QImage kept_;
 };
 
 }  // namespace terramold

@@ -77,6 +77,11 @@ ProblemsWindow::ProblemsWindow(CommandHost& host, std::function<void()> runCompi
     connect(ProblemList, &QListWidget::itemClicked, this, [this] { ShowSelected(); });
     connect(FixButton, &QPushButton::clicked, this, [this] { FixSelected(); });
     ShowFixButton();
+    // The checker's thread says when a result is ready; it is shown on this one.
+    checker_ = std::make_unique<ProblemChecker>([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { TakeResult(); }, Qt::QueuedConnection);
+    });
 }
 
 const MapProblem* ProblemsWindow::Selected() const {
@@ -86,7 +91,26 @@ const MapProblem* ProblemsWindow::Selected() const {
 }
 
 void ProblemsWindow::Refresh() {
-    std::vector<MapProblem> found = EditorProblems(host_.Ed());
+    checker_->Request(host_.Ed());
+}
+
+void ProblemsWindow::Settle() {
+    checker_->Wait();
+    TakeResult();
+}
+
+bool ProblemsWindow::Checking() const {
+    return checker_->Pending();
+}
+
+void ProblemsWindow::TakeResult() {
+    std::optional<std::vector<MapProblem>> found = checker_->Take();
+    if (!found) return;
+    Show(std::move(*found));
+    if (shown_) shown_();
+}
+
+void ProblemsWindow::Show(std::vector<MapProblem> found) {
     std::vector<std::string> lines;
     lines.reserve(found.size());
     for (const MapProblem& p : found) lines.push_back(DescribeProblem(p));
@@ -159,6 +183,7 @@ void ProblemsWindow::ShowSelected() {
 }
 
 void ProblemsWindow::FixSelected() {
+    // A list a moment older than the map offers nothing its fix would not find still there.
     const MapProblem* p = Selected();
     if (!p) return;
     const MapProblem problem = *p;

@@ -6,10 +6,12 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "document/problems.h"
+#include "editing/problemchecker.h"
 #include "shell/commandmap.h"
 
 class QLabel;
@@ -25,8 +27,17 @@ class ProblemsWindow : public QWidget {
     ProblemsWindow(CommandHost& host, std::function<void()> runCompileMap,
                    std::function<void(int)> showTab, QWidget* parent);
 
-    // Checks the map again; the list is rebuilt only when its lines changed.
+    // Asks for a check of the map as it is now, unless nothing it reads has changed; the list
+    // and the captions follow when the check is done, away from this thread, and `shown` is
+    // called then. The list is rebuilt only when its lines changed.
     void Refresh();
+    // Waits for the check asked for last and shows it (tests, and a fix, which must act on the
+    // map's problems as they are).
+    void Settle();
+    // A check was asked for and is not shown yet.
+    bool Checking() const;
+    // Called each time a check's result is shown, for the button that opens the window.
+    void OnShown(std::function<void()> shown) { shown_ = std::move(shown); }
     const std::vector<MapProblem>& Problems() const { return problems_; }
     // "Problems: 2 errors" (the gravest count) and all the counts, for the button that opens the
     // window.
@@ -43,6 +54,8 @@ class ProblemsWindow : public QWidget {
     QPushButton* FixButton;
 
   private:
+    void TakeResult();
+    void Show(std::vector<MapProblem> found);
     void ShowSelected();
     void FixSelected();
     void ShowFixButton();
@@ -51,12 +64,15 @@ class ProblemsWindow : public QWidget {
     CommandHost& host_;
     std::function<void()> runCompileMap_;
     std::function<void(int)> showTab_;
+    std::function<void()> shown_;
     std::vector<MapProblem> problems_;
     std::vector<std::string> lines_;
     QString caption_ = QStringLiteral("Problems");
     QString briefCaption_ = caption_;
     QString tip_;
     std::optional<ProblemSeverity> gravest_;
+    // Last, so that it stops before anything it may report to goes.
+    std::unique_ptr<ProblemChecker> checker_;
 };
 
 }  // namespace terramold

@@ -82,6 +82,8 @@ TWndOption::TWndOption(Editor& editor, FileAssociationService& association, QWid
         QStringLiteral("Automatic: OpenGL on a graphics card, our own software device where "
                        "OpenGL is drawn by the processor. Used from the next start."));
     DeviceLabel->setBuddy(DeviceBox);
+    DeviceInUse = Named<QLabel>("DeviceInUse", QString());
+    DeviceInUse->setWordWrap(true);
     Label1 = Named<QLabel>("Label1", QStringLiteral("TabStyle:"));
     ComboBox1 = Named<QComboBox>("ComboBox1");
     ComboBox1->addItems(
@@ -104,6 +106,7 @@ TWndOption::TWndOption(Editor& editor, FileAssociationService& association, QWid
     options->addWidget(Edit1, row++, 1);
     options->addWidget(DeviceLabel, row, 0);
     options->addWidget(DeviceBox, row++, 1);
+    options->addWidget(DeviceInUse, row++, 0, 1, 2);
     Edit1->setMaximumWidth(60);
     Edit2->setMaximumWidth(60);
 
@@ -157,6 +160,8 @@ void TWndOption::FormCreate() {
     DrawOnChangeBox->setChecked(v.DrawOnChange);
     CompileOnSaveBox->setChecked(v.CompileOnSave);
     DeviceBox->setCurrentIndex(v.Device);
+    DeviceInUse->setText(Q(e_.Controls.DeviceInUse));
+    DeviceInUse->setVisible(!e_.Controls.DeviceInUse.empty());
 }
 
 OptionDialogValues TWndOption::Values() const {

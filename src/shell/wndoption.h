@@ -53,6 +53,7 @@ class TWndOption : public QDialog {
     QCheckBox* CompileOnSaveBox;
     QLabel* DeviceLabel;
     QComboBox* DeviceBox;  // "Automatic", "OpenGL", "Software"
+    QLabel* DeviceInUse;   // which device draws now, and its renderer
     QPushButton* Button1;  // "OK"
     QPushButton* Button2;  // "Cancel"
     QPushButton* Button3;  // "Relate pmk"

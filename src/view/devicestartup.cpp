@@ -6,8 +6,10 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QProcess>
 #include <QSurfaceFormat>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/paths.h"
 #include "view/softwaredevice.h"
@@ -57,6 +59,53 @@ OpenGLProbe ProbeOpenGL() {
     context.doneCurrent();
     probe.Usable = true;
     return probe;
+}
+
+std::string ProbeReport(const OpenGLProbe& probe) {
+    // One line each: the answer, the renderer, the reason; none holds a line break.
+    auto line = [](std::string text) {
+        for (char& c : text)
+            if (c == '\n' || c == '\r') c = ' ';
+        return text + "\n";
+    };
+    return line(probe.Usable ? "usable" : "unusable") + line(probe.Renderer) + line(probe.Reason);
+}
+
+std::optional<OpenGLProbe> ReadProbeReport(std::string_view report) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < report.size() && lines.size() < 3) {
+        const size_t end = report.find('\n', at);
+        if (end == std::string_view::npos) return std::nullopt;
+        lines.emplace_back(report.substr(at, end - at));
+        at = end + 1;
+    }
+    if (lines.size() != 3 || (lines[0] != "usable" && lines[0] != "unusable")) return std::nullopt;
+    OpenGLProbe probe;
+    probe.Usable = lines[0] == "usable";
+    probe.Renderer = lines[1];
+    probe.Reason = lines[2];
+    return probe;
+}
+
+OpenGLProbe ProbeOpenGLInProcessOf(const std::string& program) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QString::fromStdString(program), {QString::fromLatin1(ProbeArgument)});
+    // A driver that hangs is no driver to draw with; the editor goes on with its own device.
+    if (!child.waitForStarted(5000)) return ProbeOpenGL();
+    if (!child.waitForFinished(15000)) {
+        child.kill();
+        child.waitForFinished(1000);
+        OpenGLProbe probe;
+        probe.Reason = "the OpenGL test did not answer";
+        return probe;
+    }
+    const QByteArray out = child.readAllStandardOutput();
+    if (auto probe = ReadProbeReport(std::string_view(out.constData(), size_t(out.size()))))
+        return *probe;
+    // Not the editor, or it failed before answering: the test here.
+    return ProbeOpenGL();
 }
 
 std::unique_ptr<GraphicsDevice> InitGraphicsDevice(UserDialogs& dialogs,

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "editing/devicechoice.h"
 #include "editing/dialogs.h"
@@ -32,6 +34,15 @@ bool CanCreateOpenGLContext(std::string* reason = nullptr);
 
 // The same test, and which renderer answered.
 OpenGLProbe ProbeOpenGL();
+
+// The same test in a process of its own, `program` run with ProbeArgument: the OpenGL driver
+// (and a software rasteriser's threads) stay out of this process when it will not draw with
+// them. Where that process cannot be run, the test here.
+inline constexpr const char* ProbeArgument = "--probe-opengl";
+OpenGLProbe ProbeOpenGLInProcessOf(const std::string& program);
+// What the probing process prints, and the probe read back from it.
+std::string ProbeReport(const OpenGLProbe& probe);
+std::optional<OpenGLProbe> ReadProbeReport(std::string_view report);
 
 // Makes the hardware device; nullptr when it cannot.
 using HardwareDeviceFactory = std::function<std::unique_ptr<GraphicsDevice>()>;

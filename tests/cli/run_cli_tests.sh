@@ -62,11 +62,11 @@ check "new again, same id" 0 "$cli" new empty2.PMK --random-id 42
 expect "same id gives the same bytes" cmp -s empty.pmk empty2.PMK
 check "new with a bad id" 2 "$cli" new x.pmk --random-id 1000000
 check "new without a file" 2 "$cli" new
-check "new to a missing folder" 1 "$cli" new nowhere/x.pmk
+check "new to a missing folder" 3 "$cli" new nowhere/x.pmk
 expect "the error names the file" grep_err "nowhere/x.pmk"
 
 cp empty.pmk locked.pmk && chmod 444 locked.pmk
-check "new over a read-only map" 1 "$cli" new locked.pmk --random-id 7
+check "new over a read-only map" 3 "$cli" new locked.pmk --random-id 7
 expect "the read-only map is named and kept" bash -c 'grep -q "locked.pmk: the file is read-only" err.txt && cmp -s empty.pmk locked.pmk'
 chmod 644 locked.pmk
 check "info" 0 "$cli" info empty.pmk
@@ -75,7 +75,7 @@ expect "info shows the division" grep_out "SectorsDivision: *300"
 check "info --json" 0 "$cli" info empty.pmk --json
 expect "json has the counts" grep_out '"polygons": 0'
 expect "json has N" grep_out '"sectorHalfWidth": 25'
-check "info on a missing file" 1 "$cli" info missing.pmk
+check "info on a missing file" 3 "$cli" info missing.pmk
 expect "missing file named" grep_err "missing.pmk"
 check "info on a text file" 2 "$cli" info notes.txt
 
@@ -84,7 +84,7 @@ check "info on an unlisted weather" 0 "$cli" info weather.pmk --json
 expect "the kept weather number is shown" grep_out '"weather": "unlisted (9)"'
 check "validate clean" 0 "$cli" validate empty.pmk
 head -c 300 empty.pmk > short.pmk
-check "validate truncated" 1 "$cli" validate short.pmk
+check "validate truncated" 3 "$cli" validate short.pmk
 expect "truncation explained" grep_out "short.pmk: error: the file ends inside sector"
 cp empty.pmk trailing.pmk && printf 'xx' >> trailing.pmk
 check "validate trailing bytes" 1 "$cli" validate trailing.pmk
@@ -110,11 +110,11 @@ expect "its catalogue images are found" bash -c '! grep -q "could not be loaded"
 check "convert keeps bytes pmk to pmk" 0 "$cli" convert empty.pmk copy.pmk --random-id 42
 expect "pmk round trip" cmp -s empty.pmk copy.pmk
 check "convert to an unknown format" 2 "$cli" convert empty.pmk out.txt
-check "convert a damaged file" 1 "$cli" convert short.pmk out.pmk
+check "convert a damaged file" 3 "$cli" convert short.pmk out.pmk
 expect "damaged file left nothing" test ! -e out.pmk
-check "convert to a long legacy name" 1 "$cli" convert empty.pmk ABCDEFGHIJKLMNOPQ.PMP
+check "convert to a long legacy name" 2 "$cli" convert empty.pmk ABCDEFGHIJKLMNOPQ.PMP
 expect "long legacy name message names the file" grep_err "ABCDEFGHIJKLMNOPQ.PMP: Map filename too long. Map not saved"
-check "new with a long legacy name" 1 "$cli" new ABCDEFGHIJKLMNOPQ.pmp
+check "new with a long legacy name" 2 "$cli" new ABCDEFGHIJKLMNOPQ.pmp
 expect "long legacy name from new names the file" grep_err "ABCDEFGHIJKLMNOPQ.pmp: Map filename too long"
 
 # Compile Map from the command line, on the demo maps the build lays out.
@@ -186,25 +186,25 @@ check "render a bad grid" 2 "$cli" render empty.pmk x.png --grid 4
 check "render a bad camera" 2 "$cli" render empty.pmk x.png --camera 1 nan
 check "render fit with zoom" 2 "$cli" render empty.pmk x.png --fit --zoom 2
 check "render without a picture" 2 "$cli" render empty.pmk
-check "render a damaged map" 1 "$cli" render short.pmk x.png --game-dir "$work/game"
+check "render a damaged map" 3 "$cli" render short.pmk x.png --game-dir "$work/game"
 expect "damaged map explained" grep_err "short.pmk.*the file ends inside sector"
 expect "damaged map left no picture" test ! -e x.png
-check "render a missing map" 1 "$cli" render missing.pmk x.png
+check "render a missing map" 3 "$cli" render missing.pmk x.png
 expect "missing map named" grep_err "missing.pmk"
-check "render into a missing folder" 1 "$cli" render empty.pmk nowhere/x.png --game-dir "$work/game"
+check "render into a missing folder" 3 "$cli" render empty.pmk nowhere/x.png --game-dir "$work/game"
 expect "the error names the picture" grep_err "nowhere/x.png"
 
 # Special files and slips of the words: nothing is followed blindly, no map is lost.
 mkfifo pipe.pmk
-check "validate a pipe" 1 timeout 10 "$cli" validate pipe.pmk
+check "validate a pipe" 3 timeout 10 "$cli" validate pipe.pmk
 expect "the pipe is refused at once" grep_out "pipe.pmk: error: is a pipe, not a file"
-check "info on a pipe" 1 timeout 10 "$cli" info pipe.pmk
-check "render over a pipe" 1 timeout 10 "$cli" render empty.pmk pipe.pmk --any-name --game-dir "$work/game"
+check "info on a pipe" 3 timeout 10 "$cli" info pipe.pmk
+check "render over a pipe" 3 timeout 10 "$cli" render empty.pmk pipe.pmk --any-name --game-dir "$work/game"
 mkfifo pipe.png
-check "render into a pipe" 1 timeout 10 "$cli" render empty.pmk pipe.png --game-dir "$work/game"
+check "render into a pipe" 3 timeout 10 "$cli" render empty.pmk pipe.png --game-dir "$work/game"
 expect "the pipe is named and kept" bash -c 'grep -q "pipe.png: is a pipe" err.txt && test -p pipe.png'
 ln -s gone.pmk dangling.pmk
-check "new through a dangling link" 1 "$cli" new dangling.pmk
+check "new through a dangling link" 3 "$cli" new dangling.pmk
 expect "the dangling link is kept" bash -c 'grep -q "which names no file" err.txt && test -L dangling.pmk && test ! -e gone.pmk'
 cp empty.pmk self.pmk && ln -f self.pmk self-hard.pmk && ln -sf self.pmk self-link.pmk
 check "render a map onto itself" 2 "$cli" render self.pmk self.pmk --any-name
@@ -224,6 +224,83 @@ check "a map named like an option" 0 "$cli" new --random-id 42 -- --help.pmk
 expect "it is written" cmp -s empty.pmk ./--help.pmk
 check "info on it" 0 "$cli" info -- --help.pmk
 
+# Output for scripts: problems as JSON with stable kinds and their places, several files and
+# patterns in one call, standard input and output, --quiet, --option=value, help CMD, distinct
+# exit statuses, a failed write to standard output, and what the commands say.
+check "validate --json" 1 "$cli" validate --json "$game/Maps/catalogue.pmp"
+expect "a problem has its kind, severity, object, place, sector and message" grep_out \
+  '"kind": "polygon-in-no-sector", "severity": "error", "object": {"kind": "polygon", "number": 1}, "x": 358.666656, "y": -744, "sector": {"x": -2, "y": -2}, "message": "Polygon 1 at (358.7, -744) is in no sector'
+expect "and the file its counts" grep_out '^{"file": ".*catalogue.pmp", "readable": true, "errors": 14, "warnings": 0, "notes": 0, "problems": \['
+check "validate --json of a file that cannot be read" 3 "$cli" validate --json short.pmk
+expect "says it is not readable and why" grep_out '^{"file": "short.pmk", "readable": false, "error": "the file ends inside sector'
+check "validate the text lines" 1 "$cli" validate "$game/Maps/catalogue.pmp"
+expect "each line says where its object is" grep_out "catalogue.pmp: error: Polygon 1 at (358.7, -744) is in no sector"
+check "validate several files, the gravest status" 3 "$cli" validate "$game/Maps/jungle.pmk" short.pmk
+expect "every file has its lines" bash -c 'grep -q "^.*jungle.pmk: note:" out.txt && grep -q "^short.pmk: error:" out.txt'
+check "validate a pattern the shell left alone" 0 "$cli" validate "$game/Maps/*.PMK"
+expect "it stands for the files it matches, in order" bash -c 'test "$(grep -o "Maps/[a-z]*.pmk" out.txt | uniq | tr "\n" " ")" = "Maps/caves.pmk Maps/fortress.pmk Maps/jungle.pmk "'
+check "a pattern that matches nothing" 2 "$cli" validate "nothing-*.pmk"
+expect "is said" grep_err "nothing-\*.pmk: no file matches"
+check "info on two files" 0 "$cli" info empty.pmk "$game/Maps/jungle.pmk"
+expect "each begins with its file" test "$(grep -c '^File:' out.txt)" = 2
+check "info --json on two files" 0 "$cli" info --json empty.pmk "$game/Maps/jungle.pmk"
+expect "one object a line, each naming its file" test "$(grep -c '^{"file": ' out.txt)" = 2
+# A compiled demo map has these counts, as the art generator builds it.
+check "info --json on the demo jungle" 0 "$cli" info --json "$game/Maps/jungle.pmk"
+expect "its counts are the known ones" grep_out '"polygons": 84, "sceneries": 33, "sceneryList": 30, "colliders": 6, "spawns": 12, "waypoints": 19, "sectorsDivision": 44, "sectorHalfWidth": 25, "filledSectors": 521}'
+check "validate standard input" 1 "$cli" validate - <"$game/Maps/catalogue.pmp"
+expect "named as standard input, its format told by its bytes" grep_out "^(standard input): error: Polygon 1 at (358.7, -744)"
+check "info on standard input" 0 "$cli" info --json --from=pmk - <empty.pmk
+expect "the same map" grep_out '"file": "(standard input)", "format": "PMK"'
+check "info with a format that is none" 2 "$cli" info --from png - <empty.pmk
+check "convert to standard output" 0 "$cli" convert empty.pmk - --to pmp --random-id=5
+expect "the old format's record" test "$(stat -c %s out.txt)" = 502112
+expect "the same bytes as to a file" cmp -s out.txt OLD.PMP
+check "convert from standard input" 0 "$cli" convert - from-stdin.pmk --random-id 42 <OLD.PMP
+expect "as from the file" cmp -s from-stdin.pmk again.pmk
+check "compile from standard input to standard output" 0 "$cli" compile - - --random-id 9 <"$game/Maps/jungle.pmk"
+expect "the map compiled from the file" cmp -s out.txt jungle-fast.pmk
+expect "its summary beside it, on stderr" grep_err "^SectorsDivision:"
+check "--option=value as --option value" 0 "$cli" new eq.pmk --random-id=42
+expect "the same map" cmp -s empty.pmk eq.pmk
+check "an option without a value given one" 2 "$cli" info --json=yes empty.pmk
+check "help CMD" 0 "$cli" help validate
+cp out.txt help.txt
+check "CMD --help" 0 "$cli" validate --help
+expect "are the same" cmp -s out.txt help.txt
+expect "and state every exit status" bash -c 'grep -q "1 problems found" out.txt && grep -q "3 a file" out.txt && grep -q "130 interrupted" out.txt'
+check "help of no command" 2 "$cli" help frobnicate
+check "--help" 0 "$cli" --help
+expect "states every exit status too" bash -c 'grep -q "2 wrong usage" out.txt && grep -q "130 interrupted" out.txt'
+check "validate --quiet" 1 "$cli" validate --quiet "$game/Maps/catalogue.pmp"
+expect "errors only" bash -c 'grep -q "error:" out.txt && ! grep -qv ": error: " out.txt'
+check "validate --quiet of notes alone" 0 "$cli" validate --quiet "$game/Maps/jungle.pmk"
+expect "says nothing" test ! -s out.txt
+check "compile --quiet" 0 "$cli" compile --quiet "$game/Maps/jungle.pmk" quiet.pmk --random-id 9
+expect "says nothing at all" bash -c 'test ! -s out.txt && test ! -s err.txt'
+check "a bad TERRAMOLD_THREADS" 0 env TERRAMOLD_THREADS=many "$cli" info empty.pmk
+expect "is named and ignored" grep_err "TERRAMOLD_THREADS"
+check "convert to the old format" 0 "$cli" convert "$game/Maps/jungle.pmk" jungle.pmp --random-id 1
+expect "lists what it drops" bash -c 'grep -q "warning: jungle.pmp: not kept: 19 waypoints: the old format stores none" err.txt && grep -q "not kept: the map name and settings" err.txt'
+for c in info validate; do
+  "$cli" $c "$game/Maps/jungle.pmk" >/dev/full 2>err.txt
+  expect "$c into a full disk fails, saying so" test "$?" = 3
+  expect "$c names standard output" grep_err "cannot write to standard output"
+done
+"$cli" validate --json "$game/Maps/jungle.pmk" >/dev/full 2>err.txt
+expect "validate --json into a full disk fails" test "$?" = 3
+"$cli" convert empty.pmk - --to pmp >/dev/full 2>err.txt
+expect "a map into a full disk fails" test "$?" = 3
+check "compile the gallery" 0 "$cli" compile "$game/Maps/catalogue.pmp" gallery.pmk --random-id 1
+check "a map with nothing to say" 0 "$cli" validate gallery.pmk
+expect "is silent into a file" test ! -s out.txt
+if command -v script >/dev/null; then
+  script -qec "$(printf '%q ' "$cli" validate gallery.pmk)" /dev/null >tty.txt 2>&1
+  expect "and says no problems on a terminal" grep -q "gallery.pmk: no problems" tty.txt
+  script -qec "$(printf '%q ' "$cli" convert empty.pmk -)" /dev/null >tty.txt 2>&1
+  expect "a map is not written to a terminal" grep -q "standard output is a terminal" tty.txt
+fi
+
 # Long commands: progress on a terminal only, and Ctrl+C leaves no output behind.
 # On one thread, and the largest legal map when the benchmarks are built beside, so that it runs
 # for seconds.
@@ -232,6 +309,11 @@ long_map="$game/Maps/fortress.pmk"
 largest_writer="$work/../../bench/bench_compile"
 if [ -x "$largest_writer" ] && "$largest_writer" --write-largest largest.pmk >/dev/null; then
   long_map=largest.pmk
+fi
+if [ "$long_map" = largest.pmk ]; then
+  check "compile the largest legal map" 0 "$cli" compile largest.pmk largest-compiled.pmk --random-id 1
+  expect "names the full sectors" grep_err "warning: largest.pmk: sector (-*[0-9]*, -*[0-9]*) is full: [0-9]* polygons reach it, the first 255 found are kept"
+  expect "the first 20, then how many more" bash -c 'test "$(grep -c "is full" err.txt)" = 20 && grep -q "and [0-9]* more full sectors, not named one by one" err.txt'
 fi
 big=(render "$long_map" big.png --size 8192x8192 --fit --wireframe --grid 1 --game-dir "$game")
 check "a long render into a file" 0 "$cli" "${big[@]}"

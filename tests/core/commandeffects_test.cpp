@@ -280,7 +280,7 @@ const Row Rows[] = {
     {"DeleteSelectedPolygons",
      [](T t) { t.MultiSelected(); },
      [](T t) { DeleteSelectedPolygons(t.E); },
-     Step | Buffers | Overlay | Info | Unsaved | Uncompiled,
+     Step | Buffers | Overlay | Info | Unsaved,
      {"Delete polygons"}},
     {"DrawTheFirstVertex",
      {},

@@ -152,7 +152,8 @@ TEST_F(Compaction, DeletingPolygonsLeavesTheOthersWholeAndInOrder) {
             EXPECT_TRUE(SameBytes(M.Normals[p], kept[k].Normals)) << p;
             EXPECT_EQ(M.PolyTypes[p], kept[k].Type) << p;
         }
-        EXPECT_EQ(E.Doc().MapCompiled, kept.size() == pattern.size());
+        // The sector table follows the numbers that moved: the map stays compiled.
+        EXPECT_TRUE(E.Doc().MapCompiled);
     }
 }
 

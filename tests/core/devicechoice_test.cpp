@@ -36,7 +36,21 @@ TEST(DeviceChoiceTest, AutomaticLeavesOpenGLOnlyWhenAProcessorRasterisesIt) {
             << c.Probe.Renderer << " / " << static_cast<int>(c.Choice);
         EXPECT_EQ(OpenGLFallbackWarned(c.Choice, c.Probe), c.Warned)
             << c.Probe.Renderer << " / " << static_cast<int>(c.Choice);
+        // The options say which device draws, and why.
+        const std::string says = DeviceInUseText(c.Choice, c.Probe, c.OpenGL);
+        EXPECT_EQ(says.rfind("Drawing with OpenGL", 0) == 0, c.OpenGL) << says;
+        if (c.OpenGL || (c.Probe.Usable && c.Choice != DeviceChoice::Software)) {
+            EXPECT_NE(says.find(c.Probe.Renderer), std::string::npos) << says;
+        }
     }
+    EXPECT_EQ(
+        DeviceInUseText(DeviceChoice::Automatic, usable("llvmpipe (LLVM 15.0.6, 256 bits)"), false),
+        "Drawing with our own software device: OpenGL here is llvmpipe (LLVM 15.0.6, 256 "
+        "bits), drawn by the processor and slower than ours");
+    EXPECT_EQ(DeviceInUseText(DeviceChoice::Automatic, none, false),
+              "Drawing with our own software device: no OpenGL (no OpenGL context can be created)");
+    EXPECT_EQ(DeviceInUseText(DeviceChoice::OpenGL, usable("Mesa Intel(R) UHD Graphics 620"), true),
+              "Drawing with OpenGL: Mesa Intel(R) UHD Graphics 620");
 }
 
 }  // namespace

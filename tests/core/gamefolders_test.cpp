@@ -34,6 +34,41 @@ TEST(GameFoldersTest, NamesAreLookedUpOnlyInsideTheirFolder) {
     EXPECT_EQ(PathToUtf8(found->filename()), "caf\xC3\xA9.bmp");
 }
 
+// A map's names are matched with the files as Windows, where the game runs, matches them: every
+// letter a Windows-1252 name can hold without regard to case, the spaces and dots that end a name
+// dropped; the same one by one and in a run.
+TEST(GameFoldersTest, NamesMatchAsOnWindows) {
+    const auto dir = TempDir("windows");
+    for (const char* file : {"caf\xC3\xA9.bmp", "tree.bmp", "\xC5\x93uvre.png", "\xC3\xBF.bmp"})
+        WriteBytes(dir / PathFromUtf8(file), {1});
+    const struct {
+        const char* name;
+        const char* finds;  // nullptr: nothing
+    } cases[] = {
+        {"CAF\xC3\x89.BMP", "caf\xC3\xA9.bmp"},  // É for é
+        {"Caf\xC3\xA9.bmp", "caf\xC3\xA9.bmp"},
+        {"tree.bmp ", "tree.bmp"},                 // a space at the end
+        {"TREE.BMP. .", "tree.bmp"},               // dots and spaces
+        {"\xC5\x92UVRE.PNG", "\xC5\x93uvre.png"},  // OE ligature
+        {"\xC5\xB8.BMP", "\xC3\xBF.bmp"},          // Y with diaeresis: U+0178 for U+00FF
+        {"cafe.bmp", nullptr},                     // an accent is no case
+        {" tree.bmp", nullptr},                    // a space in front stays
+        {"...", nullptr},
+    };
+    FolderLookup run(dir);
+    run.BeginRun();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = FindFileNoCase(dir, c.name);
+        EXPECT_EQ(found.has_value(), c.finds != nullptr);
+        if (found && c.finds) {
+            EXPECT_EQ(PathToUtf8(found->filename()), c.finds);
+        }
+        EXPECT_EQ(run.Find(c.name), found);
+    }
+    run.EndRun();
+}
+
 // A run of lookups finds what single lookups find, from one listing of the folder; outside a run
 // each lookup sees the folder as it is now.
 TEST(GameFoldersTest, ARunOfLookupsListsTheFolderOnceAndFindsTheSameFiles) {

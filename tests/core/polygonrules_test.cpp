@@ -320,6 +320,10 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
     S.MultiSelection[2] = 4;
     S.MultiSelection[3] = 2;
     S.MultiSelectionCount = 3;
+    // A sector listing them all, and one a number the map never had.
+    TSectorCell& cell = M.SectorGrid.Cell(3, 3);
+    cell.Count = 0;
+    for (const int16_t p : {6, 1, 2, 3, 4, 5, 9}) cell.Polys[cell.Count++] = p;
     RightClick(300, 300, CtrlKey);
     ASSERT_EQ(M.PolyCount, 3);
     EXPECT_EQ(M.PolyTypes[1], 0);
@@ -332,8 +336,11 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
     EXPECT_EQ(F.View.RefreshedPolyCount, 3);
     EXPECT_EQ(E.Controls.SelectionText, "No Poly Selected");
     EXPECT_EQ(E.Controls.PolygonCountText.Caption, "Polygons: 3/10000");
-    // The sector table names polygons that moved down.
-    EXPECT_FALSE(E.Doc().MapCompiled);
+    // The sector table follows the polygons that moved down and leaves the deleted ones out: a
+    // table that matched the map still does.
+    EXPECT_EQ(std::vector<int16_t>(cell.Polys, cell.Polys + cell.Count),
+              (std::vector<int16_t>{3, 1, 2, 9}));
+    EXPECT_TRUE(E.Doc().MapCompiled);
     EXPECT_FALSE(E.Doc().Saved);
     EXPECT_TRUE(UndoWritten());
     Undo(E);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "core/mousetest.h"
 #include "core/testmaps.h"
 #include "document/geometry.h"
 #include "document/mapfile.h"
@@ -15,6 +18,7 @@
 #include "editing/lifecycle.h"
 #include "editing/polygons.h"
 #include "support/fakeview.h"
+#include "support/problemfixtures.h"
 #include "tools/compile.h"
 
 namespace terramold::test {
@@ -204,6 +208,186 @@ TEST_F(ProblemsList, AMissingImageIsForgottenOnceItLoads) {
     f.View.MissingImages.clear();
     ASSERT_TRUE(LoadFile(E(), path));
     EXPECT_EQ(Find(EditorProblems(E()), ProblemKind::SceneryImageMissing), nullptr);
+}
+
+}  // namespace
+}  // namespace terramold::test
+
+namespace terramold::test {
+namespace {
+
+// The fix each kind of problem offers: Compile Map for every fault of the table a compile
+// mends (a polygon outside it among them), none where a person must decide.
+TEST(ProblemFixes, EachProblemOffersItsFix) {
+    const std::map<std::string, ProblemFix> fixes = {
+        {"a polygon drawn after the compile", ProblemFix::CompileMap},
+        {"a polygon moved 20 units after the compile", ProblemFix::CompileMap},
+        {"a polygon moved out of every sector", ProblemFix::CompileMap},
+        {"a polygon made smaller after the compile", ProblemFix::CompileMap},
+        {"a sector naming a polygon the map lacks", ProblemFix::CompileMap},
+        {"a sector naming a polygon twice", ProblemFix::CompileMap},
+        {"a sector size of nothing", ProblemFix::CompileMap},
+        {"a polygon partly beyond the table", ProblemFix::CompileMap},
+        {"normals that do not fit the corners", ProblemFix::CompileMap},
+        {"a sliver between the sample points", ProblemFix::None},
+        {"a 10 x 10 triangle with its corners on the grid", ProblemFix::None},
+        {"a polygon with no area", ProblemFix::DeletePolygon},
+        {"a full sector", ProblemFix::None},
+        {"a polygon left out of one full sector of two", ProblemFix::None},
+        {"an entry no placed scenery uses", ProblemFix::CleanSceneryList},
+        {"a link to a deleted waypoint", ProblemFix::RemoveLink},
+        {"a count a waypoint cannot hold", ProblemFix::RemoveLink},
+        {"a spawn point beyond the sector square", ProblemFix::None},
+        {"an image missing", ProblemFix::None},
+    };
+    size_t seen = 0;
+    for (const ProblemCase& c : ProblemCases()) {
+        const auto want = fixes.find(c.Name);
+        if (want == fixes.end()) continue;
+        SCOPED_TRACE(c.Name);
+        ++seen;
+        auto d = SoundMap(c.Legacy);
+        c.Spoil(*d);
+        MapCheckInputs in;
+        in.MissingImages.assign(static_cast<size_t>(d->SceneryCount()) + 1, 0);
+        if (!c.Missing.empty()) in.MissingImages[1] = 1;
+        const auto found = CheckMap(*d, in);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(FixOf(found[0]), want->second) << ProblemLine(found[0]);
+    }
+    EXPECT_EQ(seen, fixes.size());
+}
+
+class Fixes : public ::testing::Test {
+  protected:
+    Fixes() : f("fixes") { f.StartUp(); }
+    // `d` saved and opened, as the author has it in the editor.
+    void Open(const Document& d) {
+        const std::string path = PathToUtf8(f.MapsDir() / "fix.pmk");
+        ASSERT_TRUE(WriteMapFile(d, path, nullptr, {1}).Ok);
+        ASSERT_TRUE(LoadFile(*f.E, path));
+    }
+    const MapProblem* Find(const std::vector<MapProblem>& ps, ProblemKind kind) {
+        for (const auto& p : ps)
+            if (p.Kind == kind) return &p;
+        return nullptr;
+    }
+    EditorFixture f;
+};
+
+// A polygon with no area is in no sector: deleting it leaves the table exact, and nothing more
+// to say; a multi-selection beside it stays in the map.
+TEST_F(Fixes, DeletingAPolygonWithNoAreaLeavesTheTableExactAndTheSelectionAlone) {
+    auto d = SoundMap();
+    AddTriangle(*d, 0, -80, 10, -70, 20, -60);
+    AddTriangle(*d, -60, -80, -20, -80, -60, -40);  // after it: its number moves
+    BuildTableInPlace(*d);
+    Open(*d);
+    Editor& e = *f.E;
+    const auto listed = EditorProblems(e);
+    const MapProblem* flat = Find(listed, ProblemKind::DegeneratePolygon);
+    ASSERT_NE(flat, nullptr);
+    const MapProblem problem = *flat;
+    e.Edit.MultiSelection[1] = 1;
+    e.Edit.MultiSelection[2] = 3;
+    e.Edit.MultiSelectionCount = 2;
+    ASSERT_TRUE(ApplyFix(e, problem, {}));
+    EXPECT_EQ(e.Doc().Map.PolyCount, 2);
+    EXPECT_EQ(Lines(EditorProblems(e)), "");
+    EXPECT_FALSE(SectorTableNeedsCompile(e.Doc()));
+    // Validate of the map saved now says the same.
+    const std::string out = PathToUtf8(f.MapsDir() / "fixed.pmk");
+    f.Dialogs.Files = {out};
+    ASSERT_TRUE(SaveMap(e));
+    RecordingHost host;
+    EXPECT_EQ(Lines(ValidateMapFile(out, f.Root / "Scenery-gfx", host).Problems), "");
+}
+
+// A link removed leaves the freed slots of the waypoint's list zeroed, in the map and in the
+// file saved.
+TEST_F(Fixes, ARemovedLinkLeavesItsFreedSlotsZeroedInTheFile) {
+    auto d = SoundMap();
+    TMapWaypoint& w = d->Map.Waypoints[1];
+    w.ConnectionsNum = 0;
+    for (const int32_t to : {9, 2, 9}) w.Connections[w.ConnectionsNum++] = to;
+    Open(*d);
+    const auto listed = EditorProblems(*f.E);
+    const MapProblem* broken = Find(listed, ProblemKind::WaypointBrokenLink);
+    ASSERT_NE(broken, nullptr);
+    ASSERT_TRUE(ApplyFix(*f.E, *broken, {}));
+    const TMapWaypoint& now = f.E->Doc().Map.Waypoints[1];
+    ASSERT_EQ(now.ConnectionsNum, 1);
+    EXPECT_EQ(now.Connections[0], 2);
+    const std::string out = PathToUtf8(f.MapsDir() / "unlinked.pmk");
+    f.Dialogs.Files = {out};
+    ASSERT_TRUE(SaveMap(*f.E));
+    Document saved;
+    ASSERT_TRUE(ReadMapFile(saved, out).Ok);
+    const TMapWaypoint& kept = saved.Map.Waypoints[1];
+    EXPECT_EQ(kept.ConnectionsNum, 1);
+    for (int c = 1; c < MaxConnections; ++c) EXPECT_EQ(kept.Connections[c], 0) << c;
+}
+
+}  // namespace
+}  // namespace terramold::test
+
+namespace terramold::test {
+namespace {
+
+// A polygon being drawn is no polygon yet: its first and second corners make no problem; the
+// third makes it one, and the list says where the table does not list it.
+class DrawingProblems : public MouseTest {};
+
+TEST_F(DrawingProblems, APolygonBeingDrawnIsNoProblemUntilItIsWhole) {
+    auto d = SoundMap();
+    const std::string path = PathToUtf8(F.MapsDir() / "sound.pmk");
+    ASSERT_TRUE(WriteMapFile(*d, path, nullptr, {1}).Ok);
+    ASSERT_TRUE(LoadFile(E, path));
+    ASSERT_EQ(Lines(EditorProblems(E)), "");
+    LeftClick(-60, -90, CtrlKey);
+    ASSERT_EQ(S.DrawnVertexCount, 1);
+    EXPECT_EQ(Lines(EditorProblems(E)), "");
+    LeftClick(-20, -90);
+    EXPECT_EQ(Lines(EditorProblems(E)), "");
+    LeftClick(-60, -50);
+    ASSERT_EQ(S.DrawnVertexCount, 0);
+    const auto done = EditorProblems(E);
+    ASSERT_EQ(done.size(), 1u) << Lines(done);
+    EXPECT_EQ(done[0].Kind, ProblemKind::PolygonInNoSector);
+    EXPECT_EQ(done[0].Number, 2);
+}
+
+}  // namespace
+}  // namespace terramold::test
+
+namespace terramold::test {
+namespace {
+
+// What reading the file found, and the map no longer holds, is in the list as validate has it
+// for the file, until the map is saved: then the file holds it no more.
+TEST(ReadWarningsInTheList, StayUntilTheMapIsSaved) {
+    EditorFixture f("readwarnings");
+    f.StartUp();
+    auto d = SoundMap();
+    d->Props[1].Style = 4;  // the reader says so, and the map's check names it: once
+    const std::string path = PathToUtf8(f.MapsDir() / "trailing.pmk");
+    ASSERT_TRUE(WriteMapFile(*d, path, nullptr, {1}).Ok);
+    auto bytes = ReadBytes(path);
+    bytes.insert(bytes.end(), {1, 2, 3});
+    WriteBytes(path, bytes);
+    RecordingHost host;
+    const std::string validated =
+        Lines(ValidateMapFile(path, f.Root / "Scenery-gfx", host).Problems);
+    ASSERT_TRUE(LoadFile(*f.E, path));
+    const std::string listed = Lines(EditorProblems(*f.E));
+    EXPECT_EQ(listed, validated);
+    EXPECT_EQ(listed.find("warning: 3 bytes follow the last block"), 0u) << listed;
+    EXPECT_EQ(listed.find("uses scenery 4"), listed.rfind("uses scenery 4"));
+    f.Dialogs.Files = {path};
+    ASSERT_TRUE(SaveMap(*f.E));
+    EXPECT_EQ(Lines(EditorProblems(*f.E)).find("bytes follow"), std::string::npos);
+    EXPECT_EQ(Lines(EditorProblems(*f.E)),
+              Lines(ValidateMapFile(path, f.Root / "Scenery-gfx", host).Problems));
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ program="$prefix/lib/terramold/Terramold/terramold"
 [ -x "$program" ] || fail "no program at $program"
 [ -x "$prefix/lib/terramold/Terramold/terramold-cli" ] || fail "no terramold-cli"
 [ -f "$prefix/lib/terramold/Terramold/GFX/cytryna.bmp" ] || fail "no GFX folder"
+[ -f "$prefix/lib/terramold/Terramold/INSTALLED" ] || fail "no INSTALLED mark beside the program"
+# The pictures and maps in share/, which the game folder beside the program links to.
+for folder in Maps Textures Scenery-gfx Terramold/GFX; do
+  [ -L "$prefix/lib/terramold/$folder" ] && [ -d "$prefix/share/terramold/$folder" ] ||
+    fail "$folder is not in share/terramold, linked from the game folder"
+done
 [ -f "$prefix/lib/terramold/Maps/jungle.pmk" ] || fail "no demo maps"
 [ -L "$prefix/bin/terramold" ] && [ -x "$prefix/bin/terramold" ] || fail "no bin/terramold"
 entry="$prefix/share/applications/terramold.desktop"
@@ -57,6 +63,23 @@ for man in terramold terramold-cli; do
   warnings="$(MANWIDTH=80 man --warnings -l "$share/man/man1/$man.1" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "man page $man.1: $warnings"
 done
+# Completion for bash: commands, options, their values and map files, as a user at a prompt gets
+# them; for zsh, where the shell is there to read it.
+completion="$share/bash-completion/completions/terramold-cli"
+[ -s "$completion" ] || fail "no bash completion"
+[ -s "$share/zsh/vendor-completions/_terramold-cli" ] || fail "no zsh completion"
+mkdir -p "$work/complete/Maps" && touch "$work/complete/Maps/Jungle.PMK" "$work/complete/Maps/notes.txt"
+complete_words() {  # complete_words WORD...: what Tab offers after them
+  (cd "$work/complete" && bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1));
+    _terramold_cli; printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" terramold-cli "$@")
+}
+[ "$(complete_words val)" = validate ] || fail "completing a command: $(complete_words val)"
+[ "$(complete_words validate --js)" = --json ] || fail "completing an option: $(complete_words validate --js)"
+[ "$(complete_words convert --to p | tr '\n' ' ')" = "pmk pmp " ] || fail "completing a format"
+[ "$(complete_words info Maps/)" = Maps/Jungle.PMK ] || fail "completing a map file: $(complete_words info Maps/)"
+if command -v zsh >/dev/null; then
+  zsh -n "$share/zsh/vendor-completions/_terramold-cli" || fail "the zsh completion does not parse"
+fi
 # The MIME package alone makes a database that knows both globs.
 mkdir -p "$work/mime/packages"
 cp "$share/mime/packages/terramold.xml" "$work/mime/packages/"

@@ -9,13 +9,15 @@
 #      thumbnail engine (GNOME's) makes a map's thumbnail through the package's thumbnailer, and
 #      `gio open` (a double click) opens a map in the editor; last, purging the package removes
 #      every file it installed, and the desktop's caches forget the map types. The package is
-#      purged on every way out, so the machine is left as it was.
+#      purged on every way out; the tools the check itself needs (lintian, devscripts, GNOME's
+#      thumbnail engine) are installed when missing, as root, and stay.
 # Usage: run_package_test.sh PACKAGE.deb [--install]
 set -euo pipefail
 deb="$(realpath "$1")"
 install="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
+# Under /tmp itself: the unprivileged user below must reach it, whatever TMPDIR the caller has.
+work="$(mktemp -d /tmp/terramold-package.XXXXXX)"
 chmod 755 "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cleanup() {
@@ -35,14 +37,20 @@ for p in "${need[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || fail "the package test needs: apt-get install ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+  { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
     >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "installing ${missing[*]}"; }
 fi
 
 # 1. What a distribution checks.
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian"; }
 grep -v 'running with root privileges' "$work/lintian.log" || true
+# Informational and pedantic tags fail too, but for spelling found in the programs' machine code,
+# where any run of bytes may spell a word (" mor" in one build): it is shown, not acted on.
+if grep -E '^[IP]: ' "$work/lintian.log" | grep -v ' spelling-error-in-binary '; then
+  fail "lintian's informational or pedantic tags above"
+fi
 dpkg-deb -x "$deb" "$work/contents"
 programs=("$work"/contents/usr/lib/*/terramold/Terramold)
 [ -d "${programs[0]}" ] || fail "no program folder in the package"
@@ -75,10 +83,17 @@ grep -q 'application/x-korvan-map=terramold.desktop' /usr/share/applications/mim
 
 # As a user of the desktop: nobody, with a clean HOME of its own.
 home="$work/home"
-mkdir -p "$home"
+mkdir -p "$home/tmp"
 cp /usr/share/terramold/Maps/fortress.pmk "$home/My fort.pmk"
 chown -R nobody "$home"
-runuser -u nobody -- env HOME="$home" bash "$here/desktop_session.sh" "$home" >"$work/session.log" 2>&1 ||
+# The session's scripts where the user can read them (a checkout under /root is not).
+mkdir -p "$work/scripts/package" "$work/scripts/shell"
+cp "$here/desktop_session.sh" "$work/scripts/package/"
+cp "$here/../shell/run_with_window_manager.sh" "$work/scripts/shell/"
+chmod -R a+rX "$work/scripts"
+runuser -u nobody -- env HOME="$home" TMPDIR="$home/tmp" \
+  bash "$work/scripts/package/desktop_session.sh" "$home" \
+  >"$work/session.log" 2>&1 ||
   { cat "$work/session.log"; fail "the desktop session"; }
 cat "$work/session.log"
 

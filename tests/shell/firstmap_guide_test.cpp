@@ -136,6 +136,7 @@ TEST_F(FirstMapGuide, FromANewMapToOneTheGameCanPlay) {
     // The Problems window: the map is not compiled yet.
     Press(Form->ProblemsButton);
     ASSERT_TRUE(F.WaitFor([&] { return Form->Problems->isVisible(); }));
+    Form->Problems->Settle();
     std::vector<MapProblem> problems = EditorProblems(Ed());
     ASSERT_FALSE(problems.empty());
     EXPECT_TRUE(FixedByCompile(problems[0])) << ProblemLine(problems[0]);
@@ -149,6 +150,7 @@ TEST_F(FirstMapGuide, FromANewMapToOneTheGameCanPlay) {
     Press(Form->Sectors);
     ASSERT_TRUE(F.WaitFor([&] { return !Ed().Compiling() && Ed().Doc().MapCompiled; }));
     Form->ShowControls();
+    Form->Problems->Settle();
     EXPECT_FALSE(AnyErrorOrWarning(EditorProblems(Ed())))
         << Form->ProblemsButton->text().toStdString();
     Shot("08-compiled");

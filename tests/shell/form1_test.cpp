@@ -202,6 +202,36 @@ TEST(Window, TheScreenshotIsTheViewAsDrawn) {
     EXPECT_EQ(different, 0);
 }
 
+// While the window is resized and its view re-made, the view shows the last frame stretched over
+// its new size, never a black area, until the new device's first frame.
+TEST(Window, TheViewShowsTheLastFrameWhileItIsRemade) {
+    FormFixture f;
+    TForm1& w = *f.Form;
+    f.Dialogs.Files = {FormFixture::DemoMap("jungle.pmk")};
+    w.ToolButton1Click();
+    f.Frame();
+    auto blackColumns = [&](const QImage& view) {
+        int black = 0;
+        for (int x = 0; x < view.width(); ++x) {
+            bool all = true;
+            for (int y = 0; y < view.height() && all; y += 7)
+                all = (view.pixel(x, y) & 0xFFFFFF) == 0;
+            black += all;
+        }
+        return black;
+    };
+    ASSERT_EQ(blackColumns(w.Panel1->grab().toImage()), 0);
+    // Larger, before the new size has settled: the device still draws 640 x 480.
+    w.resize(1000, 700);
+    ASSERT_EQ(w.Panel1->size(), QSize(821, 624));
+    ASSERT_EQ(w.Panel1->Device()->Width(), 640);
+    EXPECT_EQ(blackColumns(w.Panel1->grab().toImage()), 0);
+    // The new device, before its first frame.
+    w.Panel1->RecreateDevice();
+    ASSERT_EQ(w.Panel1->Device()->Width(), 821);
+    EXPECT_EQ(blackColumns(w.Panel1->grab().toImage()), 0);
+}
+
 TEST(Window, TheRightButtonScrollsAndTheZoomStripWorks) {
     FormFixture f;
     TForm1& w = *f.Form;

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Problems window on the real editor: it lists a broken waypoint link of the open map, a
-// click on it selects that waypoint on its tab, and its fix removes the link until Undo.
+// The Problems window on the real editor: every check lists in it what validate finds in the
+// same file; it lists a broken waypoint link of the open map, a click on it selects that
+// waypoint on its tab, and its fix removes the link until Undo.
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 
+#include "document/ansitext.h"
+#include "document/gamefolders.h"
 #include "document/mapfile.h"
+#include "document/polymapfile.h"
+#include "document/validation.h"
 #include "editing/compilecommand.h"
 #include "editing/dispatch.h"
+#include "editing/documentchange.h"
 #include "mousefixture.h"
 #include "shell/pagecontrol.h"
 #include "shell/problemswindow.h"
 #include "shell/widgets.h"
+#include "support/problemfixtures.h"
 
 namespace terramold::test {
 
@@ -34,7 +41,9 @@ class ProblemsWindowTest : public MouseFixture {
         EXPECT_TRUE(WriteMapFile(*d, path, nullptr, {1}).Ok);
         return path;
     }
+    // The list once the check of the map as it is now has been shown.
     int RowWith(const QString& words) {
+        Form->Problems->Settle();
         QListWidget* list = Form->Problems->ProblemList;
         for (int r = 0; r < list->count(); ++r)
             if (list->item(r)->text().contains(words)) return r;
@@ -48,13 +57,69 @@ class ProblemsWindowTest : public MouseFixture {
     }
 };
 
+// Scenery images as validate reads them: from the game's folder, by their headers.
+class FolderImages final : public NullDocumentHost {
+  public:
+    explicit FolderImages(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    bool LoadSceneryImage(int, const std::string& name, int32_t& w, int32_t& h) override {
+        const std::optional<ImageSize> size = folder_.Size(Cp1252ToUtf8(name));
+        if (!size) return false;
+        w = size->Width;
+        h = size->Height;
+        return true;
+    }
+
+  private:
+    SceneryFolder folder_;
+};
+
 }  // namespace
+
+// Each check on a map with exactly its problem, saved and opened through the window: the list
+// shows what validate prints for the same file, line for line.
+TEST_F(ProblemsWindowTest, EveryCheckListsWhatValidateFindsInTheSameFile) {
+    const std::filesystem::path scenery = FormFixture::GameDir() / "Scenery-gfx";
+    int checked = 0;
+    for (const ProblemCase& c : ProblemCases()) {
+        // The window reads the demo game's images: a case whose missing images are there is
+        // one it cannot show.
+        const bool missingThere =
+            std::any_of(c.Missing.begin(), c.Missing.end(),
+                        [&](const auto& n) { return FindFileNoCase(scenery, n).has_value(); });
+        if (!c.FileKeepsIt || missingThere) continue;
+        SCOPED_TRACE(c.Name);
+        auto d = SoundMap(c.Legacy);
+        c.Spoil(*d);
+        const std::string path = PathToUtf8(F.Dir / (c.Legacy ? "case.pmp" : "case.pmk"));
+        const FileReport w =
+            c.Legacy ? WritePolymapFile(*d, path, {1}) : WriteMapFile(*d, path, nullptr, {1});
+        ASSERT_TRUE(w.Ok) << w.Error;
+        FolderImages images(scenery);
+        const MapValidation v = ValidateMapFile(path, scenery, images);
+        ASSERT_TRUE(v.Read.Ok) << v.Read.Error;
+        std::vector<std::string> validated;
+        for (const MapProblem& p : v.Problems)
+            validated.push_back(Cp1252ToUtf8(DescribeProblem(p)));
+
+        Dialogs.Files = {path};
+        Form->ToolButton1Click();
+        Form->Problems->Settle();
+        std::vector<std::string> listed;
+        QListWidget* list = Form->Problems->ProblemList;
+        for (int r = 0; r < list->count(); ++r)
+            listed.push_back(list->item(r)->text().toStdString());
+        EXPECT_EQ(listed, validated);
+        ++checked;
+    }
+    EXPECT_GE(checked, 50);
+}
 
 TEST_F(ProblemsWindowTest, ABrokenLinkIsListedSelectedAndRemovedUntilUndo) {
     int from = 0, gone = 0;
     Dialogs.Files = {BrokenJungle(from, gone)};
     Form->ToolButton1Click();
     ASSERT_EQ(Ed().Controls.MapNameText.Caption, "Name: broken");
+    Form->Problems->Settle();
     EXPECT_EQ(Form->ProblemsButton->text().toStdString(), "Problems: 1 error");
     EXPECT_EQ(Form->ProblemsButton->toolTip().toStdString(), "1 error, 5 notes (F8)");
 
@@ -94,6 +159,26 @@ TEST_F(ProblemsWindowTest, ABrokenLinkIsListedSelectedAndRemovedUntilUndo) {
     // Closed with its own button, the window leaves the button up.
     w->close();
     EXPECT_FALSE(Form->ProblemsButton->isChecked());
+}
+
+// The Problems window opens beside the editor where there is room, hiding nothing of the map;
+// moved by the user, it opens where it was put, this time and the next run too.
+TEST_F(ProblemsWindowTest, TheWindowOpensWhereItCoversLeastAndWhereTheUserPutIt) {
+    ProblemsWindow* w = Form->Problems;
+    QTest::mouseClick(Form->ProblemsButton, Qt::LeftButton);
+    ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
+    const QRect view(Form->Panel1->mapToGlobal(QPoint(0, 0)), Form->Panel1->size());
+    EXPECT_FALSE(w->frameGeometry().intersects(view));
+    w->move(20, 30);
+    ASSERT_TRUE(F.WaitFor([&] { return w->pos() == QPoint(20, 30); }));
+    const QRect put = w->frameGeometry();
+    QTest::mouseClick(Form->ProblemsButton, Qt::LeftButton);
+    ASSERT_FALSE(w->isVisible());
+    QTest::mouseClick(Form->ProblemsButton, Qt::LeftButton);
+    ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
+    EXPECT_EQ(w->frameGeometry(), put);
+    EXPECT_EQ(Ed().Config.ProblemsWindow,
+              (WindowRect{put.x(), put.y(), put.width(), put.height()}));
 }
 
 TEST_F(ProblemsWindowTest, AnEditShowsAtOnceAndCompileMapFixesIt) {
@@ -143,7 +228,10 @@ TEST(ProblemsButton, ShowsItsCountWholeAtEveryScale) {
             p.X = 900000 + slot;
             p.Y = 900000;
         }
+        // The spawn points are set straight into the map: a change of its own tells the checks.
+        { DocumentChange change(w.Ed(), "Place spawn points", Unsave); }
         w.ShowControls();
+        w.Problems->Settle();
         // Enough spawn points bring a warning of their own.
         const auto listed = std::count_if(
             w.Problems->Problems().begin(), w.Problems->Problems().end(),

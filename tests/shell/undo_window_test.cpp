@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Undo, Redo and the Undo button's menu of steps, on the real window.
+// Undo, Redo, the Undo button's menu of steps and the History window, on the real window.
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 
 #include "document/mapfile.h"
+#include "editing/windowlayout.h"
 #include "mousefixture.h"
+#include "shell/historywindow.h"
 #include "shell/maptab.h"
 #include "shell/pagecontrol.h"
 
@@ -146,6 +150,77 @@ TEST_F(UndoWindow, ABackupOfTheMapOpensFromTheRecentFilesMenu) {
         if (entry.path().extension() == ".pmk") {
             EXPECT_EQ(entry.path(), map);
         }
+}
+
+// The History window lists every step by name, oldest first after the start, the map's state
+// marked; a click on a row takes the map back or forward to just after that step.
+TEST_F(UndoWindow, TheHistoryWindowGoesToTheStepClicked) {
+    const TPolyMap& m = Ed().Doc().Map;
+    Draw(0, 0, 100, 10, 10, 100);
+    Draw(150, 0, 250, 10, 160, 100);
+    Draw(0, 150, 100, 160, 10, 230);
+    ASSERT_EQ(m.PolyCount, 3);
+    QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(Form->History->isVisible());
+    EXPECT_TRUE(Form->HistoryAction->isChecked());
+    QListWidget* list = Form->History->HistoryList;
+    auto rows = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts.push_back(list->item(i)->text().toStdString());
+        return texts;
+    };
+    ASSERT_EQ(rows().size(), 4u);
+    EXPECT_EQ(rows()[0], HistoryStartText);
+    EXPECT_EQ(Form->History->CurrentRow(), 3);
+    EXPECT_TRUE(list->item(3)->font().bold());
+
+    // Back to just after the first polygon, then forward to the last, then to the start.
+    const auto click = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        Frame();
+    };
+    click(1);
+    EXPECT_EQ(m.PolyCount, 1);
+    EXPECT_EQ(Form->History->CurrentRow(), 1);
+    EXPECT_EQ(rows().size(), 4u);  // the steps ahead stay, to go forward to
+    click(3);
+    EXPECT_EQ(m.PolyCount, 3);
+    click(0);
+    EXPECT_EQ(m.PolyCount, 0);
+    // A new change drops the steps ahead of it.
+    Draw(160, 150, 250, 160, 170, 230);
+    EXPECT_EQ(rows().size(), 2u);
+    QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FALSE(Form->History->isVisible());
+    EXPECT_FALSE(Form->HistoryAction->isChecked());
+}
+
+// Docked, the History is a column of the editor's window beyond the side panel: the window grows
+// by it and the view keeps its size; undocked, it floats again and the window is as it was.
+TEST_F(UndoWindow, TheHistoryDocksInTheWindowAndFloatsAgain) {
+    QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
+    HistoryWindow* h = Form->History;
+    ASSERT_TRUE(h->isVisible());
+    const QSize window = Form->size(), view = Form->Panel1->size();
+    h->DockBox->click();
+    ASSERT_TRUE(F.WaitFor([&] { return !h->isWindow() && h->isVisible(); }));
+    EXPECT_TRUE(F.WaitFor([&] { return Form->width() == window.width() + DockWidth; }));
+    EXPECT_EQ(Form->Panel1->size(), view);
+    EXPECT_EQ(h->geometry(), QRect(Form->width() - DockWidth, 0, DockWidth, Form->height()));
+    EXPECT_EQ(Form->Panel2->geometry().right() + 1, h->x());
+    EXPECT_TRUE(Ed().Config.HistoryDocked);
+    // Hidden and shown from the keys, it stays in its column.
+    QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FALSE(h->isVisible());
+    QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(h->isVisible() && !h->isWindow());
+    h->DockBox->click();
+    ASSERT_TRUE(F.WaitFor([&] { return h->isWindow() && h->isVisible(); }));
+    EXPECT_TRUE(F.WaitFor([&] { return Form->size() == window; }));
+    EXPECT_EQ(Form->Panel1->size(), view);
+    EXPECT_FALSE(Ed().Config.HistoryDocked);
 }
 
 }  // namespace

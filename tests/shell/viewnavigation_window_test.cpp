@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Moving about the map in the real window: the wheel, Ctrl+0 and the middle button.
+// Moving about the map in the real window: the wheel, Ctrl+0, the middle and the right button,
+// and what a drag holds, however the pointer's moves and the frames come.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,54 @@ TEST_F(ViewNavigationWindow, TheMiddleButtonDragsTheViewAndTheRightButtonStillSc
     QTest::mouseRelease(View(), Qt::RightButton, {}, QPoint(340, 230));
     EXPECT_EQ(Ed().Camera().CameraX, x - 40);
     EXPECT_EQ(Ed().Camera().CameraY, y - 30);
+}
+
+// A hundred pixels to the right in ten moves with the right button, frames after every move, after
+// every third or none before the release, unzoomed and zoomed: the map point under the pointer at
+// the press is under it at the release, within a unit.
+TEST_F(ViewNavigationWindow, TheRightButtonScrollsWithoutDrift) {
+    for (int zoomed : {0, 1}) {
+        if (zoomed) Wheel(QPoint(200, 200), -3 * 120);
+        for (int framesEvery : {1, 3, 100}) {
+            SCOPED_TRACE(testing::Message()
+                         << "zoomed " << zoomed << ", a frame every " << framesEvery);
+            const QPoint start(200, 200);
+            FormFixture::Move(View(), start);
+            Frame();
+            const QPointF held = Under(start);
+            QTest::mousePress(View(), Qt::RightButton, {}, start);
+            for (int i = 1; i <= 10; ++i) {
+                FormFixture::Move(View(), start + QPoint(10 * i, 0), Qt::RightButton);
+                if (i % framesEvery == 0) Frame();
+            }
+            QTest::mouseRelease(View(), Qt::RightButton, {}, start + QPoint(100, 0));
+            Frame();
+            const QPointF now = Under(start + QPoint(100, 0));
+            EXPECT_NEAR(now.x(), held.x(), 1.0);
+            EXPECT_NEAR(now.y(), held.y(), 1.0);
+        }
+    }
+}
+
+// A Shift + drag of 300 pixels in sixty moves that all come between two frames, as a mouse at
+// 125 Hz sends them to a slow frame: the polygon moves the whole 300.
+TEST_F(ViewNavigationWindow, ADraggedPolygonStaysUnderThePointerBetweenFrames) {
+    const TPolyMap& m = Ed().Doc().Map;
+    Draw(-280, 0, -200, 0, -280, 80);
+    LeftClick(-260, 20);
+    ASSERT_EQ(Ed().Edit.SelectedPolygon, 1);
+    const float before = m.Vertices[1][0].X;
+    MoveTo(-260, 20);
+    QTest::mousePress(View(), Qt::LeftButton, Qt::ShiftModifier, At(-260, 20));
+    Frame();
+    for (int i = 1; i <= 60; ++i)
+        FormFixture::Move(View(), At(-260, 20) + QPoint(5 * i, 0), Qt::LeftButton,
+                          Qt::ShiftModifier);
+    Frame();
+    EXPECT_EQ(m.Vertices[1][0].X, before + 300);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::ShiftModifier, At(40, 20));
+    Frame();
+    EXPECT_EQ(m.Vertices[1][0].X, before + 300);
 }
 
 }  // namespace

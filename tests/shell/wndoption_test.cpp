@@ -45,6 +45,7 @@ TEST(WndOption, ShowsItsCaptionControlsAndTheSettings) {
     e.Config.TabStyle = 2;
     e.Config.FRAMEAT = 40;
     e.Controls.TabHeight = 18;
+    e.Controls.DeviceInUse = "Drawing with OpenGL: Radeon RX 6600";
     CountingAssociation a;
     TWndOption w(e, a);
     EXPECT_EQ(w.windowTitle(), "Korvan Terramold - Options");
@@ -62,6 +63,9 @@ TEST(WndOption, ShowsItsCaptionControlsAndTheSettings) {
     EXPECT_EQ(w.ComboBox1->currentIndex(), 2);
     EXPECT_EQ(w.Edit1->text(), "18");
     EXPECT_EQ(w.Edit2->text(), "40");
+    // Beside the choice, which device draws now.
+    EXPECT_EQ(w.DeviceBox->currentText(), "Automatic");
+    EXPECT_EQ(w.DeviceInUse->text(), "Drawing with OpenGL: Radeon RX 6600");
     w.show();
     EXPECT_GE(w.width(), 299);
     EXPECT_GE(w.height(), 290);

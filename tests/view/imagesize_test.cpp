@@ -7,7 +7,10 @@
 #include <QImageWriter>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "document/imagesize.h"
 
@@ -83,4 +86,48 @@ TEST(ImageSize, FilesWithoutAUsableHeaderHaveNoSize) {
     Write(dir / "empty.png", {});
     for (const char* name : {"short.png", "short.jpg", "text.bmp", "empty.png", "absent.bmp"})
         EXPECT_FALSE(ReadImageSize(dir / name).has_value()) << name;
+}
+
+// A damaged picture is missing for validate exactly when the editor's decoder cannot show it: a
+// PNG cut short or with its image data damaged shows nothing, a BMP or a JPEG cut short shows
+// what it holds. Each variant is read by QImage, as the editor reads scenery images, and by
+// ReadImageSize, as validate reads them; the two verdicts agree.
+TEST(ImageSize, ADamagedPictureIsMissingWhenTheEditorCannotShowIt) {
+    const fs::path dir = Dir();
+    struct Variant {
+        const char* name;
+        std::function<std::vector<char>(std::vector<char>)> damage;
+    };
+    const Variant variants[] = {
+        {"whole", [](std::vector<char> b) { return b; }},
+        {"half",
+         [](std::vector<char> b) {
+             return std::vector<char>(b.begin(), b.begin() + b.size() / 2);
+         }},
+        {"the last 12 bytes cut",
+         [](std::vector<char> b) { return std::vector<char>(b.begin(), b.end() - 12); }},
+        {"the last byte cut",
+         [](std::vector<char> b) { return std::vector<char>(b.begin(), b.end() - 1); }},
+        {"a byte in the middle changed",
+         [](std::vector<char> b) {
+             b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x55);
+             return b;
+         }},
+        {"the header alone",
+         [](std::vector<char> b) { return std::vector<char>(b.begin(), b.begin() + 60); }},
+    };
+    int refused = 0;
+    for (const char* format : {"PNG", "JPG", "BMP"}) {
+        const std::vector<char> whole = Bytes(Written(dir, format, QSize(64, 48)));
+        ASSERT_FALSE(whole.empty());
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(std::string(format) + ", " + v.name);
+            const fs::path file = dir / (std::string("damaged.") + format);
+            Write(file, v.damage(whole));
+            const bool shows = !QImage(QString::fromStdString(file.string())).isNull();
+            EXPECT_EQ(ReadImageSize(file).has_value(), shows);
+            refused += !shows;
+        }
+    }
+    EXPECT_GE(refused, 3);  // the damage is real: some variants cannot be shown
 }

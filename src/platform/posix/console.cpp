@@ -22,6 +22,10 @@ bool StderrIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+bool StdoutIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
 void CatchInterrupts(void (*handler)(int status)) {
     interruptHandler = handler;
     std::signal(SIGINT, OnSignal);

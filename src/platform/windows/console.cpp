@@ -44,6 +44,11 @@ bool StderrIsTerminal() {
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+bool StdoutIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 void CatchInterrupts(void (*handler)(int status)) {
     interruptHandler = handler;
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
@@ -73,6 +78,7 @@ void ExitProcessNow(int status) {
 }
 
 void SetUpStandardStreams() {
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     const UINT page = GetConsoleOutputCP();
