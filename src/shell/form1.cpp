@@ -344,8 +344,9 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
         if (!started_ || destroyed_) return;
         const std::string mode = Ed().Controls.ModeText;
+        const std::vector<Notice> notices = Ed().Controls.Notices;
         KeepRecoveryCopy(Ed(), options_.Clock());
-        if (Ed().Controls.ModeText != mode) ShowControls();
+        if (Ed().Controls.ModeText != mode || Ed().Controls.Notices != notices) ShowControls();
     });
     inputWatcher_ = std::make_unique<InputWatcher>(*this);
     qApp->installEventFilter(inputWatcher_.get());
