@@ -17,9 +17,11 @@
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
 #include "editing/recovery.h"
+#include "editing/startup.h"
 #include "mousefixture.h"
 #include "shell/noticebar.h"
 #include "shell/pagecontrol.h"
+#include "shell/polygonstab.h"
 #include "shell/scenerytab.h"
 #include "support/systemfixtures.h"
 
@@ -394,6 +396,23 @@ TEST_F(Versions, ARecoveryCopyThatCannotBeKeptIsSaidInTheNoticeBar) {
     EXPECT_NE(text.find("symbolic link"), std::string::npos) << text;
     EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 0);
     fs::remove(dir);
+}
+
+// A link planted where the next screenshot goes (Screens/ may be in a game folder others can
+// write) is not followed: the file it names stays as it was, and the refusal is said.
+TEST_F(Versions, AScreenshotIsNeverWrittenThroughALink) {
+    const fs::path screens = Ed().Paths().ScreensDir;
+    fs::create_directories(screens);
+    // A link to where a file would be made: the name looks free, and writing through it would
+    // make a file of the planter's choosing.
+    const fs::path victim = F.Dir / "made-elsewhere.bmp";
+    fs::create_symlink(victim, NextScreenshotPath(screens));
+    Frame();
+    Dialogs.Shown.clear();
+    QTest::mouseClick(Form->TabSheet1->Button14, Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(victim));
+    ASSERT_FALSE(Dialogs.Texts().empty());
+    EXPECT_NE(Dialogs.Texts().back().find("Could not write the screenshot"), std::string::npos);
 }
 
 // A backup that cannot be made says so in the notice bar, whole, until the user closes it.
