@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -195,4 +196,31 @@ BENCHMARK(BM_RequestAfterAChange)->Arg(bench::Spread)->Arg(Largest)->Unit(benchm
 }  // namespace
 }  // namespace terramold
 
-BENCHMARK_MAIN();
+// "--write-maps DIR" writes the maps of the figures as DIR/SHAPE-MADE.pmk instead (drawn and
+// compiled, and the largest), for timing `terramold-cli validate` as a whole process.
+int main(int argc, char** argv) {
+    using namespace terramold;
+    if (argc == 3 && std::string(argv[1]) == "--write-maps") {
+        for (int64_t shape = 0; shape <= LargeTenTimes; ++shape)
+            for (const int64_t made : {Drawn, Compiled}) {
+                if (shape == Largest && made == Drawn) continue;
+                const auto d = MapOf(shape, shape == Largest ? int64_t{AsWritten} : made);
+                std::string name = NameOf(shape);
+                for (char& c : name) c = c == ' ' ? '-' : c;
+                const std::string path = std::string(argv[2]) + "/" + name +
+                                         (shape == Largest ? ""
+                                          : made == Drawn  ? "-drawn"
+                                                           : "-compiled") +
+                                         ".pmk";
+                const FileReport r = WriteMapFile(*d, path, nullptr, {1});
+                std::printf("%s: %s\n", path.c_str(), r.Ok ? "written" : r.Error.c_str());
+                if (!r.Ok) return 1;
+            }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
