@@ -2,6 +2,7 @@
 
 #include "document/mapfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -386,13 +387,14 @@ FileReport EncodeMapFile(const Document& doc, std::vector<uint8_t>& bytes, Docum
     header.Steps = s.Steps;
     out.Put(header);
 
-    out.Put(map.PolyCount);
+    const int32_t polygons = std::max(0, map.PolyCount - std::max(0, options.PolygonsLeftOut));
+    out.Put(polygons);
     {
         // Each record is the polygon's three vertices, three normals and type, copied in place.
         const size_t at = bytes.size();
-        bytes.resize(at + static_cast<size_t>(map.PolyCount) * sizeof(TMapPolygon));
+        bytes.resize(at + static_cast<size_t>(polygons) * sizeof(TMapPolygon));
         uint8_t* dst = bytes.data() + at;
-        for (int k = 1; k <= map.PolyCount; ++k) {
+        for (int k = 1; k <= polygons; ++k) {
             const auto i = static_cast<size_t>(k);
             std::memcpy(dst, map.Vertices[i].data(), sizeof(PolygonVertices));
             std::memcpy(dst + sizeof(PolygonVertices), map.Normals[i].data(),

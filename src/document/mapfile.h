@@ -29,6 +29,8 @@ struct FileReport {
 struct WriteOptions {
     std::optional<int32_t> RandomId;  // fixed id for comparable output; drawn at random otherwise
     bool FlushToDisk = true;          // false for a file that need not outlive a crash
+    // The last polygons left out: one still being drawn is no polygon of the map yet.
+    int32_t PolygonsLeftOut = 0;
 };
 
 // No valid map file comes near this; larger files are refused before they are read.

@@ -181,6 +181,7 @@ void LoadConfig(Editor& e) {
     };
     c.ProblemsWindow = toolWindow("Problems");
     c.HistoryWindow = toolWindow("History");
+    c.HistoryDocked = ini.ReadBool(s, "HistoryDocked", false);
     // The grid itself starts hidden, as the view always has; snapping to it is a preference.
     e.Camera().GridSnap = ini.ReadBool(s, "GridSnap", false);
 }
@@ -232,6 +233,7 @@ bool SaveConfig(Editor& e) {
     };
     toolWindow("Problems", c.ProblemsWindow);
     toolWindow("History", c.HistoryWindow);
+    if (c.HistoryDocked) ini.WriteBool(s, "HistoryDocked", true);
     if (!ini.WriteString(s, "GameDir", c.GameDir))
         problems += "The game folder " + c.GameDir +
                     " is not kept: a settings file cannot hold a name with a line break, or one "

@@ -50,6 +50,8 @@ struct TConfig {
     // Where the user last put the Problems and History windows (frames; a width of 0: never).
     WindowRect ProblemsWindow;
     WindowRect HistoryWindow;
+    // The History window sits in the editor's window, in a column beside the side panel.
+    bool HistoryDocked = false;
     // Not a setting: a file that cannot be written is reported once a run, not at every save;
     // and what a written file could not keep, once for each thing.
     bool WriteFailureShown = false;

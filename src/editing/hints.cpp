@@ -50,6 +50,7 @@ constexpr auto Hints = std::to_array<Hint>({
     {"Darken",
      "Darken Vertices: hold the left button on the map to darken the vertices under "
      "the cursor"},
+    {"DockBox", "Keep the History in a column of the editor's window, beyond the side panel"},
     {"FixButton", "Fix the chosen problem; Undo takes the fix back"},
     {"GrenadeBox", "Grenades in a box of the map (0 to 255)"},
     {"GridButton", "Show the grid at one of three sizes, and snap new and dragged vertices to it"},

@@ -294,9 +294,12 @@ bool ReadMapFileInto(Editor& e, const std::string& path) {
     return true;
 }
 
-void TakeCopyAsItsMap(Editor& e, const OwnCopy& copy, const RecentFiles& recentBefore) {
-    // The copy's own path is no file of the user's: the list stays as it was, with the map's.
+void TakeCopyAsItsMap(Editor& e, const std::string& path, const OwnCopy& copy,
+                      const RecentFiles& recentBefore) {
+    // The copy's own path is no file of the user's: never in the list (where an older editor may
+    // have put it), the map's in its place.
     e.Recent = recentBefore;
+    e.Recent.Forget(path);
     if (!copy.SaveAs.empty()) e.Recent.RegistFileNameToHistory(copy.SaveAs);
     e.MapFile = copy.SavesOver ? copy.SaveAs : std::string();
     e.UntitledName = copy.SavesOver ? std::string() : copy.UntitledName;
@@ -306,9 +309,16 @@ void TakeCopyAsItsMap(Editor& e, const OwnCopy& copy, const RecentFiles& recentB
     e.Controls.SaveDialogFileName = copy.SaveAs;
     e.Controls.OpenDialogFileName = copy.SaveAs;
     e.Controls.MapNameText = {"Name: " + MapNameOfPath(shown)};
-    DocumentChange opened(e, copy.ChangeName, Unsave);
-    // The map's file holds something else: no state of this map is saved until it is.
-    e.ForgetSavedState();
+    {
+        DocumentChange opened(e, copy.ChangeName, Unsave);
+        // A copy kept against a crash keeps the table as it was, whether or not it was current
+        // then: compiled again before it is saved.
+        if (copy.FromRecovery) opened.SetCompiled(false);
+        // The map's file holds something else: no state of this map is saved until it is.
+        e.ForgetSavedState();
+    }
+    // Undo goes back to the map as taken up, and as judged now.
+    if (copy.FromRecovery) e.StartHistory();
 }
 
 }  // namespace
@@ -322,7 +332,7 @@ bool LoadFile(Editor& e, const std::string& path) {
     // was copied from.
     if (auto backupOf = MapOfBackup(e.Paths().BackupsDir, path)) {
         const fs::path folder = PathFromUtf8(path).parent_path();
-        OwnCopy copy{*backupOf, "Open backup", true, {}};
+        OwnCopy copy{*backupOf, "Open backup", true, {}, false};
         if (backupOf->empty()) {
             // An older folder does not say where its map was: Save asks, from the Maps folder.
             copy.SavesOver = false;
@@ -334,7 +344,7 @@ bool LoadFile(Editor& e, const std::string& path) {
         return OpenFileAs(e, path, copy);
     }
     if (LiesIn(path, e.Paths().RecoveryDir)) {
-        OwnCopy copy{MapFileOfRecoveryCopy(path), "Open recovered map", false, {}};
+        OwnCopy copy{MapFileOfRecoveryCopy(path), "Open recovered map", false, {}, true};
         copy.SavesOver = false;
         copy.UntitledName =
             (copy.SaveAs.empty() ? std::string(UntitledMapName)
@@ -349,7 +359,7 @@ bool OpenFileAs(Editor& e, const std::string& path, const std::optional<OwnCopy>
     if (e.RefuseWhileCompiling()) return false;
     const RecentFiles recentBefore = e.Recent;
     if (!ReadMapFileInto(e, path)) return false;
-    if (copy) TakeCopyAsItsMap(e, *copy, recentBefore);
+    if (copy) TakeCopyAsItsMap(e, path, *copy, recentBefore);
     return true;
 }
 
@@ -390,7 +400,11 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     const bool compileOnSave = e.Config.CompileOnSave;
     const auto stale = [&] { return d.Map.PolyCount > 0 && SectorTableNeedsCompile(d); };
     // The compile is a step of its own, which Undo takes back.
-    if (compileOnSave && stale()) RunCompileMap(e, {});
+    bool compiledNow = false;
+    if (compileOnSave && stale()) {
+        RunCompileMap(e, {});
+        compiledNow = true;
+    }
     if ((compileOnSave ? stale() : !d.MapCompiled) &&
         !e.Dialogs().OkCancelBox(
             "You didn't click Compile Map before saving. Are you sure to save?",
@@ -419,6 +433,12 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     }
 
     if (!MaySaveOverMapFile(e, path)) return false;
+    // A map read from an old polymap was judged by the smaller table that format holds; saved as
+    // a .pmk it needs the whole table the game reads from one, or the polygons in the outer
+    // sectors would not collide.
+    if (compileOnSave && !compiledNow && d.LegacyMode && d.Map.PolyCount > 0 &&
+        FormatOfPath(path) == MapFormat::Pmk)
+        RunCompileMap(e, {});
 
     const MapFormatEntry* format = FindMapFormat(path);
     if (!format || !format->Write) {
@@ -646,7 +666,7 @@ bool CanCarryMapOver(Editor& e) {
 
 bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath) {
     return ConfirmDiscardChanges(e) &&
-           OpenFileAs(e, backup, OwnCopy{mapPath, "Open backup", true, {}});
+           OpenFileAs(e, backup, OwnCopy{mapPath, "Open backup", true, {}, false});
 }
 
 void CheckMapFileOnDisk(Editor& e) {

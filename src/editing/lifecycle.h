@@ -20,10 +20,11 @@ class DocumentChange;
 bool LoadFile(Editor& e, const std::string& path);
 // What a copy the editor keeps of a map opens as.
 struct OwnCopy {
-    std::string SaveAs;        // the map's own file; empty when not known
-    const char* ChangeName;    // "Open backup"
-    bool SavesOver = true;     // Ctrl+S writes SaveAs without asking
-    std::string UntitledName;  // the caption's name while it has no file
+    std::string SaveAs;         // the map's own file; empty when not known
+    const char* ChangeName;     // "Open backup"
+    bool SavesOver = true;      // Ctrl+S writes SaveAs without asking
+    std::string UntitledName;   // the caption's name while it has no file
+    bool FromRecovery = false;  // a copy kept against a crash, its table as it was then
 };
 // Opens `path`, as the map `copy` says when given.
 bool OpenFileAs(Editor& e, const std::string& path, const std::optional<OwnCopy>& copy);

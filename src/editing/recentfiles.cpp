@@ -2,6 +2,7 @@
 
 #include "editing/recentfiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +36,11 @@ void RecentFiles::RegistFileNameToHistory(const std::string& path) {
         if (!Path(m - 1).empty()) Paths[static_cast<size_t>(m - 1)] = Path(m - 1);
     }
     Paths[0] = path;
+}
+
+void RecentFiles::Forget(const std::string& path) {
+    const auto kept = std::remove(Paths.begin(), Paths.end(), path);
+    std::fill(kept, Paths.end(), std::string());
 }
 
 void RecentFiles::Read(const IniFile& ini) {

@@ -25,6 +25,8 @@ struct RecentFiles {
     // Puts `path` at the top. The entries above its old place (or all of them, when it was not in
     // the list) move down one slot; equal means equal character for character.
     void RegistFileNameToHistory(const std::string& path);
+    // Takes `path` out of the list; the entries below it move up.
+    void Forget(const std::string& path);
 
     // Keys "File1".."File5": a key that is missing or empty leaves its slot empty.
     void Read(const IniFile& ini);

@@ -374,7 +374,11 @@ void KeepRecoveryCopy(Editor& e, uint32_t nowMs) {
     // The map must not be read while Compile Map or a reader rebuilds it.
     if (!keeper.Due(nowMs) || e.Compiling() || e.Quiet()) return;
     std::vector<uint8_t> bytes;
-    const FileReport r = EncodeMapFile(e.Doc(), bytes, nullptr, e.SaveOptions);
+    WriteOptions options = e.SaveOptions;
+    // A polygon still being drawn is no work to give back: half a triangle would come back as
+    // a polygon of the map.
+    if (e.Edit.DrawnVertexCount > 0) options.PolygonsLeftOut = 1;
+    const FileReport r = EncodeMapFile(e.Doc(), bytes, nullptr, options);
     if (!r.Ok) return;  // the map cannot be saved either; the save says why
     keeper.Write(std::move(bytes), e.MapFile, nowMs);
 }

@@ -258,6 +258,8 @@ void UndoHistory::Record(const std::string& name, State before) {
             top.NameBefore = std::move(top.Name);
             top.Renamed = true;
             top.Name = name;
+            // The same map, judged now: a flag cleared since (a recovered map) is the one kept.
+            top.Compiled = before.Compiled;
             return;
         }
         if (top.Name.empty()) top.Name = EarlierChangesName;

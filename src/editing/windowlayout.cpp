@@ -26,16 +26,18 @@ int32_t Inside(int64_t at, int64_t size, int64_t lo, int64_t room) {
 }  // namespace
 
 WindowLayout LayOutWindow(int32_t width, int32_t height, bool sidePanelLeft, bool fullscreen,
-                          int32_t scrollBarWidth) {
-    width = std::max(width, MinClientWidth);
+                          int32_t scrollBarWidth, bool docked) {
+    const int32_t dockW = docked ? DockWidth : 0;
+    width = std::max(width, MinClientWidth + dockW);
     height = std::max(height, MinClientHeight);
     WindowLayout l;
     l.SideScrolls = height < WindowBaseHeight;
     const int32_t sideW = SidePanelWidth + (l.SideScrolls ? std::max(0, scrollBarWidth) : 0);
     const int32_t contentH = std::max(height, WindowBaseHeight);
-    const int32_t mainW = width - sideW;
-    const int32_t mainX = sidePanelLeft ? sideW : 0;
-    l.SidePanel = {sidePanelLeft ? 0 : mainW, 0, sideW, height};
+    const int32_t mainW = width - sideW - dockW;
+    const int32_t mainX = sidePanelLeft ? sideW + dockW : 0;
+    l.SidePanel = {sidePanelLeft ? dockW : mainW, 0, sideW, height};
+    if (docked) l.Dock = {sidePanelLeft ? 0 : width - dockW, 0, dockW, height};
     l.SideContent = {0, 0, SidePanelWidth, contentH};
     l.PageControl = {0, PageControlTop, SidePanelWidth, contentH - PageControlTop};
     l.ToolBar = {mainX, 0, mainW, ToolBarHeight};

@@ -28,10 +28,15 @@ inline constexpr int32_t PageControlTop = 74;
 inline constexpr int32_t MinClientWidth = 700;
 inline constexpr int32_t MinClientHeight = 470;
 
+// The History window docked in the editor's window: a column this wide beyond the side panel.
+inline constexpr int32_t DockWidth = 220;
+
 struct WindowLayout {
     // The side panel's place in the window, and the size of what it holds: taller than the panel
     // when the window is lower than the base layout, so that the panel scrolls.
     WindowRect SidePanel, SideContent, PageControl, ToolBar, View, StatusBar;
+    // The docked column, when there is one (a width of 0 otherwise).
+    WindowRect Dock;
     bool SideScrolls = false;
 };
 
@@ -40,8 +45,9 @@ struct WindowLayout {
 // what a smaller window lacks. At the base size this is the window's own 819 x 556 layout with
 // its 640 x 480 view. Below the base height the side panel scrolls and is `scrollBarWidth`
 // wider. `fullscreen`: the view fills all that the bars leave, as the fullscreen switch aligns it.
+// With `docked`, a DockWidth column beyond the side panel, taken from the view.
 WindowLayout LayOutWindow(int32_t width, int32_t height, bool sidePanelLeft, bool fullscreen,
-                          int32_t scrollBarWidth = 0);
+                          int32_t scrollBarWidth = 0, bool docked = false);
 
 // What the status bar's controls need, measured in the window's font: the widest mode text, the
 // widest map point, the zoom label's widest caption, and the natural widths of the rest.

@@ -311,6 +311,12 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     Problems->OnShown([this] { ShowProblemsButton(); });
     History = new HistoryWindow(*this, this);
     History->installEventFilter(this);
+    History->OnDock = [this](bool on) { DockHistory(on); };
+    if (Ed().Config.HistoryDocked) {
+        History->setWindowFlags(Qt::Widget);
+        const QSignalBlocker block(History->DockBox);
+        History->DockBox->setChecked(true);
+    }
     DescribeFormControls(this);
     DescribeProblemsControls(Problems);
 
@@ -703,7 +709,9 @@ void TForm1::LayoutAreas() {
     const bool left = editor_ && Ed().Controls.SidePanelLeft;
     laidOutLeft_ = left;
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Panel2);
-    const WindowLayout l = LayOutWindow(width(), height(), left, maximised_, bar);
+    const bool docked = HistoryDocked() && !History->isHidden();
+    const WindowLayout l = LayOutWindow(width(), height(), left, maximised_, bar, docked);
+    if (docked) History->setGeometry(ToQRect(l.Dock));
     Panel2->setGeometry(ToQRect(l.SidePanel));
     sideContent_->resize(l.SideContent.Width, l.SideContent.Height);
     PageControl->setGeometry(ToQRect(l.PageControl));
@@ -1245,7 +1253,43 @@ void TForm1::ProblemsButtonClick(bool down) {
 
 void TForm1::HistoryActionClick(bool down) {
     if (down) History->Refresh();
-    ShowToolWindow(History, Ed().Config.HistoryWindow, down);
+    if (HistoryDocked()) {
+        History->setVisible(down);
+        FollowScreenSize();
+        LayoutAreas();
+    } else {
+        ShowToolWindow(History, Ed().Config.HistoryWindow, down);
+    }
+    ShowControls();
+}
+
+bool TForm1::HistoryDocked() const {
+    return History && !History->isWindow();
+}
+
+void TForm1::DockHistory(bool dock) {
+    if (dock == HistoryDocked()) return;
+    Ed().Config.HistoryDocked = dock;
+    const bool shown = History->isVisible();
+    History->hide();
+    History->setWindowFlags(dock ? Qt::Widget : Qt::Tool);
+    // The window grows by the column where it is not maximised (the screen permitting); a
+    // maximised window gives it from the view.
+    if (!maximised_ && !isMaximized() && !isFullScreen()) {
+        const int w = width() + (dock ? DockWidth : -DockWidth);
+        FollowScreenSize();
+        resize(std::max(w, minimumWidth()), height());
+        PlaceOnScreen(FromQRect(geometry()));
+    } else {
+        FollowScreenSize();
+    }
+    if (shown) {
+        if (dock)
+            History->show();
+        else
+            ShowToolWindow(History, Ed().Config.HistoryWindow, true);
+    }
+    LayoutAreas();
     ShowControls();
 }
 
@@ -1497,12 +1541,14 @@ FrameMargins TForm1::Frame() const {
 }
 
 void TForm1::FollowScreenSize() {
-    // Smaller than the base layout only where the screen is.
+    // Smaller than the base layout only where the screen is; the docked History's column on top.
     const QScreen* here = screen();
-    const WindowRect least =
-        MinimumClientSize(here ? FromQRect(here->availableGeometry())
-                               : WindowRect{0, 0, WindowBaseWidth, WindowBaseHeight},
-                          Frame());
+    WindowRect room = here ? FromQRect(here->availableGeometry())
+                           : WindowRect{0, 0, WindowBaseWidth, WindowBaseHeight};
+    const int dock = HistoryDocked() && !History->isHidden() ? DockWidth : 0;
+    room.Width -= dock;
+    WindowRect least = MinimumClientSize(room, Frame());
+    least.Width += dock;
     if (minimumSize() != QSize(least.Width, least.Height))
         setMinimumSize(least.Width, least.Height);
 }
@@ -1596,7 +1642,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         // Where the user puts it, it opens next time.
         auto* w = static_cast<QWidget*>(watched);
-        if (w->isVisible())
+        if (w->isVisible() && w->isWindow())
             (w == Problems ? Ed().Config.ProblemsWindow : Ed().Config.HistoryWindow) =
                 FromQRect(w->frameGeometry());
     }

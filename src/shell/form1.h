@@ -96,6 +96,9 @@ class TForm1 : public QWidget, public CommandHost {
     void ToolButton13Click(bool down);
     void ProblemsButtonClick(bool down);
     void HistoryActionClick(bool down);
+    // The History window into the editor's window, in a column beside the side panel, or out.
+    void DockHistory(bool dock);
+    bool HistoryDocked() const;
     // A key of the key table.
     void RunKey(KeyCommand command);
     void RecentFileMenuClick(int slot);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/historywindow.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -22,8 +23,15 @@ HistoryWindow::HistoryWindow(CommandHost& host, QWidget* parent)
         QStringLiteral("A click on a step takes the map back or forward to just after it."), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
+    DockBox = new QCheckBox(QStringLiteral("In the editor's window"), this);
+    DockBox->setObjectName(QStringLiteral("DockBox"));
+    layout->addWidget(DockBox);
+    connect(DockBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (OnDock) OnDock(on);
+    });
     resize(260, 340);
     host_.Commands().Add(HistoryList, "HistoryListClick", "UndoSteps");
+    host_.Commands().Add(DockBox, "DockBoxClick", "DockHistory");
     // A click, or the arrow keys and Enter in the list.
     connect(HistoryList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { GoTo(HistoryList->row(item)); });

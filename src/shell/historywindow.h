@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "shell/commandmap.h"
 
+class QCheckBox;
 class QListWidget;
 
 namespace terramold {
@@ -24,6 +26,9 @@ class HistoryWindow : public QWidget {
     int CurrentRow() const { return current_; }
 
     QListWidget* HistoryList;
+    // Keeps it in the editor's window, in a column beside the side panel, or lets it float.
+    QCheckBox* DockBox;
+    std::function<void(bool)> OnDock;
 
   private:
     void GoTo(int row);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Long random sequences of what a map author does through the window's entry points: every mouse
-// rule, the clipboard, the polygon tools, Undo, Compile Map, opening and New Map. After every step
-// a map marked compiled must hold a sector table that names only its own polygons and is the one
-// a compile of its polygons as they stand gives, and the map must encode to a file that reads
-// back. A failing seed prints the steps that led there; TERRAMOLD_EDIT_SEED=N runs seed N alone.
+// rule, the clipboard, the polygon tools, Undo and Redo, Compile Map, opening, New Map, saving
+// (now and then into a file that cannot be written) and a kill of the editor with the map then
+// recovered at the next start. After every step a map marked compiled must hold a sector table
+// that names only its own polygons and is the one a compile of its polygons as they stand gives,
+// the map must encode to a file that reads back, no version the user saved is lost (each is the
+// map file or one of its backups, newest first) and a map marked saved is what its file holds. A
+// failing seed prints the steps that led there; TERRAMOLD_EDIT_SEED=N runs seed N alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,15 +18,20 @@
 #include <vector>
 
 #include "document/mapfile.h"
+#include "document/mapformats.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
+#include "editing/backups.h"
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
 #include "editing/lifecycle.h"
 #include "editing/placing.h"
 #include "editing/polygontools.h"
+#include "editing/recovery.h"
+#include "editing/startup.h"
 #include "editing/vertexcolors.h"
 #include "mousetest.h"
+#include "support/systemfixtures.h"
 #include "tools/compilereference.h"
 
 using namespace terramold;
@@ -104,6 +112,144 @@ class RandomEdits : public MouseTest {
         NewMap(E);
     }
 
+    // Ctrl+Shift+S to the seed's file; a save that succeeds is a version the user saved.
+    void SaveAs(std::string& what, bool writable) {
+        what = writable ? "save as " + Saved : "save as " + Saved + ", which cannot be written";
+        const std::filesystem::path file = PathFromUtf8(Saved);
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (!writable && fs::exists(file))
+            fs::permissions(
+                file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove, ec);
+        F.Dialogs.Answers = {true, true, true};
+        F.Dialogs.Files = {Saved};
+        F.Dialogs.ChoiceAnswers = {0};  // over a file changed on disk: save over it
+        const bool done = SaveMap(E);
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+        F.Dialogs.Answers.clear();
+        F.Dialogs.Files.clear();
+        F.Dialogs.ChoiceAnswers.clear();
+        if (!done) return;
+        ++SavesMade;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(ReadWholeFile(Saved, bytes, error, MaxMapFileBytes)) << error;
+        // A save of what the file held already is no new version.
+        if (Versions.empty() || !SameMapFile(MapFormat::Pmk, Versions.back(), bytes))
+            Versions.push_back(std::move(bytes));
+    }
+
+    // The editor is killed and started again: the copy of an unsaved map is offered and opened,
+    // and holds the map as it was; a saved map is opened from its file.
+    void KillAndRecover(std::string& what) {
+        namespace fs = std::filesystem;
+        what = "kill, start again and recover";
+        // The map as it is, but for a polygon still being drawn, which is no work to give back.
+        std::vector<uint8_t> before;
+        std::string error;
+        WriteOptions asKept;
+        asKept.RandomId = 0;
+        asKept.PolygonsLeftOut = E.Edit.DrawnVertexCount > 0 ? 1 : 0;
+        ASSERT_TRUE(EncodeMapFile(E.Doc(), before, nullptr, asKept).Ok);
+        // The poll that runs in the background at work.
+        KeepRecoveryCopy(E, F.Now += RecoveryPollMs);
+        KeepRecoveryCopy(E, F.Now += RecoveryMaxWaitMs);
+        E.Recovery().Flush();
+        E.FlushFiles();
+        const bool unsaved = !E.Doc().Saved;
+        const std::string mapFile = E.MapFile;
+        // What the killed process left: its files, under an id no process has.
+        RecoveryKeeper& k = E.Recovery();
+        ASSERT_EQ(fs::exists(k.MapPath()), unsaved);
+        const int64_t dead = EndedProcessId();
+        RecoveryCopy left;
+        if (unsaved) {
+            left.Map = k.MapPath().parent_path() / (std::to_string(dead) + ".pmk");
+            left.Sidecar = fs::path(left.Map).replace_extension(".recovery");
+            std::vector<uint8_t> side;
+            ASSERT_TRUE(ReadWholeFile(PathToUtf8(k.SidecarPath()), side, error, 4096)) << error;
+            auto parsed = ParseRecoverySidecar(std::string(side.begin(), side.end()));
+            ASSERT_TRUE(parsed);
+            parsed->OwnerPid = dead;
+            const std::string text = FormatRecoverySidecar(*parsed);
+            fs::rename(k.MapPath(), left.Map);
+            fs::remove(k.SidecarPath());
+            ASSERT_TRUE(WriteFileAtomically(PathToUtf8(left.Sidecar),
+                                            std::vector<uint8_t>(text.begin(), text.end()), error));
+        }
+        // The next start.
+        Editor fresh(F.View, F.Dialogs, E.Paths());
+        fresh.Clock = [this] { return F.Now; };
+        StartupDefaults(fresh);
+        fresh.StartupDone();
+        F.Dialogs.ChoiceAnswers = {0};  // Yes
+        const bool offered = OfferRecoveredMaps(fresh);
+        F.Dialogs.ChoiceAnswers.clear();
+        // Not offered: saved, or the file holds what the copy held (changes taken back).
+        if (!offered && unsaved) {
+            std::vector<uint8_t> file;
+            ASSERT_FALSE(mapFile.empty()) << "an unsaved map of no file was not offered";
+            ASSERT_TRUE(ReadWholeFile(mapFile, file, error, MaxMapFileBytes)) << error;
+            ASSERT_TRUE(SameMapFile(FormatOfPath(mapFile), file, before))
+                << "an unsaved map was not offered, and its file holds another";
+        }
+        ASSERT_TRUE(offered || !unsaved || !fs::exists(left.Map));
+        if (!offered) {
+            if (!mapFile.empty()) {
+                ASSERT_TRUE(LoadFile(E, mapFile));
+            }
+            return;
+        }
+        UndoHistory::State recovered;
+        ASSERT_TRUE(fresh.EncodeState(recovered, error)) << error;
+        ASSERT_EQ(recovered.Bytes, before) << "the recovered map is not the map at the kill";
+        EXPECT_FALSE(fresh.Doc().Saved);
+        // This editor goes on as that start: the recovered map, unsaved, Save asks where.
+        ASSERT_TRUE(LoadFile(E, PathToUtf8(left.Map)));
+        RemoveRecoveryCopy(left);
+        ++MapsRecovered;
+    }
+
+    // What is wrong with the saved versions, or empty: the newest ones the user saved are, newest
+    // first, the map file and its backups.
+    std::string VersionProblem() {
+        if (Versions.empty()) return {};
+        std::vector<std::filesystem::path> files = {PathFromUtf8(Saved)};
+        for (const auto& b : ListBackups(E.Paths().BackupsDir, Saved)) files.push_back(b);
+        const size_t expected =
+            std::min(Versions.size(), static_cast<size_t>(E.Config.Backups) + 1);
+        if (files.size() != expected)
+            return std::to_string(files.size()) + " files hold the saved versions, not " +
+                   std::to_string(expected);
+        for (size_t i = 0; i < expected; ++i) {
+            std::vector<uint8_t> bytes;
+            std::string error;
+            if (!ReadWholeFile(PathToUtf8(files[i]), bytes, error, MaxMapFileBytes)) return error;
+            if (!SameMapFile(MapFormat::Pmk, bytes, Versions[Versions.size() - 1 - i]))
+                return "the saved version " + std::to_string(i + 1) +
+                       " from the newest is not in " + PathToUtf8(files[i]);
+        }
+        return {};
+    }
+
+    // A map marked saved is what its file holds (a polygon being drawn aside: its corners
+    // follow the pointer until it is placed).
+    std::string SavedMarkProblem() {
+        if (!E.Doc().Saved || E.MapFile.empty() || S.DrawnVertexCount > 0) return {};
+        auto onDisk = std::make_unique<Document>();
+        onDisk->Settings = E.Doc().Settings;
+        const FileReport r = ReadAnyMapFile(*onDisk, E.MapFile);
+        if (!r.Ok) return "the saved map's file does not read: " + r.Error;
+        std::vector<uint8_t> a, b;
+        WriteOptions fixed;
+        fixed.RandomId = 0;
+        if (!EncodeMapFile(*onDisk, a, nullptr, fixed).Ok ||
+            !EncodeMapFile(E.Doc(), b, nullptr, fixed).Ok)
+            return "a map cannot be encoded";
+        return a == b ? std::string() : "marked saved, but its file holds another map";
+    }
+
     // A map point: mostly inside or near a polygon, so that clicks find something.
     std::pair<int, int> Point() {
         if (M.PolyCount > 0 && Rng() % 4 != 0) {
@@ -122,7 +268,7 @@ class RandomEdits : public MouseTest {
     void Step(std::string& what) {
         const auto [x, y] = Point();
         const std::string at = " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        switch (Rng() % 23) {
+        switch (Rng() % 27) {
             case 0:
             case 1:
             case 2: {
@@ -234,6 +380,17 @@ class RandomEdits : public MouseTest {
                 what = "escape";
                 EscapeKey(E);
                 break;
+            case 22:
+            case 23:
+                what = "redo";
+                Redo(E);
+                break;
+            case 24:
+                SaveAs(what, Rng() % 5 != 0);
+                break;
+            case 25:
+                KillAndRecover(what);
+                break;
             default:
                 what = "new map";
                 NewMap(E);
@@ -241,11 +398,14 @@ class RandomEdits : public MouseTest {
         }
     }
 
-    std::string Pmk, Pmp;
+    std::string Pmk, Pmp, Saved;
+    // Every version the user saved into the seed's file, oldest first.
+    std::vector<std::vector<uint8_t>> Versions;
+    int SavesMade = 0, MapsRecovered = 0, MostVersions = 0;
     std::mt19937 Rng;
 };
 
-TEST_F(RandomEdits, ACompiledMapAlwaysHasTheTableOfItsPolygons) {
+TEST_F(RandomEdits, ACompiledMapHasTheTableOfItsPolygonsAndNoSavedVersionIsLost) {
     std::vector<unsigned> seeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     if (const char* one = std::getenv("TERRAMOLD_EDIT_SEED"))
         seeds = {static_cast<unsigned>(std::strtoul(one, nullptr, 10))};
@@ -253,20 +413,33 @@ TEST_F(RandomEdits, ACompiledMapAlwaysHasTheTableOfItsPolygons) {
     for (const unsigned seed : seeds) {
         Rng.seed(seed);
         NewMap(E);
+        // Each seed saves into a file, and so backups, of its own.
+        Saved = PathToUtf8(F.MapsDir() / ("saved-" + std::to_string(seed) + ".pmk"));
+        Versions.clear();
         ASSERT_TRUE(LoadFile(E, Rng() % 2 ? Pmk : Pmp));
         std::vector<std::string> log;
         for (int step = 1; step <= Steps; ++step) {
             std::string what;
             Step(what);
             log.push_back(what);
+            if (HasFatalFailure()) return;
             std::string problem = CompiledProblem(E.Doc());
             if (problem.empty()) problem = EncodingProblem(E.Doc());
+            if (problem.empty()) problem = VersionProblem();
+            if (problem.empty()) problem = SavedMarkProblem();
+            MostVersions = std::max(MostVersions, static_cast<int>(Versions.size()));
             if (problem.empty()) continue;
             std::ostringstream steps;
             for (size_t k = 0; k < log.size(); ++k) steps << "\n  " << k + 1 << ". " << log[k];
             FAIL() << "seed " << seed << ", step " << step << ": " << problem
                    << "\nsteps from opening the map:" << steps.str();
         }
+    }
+    // The runs went through what they check: saves past the backups kept, and recoveries.
+    if (seeds.size() > 1) {
+        EXPECT_GE(SavesMade, 50);
+        EXPECT_GT(MostVersions, E.Config.Backups + 1);
+        EXPECT_GE(MapsRecovered, 10);
     }
 }
 
@@ -318,4 +491,16 @@ TEST_F(RandomEdits, TheFlagFollowsWhatTheTableNoLongerMatches) {
               "You didn't click Compile Map before saving. Are you sure to save?");
     ASSERT_TRUE(LoadFile(E, stale));
     EXPECT_FALSE(E.Doc().MapCompiled) << "stale table";
+}
+// An old polymap's table covers the smaller square its format holds: saved as a .pmk, the map
+// gets the whole table a .pmk is read with, or its outer polygons would not collide.
+TEST_F(RandomEdits, AnOldPolymapSavedAsAMapGetsTheWholeTable) {
+    ASSERT_TRUE(LoadFile(E, Pmp));
+    const std::string out = PathToUtf8(F.MapsDir() / "converted.pmk");
+    F.Dialogs.Answers = {true, true, true};
+    F.Dialogs.Files = {out};
+    ASSERT_TRUE(SaveMap(E));
+    ASSERT_TRUE(LoadFile(E, out));
+    ASSERT_TRUE(E.Doc().MapCompiled);
+    EXPECT_EQ(CompiledProblem(E.Doc()), "");
 }

@@ -352,6 +352,10 @@ TEST(Recovery, OneCopyIsAskedAboutAndOpensAsItsMapUnsaved) {
     EXPECT_TRUE(OfferRecoveredMaps(e));
     EXPECT_EQ(e.Doc().Settings.MapName, "Recovered dune");
     EXPECT_FALSE(e.Doc().Saved);
+    // Its table is as it was when copied: compiled again before a save, even after an Undo.
+    EXPECT_FALSE(e.Doc().MapCompiled);
+    Undo(e);
+    EXPECT_FALSE(e.Doc().MapCompiled);
     EXPECT_EQ(e.Controls.MapNameText.Caption, "Name: dune");
     e.Controls.Caption = std::string(ApplicationTitle) + " " + VersionText;
     EXPECT_EQ(WindowCaption(e), e.Controls.Caption + " - dune.pmk (recovered)*");

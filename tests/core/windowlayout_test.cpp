@@ -30,6 +30,16 @@ TEST(WindowLayout, TheBaseSizeIsTheFixedLayoutAndGrowingGivesEverythingToTheView
     EXPECT_EQ(least.SideContent, (WindowRect{0, 0, 175, 556}));
     EXPECT_EQ(least.PageControl, base.PageControl);
     EXPECT_EQ(least.StatusBar, (WindowRect{0, 420, 513, 50}));
+    // The History docked: a column beyond the side panel, on the side panel's side.
+    const WindowLayout docked = LayOutWindow(819 + DockWidth, 556, false, false, 0, true);
+    EXPECT_EQ(docked.View, base.View);
+    EXPECT_EQ(docked.SidePanel, base.SidePanel);
+    EXPECT_EQ(docked.Dock, (WindowRect{819, 0, DockWidth, 556}));
+    const WindowLayout dockedLeft = LayOutWindow(819 + DockWidth, 556, true, false, 0, true);
+    EXPECT_EQ(dockedLeft.Dock, (WindowRect{0, 0, DockWidth, 556}));
+    EXPECT_EQ(dockedLeft.SidePanel.X, DockWidth);
+    EXPECT_EQ(dockedLeft.View.X, DockWidth + 175);
+    EXPECT_EQ(base.Dock.Width, 0);
     const WindowLayout narrow = LayOutWindow(790, 600, false, false, 12);
     EXPECT_FALSE(narrow.SideScrolls);
     EXPECT_EQ(narrow.View, (WindowRect{0, 24, 611, 524}));
@@ -158,6 +168,8 @@ TEST(WindowLayout, ThePlaceIsKeptInTheSettingsAndReadBack) {
     EXPECT_EQ(e.Config.Window.Normal, WindowRect{});
     EXPECT_FALSE(e.Config.Window.Maximised);
     e.Config.Window = {{-30, 40, 1200, 800}, true};
+    e.Config.ProblemsWindow = {1500, 60, 340, 400};  // where the user put them
+    e.Config.HistoryWindow = {10, -5, 260, 340};
     ASSERT_TRUE(SaveConfig(e));
     const auto bytes = ReadBytes(e.Paths().SettingsFile);
     const std::string text(bytes.begin(), bytes.end());
@@ -170,6 +182,9 @@ TEST(WindowLayout, ThePlaceIsKeptInTheSettingsAndReadBack) {
     LoadConfig(*g.E);
     EXPECT_EQ(g.E->Config.Window.Normal, (WindowRect{-30, 40, 1200, 800}));
     EXPECT_TRUE(g.E->Config.Window.Maximised);
+    EXPECT_EQ(g.E->Config.ProblemsWindow, (WindowRect{1500, 60, 340, 400}));
+    EXPECT_EQ(g.E->Config.HistoryWindow, (WindowRect{10, -5, 260, 340}));
+    EXPECT_NE(text.find("ProblemsLeft=1500\r\nProblemsTop=60\r\n"), std::string::npos);
     // A negative size reads as never placed.
     const std::string negative = "[Option]\nWindowWidth=-5\nWindowHeight=700\n";
     WriteBytes(g.E->Paths().SettingsFile, std::vector<uint8_t>(negative.begin(), negative.end()));

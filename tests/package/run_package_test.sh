@@ -9,7 +9,8 @@
 #      thumbnail engine (GNOME's) makes a map's thumbnail through the package's thumbnailer, and
 #      `gio open` (a double click) opens a map in the editor; last, purging the package removes
 #      every file it installed, and the desktop's caches forget the map types. The package is
-#      purged on every way out, so the machine is left as it was.
+#      purged on every way out; the tools the check itself needs (lintian, devscripts, GNOME's
+#      thumbnail engine) are installed when missing, as root, and stay.
 # Usage: run_package_test.sh PACKAGE.deb [--install]
 set -euo pipefail
 deb="$(realpath "$1")"
@@ -42,9 +43,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # 1. What a distribution checks.
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian"; }
 grep -v 'running with root privileges' "$work/lintian.log" || true
+# Informational and pedantic tags fail too, but for spelling found in the programs' machine code,
+# where any run of bytes may spell a word (" mor" in one build): it is shown, not acted on.
+if grep -E '^[IP]: ' "$work/lintian.log" | grep -v ' spelling-error-in-binary '; then
+  fail "lintian's informational or pedantic tags above"
+fi
 dpkg-deb -x "$deb" "$work/contents"
 programs=("$work"/contents/usr/lib/*/terramold/Terramold)
 [ -d "${programs[0]}" ] || fail "no program folder in the package"

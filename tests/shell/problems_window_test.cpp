@@ -161,6 +161,26 @@ TEST_F(ProblemsWindowTest, ABrokenLinkIsListedSelectedAndRemovedUntilUndo) {
     EXPECT_FALSE(Form->ProblemsButton->isChecked());
 }
 
+// The Problems window opens beside the editor where there is room, hiding nothing of the map;
+// moved by the user, it opens where it was put, this time and the next run too.
+TEST_F(ProblemsWindowTest, TheWindowOpensWhereItCoversLeastAndWhereTheUserPutIt) {
+    ProblemsWindow* w = Form->Problems;
+    QTest::mouseClick(Form->ProblemsButton, Qt::LeftButton);
+    ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
+    const QRect view(Form->Panel1->mapToGlobal(QPoint(0, 0)), Form->Panel1->size());
+    EXPECT_FALSE(w->frameGeometry().intersects(view));
+    w->move(20, 30);
+    ASSERT_TRUE(F.WaitFor([&] { return w->pos() == QPoint(20, 30); }));
+    const QRect put = w->frameGeometry();
+    QTest::mouseClick(Form->ProblemsButton, Qt::LeftButton);
+    ASSERT_FALSE(w->isVisible());
+    QTest::mouseClick(Form->ProblemsButton, Qt::LeftButton);
+    ASSERT_TRUE(F.WaitFor([&] { return w->isVisible(); }));
+    EXPECT_EQ(w->frameGeometry(), put);
+    EXPECT_EQ(Ed().Config.ProblemsWindow,
+              (WindowRect{put.x(), put.y(), put.width(), put.height()}));
+}
+
 TEST_F(ProblemsWindowTest, AnEditShowsAtOnceAndCompileMapFixesIt) {
     Dialogs.Files = {FormFixture::DemoMap("caves.pmk")};
     Form->ToolButton1Click();

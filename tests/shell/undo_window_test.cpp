@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, Redo, the Undo button's menu of steps and the History window, on the real window.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 
 #include "document/mapfile.h"
+#include "editing/windowlayout.h"
 #include "mousefixture.h"
 #include "shell/historywindow.h"
 #include "shell/maptab.h"
@@ -193,6 +195,32 @@ TEST_F(UndoWindow, TheHistoryWindowGoesToTheStepClicked) {
     QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
     EXPECT_FALSE(Form->History->isVisible());
     EXPECT_FALSE(Form->HistoryAction->isChecked());
+}
+
+// Docked, the History is a column of the editor's window beyond the side panel: the window grows
+// by it and the view keeps its size; undocked, it floats again and the window is as it was.
+TEST_F(UndoWindow, TheHistoryDocksInTheWindowAndFloatsAgain) {
+    QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
+    HistoryWindow* h = Form->History;
+    ASSERT_TRUE(h->isVisible());
+    const QSize window = Form->size(), view = Form->Panel1->size();
+    h->DockBox->click();
+    ASSERT_TRUE(F.WaitFor([&] { return !h->isWindow() && h->isVisible(); }));
+    EXPECT_TRUE(F.WaitFor([&] { return Form->width() == window.width() + DockWidth; }));
+    EXPECT_EQ(Form->Panel1->size(), view);
+    EXPECT_EQ(h->geometry(), QRect(Form->width() - DockWidth, 0, DockWidth, Form->height()));
+    EXPECT_EQ(Form->Panel2->geometry().right() + 1, h->x());
+    EXPECT_TRUE(Ed().Config.HistoryDocked);
+    // Hidden and shown from the keys, it stays in its column.
+    QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FALSE(h->isVisible());
+    QTest::keyClick(Form, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(h->isVisible() && !h->isWindow());
+    h->DockBox->click();
+    ASSERT_TRUE(F.WaitFor([&] { return h->isWindow() && h->isVisible(); }));
+    EXPECT_TRUE(F.WaitFor([&] { return Form->size() == window; }));
+    EXPECT_EQ(Form->Panel1->size(), view);
+    EXPECT_FALSE(Ed().Config.HistoryDocked);
 }
 
 }  // namespace
