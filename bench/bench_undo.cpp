@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history on the largest legal map: what a change adds to its edit (the step taken
-// before it) against the one snapshot file the editor used to write, an Undo and a Redo, and the
-// memory 200 steps take.
+// before it) against the one snapshot file the editor used to write, a change that changes
+// nothing (its step weighed and dropped), an Undo and a Redo, the memory 200 steps take, and the
+// part of a recovery copy the window's thread does (the map encoded; the write is the writer
+// thread's).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
+#include "editing/recovery.h"
 #include "support/grideditor.h"
 
 using namespace terramold;
@@ -66,6 +69,28 @@ void BM_EditWithStepLargestMap(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(f.editor->History().MemoryBytes()) / (1 << 20);
 }
 BENCHMARK(BM_EditWithStepLargestMap)->Unit(benchmark::kMillisecond);
+
+// A command that took its step and changed nothing (Ctrl + right click over nothing): the map is
+// weighed against the step, which goes.
+void BM_NoChangeLargestMap(benchmark::State& state) {
+    LargestMapEditor f;
+    for (auto _ : state) DocumentChange change(*f.editor, "Delete polygons", Snapshot | Info);
+    if (!f.editor->History().UndoNames().empty()) state.SkipWithError("a step was left");
+}
+BENCHMARK(BM_NoChangeLargestMap)->Unit(benchmark::kMillisecond);
+
+// The recovery copy as the poll makes it when it is due, on the window's thread.
+void BM_RecoveryCopyLargestMap(benchmark::State& state) {
+    LargestMapEditor f;
+    std::vector<uint8_t> bytes;
+    for (auto _ : state) {
+        if (!EncodeMapFile(f.editor->Doc(), bytes, nullptr, f.editor->SaveOptions).Ok)
+            state.SkipWithError("not encoded");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / (1 << 20);
+}
+BENCHMARK(BM_RecoveryCopyLargestMap)->Unit(benchmark::kMillisecond);
 
 // One Undo and one Redo after 200 steps, each measured on its own.
 void BM_UndoLargestMap(benchmark::State& state) {

@@ -315,7 +315,8 @@ std::string MapFileOfRecoveryCopy(const std::string& copyPath) {
 void SweepEditorFolders(const Editor& e) {
     const EditorPaths& p = e.Paths();
     RemoveStaleTempFiles(p.TempDir, OwnProcessId());
-    for (const fs::path& folder : {p.TempDir, p.RecoveryDir}) RemoveStaleSaveTemporaries(folder);
+    for (const fs::path& folder : {p.TempDir, p.RecoveryDir, p.ScreensDir})
+        RemoveStaleSaveTemporaries(folder);
     std::error_code ec;
     if (p.BackupsDir.empty() || IsLinkedFolder(p.BackupsDir)) return;
     for (fs::directory_iterator it(p.BackupsDir, ec), end; !ec && it != end; it.increment(ec)) {

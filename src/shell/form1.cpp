@@ -3,6 +3,7 @@
 #include "shell/form1.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -344,8 +345,9 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
         if (!started_ || destroyed_) return;
         const std::string mode = Ed().Controls.ModeText;
+        const std::vector<Notice> notices = Ed().Controls.Notices;
         KeepRecoveryCopy(Ed(), options_.Clock());
-        if (Ed().Controls.ModeText != mode) ShowControls();
+        if (Ed().Controls.ModeText != mode || Ed().Controls.Notices != notices) ShowControls();
     });
     inputWatcher_ = std::make_unique<InputWatcher>(*this);
     qApp->installEventFilter(inputWatcher_.get());
@@ -1476,9 +1478,16 @@ void TForm1::Button14Click() {
     const QImage argb(reinterpret_cast<const uchar*>(frame.Pixels.data()), frame.Width,
                       frame.Height, frame.Width * 4, QImage::Format_RGB32);
     const QImage rgb = argb.convertToFormat(QImage::Format_RGB888);
-    const QString file = Q(PathToUtf8(*path));
-    if (!rgb.save(file, "BMP"))
-        Dialogs().OkBox("Could not write the screenshot " + PathToUtf8(*path) + ".",
+    // Screens/ may sit in a game folder others can write: the picture is one of the editor's own
+    // files, never written through a link planted at its name.
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    std::string error = "the picture could not be made";
+    if (!rgb.save(&buffer, "BMP") ||
+        !WriteOwnFile(PathToUtf8(*path), std::vector<uint8_t>(picture.begin(), picture.end()),
+                      error, true, false))
+        Dialogs().OkBox("Could not write the screenshot " + PathToUtf8(*path) + ": " + error + ".",
                         ApplicationTitle, MessageIcon::Error);
 }
 

@@ -17,9 +17,11 @@
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
 #include "editing/recovery.h"
+#include "editing/startup.h"
 #include "mousefixture.h"
 #include "shell/noticebar.h"
 #include "shell/pagecontrol.h"
+#include "shell/polygonstab.h"
 #include "shell/scenerytab.h"
 #include "support/systemfixtures.h"
 
@@ -45,6 +47,14 @@ QString Title(TForm1* form) {
 
 bool HasStar(TForm1* form) {
     return Title(form).endsWith(QLatin1Char('*'));
+}
+
+// Runs the events until `done` holds or `ms` milliseconds of the clock have passed.
+template <class F>
+bool WaitOnTheClock(F done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end) QTest::qWait(20);
+    return done();
 }
 
 class Versions : public MouseFixture {
@@ -114,10 +124,12 @@ TEST_F(Versions, ABackupOpensAsItsMapFromTheRecentFilesAndADrop) {
     QApplication::sendEvent(Form, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QApplication::sendEvent(Form, &drop);
-    ASSERT_TRUE(F.WaitFor([&] {
-        Frame();
-        return HasStar(Form);
-    }));
+    ASSERT_TRUE(WaitOnTheClock(
+        [&] {
+            Frame();
+            return HasStar(Form);
+        },
+        5000));
     EXPECT_EQ(Ed().MapFile, map);
 
     // Ctrl+Shift+S into the backups folder: refused with the reason, and asked again.
@@ -293,7 +305,7 @@ TEST_F(Versions, ASecondEditorsSaveAsksBeforeWritingOverTheFirsts) {
     o.SoftwareOnly = true;
     auto a = std::make_unique<TForm1>(std::move(o));
     a->show();
-    ASSERT_TRUE(F.WaitFor([&] { return a->Started(); }));
+    ASSERT_TRUE(WaitOnTheClock([&] { return a->Started(); }, 10000));
     ASSERT_TRUE(LoadFile(a->Ed(), map));
     {
         DocumentChange change(a->Ed(), "Draw polygon", Snapshot | Info);
@@ -314,7 +326,7 @@ TEST_F(Versions, ASecondEditorsSaveAsksBeforeWritingOverTheFirsts) {
     // B, this window: a polygon of its own, then Ctrl+S. Cancel.
     auto activate = [&](QWidget* w) {
         QApplication::setActiveWindow(w);
-        return F.WaitFor([&] { return QApplication::activeWindow() == w; });
+        return WaitOnTheClock([&] { return QApplication::activeWindow() == w; }, 5000);
     };
     ASSERT_TRUE(activate(Form));
     Draw(200, 0, 300, 10, 210, 100);
@@ -335,7 +347,7 @@ TEST_F(Versions, ASecondEditorsSaveAsksBeforeWritingOverTheFirsts) {
     ASSERT_TRUE(activate(a.get()));
     a->hide();
     ASSERT_TRUE(activate(Form));
-    F.WaitFor([&] { return !Dialogs.Texts().empty(); }, 2000);
+    WaitOnTheClock([&] { return !Dialogs.Texts().empty(); }, 2000);
     ASSERT_EQ(Dialogs.Texts().size(), 1u);
     EXPECT_NE(Dialogs.Texts()[0].find(" was changed on disk"), std::string::npos);
     EXPECT_EQ(Ed().Doc().Map.PolyCount, 1);
@@ -368,6 +380,41 @@ TEST_F(Versions, ASecondEditorsSaveAsksBeforeWritingOverTheFirsts) {
     a.reset();
 }
 
+// A recovery folder that is a link: nothing is written there, and the notice bar says so of
+// itself, from the background poll, soon after the change.
+TEST_F(Versions, ARecoveryCopyThatCannotBeKeptIsSaidInTheNoticeBar) {
+    const fs::path dir = Ed().Paths().RecoveryDir, other = F.Dir / "elsewhere";
+    fs::create_directories(other);
+    RemoveAllOf(dir);
+    fs::create_directories(dir.parent_path());
+    fs::create_directory_symlink(other, dir);
+    Draw(0, 0, 100, 10, 10, 100);
+    ASSERT_TRUE(WaitOnTheClock([&] { return Form->Notices->isVisible(); },
+                               static_cast<int>(RecoveryMaxWaitMs + 4 * RecoveryPollMs)));
+    const std::string text = Form->Notices->Text()->text().toStdString();
+    EXPECT_NE(text.find("Could not keep a recovery copy"), std::string::npos) << text;
+    EXPECT_NE(text.find("symbolic link"), std::string::npos) << text;
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 0);
+    fs::remove(dir);
+}
+
+// A link planted where the next screenshot goes (Screens/ may be in a game folder others can
+// write) is not followed: the file it names stays as it was, and the refusal is said.
+TEST_F(Versions, AScreenshotIsNeverWrittenThroughALink) {
+    const fs::path screens = Ed().Paths().ScreensDir;
+    fs::create_directories(screens);
+    // A link to where a file would be made: the name looks free, and writing through it would
+    // make a file of the planter's choosing.
+    const fs::path victim = F.Dir / "made-elsewhere.bmp";
+    fs::create_symlink(victim, NextScreenshotPath(screens));
+    Frame();
+    Dialogs.Shown.clear();
+    QTest::mouseClick(Form->TabSheet1->Button14, Qt::LeftButton);
+    EXPECT_FALSE(fs::exists(victim));
+    ASSERT_FALSE(Dialogs.Texts().empty());
+    EXPECT_NE(Dialogs.Texts().back().find("Could not write the screenshot"), std::string::npos);
+}
+
 // A backup that cannot be made says so in the notice bar, whole, until the user closes it.
 TEST_F(Versions, ANoticeShowsTheWholeTextUntilClosed) {
     const std::string map = PathToUtf8(F.Dir / "notice.pmk");
@@ -386,7 +433,7 @@ TEST_F(Versions, ANoticeShowsTheWholeTextUntilClosed) {
     QTest::keyClick(Form, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(PolygonsIn(map), 1);  // the save went on
     NoticeBar* bar = Form->Notices;
-    ASSERT_TRUE(F.WaitFor([&] { return bar->isVisible(); }));
+    ASSERT_TRUE(WaitOnTheClock([&] { return bar->isVisible(); }, 5000));
     const std::string text = bar->Text()->text().toStdString();
     EXPECT_EQ(text, Ed().Controls.NoticeText(NoticeKind::Backup));
     EXPECT_EQ(text.rfind("No backup of the old notice.pmk was kept: ", 0), 0u) << text;
