@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -35,10 +36,11 @@ namespace {
 using bench::Shape;
 
 // Arguments: a shape of bench::Shape (large of 1000 polygons, the others of 10000), 6 for the
-// largest map, 7 for large-1000 ten times over; then how far it is made: 0 as written, 1 drawn
-// (its normals computed, as the editor computes them for every polygon drawn) but never
-// compiled, 2 compiled.
-constexpr int64_t Largest = 6, LargeTenTimes = 7;
+// largest map, 7 for large-1000 ten times over, 8 for 10000 slivers a unit thick, each between
+// two rows of the sample grid, across the map (legal polygons that no sector lists, as no sample
+// point lies in them); then how far it is made: 0 as written, 1 drawn (its normals computed, as
+// the editor computes them for every polygon drawn) but never compiled, 2 compiled.
+constexpr int64_t Largest = 6, LargeTenTimes = 7, BetweenTheGrid = 8;
 enum Made { AsWritten, Drawn, Compiled };
 
 std::unique_ptr<Document> MapOf(int64_t shape, int64_t made) {
@@ -53,6 +55,16 @@ std::unique_ptr<Document> MapOf(int64_t shape, int64_t made) {
             m.Normals[static_cast<size_t>(1000 + k)] = m.Normals[static_cast<size_t>(k)];
         }
         if (shape == LargeTenTimes) m.PolyCount = 10000;
+    } else if (shape == BetweenTheGrid) {
+        d = std::make_unique<Document>();
+        TPolyMap& m = d->Map;
+        for (int k = 1; k <= MaxPolygons; ++k) {
+            const float y = 5.0f * static_cast<float>(k % 2000 - 1000) + 2;
+            m.Vertices[static_cast<size_t>(k)] = {FillVertex(0xFFFFFFFF, -7000, y, 1, 1, 0, 0),
+                                                  FillVertex(0xFFFFFFFF, 7000, y, 1, 1, 0, 0),
+                                                  FillVertex(0xFFFFFFFF, 0, y + 1, 1, 1, 0, 0)};
+        }
+        m.PolyCount = MaxPolygons;
     } else {
         d = bench::GeneratedMap(static_cast<Shape>(shape), 10000);
     }
@@ -66,9 +78,10 @@ std::unique_ptr<Document> MapOf(int64_t shape, int64_t made) {
 }
 
 std::string NameOf(int64_t shape) {
-    return shape == Largest         ? "largest"
-           : shape == LargeTenTimes ? "large x 10"
-                                    : bench::ShapeNames[shape];
+    return shape == Largest          ? "largest"
+           : shape == LargeTenTimes  ? "large x 10"
+           : shape == BetweenTheGrid ? "between the grid"
+                                     : bench::ShapeNames[shape];
 }
 
 // The scenery images the maps name are all there: an empty folder answers for none of them.
@@ -109,6 +122,7 @@ BENCHMARK(BM_Validate)
                    {AsWritten, Drawn, Compiled}})
     ->Args({LargeTenTimes, Drawn})
     ->Args({LargeTenTimes, Compiled})
+    ->Args({BetweenTheGrid, Drawn})
     ->Args({Largest, AsWritten})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -175,8 +189,8 @@ void BM_ClickBefore(benchmark::State& state) {
 void BM_ClickNow(benchmark::State& state) {
     ClickCost(state, false);
 }
-BENCHMARK(BM_ClickBefore)->Arg(bench::Slivers)->Arg(LargeTenTimes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickNow)->Arg(bench::Slivers)->Arg(LargeTenTimes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClickBefore)->Arg(BetweenTheGrid)->Arg(LargeTenTimes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickNow)->Arg(BetweenTheGrid)->Arg(LargeTenTimes)->Unit(benchmark::kMicrosecond);
 
 // What a change costs the window's thread: the request copies the map for the checker.
 void BM_RequestAfterAChange(benchmark::State& state) {
@@ -195,4 +209,33 @@ BENCHMARK(BM_RequestAfterAChange)->Arg(bench::Spread)->Arg(Largest)->Unit(benchm
 }  // namespace
 }  // namespace terramold
 
-BENCHMARK_MAIN();
+// "--write-maps DIR" writes the maps of the figures as DIR/SHAPE-MADE.pmk instead (drawn and
+// compiled, and the largest), for timing `terramold-cli validate` as a whole process.
+int main(int argc, char** argv) {
+    using namespace terramold;
+    if (argc == 3 && std::string(argv[1]) == "--write-maps") {
+        for (int64_t shape = 0; shape <= BetweenTheGrid; ++shape)
+            for (const int64_t made : {Drawn, Compiled}) {
+                if ((shape == Largest && made == Drawn) ||
+                    (shape == BetweenTheGrid && made == Compiled))
+                    continue;
+                const auto d = MapOf(shape, shape == Largest ? int64_t{AsWritten} : made);
+                std::string name = NameOf(shape);
+                for (char& c : name) c = c == ' ' ? '-' : c;
+                const std::string path = std::string(argv[2]) + "/" + name +
+                                         (shape == Largest ? ""
+                                          : made == Drawn  ? "-drawn"
+                                                           : "-compiled") +
+                                         ".pmk";
+                const FileReport r = WriteMapFile(*d, path, nullptr, {1});
+                std::printf("%s: %s\n", path.c_str(), r.Ok ? "written" : r.Error.c_str());
+                if (!r.Ok) return 1;
+            }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

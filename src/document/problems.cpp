@@ -122,13 +122,22 @@ int BadNormal(const PolygonVertices& v, const PolygonNormals& n) {
         const double nx = n[k].X, ny = n[k].Y;
         const double along = nx * ix + ny * iy, across = nx * iy - ny * ix;
         if (!(along > 0)) return static_cast<int>(k) + 1;
-        const double length = std::hypot(ex, ey);
+        // No overflow to fear: the squares of single-precision values fit a double.
+        const double length = std::sqrt(ex * ex + ey * ey);
         // The angle allowed: a thousandth of a radian, and more where the edge is short against
         // the coordinates, whose rounding then turns it further.
         const double allowed = 1e-3 + 16.0 / 16777216.0 * far / length;
         if (std::fabs(across) > allowed * along) return static_cast<int>(k) + 1;
     }
     return 0;
+}
+
+// The bits set, without the library call a processor of no popcount instruction makes of it.
+int Ones(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((v * 0x0101010101010101ull) >> 56);
 }
 
 // The first sector of a set of masks per sector column, and how many there are.
@@ -141,7 +150,7 @@ struct SectorSet {
             FirstX = static_cast<int16_t>(sx);
             FirstY = static_cast<int16_t>(std::countr_zero(rows) - SectorsNum);
         }
-        Count += std::popcount(rows);
+        Count += Ones(rows);
     }
 };
 
@@ -227,27 +236,25 @@ TableJudgement JudgeTableNow(const Document& doc, int32_t polygons, SectorReachC
     }
 
     // The normals the game tests with, where they fit the corners.
-    std::vector<PolygonVertices> vertices(static_cast<size_t>(polygons) + 1);
-    std::vector<PolygonNormals> normals(static_cast<size_t>(polygons) + 1);
+    const PolygonVertices* vertices = m.Vertices.data();
     for (int32_t k = 1; k <= polygons; ++k) {
         const auto i = static_cast<size_t>(k);
         if (skip[i]) continue;
-        vertices[i] = m.Vertices[i];
-        normals[i] = m.Normals[i];
-        if (const int edge = BadNormal(vertices[i], normals[i])) {
+        if (const int edge = BadNormal(m.Vertices[i], m.Normals[i])) {
             skip[i] = 2;
             const bool collides = m.PolyTypes[i] != DoesNotCollide;
             MapProblem& p = add(ProblemKind::PolygonBadNormals,
                                 collides ? ProblemSeverity::Error : ProblemSeverity::Note,
                                 ProblemObject::Polygon, k);
             p.Detail = static_cast<uint8_t>(edge);
-            PlaceAtPolygon(p, vertices[i]);
+            PlaceAtPolygon(p, m.Vertices[i]);
             out.NeedsCompile = true;
         }
     }
     // A given count of threads is at most what the work merits.
     if (threads > 0) threads = std::min(threads, std::max(1, polygons / 400));
-    const SectorReach reach = FindSectorReach(vertices, normals, polygons, n, skip, threads, cache);
+    const SectorReach reach =
+        FindSectorReach(vertices, m.Normals.data(), polygons, n, skip, threads, cache);
 
     // What the table lists, as the map's format keeps it.
     const int limit = doc.LegacyMode ? LegacySectorsNum : SectorsNum;
@@ -255,7 +262,17 @@ TableJudgement JudgeTableNow(const Document& doc, int32_t polygons, SectorReachC
     const uint64_t kept = doc.LegacyMode ? ((uint64_t{1} << (2 * LegacySectorsNum + 1)) - 1)
                                                << (SectorsNum - LegacySectorsNum)
                                          : (uint64_t{1} << SectorGridSide) - 1;
-    std::vector<uint64_t> listed((static_cast<size_t>(polygons) + 1) * SectorGridSide);
+    // Each polygon's cells, polygon by polygon: (sector column) << 6 | sector row.
+    std::vector<int32_t> firstCell(static_cast<size_t>(polygons) + 2, 0);
+    std::vector<uint16_t> cells;
+    std::vector<uint32_t> pairs;  // polygon << 16 | cell, as the table lists them
+    {
+        size_t entries = 0;
+        for (int i = -limit; i <= limit; ++i)
+            for (int j = -limit; j <= limit; ++j)
+                entries += std::min<size_t>(m.SectorGrid.Cell(i, j).Count, capacity);
+        pairs.reserve(entries);
+    }
     std::array<uint64_t, SectorGridSide> full{};
     std::vector<int32_t> lastCell(static_cast<size_t>(polygons) + 1, -1);
     const auto atCell = [&](MapProblem& p, int i, int j) {
@@ -294,11 +311,19 @@ TableJudgement JudgeTableNow(const Document& doc, int32_t polygons, SectorReachC
                     continue;
                 }
                 lastCell[ps] = index;
-                listed[ps * SectorGridSide + static_cast<size_t>(i + SectorsNum)] |=
-                    uint64_t{1} << (j + SectorsNum);
+                ++firstCell[ps + 1];
+                pairs.push_back(static_cast<uint32_t>(poly) << 16 |
+                                static_cast<uint32_t>((i + SectorsNum) << 6 | (j + SectorsNum)));
             }
             out.NeedsCompile = out.NeedsCompile || strange || twice;
         }
+    }
+    for (size_t k = 1; k < firstCell.size(); ++k) firstCell[k] += firstCell[k - 1];
+    cells.resize(static_cast<size_t>(firstCell.back()));
+    {
+        std::vector<int32_t> fill(firstCell.begin(), firstCell.end() - 1);
+        for (const uint32_t pair : pairs)
+            cells[static_cast<size_t>(fill[pair >> 16]++)] = static_cast<uint16_t>(pair & 0xFFFF);
     }
 
     const double half = static_cast<double>(SectorsNum) * n;
@@ -309,19 +334,32 @@ TableJudgement JudgeTableNow(const Document& doc, int32_t polygons, SectorReachC
         const PolygonVertices& v = vertices[i];
         SectorSet stale, absent, leftOut;
         bool reaches = false, isListed = false, outer = false;
-        for (int s = 0; s < SectorGridSide; ++s) {
-            const uint64_t all = reach.Rows[i * SectorGridSide + static_cast<size_t>(s)];
-            const bool keptColumn = s >= SectorsNum - limit && s <= SectorsNum + limit;
-            const uint64_t r = keptColumn ? all & kept : 0;
-            outer = outer || r != all;
-            const uint64_t l = listed[i * SectorGridSide + static_cast<size_t>(s)];
-            reaches = reaches || r != 0;
-            isListed = isListed || l != 0;
-            const uint64_t missing = r & ~l;
-            stale.Add(s - SectorsNum, missing & ~full[static_cast<size_t>(s)]);
-            leftOut.Add(s - SectorsNum, missing & full[static_cast<size_t>(s)]);
-            absent.Add(s - SectorsNum, l & ~r);
+        std::array<uint64_t, SectorGridSide> listed{};
+        for (int32_t c = firstCell[i]; c < firstCell[i + 1]; ++c) {
+            const uint16_t at = cells[static_cast<size_t>(c)];
+            listed[at >> 6] |= uint64_t{1} << (at & 63);
         }
+        // What it reaches as the format keeps it; then what the table lacks of that, and only
+        // where it lacks nothing, what it lists in vain, then where full sectors left it out.
+        const uint64_t* const all =
+            &reach.Rows[static_cast<size_t>(reach.Block[i]) * SectorGridSide];
+        std::array<uint64_t, SectorGridSide> r{};
+        for (int s = SectorsNum - limit; s <= SectorsNum + limit; ++s) {
+            const auto c = static_cast<size_t>(s);
+            r[c] = all[c] & kept;
+            stale.Add(s - SectorsNum, r[c] & ~listed[c] & ~full[c]);
+        }
+        for (size_t c = 0; c < SectorGridSide; ++c) {
+            outer = outer || r[c] != all[c];
+            reaches = reaches || r[c] != 0;
+            isListed = isListed || listed[c] != 0;
+        }
+        if (stale.Count == 0)
+            for (size_t c = 0; c < SectorGridSide; ++c)
+                absent.Add(static_cast<int>(c) - SectorsNum, listed[c] & ~r[c]);
+        if (stale.Count == 0 && absent.Count == 0)
+            for (size_t c = 0; c < SectorGridSide; ++c)
+                leftOut.Add(static_cast<int>(c) - SectorsNum, r[c] & ~listed[c] & full[c]);
         outerReach += outer;
         bool wholly = true, partly = false;
         for (const TMapVertex& c : v) {
@@ -707,7 +745,9 @@ std::vector<MapProblem> CheckMap(const Document& doc, const MapCheckInputs& in) 
     Collector out;
     const int32_t polygons = PolygonsJudged(doc, in.PolygonBeingDrawn);
 
-    const TableJudgement table = JudgeTable(doc, polygons, in.ReachCache, in.ReachThreads);
+    const TableJudgement table = in.KeepTableJudgement
+                                     ? JudgeTable(doc, polygons, in.ReachCache, in.ReachThreads)
+                                     : JudgeTableNow(doc, polygons, in.ReachCache, in.ReachThreads);
     for (const MapProblem& p : table.Problems) out.Take(p);
     if (polygons == 0) out.Add(ProblemKind::NoPolygons, ProblemSeverity::Note, ProblemObject::Map);
     CheckOutside(doc, SquareOf(doc, polygons, !table.NeedsCompile), out);

@@ -138,6 +138,9 @@ struct MapCheckInputs {
     SectorReachCache* ReachCache = nullptr;
     // Threads for finding them; 0: as many as the work merits.
     int ReachThreads = 0;
+    // The table's judgement is kept for the next check of the same table (the editor checks
+    // after every change); a check made once (validate) need not pay for the key.
+    bool KeepTableJudgement = true;
 };
 
 // The inputs as the editor and `validate` both build them. `imageMissing` says whether the image

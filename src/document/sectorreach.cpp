@@ -78,11 +78,74 @@ struct Polygon {
     RowLines OuterRows, InnerRows;
 };
 
+// Bounds computed from the lines are widened by this much (in columns or rows), far beyond the
+// error of a division in double precision.
+constexpr double Widen = 1e-6;
+
+// Narrows c0..c1 to the columns where a row of r0..r1 may be possible: the lower lines at or
+// below r1, the upper ones at or above r0. A few more may be left, never fewer.
+bool ColumnsMeeting(const RowLines& l, int32_t r0, int32_t r1, int32_t& c0, int32_t& c1) {
+    double lo = std::max(static_cast<double>(c0), l.ColFrom),
+           hi = std::min(static_cast<double>(c1), l.ColTo);
+    // A + B c <= bound for a lower line, A + B c >= bound for an upper one.
+    const auto limit = [&](double a, double b, double bound, bool below) {
+        if (b == 0) {
+            if (below ? a > bound : a < bound) hi = -HUGE_VAL;
+            return;
+        }
+        const double c = (bound - a) / b;
+        if ((b > 0) == below)
+            hi = std::min(hi, c + Widen * (1 + std::fabs(c)));
+        else
+            lo = std::max(lo, c - Widen * (1 + std::fabs(c)));
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        if (l.LowerA[i] > -1e299) limit(l.LowerA[i], l.LowerB[i], r1, true);
+        if (l.UpperA[i] < 1e299) limit(l.UpperA[i], l.UpperB[i], r0, false);
+    }
+    if (!(lo <= hi)) return false;
+    c0 = ClampIndex(std::ceil(lo), c0, c1 + 1);
+    c1 = ClampIndex(std::floor(hi), c0 - 1, c1);
+    return c0 <= c1;
+}
+
+// Narrows r0..r1 to the rows possible somewhere in columns c0..c1: the lowest the lower lines
+// reach there and the highest the upper ones do, which lie at an end or where two lines cross.
+bool RowsMeeting(const RowLines& l, int32_t c0, int32_t c1, int32_t& r0, int32_t& r1) {
+    const double a = std::max(static_cast<double>(c0), l.ColFrom),
+                 b = std::min(static_cast<double>(c1), l.ColTo);
+    if (!(a <= b)) return false;
+    std::array<double, 4> at{a, b, a, a};
+    size_t points = 2;
+    const auto crossing = [&](double a0, double b0, double a1, double b1) {
+        if (b0 == b1) return;
+        const double c = (a1 - a0) / (b0 - b1);
+        if (c > a && c < b) at[points++] = c;
+    };
+    crossing(l.LowerA[0], l.LowerB[0], l.LowerA[1], l.LowerB[1]);
+    crossing(l.UpperA[0], l.UpperB[0], l.UpperA[1], l.UpperB[1]);
+    double from = HUGE_VAL, to = -HUGE_VAL;
+    for (size_t k = 0; k < points; ++k) {
+        double f, t;
+        l.At(at[k], f, t);
+        from = std::min(from, f);
+        to = std::max(to, t);
+    }
+    from -= Widen * (1 + std::fabs(from));
+    to += Widen * (1 + std::fabs(to));
+    if (!(from <= to)) return false;
+    r0 = ClampIndex(std::ceil(std::max(from, static_cast<double>(r0))), r0, r1 + 1);
+    r1 = ClampIndex(std::floor(std::min(to, static_cast<double>(r1))), r0 - 1, r1);
+    return r0 <= r1;
+}
+
 // Whether a sample point of columns c0..c1 and rows r0..r1 passes the test.
 bool AnyInside(const Polygon& p, const Lattice& g, int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
-    if (!PossibleColumns(p.Outer, g, r0, r1, c0, c1)) return false;
     const RowLines& out = p.OuterRows;
     const RowLines& in = p.InnerRows;
+    if (out.Usable ? !ColumnsMeeting(out, r0, r1, c0, c1)
+                   : !PossibleColumns(p.Outer, g, r0, r1, c0, c1))
+        return false;
     if (!out.Usable) {
         // Normals no triangle has: every possible row is tested.
         for (int32_t c = c0; c <= c1; ++c) {
@@ -163,7 +226,9 @@ void Reach(const Polygon& p, const Lattice& g, int32_t n, const std::array<int32
         const int32_t c1 = std::min(r.ColHi, starts[strip + 1] - 1);
         if (c0 > c1) continue;
         int32_t rLo = r.RowLo, rHi = r.RowHi;
-        if (!PossibleRows(p.Outer, g, c0, c1, rLo, rHi)) continue;
+        if (p.OuterRows.Usable ? !RowsMeeting(p.OuterRows, c0, c1, rLo, rHi)
+                               : !PossibleRows(p.Outer, g, c0, c1, rLo, rHi))
+            continue;
         uint64_t found = 0;
         // A column whose certain rows run across several sectors settles them all.
         for (const int32_t c : {c0, c0 + (c1 - c0) / 2, c1}) {
@@ -219,14 +284,14 @@ void SectorReachCache::Keep(const Key& k, const Rows& rows) {
     map_.emplace(k, rows);
 }
 
-SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
-                            const std::vector<PolygonNormals>& normals, int32_t count,
-                            int32_t division, const std::vector<uint8_t>& skip, int threads,
-                            SectorReachCache* cache) {
+SectorReach FindSectorReach(const PolygonVertices* vertices, const PolygonNormals* normals,
+                            int32_t count, int32_t division, const std::vector<uint8_t>& skip,
+                            int threads, SectorReachCache* cache) {
     SectorReach out;
     out.Division = division;
     out.Polygons = count;
-    out.Rows.assign((static_cast<size_t>(count) + 1) * SectorGridSide, 0);
+    out.Block.assign(static_cast<size_t>(std::max(count, 0)) + 1, 0);
+    out.Rows.assign(SectorGridSide, 0);
     if (division < 1 || division > MaxSectorsDivision || count <= 0) return out;
     const Lattice g(division);
     std::array<int32_t, 52> starts{};
@@ -245,27 +310,35 @@ SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
                 farthest = std::max({farthest, std::fabs(v.X), std::fabs(v.Y)});
     const double reach = static_cast<double>(g.Half()) + farthest;
 
-    // Each shape once: copies take the rows of the first, and a shape the cache holds its rows.
-    std::vector<int32_t> sameAs(static_cast<size_t>(count) + 1, 0);
-    std::vector<int32_t> work;
+    // Each shape once, in a block of its own: copies share the block of the first, and a shape
+    // the cache holds takes its rows from there.
+    std::vector<int32_t> work;  // polygons whose block is to be found
     work.reserve(static_cast<size_t>(count));
     {
-        std::unordered_map<ShapeKey, int32_t, SectorReachCache::Hash> first;
-        first.reserve(static_cast<size_t>(count));
+        std::unordered_map<ShapeKey, int32_t, SectorReachCache::Hash> blockOf;
+        blockOf.reserve(static_cast<size_t>(count));
+        std::vector<const SectorReachCache::Rows*> kept;
+        int32_t blocks = 1;
         for (int32_t j = 1; j <= count; ++j) {
             const auto js = static_cast<size_t>(j);
             if (js < skip.size() && skip[js]) continue;
             const ShapeKey key = KeyOf(vertices[js], normals[js], division);
-            const auto [it, added] = first.try_emplace(key, j);
-            if (!added) {
-                sameAs[js] = it->second;
-            } else if (const SectorReachCache::Rows* kept = cache ? cache->Find(key) : nullptr) {
-                std::copy(kept->begin(), kept->end(), &out.Rows[js * SectorGridSide]);
-            } else {
-                work.push_back(j);
-            }
+            const auto [it, added] = blockOf.try_emplace(key, blocks);
+            out.Block[js] = it->second;
+            if (!added) continue;
+            ++blocks;
+            const SectorReachCache::Rows* rows = cache ? cache->Find(key) : nullptr;
+            kept.push_back(rows);
+            if (!rows) work.push_back(j);
         }
+        out.Rows.resize(static_cast<size_t>(blocks) * SectorGridSide);
+        for (size_t b = 0; b < kept.size(); ++b)
+            if (kept[b])
+                std::copy(kept[b]->begin(), kept[b]->end(), &out.Rows[(b + 1) * SectorGridSide]);
     }
+    const auto rowsOf = [&](size_t js) {
+        return &out.Rows[static_cast<size_t>(out.Block[js]) * SectorGridSide];
+    };
 
     std::atomic<size_t> next{0};
     const auto run = [&] {
@@ -279,7 +352,7 @@ SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
                 const PolygonNormals& nm = normals[js];
                 const Polygon p{v, nm, PlanesOf(v, nm, reach), LinesOf(v, nm, g, reach, 1),
                                 LinesOf(v, nm, g, reach, -1)};
-                Reach(p, g, division, starts, rowful, reach, &out.Rows[js * SectorGridSide]);
+                Reach(p, g, division, starts, rowful, reach, rowsOf(js));
             }
         }
     };
@@ -291,16 +364,9 @@ SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
         SectorReachCache::Rows rows;
         for (const int32_t j : work) {
             const auto js = static_cast<size_t>(j);
-            std::copy_n(&out.Rows[js * SectorGridSide], SectorGridSide, rows.begin());
+            std::copy_n(rowsOf(js), SectorGridSide, rows.begin());
             cache->Keep(KeyOf(vertices[js], normals[js], division), rows);
         }
-    }
-
-    for (int32_t j = 1; j <= count; ++j) {
-        const auto js = static_cast<size_t>(j);
-        if (sameAs[js] == 0) continue;
-        std::copy_n(&out.Rows[static_cast<size_t>(sameAs[js]) * SectorGridSide], SectorGridSide,
-                    &out.Rows[js * SectorGridSide]);
     }
     return out;
 }

@@ -19,12 +19,14 @@ namespace terramold {
 struct SectorReach {
     int32_t Division = 0;
     int32_t Polygons = 0;  // polygons 1..Polygons were judged
-    // Rows[j * SectorGridSide + sx + SectorsNum]: bit sy + SectorsNum is set when polygon j
-    // reaches sector (sx, sy).
+    // Polygons of one shape share their rows: polygon j's are block Block[j] of Rows, where
+    // Rows[block * SectorGridSide + sx + SectorsNum] has bit sy + SectorsNum set when the shape
+    // reaches sector (sx, sy). Block 0 reaches nothing.
+    std::vector<int32_t> Block;
     std::vector<uint64_t> Rows;
 
     uint64_t Row(int32_t polygon, int sx) const {
-        return Rows[static_cast<size_t>(polygon) * SectorGridSide +
+        return Rows[static_cast<size_t>(Block[static_cast<size_t>(polygon)]) * SectorGridSide +
                     static_cast<size_t>(sx + SectorsNum)];
     }
     bool Reaches(int32_t polygon, int sx, int sy) const {
@@ -53,12 +55,11 @@ class SectorReachCache {
     std::unordered_map<Key, Rows, Hash> map_;
 };
 
-// Polygons 1..count of `vertices` and `normals` (index 0 unused) at sector size `division`
-// (1..MaxSectorsDivision); those marked in `skip` reach nothing. `threads` 0: as many as the
-// work merits and the process may use.
-SectorReach FindSectorReach(const std::vector<PolygonVertices>& vertices,
-                            const std::vector<PolygonNormals>& normals, int32_t count,
-                            int32_t division, const std::vector<uint8_t>& skip, int threads = 0,
-                            SectorReachCache* cache = nullptr);
+// Polygons 1..count of `vertices` and `normals` (index 0 unused, as in the map's tables) at sector
+// size `division` (1..MaxSectorsDivision); those marked in `skip` reach nothing. `threads` 0: as
+// many as the work merits and the process may use.
+SectorReach FindSectorReach(const PolygonVertices* vertices, const PolygonNormals* normals,
+                            int32_t count, int32_t division, const std::vector<uint8_t>& skip,
+                            int threads = 0, SectorReachCache* cache = nullptr);
 
 }  // namespace terramold

@@ -48,8 +48,9 @@ MapValidation Checked(FileReport read, const Document& doc, const std::string& n
     for (std::string& w : v.Read.Warnings) unprefixed(w);
     if (!v.Read.Ok) return v;
     v.Problems = ReadWarningProblems(v.Read.Warnings, v.Read.WarningKinds);
-    const MapCheckInputs in = CheckInputsFor(
+    MapCheckInputs in = CheckInputsFor(
         doc, sceneryFolder, [&](const std::string& image) { return images.Missing.Has(image); });
+    in.KeepTableJudgement = false;  // checked once
     for (MapProblem& p : CheckMap(doc, in)) v.Problems.push_back(std::move(p));
     return v;
 }

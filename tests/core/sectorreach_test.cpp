@@ -60,7 +60,7 @@ std::string Describe(const Shapes& s, int32_t j) {
 }
 
 void ExpectSameAsEveryPoint(const Shapes& s, int32_t n, int threads) {
-    const SectorReach r = FindSectorReach(s.V, s.N, s.Count(), n, {}, threads);
+    const SectorReach r = FindSectorReach(s.V.data(), s.N.data(), s.Count(), n, {}, threads);
     const std::vector<uint64_t> want = EveryPoint(s, n);
     for (int32_t j = 1; j <= s.Count(); ++j)
         for (int sx = -SectorsNum; sx <= SectorsNum; ++sx)
@@ -117,14 +117,14 @@ TEST(SectorReach, CopiesSkipsAndBadSizes) {
     s.Add(-40, -40, 40, -40, 0, 40);
     s.Add(-40, -40, 40, -40, 0, 40);  // a copy reaches what the first does
     s.Add(-40, -40, 40, -40, 0, 40);
-    const SectorReach r = FindSectorReach(s.V, s.N, s.Count(), 6, {0, 0, 0, 1});
+    const SectorReach r = FindSectorReach(s.V.data(), s.N.data(), s.Count(), 6, {0, 0, 0, 1});
     for (int sx = -SectorsNum; sx <= SectorsNum; ++sx) {
         EXPECT_EQ(r.Row(2, sx), r.Row(1, sx));
         EXPECT_EQ(r.Row(3, sx), 0u) << "skipped";
     }
     EXPECT_TRUE(r.Reaches(1, 0, 0));
     for (const int32_t bad : {0, -3, MaxSectorsDivision + 1}) {
-        const SectorReach none = FindSectorReach(s.V, s.N, s.Count(), bad, {});
+        const SectorReach none = FindSectorReach(s.V.data(), s.N.data(), s.Count(), bad, {});
         EXPECT_EQ(none.Row(1, 0), 0u) << bad;
     }
 }

@@ -413,6 +413,27 @@ std::vector<ProblemCase> ProblemCases() {
          {{K::Capacity, S::Note}},
          "450 waypoints of the 500"});
     add({"449 waypoints", [](Document& d) { WaypointRing(d, 449); }, {}, ""});
+    // 900 entries of the 1000, each used by a placed scenery of its own.
+    const auto entries = [](Document& d, int count) {
+        for (int e = 2; e <= count; ++e) {
+            d.Scenery.Names.push_back(SoundSceneryName);
+            d.Scenery.FileDates.push_back(0);
+        }
+        for (int s = 1; s <= count; ++s) {
+            d.Props[s] = d.Props[1];
+            d.Props[s].Style = static_cast<uint16_t>(s);
+        }
+        d.Recount();
+    };
+    // (More than 500 placed sceneries are a warning of their own.)
+    add({"900 scenery list entries",
+         [=](Document& d) { entries(d, 900); },
+         {{K::Capacity, S::Warning}, {K::Capacity, S::Note}},
+         "900 placed sceneries"});
+    add({"899 scenery list entries",
+         [=](Document& d) { entries(d, 899); },
+         {{K::Capacity, S::Warning}},
+         "899 placed sceneries"});
     add({"256 placed sceneries",
          [](Document& d) {
              for (int s = 1; s <= 256; ++s) d.Props[s] = d.Props[1];
