@@ -289,25 +289,21 @@ TableJudgement JudgeTableNow(const Document& doc, int32_t polygons, SectorReachC
             if (count >= capacity)
                 full[static_cast<size_t>(i + SectorsNum)] |= uint64_t{1} << (j + SectorsNum);
             bool strange = false, twice = false;
+            // One line a sector for each fault, naming the first entry that has it.
+            const auto once = [&](bool& said, ProblemKind kind, int16_t poly) {
+                if (said) return;
+                said = true;
+                atCell(add(kind, ProblemSeverity::Error, ProblemObject::Sector, 0, poly), i, j);
+            };
             for (int e = 0; e < count; ++e) {
                 const int16_t poly = cell.Polys[e];
                 if (poly < 1 || poly > polygons) {
-                    if (!strange) {
-                        strange = true;
-                        atCell(add(ProblemKind::SectorListsNoPolygon, ProblemSeverity::Error,
-                                   ProblemObject::Sector, 0, poly),
-                               i, j);
-                    }
+                    once(strange, ProblemKind::SectorListsNoPolygon, poly);
                     continue;
                 }
                 const auto ps = static_cast<size_t>(poly);
                 if (lastCell[ps] == index) {
-                    if (!twice) {
-                        twice = true;
-                        atCell(add(ProblemKind::SectorListsTwice, ProblemSeverity::Error,
-                                   ProblemObject::Sector, 0, poly),
-                               i, j);
-                    }
+                    once(twice, ProblemKind::SectorListsTwice, poly);
                     continue;
                 }
                 lastCell[ps] = index;
@@ -425,7 +421,9 @@ TableJudgement JudgeTableNow(const Document& doc, int32_t polygons, SectorReachC
                 p.Other = capacity;
             }
         }
-        if (partly && !wholly && stale.Count == 0 && absent.Count == 0) {
+        // Corners beyond the square: the part out there collides nowhere (corners all outside
+        // with sectors reached is a polygon over the whole square, and beyond it too).
+        if (partly && reaches && stale.Count == 0 && absent.Count == 0) {
             polygon(ProblemKind::PolygonPartlyOutside,
                     collides ? ProblemSeverity::Warning : ProblemSeverity::Note, {})
                 .Other = static_cast<int32_t>(std::min(half, 2e9));

@@ -99,10 +99,6 @@ void ProblemsWindow::Settle() {
     TakeResult();
 }
 
-bool ProblemsWindow::Checking() const {
-    return checker_->Pending();
-}
-
 void ProblemsWindow::TakeResult() {
     std::optional<std::vector<MapProblem>> found = checker_->Take();
     if (!found) return;

@@ -34,8 +34,6 @@ class ProblemsWindow : public QWidget {
     // Waits for the check asked for last and shows it (tests, and a fix, which must act on the
     // map's problems as they are).
     void Settle();
-    // A check was asked for and is not shown yet.
-    bool Checking() const;
     // Called each time a check's result is shown, for the button that opens the window.
     void OnShown(std::function<void()> shown) { shown_ = std::move(shown); }
     const std::vector<MapProblem>& Problems() const { return problems_; }

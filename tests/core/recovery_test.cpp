@@ -137,6 +137,27 @@ TEST(Recovery, ACopyIsKeptEveryFewSecondsWhileTheChangesGoOn) {
     EXPECT_LE(RecoveryMaxWaitMs, 10000u);
 }
 
+// The copy first, its description only once the copy is there: a copy that could not be written
+// (here: a folder in its place, as a full disk would refuse it) leaves no description of it, and
+// the next start has nothing to call damaged.
+TEST(Recovery, NoDescriptionIsWrittenWithoutItsCopy) {
+    EditorFixture f("nocopy");
+    f.StartUp();
+    Editor& e = *f.E;
+    RecoveryKeeper& k = e.Recovery();
+    fs::create_directories(k.MapPath());
+    Rename(e, "Unsaved work");
+    KeepRecoveryCopy(e, 1000);
+    KeepRecoveryCopy(e, 1000 + RecoveryPauseMs);
+    k.Flush();
+    EXPECT_TRUE(fs::is_directory(k.MapPath()));
+    EXPECT_FALSE(fs::exists(k.SidecarPath()));
+    KeepRecoveryCopy(e, 1001 + RecoveryPauseMs);
+    EXPECT_NE(e.Controls.NoticeText(NoticeKind::Recovery).find("Could not keep a recovery copy"),
+              std::string::npos);
+    fs::remove(k.MapPath());
+}
+
 // Links planted where the editor keeps its own files are replaced, never followed: the file they
 // point at stays as it was. A recovery folder that is a link is refused, and the notice says so.
 TEST(Recovery, PlantedLinksAreReplacedNotFollowed) {

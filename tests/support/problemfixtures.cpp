@@ -179,6 +179,13 @@ std::vector<ProblemCase> ProblemCases() {
          },
          {{K::PolygonPartlyOutside, S::Warning}},
          "Polygon 2 at (186.7, -86.7) reaches beyond the sector table, which ends 200 units"});
+    add({"a polygon over the whole table, its corners all beyond it",
+         [](Document& d) {
+             AddTriangle(d, -300, -300, 600, -300, -300, 600, 3);
+             BuildTableInPlace(d);
+         },
+         {{K::PolygonPartlyOutside, S::Note}},
+         "Polygon 2 at (0, 0) reaches beyond the sector table"});
     add({"normals that do not fit the corners",
          [](Document& d) { d.Map.Normals[1] = {}; },
          {{K::PolygonBadNormals, S::Error}},
