@@ -2,6 +2,8 @@
 
 #include "appicon.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTransform>
@@ -277,6 +279,50 @@ bool SaveAppIcons(const std::filesystem::path& dir, std::string& error) {
             error = "cannot write " + svg.string();
             return false;
         }
+    }
+    return true;
+}
+
+bool SaveWindowsIcon(const std::filesystem::path& file, std::string& error) {
+    // An ICO file whose pictures are PNGs, as Windows reads them since Vista: a directory of
+    // little-endian entries, then the pictures.
+    const std::vector<IconLayer> layers = IconLayers(IconKind::Application);
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 256};
+    std::vector<QByteArray> pictures;
+    for (int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!DrawIcon(layers, size).save(&buffer, "PNG")) {
+            error = "cannot draw the " + std::to_string(size) + " pixel icon";
+            return false;
+        }
+        pictures.push_back(png);
+    }
+    QByteArray ico;
+    const auto le = [&ico](uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k) ico.append(static_cast<char>((value >> (8 * k)) & 0xFF));
+    };
+    le(0, 2);
+    le(1, 2);  // an icon, not a cursor
+    le(static_cast<uint32_t>(pictures.size()), 2);
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * pictures.size());
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        le(sizes[k] >= 256 ? 0 : static_cast<uint32_t>(sizes[k]), 1);  // 0 stands for 256
+        le(sizes[k] >= 256 ? 0 : static_cast<uint32_t>(sizes[k]), 1);
+        le(0, 1);   // no palette
+        le(0, 1);   // reserved
+        le(1, 2);   // colour planes
+        le(32, 2);  // bits per pixel
+        le(static_cast<uint32_t>(pictures[k].size()), 4);
+        le(offset, 4);
+        offset += static_cast<uint32_t>(pictures[k].size());
+    }
+    for (const QByteArray& png : pictures) ico.append(png);
+    QFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(ico) != ico.size()) {
+        error = "cannot write " + file.string();
+        return false;
     }
     return true;
 }

@@ -38,4 +38,8 @@ QImage AppIcon(int size);
 // under DIR/hicolor/scalable/.
 bool SaveAppIcons(const std::filesystem::path& dir, std::string& error);
 
+// Writes the application's icon as a Windows icon file, in the sizes Explorer and the task bar
+// show, for the executables' resources.
+bool SaveWindowsIcon(const std::filesystem::path& file, std::string& error);
+
 }  // namespace terramold::art

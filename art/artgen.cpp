@@ -145,7 +145,7 @@ bool ParseCoordinate(const char* text, float& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string gameDir, sheet, appIcons;
+    std::string gameDir, sheet, appIcons, windowsIcon;
     std::vector<std::pair<std::string, std::string>> previews;
     struct View {
         std::string Map, Out;
@@ -159,6 +159,8 @@ int main(int argc, char** argv) {
             sheet = argv[++i];
         else if (!std::strcmp(argv[i], "--app-icons") && i + 1 < argc)
             appIcons = argv[++i];
+        else if (!std::strcmp(argv[i], "--windows-icon") && i + 1 < argc)
+            windowsIcon = argv[++i];
         else if (!std::strcmp(argv[i], "--preview") && i + 2 < argc) {
             previews.emplace_back(argv[i + 1], argv[i + 2]);
             i += 2;
@@ -173,7 +175,8 @@ int main(int argc, char** argv) {
             i += 4;
         } else {
             std::fprintf(stderr,
-                         "usage: %s --game-dir DIR [--app-icons DIR] [--contact-sheet OUT.png] "
+                         "usage: %s --game-dir DIR [--app-icons DIR] [--windows-icon OUT.ico] "
+                         "[--contact-sheet OUT.png] "
                          "[--preview MAP OUT.png] [--view MAP X Y OUT.png]\n",
                          argv[0]);
             return 2;
@@ -186,9 +189,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (gameDir.empty() && sheet.empty() && appIcons.empty()) {
+    if (!windowsIcon.empty()) {
+        std::string error;
+        if (!SaveWindowsIcon(windowsIcon, error)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (gameDir.empty() && sheet.empty() && appIcons.empty() && windowsIcon.empty()) {
         std::fprintf(stderr,
-                     "usage: %s --game-dir DIR [--app-icons DIR] [--contact-sheet OUT.png] "
+                     "usage: %s --game-dir DIR [--app-icons DIR] [--windows-icon OUT.ico] "
+                     "[--contact-sheet OUT.png] "
                      "[--preview MAP OUT.png] [--view MAP X Y OUT.png]\n",
                      argv[0]);
         return 2;

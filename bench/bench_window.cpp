@@ -375,8 +375,7 @@ BENCHMARK(CompileInWindow)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!terramold::HasDisplay()) terramold::SetEnvironmentDefault("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QSurfaceFormat::setDefaultFormat(DeviceSurfaceFormat());
     benchmark::Initialize(&argc, argv);

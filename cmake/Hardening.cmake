@@ -28,7 +28,9 @@ if(NOT terramold_given_flags MATCHES "-f(no-)?stack-protector")
     add_compile_options(-fstack-protector-strong)
   endif()
 endif()
-if(NOT terramold_given_flags MATCHES "-f(no-)?stack-clash-protection")
+# Windows probes every stack page itself (and GCC for mingw-w64 fails on the flag's unwind
+# tables).
+if(NOT WIN32 AND NOT terramold_given_flags MATCHES "-f(no-)?stack-clash-protection")
   check_cxx_compiler_flag(-fstack-clash-protection TERRAMOLD_HAS_STACK_CLASH_PROTECTION)
   if(TERRAMOLD_HAS_STACK_CLASH_PROTECTION)
     add_compile_options(-fstack-clash-protection)
@@ -39,6 +41,12 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86" AND NOT terramold_given_fl
   if(TERRAMOLD_HAS_CF_PROTECTION)
     add_compile_options(-fcf-protection)
   endif()
+endif()
+
+# mingw-w64 keeps both in a library of their own (libssp), which the driver links only when the
+# link line asks for the stack protector too.
+if(MINGW AND (TERRAMOLD_HAS_STACK_PROTECTOR_STRONG OR TERRAMOLD_FORTIFY_NOT_PREDEFINED))
+  add_link_options(-fstack-protector-strong)
 endif()
 
 if(NOT WIN32)

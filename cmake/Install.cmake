@@ -30,6 +30,34 @@ foreach(folder Maps Textures Scenery-gfx)
   install(DIRECTORY ${TERRAMOLD_GENERATED_GAME_DIR}/${folder} DESTINATION ${TERRAMOLD_INSTALL_DATA})
 endforeach()
 
+if(WIN32)
+  # The zip's top folder: the game folder with the programs inside, a readme for Windows users,
+  # Terramold's licence and those of everything linked into the programs.
+  if(DEFINED TERRAMOLD_QT_PREFIX AND EXISTS ${TERRAMOLD_QT_PREFIX}/LICENSES/qt-source-version.txt)
+    file(STRINGS ${TERRAMOLD_QT_PREFIX}/LICENSES/qt-source-version.txt TERRAMOLD_QT_VERSION)
+    install(DIRECTORY ${TERRAMOLD_QT_PREFIX}/LICENSES/ DESTINATION LICENSES/Qt
+            PATTERN qt-source-version.txt EXCLUDE)
+  else()
+    set(TERRAMOLD_QT_VERSION ${Qt6_VERSION})
+  endif()
+  set(TERRAMOLD_ZLIB_VERSION ${ZLIB_VERSION_STRING})
+  foreach(text README THIRD-PARTY)
+    configure_file(${PROJECT_SOURCE_DIR}/desktop/windows/${text}.txt.in
+                   ${CMAKE_BINARY_DIR}/windows/${text}.txt @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${CMAKE_BINARY_DIR}/windows/${text}.txt DESTINATION .)
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION . RENAME COPYING.txt)
+  # Debian's copyright files of the Windows libraries the toolchain links in.
+  foreach(pair "libz-mingw-w64;zlib" "mingw-w64-common;mingw-w64" "gcc-mingw-w64-base;gcc-runtime")
+    list(GET pair 0 package)
+    list(GET pair 1 name)
+    if(EXISTS /usr/share/doc/${package}/copyright)
+      install(FILES /usr/share/doc/${package}/copyright DESTINATION LICENSES
+              RENAME ${name}-copyright.txt)
+    endif()
+  endforeach()
+endif()
+
 if(NOT WIN32)
   # The mark of an installed program: it writes its settings and files into the user's own
   # folders, never beside itself or into the demo game, whoever runs it.

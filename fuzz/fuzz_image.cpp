@@ -2,14 +2,14 @@
 // Any bytes as an image file of the game folder, read as the editor reads its textures (no
 // colour key), its scenery images and its GFX icons (keyed on pure green): the reader refuses
 // them or yields a texture of the size it decoded, with every keyed texel transparent.
-#include "platform/process.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/paths.h"
+#include "platform/process.h"
 #include "view/softwaredevice.h"
 #include "view/textures.h"
 
@@ -28,7 +28,7 @@ const std::filesystem::path& Scratch() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path& file = Scratch();
-    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::FILE* f = OpenFile(file, "wb");
     if (!f) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);

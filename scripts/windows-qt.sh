@@ -38,6 +38,10 @@ qt_version() {
   dpkg-query -W -f='${Version}' qt6-base-dev-tools 2>/dev/null || echo unknown
 }
 
+# Raised when what the cache holds changes (files kept beside the build), so that an older cache
+# is not taken for a current one.
+recipe=2
+
 key() {
   local compiler
   compiler="$(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null || echo none)"
@@ -45,6 +49,7 @@ key() {
   upstream="$(qt_version)"
   upstream="${upstream%%+*}"
   {
+    echo "recipe=$recipe"
     echo "qt=$(qt_version)"
     echo "mingw=$compiler"
     printf '%s\n' "${qt_options[@]}"
@@ -94,8 +99,16 @@ cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log" >&2; echo "Qt's build failed; the whole log: $work/build.log" >&2; exit 1; }
 cmake --install "$work/build" >"$work/install.log" 2>&1 ||
   { tail -20 "$work/install.log" >&2; echo "Qt's install failed; the whole log: $work/install.log" >&2; exit 1; }
-# Qt's licence texts travel with the zip.
+# Qt's licence texts, and those of the libraries bundled into it, travel with the zip.
 cp -r "$work/qtbase/LICENSES" "$prefix/LICENSES"
+for lib in "$work/qtbase/src/3rdparty"/*/; do
+  name="$(basename "$lib")"
+  mkdir -p "$prefix/LICENSES/3rdparty/$name"
+  find "$lib" -maxdepth 1 -type f \( -iname '*licen[cs]e*' -o -iname 'copying*' -o -iname 'qt_attribution.json' \) \
+    -exec cp {} "$prefix/LICENSES/3rdparty/$name/" \;
+  rmdir "$prefix/LICENSES/3rdparty/$name" 2>/dev/null || true
+done
+echo "$(qt_version)" >"$prefix/LICENSES/qt-source-version.txt"
 echo "built in $(($(date +%s) - start)) s with $jobs jobs" >"$prefix/.complete"
 rm -rf "$work"
 echo "The static Qt is ready ($(cat "$prefix/.complete"))" >&2

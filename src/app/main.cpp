@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSurfaceFormat>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/processors.h"
 #include "document/safefile.h"
@@ -27,6 +28,23 @@ bool PrintsOnly(int argc, char* argv[]) {
             return true;
     }
     return false;
+}
+
+// The command line's word that Qt shows as `shown`, as the system gave it: Qt decodes the words
+// as UTF-8, which a Linux file name need not be (the name is its bytes), so the bytes are looked
+// up and used.
+std::string SystemWord(const std::vector<std::string>& words, const QString& shown) {
+    for (size_t i = words.size(); i-- > 1;)
+        if (QString::fromUtf8(words[i].data(), static_cast<qsizetype>(words[i].size())) == shown)
+            return words[i];
+    return shown.toStdString();
+}
+
+std::string AbsoluteUtf8(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(terramold::PathFromUtf8(path), ec);
+    return ec ? path : terramold::PathToUtf8(absolute);
 }
 
 }  // namespace
@@ -65,6 +83,8 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("MAP"), QStringLiteral("The map file to open."),
                                  QStringLiteral("[MAP]"));
     parser.process(*app);
+    // After Qt has taken its own options out of argv.
+    const std::vector<std::string> words = terramold::CommandLineWords(argc, argv);
 
     using namespace terramold;
     if (const std::string problem = ThreadSettingProblem(); !problem.empty())
@@ -75,19 +95,18 @@ int main(int argc, char* argv[]) {
     FormOptions options;
     std::optional<std::string> gameDirOption;
     if (parser.isSet(gameDir)) {
-        const QString dir = QDir::current().absoluteFilePath(parser.value(gameDir));
-        if (!QFileInfo(dir).isDir()) {
-            std::fprintf(stderr, "terramold: the game folder %s does not exist\n",
-                         dir.toLocal8Bit().constData());
+        const std::string dir = AbsoluteUtf8(SystemWord(words, parser.value(gameDir)));
+        std::error_code ec;
+        if (!std::filesystem::is_directory(PathFromUtf8(dir), ec)) {
+            std::fprintf(stderr, "terramold: the game folder %s does not exist\n", dir.c_str());
             return 2;
         }
-        gameDirOption = dir.toStdString();
+        gameDirOption = dir;
     }
     options.Paths = EditorPathsFor(programDir, gameDirOption);
     options.ProbeProgram = QApplication::applicationFilePath().toStdString();
     const QStringList args = parser.positionalArguments();
-    if (!args.isEmpty())
-        options.CommandLineFile = QDir::current().absoluteFilePath(args.front()).toStdString();
+    if (!args.isEmpty()) options.CommandLineFile = AbsoluteUtf8(SystemWord(words, args.front()));
     TForm1 form(std::move(options));
     form.show();
     return QApplication::exec();

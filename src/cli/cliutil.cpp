@@ -125,8 +125,10 @@ std::vector<std::string> ExpandFileWords(const std::vector<std::string>& words,
         std::vector<std::string> found;
         for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
             const std::string name = PathToUtf8(entry.path().filename());
+            // The folder as the word wrote it ("Maps/" or "Maps\\" on Windows).
             if (Matches(name, pattern) && entry.is_regular_file(ec))
-                found.push_back(PathToUtf8(folder / PathFromUtf8(name)));
+                found.push_back(w.ends_with(pattern) ? w.substr(0, w.size() - pattern.size()) + name
+                                                     : PathToUtf8(folder / PathFromUtf8(name)));
         }
         if (found.empty()) {
             error = w + ": no file matches";

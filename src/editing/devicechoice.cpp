@@ -9,7 +9,10 @@ namespace terramold {
 bool IsSoftwareRasteriser(std::string_view renderer) {
     std::string lower(renderer);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    // Windows' own renderer ("GDI Generic", OpenGL 1.1) and its basic display driver draw with the
+    // processor too.
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "gdi generic", "microsoft basic render driver"})
         if (lower.find(name) != std::string::npos) return true;
     return false;
 }

@@ -16,7 +16,8 @@ struct OpenGLProbe {
     std::string Renderer;  // GL_RENDERER of the context, when it is
 };
 
-// Mesa's llvmpipe, softpipe and swrast: OpenGL drawn by the processor.
+// Mesa's llvmpipe, softpipe and swrast, Windows' GDI Generic and Basic Render Driver: OpenGL
+// drawn by the processor.
 bool IsSoftwareRasteriser(std::string_view renderer);
 
 // Whether the view draws through OpenGL: never when the software device is chosen, whenever it

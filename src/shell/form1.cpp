@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QThread>
 #include <QWheelEvent>
@@ -208,14 +207,14 @@ EditorPaths EditorPathsFor(const std::filesystem::path& programDir,
         const QFileInfo exe(QCoreApplication::applicationFilePath());
         if (!exe.fileName().isEmpty()) name = exe.fileName();
     }
-    auto user = [](QStandardPaths::StandardLocation where, const char* fallback) {
-        const QString dir = QStandardPaths::writableLocation(where);
-        return PathFromUtf8(
-            (dir.isEmpty() ? QDir::home().filePath(QString::fromLatin1(fallback)) : dir)
-                .toStdString());
+    // The system's own folders for a program's files (XDG on Linux; %APPDATA% and
+    // %LOCALAPPDATA% on Windows), or beside the home folder when the system names none.
+    UserDataFolders system = UserFoldersOfProgram();
+    const auto home = [](const char* fallback) {
+        return PathFromUtf8(QDir::home().filePath(QString::fromLatin1(fallback)).toStdString());
     };
-    const UserFolders folders{user(QStandardPaths::AppConfigLocation, ".config/terramold"),
-                              user(QStandardPaths::AppDataLocation, ".local/share/terramold")};
+    const UserFolders folders{system.Config.empty() ? home(".config/terramold") : system.Config,
+                              system.Data.empty() ? home(".local/share/terramold") : system.Data};
     EditorPaths p = ChooseEditorPaths(programDir / PathFromUtf8(name.toStdString()), folders);
     ChooseGameDir(p, gameDir);
     return p;

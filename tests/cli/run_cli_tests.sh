@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # terramold-cli as a user runs it: exit codes, messages on stderr, files it writes.
-# Usage: run_cli_tests.sh PATH_TO_TERRAMOLD_CLI WORK_DIR
+# Usage: run_cli_tests.sh PATH_TO_TERRAMOLD_CLI WORK_DIR [posix|windows]
+# With "windows" the program is the Windows build (PATH_TO_TERRAMOLD_CLI runs it, under wine):
+# what only one system has (pipes and links on POSIX, device names on Windows) is tried on it.
 set -uo pipefail
 cli="$1"
 work="$2"
+system="${3:-posix}"
 rm -rf "$work" && mkdir -p "$work/game/Terramold" "$work/game/Scenery-gfx" "$work/game/Textures"
 cd "$work" || exit 1
 export QT_QPA_PLATFORM=offscreen
@@ -147,7 +150,7 @@ expect "render --help shows usage" grep_out "Usage: terramold-cli render"
 check "render" 0 "$cli" render empty.pmk view.png --game-dir "$work/game"
 expect "render writes a PNG" test "$(head -c 4 view.png | tail -c 3)" = "PNG"
 expect "render is 640 x 480" test "$(png_size view.png)" = "640x480"
-expect "missing icons are a warning naming the first one" grep_err "icons are incomplete: .*GFX/WAYPOINT.BMP is missing"
+expect "missing icons are a warning naming the first one" grep_err "icons are incomplete: .*GFX[/\\]WAYPOINT.BMP is missing"
 expect "missing texture as the editor says it" grep_err "Cannot load texture .*banana.bmp"
 check "render a size, zoomed, wireframe, grid" 0 "$cli" render OLD.PMP small.png --size 64x32 \
   --zoom 0.5 --camera -10 20 --wireframe --grid 3 --game-dir "$work/game"
@@ -168,16 +171,19 @@ check "render a thumbnail of an empty map" 0 "$cli" render empty.pmk thumb.png -
 expect "an empty map's thumbnail has the view's shape" test "$(png_size thumb.png)" = "64x50"
 check "render one number without --fit" 2 "$cli" render empty.pmk x.png --size 128
 # As a file manager's thumbnailer sandbox runs it: no runtime folder, and the temporary folder is
-# the one the picture goes to, which must hold nothing else afterwards.
-mkdir -p sandbox
-check "render with no runtime folder" 0 env -u XDG_RUNTIME_DIR TMPDIR="$work/sandbox" "$cli" \
-  render --fit --size 64 --any-name --game-dir "$work/game" -- empty.pmk "$work/sandbox/thumbnail"
-expect "a render leaves nothing beside its picture" test "$(ls -A sandbox)" = thumbnail
-rm -f sandbox/thumbnail
-check "render with a runtime folder it cannot reach" 0 env XDG_RUNTIME_DIR="$work/not-there" \
-  TMPDIR="$work/sandbox" "$cli" render --fit --size 64 --any-name --game-dir "$work/game" -- \
-  empty.pmk "$work/sandbox/thumbnail"
-expect "nor with an unreachable runtime folder" test "$(ls -A sandbox)" = thumbnail
+# the one the picture goes to, which must hold nothing else afterwards. (A Linux desktop's
+# thumbnailer; under wine, the temporary folder would hold wine's own.)
+if [ "$system" = posix ]; then
+  mkdir -p sandbox
+  check "render with no runtime folder" 0 env -u XDG_RUNTIME_DIR TMPDIR="$work/sandbox" "$cli" \
+    render --fit --size 64 --any-name --game-dir "$work/game" -- empty.pmk "$work/sandbox/thumbnail"
+  expect "a render leaves nothing beside its picture" test "$(ls -A sandbox)" = thumbnail
+  rm -f sandbox/thumbnail
+  check "render with a runtime folder it cannot reach" 0 env XDG_RUNTIME_DIR="$work/not-there" \
+    TMPDIR="$work/sandbox" "$cli" render --fit --size 64 --any-name --game-dir "$work/game" -- \
+    empty.pmk "$work/sandbox/thumbnail"
+  expect "nor with an unreachable runtime folder" test "$(ls -A sandbox)" = thumbnail
+fi
 check "render a bad size" 2 "$cli" render empty.pmk x.png --size 0x10
 check "render a bad single size" 2 "$cli" render empty.pmk x.png --size 0 --fit
 check "render a huge size" 2 "$cli" render empty.pmk x.png --size 9000x10
@@ -195,24 +201,45 @@ check "render into a missing folder" 3 "$cli" render empty.pmk nowhere/x.png --g
 expect "the error names the picture" grep_err "nowhere/x.png"
 
 # Special files and slips of the words: nothing is followed blindly, no map is lost.
-mkfifo pipe.pmk
-check "validate a pipe" 3 timeout 10 "$cli" validate pipe.pmk
-expect "the pipe is refused at once" grep_out "pipe.pmk: error: is a pipe, not a file"
-check "info on a pipe" 3 timeout 10 "$cli" info pipe.pmk
-check "render over a pipe" 3 timeout 10 "$cli" render empty.pmk pipe.pmk --any-name --game-dir "$work/game"
-mkfifo pipe.png
-check "render into a pipe" 3 timeout 10 "$cli" render empty.pmk pipe.png --game-dir "$work/game"
-expect "the pipe is named and kept" bash -c 'grep -q "pipe.png: is a pipe" err.txt && test -p pipe.png'
-ln -s gone.pmk dangling.pmk
-check "new through a dangling link" 3 "$cli" new dangling.pmk
-expect "the dangling link is kept" bash -c 'grep -q "which names no file" err.txt && test -L dangling.pmk && test ! -e gone.pmk'
-cp empty.pmk self.pmk && ln -f self.pmk self-hard.pmk && ln -sf self.pmk self-link.pmk
-check "render a map onto itself" 2 "$cli" render self.pmk self.pmk --any-name
-expect "the map is kept" cmp -s empty.pmk self.pmk
-check "render onto a hard link of the map" 2 "$cli" render self.pmk self-hard.pmk --any-name
-check "convert a map onto itself" 2 "$cli" convert self.pmk self-link.pmk
-expect "the input is named" grep_err "self-link.pmk: is the input file"
-expect "the map is kept after both" cmp -s empty.pmk self.pmk
+if [ "$system" = posix ]; then
+  mkfifo pipe.pmk
+  check "validate a pipe" 3 timeout 10 "$cli" validate pipe.pmk
+  expect "the pipe is refused at once" grep_out "pipe.pmk: error: is a pipe, not a file"
+  check "info on a pipe" 3 timeout 10 "$cli" info pipe.pmk
+  check "render over a pipe" 3 timeout 10 "$cli" render empty.pmk pipe.pmk --any-name --game-dir "$work/game"
+  mkfifo pipe.png
+  check "render into a pipe" 3 timeout 10 "$cli" render empty.pmk pipe.png --game-dir "$work/game"
+  expect "the pipe is named and kept" bash -c 'grep -q "pipe.png: is a pipe" err.txt && test -p pipe.png'
+  ln -s gone.pmk dangling.pmk
+  check "new through a dangling link" 3 "$cli" new dangling.pmk
+  expect "the dangling link is kept" bash -c 'grep -q "which names no file" err.txt && test -L dangling.pmk && test ! -e gone.pmk'
+  cp empty.pmk self.pmk && ln -f self.pmk self-hard.pmk && ln -sf self.pmk self-link.pmk
+  check "render a map onto itself" 2 "$cli" render self.pmk self.pmk --any-name
+  expect "the map is kept" cmp -s empty.pmk self.pmk
+  check "render onto a hard link of the map" 2 "$cli" render self.pmk self-hard.pmk --any-name
+  check "convert a map onto itself" 2 "$cli" convert self.pmk self-link.pmk
+  expect "the input is named" grep_err "self-link.pmk: is the input file"
+  expect "the map is kept after both" cmp -s empty.pmk self.pmk
+else
+  # Windows opens these names as devices in every folder, whatever their case and extension.
+  check "validate a device" 3 timeout 10 "$cli" validate CON.pmk
+  expect "the device is refused at once" grep_out "CON.pmk: error: is a device, not a file"
+  check "info on a device" 3 timeout 10 "$cli" info nul.pmk
+  expect "it is named" grep_err "nul.pmk: is a device, not a file"
+  check "render into a device" 3 timeout 10 "$cli" render empty.pmk COM1.png --game-dir "$work/game"
+  expect "the device is named" grep_err "COM1.png: is a device, not a file"
+  check "new over a device" 3 timeout 10 "$cli" new Lpt1.pmk
+  cp empty.pmk self.pmk
+  check "render a map onto itself" 2 "$cli" render self.pmk self.pmk --any-name
+  check "convert a map onto itself, named in another case" 2 "$cli" convert self.pmk SELF.PMK
+  expect "the input is named" grep_err "SELF.PMK: is the input file"
+  expect "the map is kept after both" cmp -s empty.pmk self.pmk
+fi
+mkdir folder.pmk
+check "info on a folder" 3 "$cli" info folder.pmk
+expect "the folder is named" grep_err "folder.pmk: is a folder, not a file"
+check "new over a folder" 3 "$cli" new folder.pmk
+expect "the folder is kept" test -d folder.pmk
 cp "$game/Maps/jungle.pmk" jungle-self.pmk
 check "compile a map onto itself" 2 "$cli" compile jungle-self.pmk ./jungle-self.pmk
 expect "the compiled map is kept" cmp -s "$game/Maps/jungle.pmk" jungle-self.pmk
@@ -223,6 +250,26 @@ check "render to an upper-case picture name" 0 "$cli" render empty.pmk VIEW.PNG 
 check "a map named like an option" 0 "$cli" new --random-id 42 -- --help.pmk
 expect "it is written" cmp -s empty.pmk ./--help.pmk
 check "info on it" 0 "$cli" info -- --help.pmk
+
+# Names with spaces and letters of any script, in every command, give the same bytes as plain ones.
+folder="Карты и é"
+mkdir -p "$folder"
+named="$folder/Équipe 1 カ.pmk"
+check "new under a name of letters" 0 "$cli" new "$named" --random-id 42
+expect "the same map as under a plain name" cmp -s empty.pmk "$named"
+check "info of it" 0 "$cli" info "$named"
+expect "info shows its map" grep_out "New Korvan Map"
+check "validate it" 0 "$cli" validate "$named"
+check "convert it" 0 "$cli" convert "$named" "$folder/Ancien é.pmp" --random-id 5
+expect "the same old map" cmp -s OLD.PMP "$folder/Ancien é.pmp"
+check "compile into it" 0 "$cli" compile "$game/Maps/jungle.pmk" "$folder/Джунгли.pmk" --random-id 9
+expect "the same compiled map" cmp -s jungle-fast.pmk "$folder/Джунгли.pmk"
+cp -r "$work/game" "Игра é"
+check "render it from a game folder of letters" 0 "$cli" render "$named" "$folder/вид é.png" \
+  --game-dir "Игра é"
+expect "the same picture" cmp -s view.png "$folder/вид é.png"
+check "a missing name of letters" 3 "$cli" info "$folder/нет é.pmk"
+expect "is named as given" grep_err "$folder/нет é.pmk"
 
 # Output for scripts: problems as JSON with stable kinds and their places, several files and
 # patterns in one call, standard input and output, --quiet, --option=value, help CMD, distinct
@@ -294,7 +341,8 @@ expect "a map into a full disk fails" test "$?" = 3
 check "compile the gallery" 0 "$cli" compile "$game/Maps/catalogue.pmp" gallery.pmk --random-id 1
 check "a map with nothing to say" 0 "$cli" validate gallery.pmk
 expect "is silent into a file" test ! -s out.txt
-if command -v script >/dev/null; then
+# A terminal of POSIX's (wine gives a program on one no console of Windows').
+if [ "$system" = posix ] && command -v script >/dev/null; then
   script -qec "$(printf '%q ' "$cli" validate gallery.pmk)" /dev/null >tty.txt 2>&1
   expect "and says no problems on a terminal" grep -q "gallery.pmk: no problems" tty.txt
   script -qec "$(printf '%q ' "$cli" convert empty.pmk -)" /dev/null >tty.txt 2>&1
@@ -306,7 +354,7 @@ fi
 # for seconds.
 export TERRAMOLD_THREADS=1
 long_map="$game/Maps/fortress.pmk"
-largest_writer="$work/../../bench/bench_compile"
+largest_writer="${TERRAMOLD_LARGEST_MAP_WRITER:-$work/../../bench/bench_compile}"
 if [ -x "$largest_writer" ] && "$largest_writer" --write-largest largest.pmk >/dev/null; then
   long_map=largest.pmk
 fi
@@ -319,21 +367,32 @@ big=(render "$long_map" big.png --size 8192x8192 --fit --wireframe --grid 1 --ga
 check "a long render into a file" 0 "$cli" "${big[@]}"
 expect "no progress when stderr is not a terminal" bash -c '! grep -q "drawing" err.txt'
 rm -f big.png
-if command -v script >/dev/null; then
+if [ "$system" = posix ] && command -v script >/dev/null; then
   script -qec "$(printf '%q ' "$cli" "${big[@]}")" /dev/null >tty.txt 2>&1
   expect "progress on a terminal" grep -q "terramold-cli render: .* ([0-9]* s)" tty.txt
   rm -f big.png
 fi
-"$cli" "${big[@]}" >out.txt 2>err.txt &
+# Ctrl+C as a terminal sends it: to the command's whole process group (on Windows the render's
+# own process runs beside the one started, and both see it). Once the drawing process is up.
+setsid "$cli" "${big[@]}" >out.txt 2>err.txt &
 pid=$!
-sleep 0.5
-kill -INT "$pid"
+if [ "$system" = windows ]; then
+  # Both processes of the command are up (the drawing one shows the command's words too).
+  for _ in $(seq 400); do
+    [ "$(pgrep -g "$pid" -f ' render ' | wc -l)" -ge 2 ] && break
+    sleep 0.05
+  done
+  sleep 0.5
+else
+  sleep 0.5
+fi
+kill -INT -- "-$pid"
 wait "$pid"
 status=$?
 expect "Ctrl+C ends a render with status 130" test "$status" = 130
 expect "and says nothing was written" grep_err "interrupted; nothing was written"
 expect "and leaves no picture or temporary" bash -c '! ls -a | grep -q "big.png"'
-if command -v script >/dev/null; then
+if [ "$system" = posix ] && command -v script >/dev/null; then
   # On a terminal, once the progress line shows: the message ends the output, no line after it.
   rm -f pid.txt
   script -qec "sh -c 'echo \$\$ >pid.txt; exec $(printf '%q ' "$cli" "${big[@]}")'" /dev/null >tty.txt 2>&1 &

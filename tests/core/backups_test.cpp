@@ -206,7 +206,10 @@ TEST(Backups, OnlyBackupsAreRotatedAndNeverThroughALink) {
     for (const char* name : {"20200101-000000-000Z-000001.pmk", "20200101-000000-000-00.pmk"})
         Put(other / name, 77);
     fs::remove_all(folder);
-    fs::create_directory_symlink(other, folder);
+    std::error_code ec;
+    fs::create_directory_symlink(other, folder, ec);
+    // A Windows user makes none without the developer mode.
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
     PendingBackup backup;
     std::string error;
     EXPECT_FALSE(backup.Prepare(dir, PathToUtf8(map), 1, error));

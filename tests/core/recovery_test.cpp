@@ -169,8 +169,12 @@ TEST(Recovery, PlantedLinksAreReplacedNotFollowed) {
     Put(victim, "precious");
     fs::create_directories(k.MapPath().parent_path());
     fs::create_directories(e.Paths().UndoFile().parent_path());
-    for (const fs::path& planted : {k.MapPath(), k.SidecarPath(), e.Paths().UndoFile()})
-        fs::create_symlink(victim, planted);
+    for (const fs::path& planted : {k.MapPath(), k.SidecarPath(), e.Paths().UndoFile()}) {
+        std::error_code ec;
+        fs::create_symlink(victim, planted, ec);
+        // A Windows user makes none without the developer mode.
+        if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    }
     Rename(e, "Mine");
     {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);  // writes the undo snapshot

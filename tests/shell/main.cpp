@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/paths.h"
+
 namespace {
 
 class Application : public ::testing::Environment {
@@ -14,8 +16,8 @@ class Application : public ::testing::Environment {
         static int argc = 1;
         static char name[] = "terramold-shell-tests";
         static char* argv[] = {name, nullptr};
-        if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!terramold::HasDisplay())
+            terramold::SetEnvironmentDefault("QT_QPA_PLATFORM", "offscreen");
         app_ = new QApplication(argc, argv);
     }
 

@@ -15,6 +15,7 @@
 
 #include "editing/dialogs.h"
 
+#include "platform/paths.h"
 #include "support/scripteddialogs.h"
 #include "view/devicestartup.h"
 #include "view/graphicsdevice.h"
@@ -26,9 +27,7 @@ namespace terramold::testing {
 inline void EnsureGuiApp() {
 #ifdef TERRAMOLD_HAVE_GL
     if (!QCoreApplication::instance()) {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-            !std::getenv("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!HasDisplay()) SetEnvironmentDefault("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "terramold_view_tests";
         static char* argv[] = {name, nullptr};
