@@ -242,11 +242,11 @@ void Editor::UpdateInfoText() {
     }
     if (Edit.WaypointMode)
         Controls.ModeText = ModeTextWaypoints;
-    else if (Edit.PlacingSpawn)
+    else if (Edit.Armed(OneShot::PlacingSpawn))
         Controls.ModeText = ModeTextSpawn;
-    else if (Edit.PlacingScenery)
+    else if (Edit.Armed(OneShot::PlacingScenery))
         Controls.ModeText = ModeTextScenery;
-    else if (Edit.PlacingCollider)
+    else if (Edit.Armed(OneShot::PlacingCollider))
         Controls.ModeText = ModeTextColliders;
     else if (Edit.DrawnVertexCount > 0)
         Controls.ModeText = ModeTextDrawing + CountText(Edit.DrawnVertexCount);

@@ -55,8 +55,8 @@ void ClearSelections(Editor& e) {
 // the new one.
 void ForgetDrawing(Editor& e) {
     e.Edit.DrawnVertexCount = 0;
-    if (e.Edit.PlacingScenery) e.Controls.DeleteEnabled = true;
-    e.Edit.PlacingScenery = false;
+    if (e.Edit.Armed(OneShot::PlacingScenery)) e.Controls.DeleteEnabled = true;
+    e.Edit.Disarm(OneShot::PlacingScenery);
     e.Edit.SceneryClicks = 0;
     e.Edit.DraggingWaypoint = false;
     e.Edit.SelectedWaypoint = 0;
@@ -559,7 +559,7 @@ void NewMap(Editor& e) {
 // is the whole Undo. (A scenery only chosen goes on being placed in the map restored.)
 bool EndSceneryPlacing(Editor& e) {
     EditingState& s = e.Edit;
-    if (!s.PlacingScenery || s.SceneryClicks != 1) return false;
+    if (!s.Armed(OneShot::PlacingScenery) || s.SceneryClicks != 1) return false;
     CancelSceneryPlacing(e);
     e.UpdateInfoText();
     return true;

@@ -26,8 +26,9 @@ int32_t CursorY(const Editor& e) {
     return e.Edit.Camera.CursorMapY;
 }
 
-// The armed spawn point goes to the cursor, in the first free slot.
-void PlaceSpawn(Editor& e) {
+}  // namespace
+
+void PlaceArmedSpawn(Editor& e) {
     DocumentChange change(e, "Place spawn point", Snapshot);
     if (!change) return;
     const int slot = CreateSpawnPoint(e, change, CursorX(e), CursorY(e), e.Edit.SpawnType);
@@ -35,11 +36,10 @@ void PlaceSpawn(Editor& e) {
         e.Edit.LastSpawn = slot;
         change.Add(Unsave);
     }
-    e.Edit.PlacingSpawn = false;
+    e.Edit.Disarm(OneShot::PlacingSpawn);
 }
 
-// Deletes every spawn point whose 18 x 18 box holds the cursor.
-void DeleteSpawns(Editor& e) {
+void DeleteSpawnsAtCursor(Editor& e) {
     DocumentChange change(e, "Delete spawn points", Snapshot | Unsave);
     if (!change) return;
     Document& d = change.Doc();
@@ -55,13 +55,11 @@ void DeleteSpawns(Editor& e) {
             if (d.SpawnTotal > 0) --d.SpawnTotal;
         }
     }
-    e.Edit.DeletingSpawn = false;
+    e.Edit.Disarm(OneShot::DeletingSpawn);
     e.SetSpawn();
 }
 
-// Deletes every prop whose image, unscaled and measured to both sides of its point, holds the
-// cursor.
-void DeleteProps(Editor& e) {
+void DeleteSceneriesAtCursor(Editor& e) {
     DocumentChange change(e, "Delete sceneries", Snapshot | Info);
     if (!change) return;
     Document& d = change.Doc();
@@ -76,12 +74,11 @@ void DeleteProps(Editor& e) {
             if (s == d.PropTop) d.SetRenderProp();
         }
     }
-    e.Edit.DeletingProp = false;
+    e.Edit.Disarm(OneShot::DeletingProp);
     e.Controls.CreateEnabled = true;
 }
 
-// Deletes every collider whose circle holds the cursor.
-void DeleteColliders(Editor& e) {
+void DeleteCollidersAtCursor(Editor& e) {
     DocumentChange change(e, "Delete colliders", Snapshot | Unsave);
     if (!change) return;
     Document& d = change.Doc();
@@ -94,16 +91,15 @@ void DeleteColliders(Editor& e) {
             if (d.ColliderTotal > 0) --d.ColliderTotal;
         }
     }
-    e.Edit.DeletingCollider = false;
+    e.Edit.Disarm(OneShot::DeletingCollider);
     e.SetCollider();
 }
 
-// The first click places the prop, the second fixes it as the preview left it.
-void PlaceScenery(Editor& e) {
+void PlaceOrFixScenery(Editor& e) {
     EditingState& s = e.Edit;
     if (s.SceneryClicks >= 1) {
         s.SceneryClicks = 2;
-        s.PlacingScenery = false;
+        s.Disarm(OneShot::PlacingScenery);
         e.Controls.DeleteEnabled = true;
         e.UpdateInfoText();
         return;
@@ -120,16 +116,13 @@ void PlaceScenery(Editor& e) {
     change.Add(Info);
 }
 
-// The armed collider goes to the cursor, as large as the size box says.
-void PlaceCollider(Editor& e) {
+void PlaceArmedCollider(Editor& e) {
     DocumentChange change(e, "Place collider", Snapshot);
     if (!change) return;
     if (CreateCollider(e, change, CursorX(e), CursorY(e), RoundToInt32(e.Edit.ColliderSize)) > 0)
         change.Add(Unsave);
-    e.Edit.PlacingCollider = false;
+    e.Edit.Disarm(OneShot::PlacingCollider);
 }
-
-}  // namespace
 
 const std::array<SpawnMenuItem, 24> SpawnPointMenu = {
     Arm("Player - Default", 0),
@@ -280,28 +273,28 @@ void RunColliderMenuItem(Editor& e, int index) {
 
 void ArmSpawn(Editor& e, int32_t type) {
     e.Edit.SpawnType = type;
-    e.Edit.PlacingSpawn = true;
+    e.Edit.Arm(OneShot::PlacingSpawn);
     e.UpdateInfoText();
 }
 
 void ArmCollider(Editor& e, float size) {
     e.Edit.ColliderSize = size;
-    e.Edit.PlacingCollider = true;
+    e.Edit.Arm(OneShot::PlacingCollider);
     e.UpdateInfoText();
 }
 
 void ArmDeleteSpawn(Editor& e) {
-    e.Edit.DeletingSpawn = true;
+    e.Edit.Arm(OneShot::DeletingSpawn);
     e.UpdateInfoText();
 }
 
 void ArmDeleteCollider(Editor& e) {
-    e.Edit.DeletingCollider = true;
+    e.Edit.Arm(OneShot::DeletingCollider);
     e.UpdateInfoText();
 }
 
 void ArmDeleteScenery(Editor& e) {
-    e.Edit.DeletingProp = true;
+    e.Edit.Arm(OneShot::DeletingProp);
     e.Controls.CreateEnabled = false;
 }
 
@@ -346,11 +339,11 @@ void RemoveLastScenery(Editor& e) {
 
 void CancelSceneryPlacing(Editor& e) {
     EditingState& s = e.Edit;
-    if (!s.PlacingScenery) return;
+    if (!s.Armed(OneShot::PlacingScenery)) return;
     // Placed but not yet fixed: the prop goes, as "Delete Last" would take it, and with it the
     // step its placing took.
     if (s.SceneryClicks == 1) RemoveLastProp(e, false);
-    s.PlacingScenery = false;
+    s.Disarm(OneShot::PlacingScenery);
     s.SceneryClicks = 0;
     e.Controls.DeleteEnabled = true;
 }
@@ -358,13 +351,15 @@ void CancelSceneryPlacing(Editor& e) {
 std::string ArmedSceneryName(const Editor& e) {
     const EditingState& s = e.Edit;
     const Document& d = e.Doc();
-    if (!s.PlacingScenery || s.SceneryStyle < 1 || s.SceneryStyle > d.SceneryCount()) return {};
+    if (!s.Armed(OneShot::PlacingScenery) || s.SceneryStyle < 1 ||
+        s.SceneryStyle > d.SceneryCount())
+        return {};
     return d.Scenery.Names[static_cast<size_t>(s.SceneryStyle)];
 }
 
 void FindArmedScenery(Editor& e, const std::string& name) {
     EditingState& s = e.Edit;
-    if (!s.PlacingScenery) return;
+    if (!s.Armed(OneShot::PlacingScenery)) return;
     const std::vector<std::string>& names = e.Doc().Scenery.Names;
     for (size_t i = 1; i < names.size(); ++i) {
         if (!name.empty() && names[i] == name) {
@@ -372,26 +367,14 @@ void FindArmedScenery(Editor& e, const std::string& name) {
             return;
         }
     }
-    s.PlacingScenery = false;
+    s.Disarm(OneShot::PlacingScenery);
     e.Controls.DeleteEnabled = true;
     e.UpdateInfoText();
 }
 
-bool PlacingReleaseRules(Editor& e, const MouseEvent& ev) {
-    const EditingState& s = e.Edit;
-    if (ev.Button != MouseButton::Left || s.WaypointMode) return false;
-    if (s.PlacingSpawn) PlaceSpawn(e);
-    if (s.DeletingSpawn) DeleteSpawns(e);
-    if (s.DeletingProp) DeleteProps(e);
-    if (s.DeletingCollider) DeleteColliders(e);
-    if (s.PlacingScenery) PlaceScenery(e);
-    if (s.PlacingCollider) PlaceCollider(e);
-    return false;
-}
-
 void ScenerySpinPreview(Editor& e) {
     const EditingState& s = e.Edit;
-    if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling()) return;
+    if (!s.Armed(OneShot::PlacingScenery) || s.SceneryClicks != 1 || e.Compiling()) return;
     if (!e.Doc().Props.Valid(s.LastProp) || !e.Doc().Props[s.LastProp].Active) return;
     DocumentChange change(e, "Turn scenery", 0);
     if (!change) return;

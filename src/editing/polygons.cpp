@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "document/rounding.h"
-#include "editing/dispatch.h"
 #include "editing/documentchange.h"
 
 namespace terramold {
@@ -252,7 +251,7 @@ void RectangleMoveRule(Editor& e, const MouseEvent& ev) {
                     std::abs(int64_t{ev.Y} - s.RectPressY) > ClickSlopPixels;
 }
 
-bool RectangleReleaseRule(Editor& e, const MouseEvent& ev) {
+bool EndRectangleSelection(Editor& e, const MouseEvent& ev) {
     EditingState& s = e.Edit;
     if (ev.Button != MouseButton::Left || !s.RectSelecting) return false;
     RectangleMoveRule(e, ev);

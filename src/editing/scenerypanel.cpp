@@ -156,7 +156,7 @@ void ArmScenery(Editor& e) {
         }
     }
     c.DeleteEnabled = false;
-    e.Edit.PlacingScenery = true;
+    e.Edit.Arm(OneShot::PlacingScenery);
     e.Edit.SceneryClicks = 0;
     e.UpdateInfoText();
 }
@@ -247,9 +247,9 @@ void CleanSceneryList(Editor& e) {
     // left to place.
     EditingState& edit = e.Edit;
     if (edit.SceneryStyle >= 1 && edit.SceneryStyle <= count) {
-        if (edit.PlacingScenery && edit.SceneryClicks == 0 &&
+        if (edit.Armed(OneShot::PlacingScenery) && edit.SceneryClicks == 0 &&
             !used[static_cast<size_t>(edit.SceneryStyle)]) {
-            edit.PlacingScenery = false;
+            edit.Disarm(OneShot::PlacingScenery);
             e.Controls.DeleteEnabled = true;
             e.UpdateInfoText();
         }
