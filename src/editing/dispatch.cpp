@@ -244,7 +244,7 @@ void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
     s.GrabbedVertex = 0;
     s.BrushVertex = 0;
     // A release no rule stops ends with the status text.
-    if (!ApplyReleaseRules(e, ev)) e.UpdateInfoText();
+    if (!ApplyReleaseRules(e, ev)) e.ShowModeText();
 }
 
 std::span<const ReleaseRule> ReleaseRules() {
@@ -291,7 +291,7 @@ void SwitchTab(Editor& e, int tab) {
     s.Disarm(OneShot::PlacingCollider);
     s.Disarm(OneShot::PlacingSpawn);
     s.WaypointMode = tab == WaypointsTabIndex;
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 bool EscapeKey(Editor& e) {
@@ -321,7 +321,7 @@ bool EscapeKey(Editor& e) {
         ended = ended || s.RectDragged;
         s.RectSelecting = s.RectDragged = false;
     }
-    if (ended) e.UpdateInfoText();
+    if (ended) e.ShowModeText();
     return ended;
 }
 

@@ -210,7 +210,7 @@ void Editor::ChangeClosed() {
     if (--openChanges_ == 0 && changeAudit_) changeAudit_(*doc_, false);
 }
 
-void Editor::UpdateInfo() {
+void Editor::ShowMapInfo() {
     const Document& d = Doc();
     Controls.PolygonCountText = {
         "Polygons: " + CountText(d.Map.PolyCount) + Controls.PolyLimitText,
@@ -224,7 +224,7 @@ void Editor::UpdateInfo() {
                                   d.WaypointCount > 500 ? LabelColor::Red : LabelColor::WindowText};
 }
 
-void Editor::ChangeMode() {
+void Editor::ChooseLimitTexts() {
     const Document& d = Doc();
     if (d.LegacyMode) {
         Controls.PolyLimitText = "/400";
@@ -235,7 +235,7 @@ void Editor::ChangeMode() {
     }
 }
 
-void Editor::UpdateInfoText() {
+void Editor::ShowModeText() {
     if (compiling_) {
         Controls.ModeText = CompilingRefusal;
         return;
@@ -265,11 +265,11 @@ std::vector<std::string> ModeTexts() {
             "- Now Loading"};
 }
 
-void Editor::SetSpawn() {
+void Editor::ShowSpawnPointCount() {
     Controls.SpawnButtonCaption = "Spawn Point " + CountText(Doc().SpawnTotal) + "/255";
 }
 
-void Editor::SetCollider() {
+void Editor::ShowColliderCount() {
     Controls.ColliderButtonCaption = "Colliders " + CountText(Doc().ColliderTotal) + "/128";
 }
 

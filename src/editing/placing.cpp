@@ -56,7 +56,7 @@ void DeleteSpawnsAtCursor(Editor& e) {
         }
     }
     e.Edit.Disarm(OneShot::DeletingSpawn);
-    e.SetSpawn();
+    e.ShowSpawnPointCount();
 }
 
 void DeleteSceneriesAtCursor(Editor& e) {
@@ -71,7 +71,7 @@ void DeleteSceneriesAtCursor(Editor& e) {
         if (p.X - w < cx && cx < p.X + w && p.Y - h < cy && cy < p.Y + h) {
             p.Active = 0;
             --d.PlacedPropCount;
-            if (s == d.PropTop) d.SetRenderProp();
+            if (s == d.PropTop) d.FindPropTop();
         }
     }
     e.Edit.Disarm(OneShot::DeletingProp);
@@ -92,7 +92,7 @@ void DeleteCollidersAtCursor(Editor& e) {
         }
     }
     e.Edit.Disarm(OneShot::DeletingCollider);
-    e.SetCollider();
+    e.ShowColliderCount();
 }
 
 void PlaceOrFixScenery(Editor& e) {
@@ -101,7 +101,7 @@ void PlaceOrFixScenery(Editor& e) {
         s.SceneryClicks = 2;
         s.Disarm(OneShot::PlacingScenery);
         e.Controls.DeleteEnabled = true;
-        e.UpdateInfoText();
+        e.ShowModeText();
         return;
     }
     DocumentChange change(e, "Place scenery", Snapshot);
@@ -196,7 +196,7 @@ int CreateSpawnPoint(Editor& e, DocumentChange& change, int32_t x, int32_t y, in
     sp.Y = y;
     sp.Team = type;
     ++d.SpawnTotal;
-    e.SetSpawn();
+    e.ShowSpawnPointCount();
     return slot;
 }
 
@@ -214,7 +214,7 @@ int CreateCollider(Editor& e, DocumentChange& change, int32_t x, int32_t y, int3
     c.Y = static_cast<float>(y);
     c.Radius = static_cast<float>(radius);
     ++d.ColliderTotal;
-    e.SetCollider();
+    e.ShowColliderCount();
     return slot;
 }
 
@@ -274,23 +274,23 @@ void RunColliderMenuItem(Editor& e, int index) {
 void ArmSpawn(Editor& e, int32_t type) {
     e.Edit.SpawnType = type;
     e.Edit.Arm(OneShot::PlacingSpawn);
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 void ArmCollider(Editor& e, float size) {
     e.Edit.ColliderSize = size;
     e.Edit.Arm(OneShot::PlacingCollider);
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 void ArmDeleteSpawn(Editor& e) {
     e.Edit.Arm(OneShot::DeletingSpawn);
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 void ArmDeleteCollider(Editor& e) {
     e.Edit.Arm(OneShot::DeletingCollider);
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 void ArmDeleteScenery(Editor& e) {
@@ -307,8 +307,8 @@ void RemoveLastSpawn(Editor& e) {
         Document& d = change.Doc();
         d.Spawns[last].Active = 0;
         // Counted afresh, so that the button shows what the map holds.
-        d.SpawnCount();
-        e.SetSpawn();
+        d.RecountSpawnPoints();
+        e.ShowSpawnPointCount();
         change.Add(Unsave);
     }
     last = last <= 0 ? MaxSpawns : last - 1;
@@ -326,7 +326,7 @@ void RemoveLastProp(Editor& e, bool step) {
     if (!change || !removes) return;
     Document& d = change.Doc();
     d.Props[last].Active = 0;
-    if (last == d.PropTop) d.SetRenderProp();
+    if (last == d.PropTop) d.FindPropTop();
     --d.PlacedPropCount;
     change.Add(Info);
 }
@@ -369,7 +369,7 @@ void FindArmedScenery(Editor& e, const std::string& name) {
     }
     s.Disarm(OneShot::PlacingScenery);
     e.Controls.DeleteEnabled = true;
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 void ScenerySpinPreview(Editor& e) {

@@ -24,7 +24,7 @@ inline constexpr float SnapDistance = 5;
 inline constexpr float GrabDistance = 10;
 
 // False when the last polygon encloses no area: its vertices coincide or lie on one line.
-bool PolyAreaCheck(const Document& d);
+bool LastPolygonHasArea(const Document& d);
 
 // The polygon under the cursor becomes the selection; repeated clicks on a stack of polygons
 // take them in turn.

@@ -158,7 +158,7 @@ void ArmScenery(Editor& e) {
     c.DeleteEnabled = false;
     e.Edit.Arm(OneShot::PlacingScenery);
     e.Edit.SceneryClicks = 0;
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 void SelectSceneryEntry(Editor& e, int item) {
@@ -251,7 +251,7 @@ void CleanSceneryList(Editor& e) {
             !used[static_cast<size_t>(edit.SceneryStyle)]) {
             edit.Disarm(OneShot::PlacingScenery);
             e.Controls.DeleteEnabled = true;
-            e.UpdateInfoText();
+            e.ShowModeText();
         }
         edit.SceneryStyle -= removedBelow[static_cast<size_t>(edit.SceneryStyle)];
     }
@@ -272,7 +272,7 @@ void CleanSceneryList(Editor& e) {
             }
         }
         e.Controls.SceneryEntry = kept >= 1 ? kept : -1;
-        e.UpdateInfo();
+        e.ShowMapInfo();
     }
     e.Dialogs().InfoBox(CleanComplete);
 }

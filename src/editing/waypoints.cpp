@@ -109,7 +109,7 @@ void DeleteWaypoint(Document& d, int slot) {
         }
     }
     --d.WaypointCount;
-    if (slot == d.WayTop) d.SetRenderWay();
+    if (slot == d.WayTop) d.FindWayTop();
 }
 
 // Sets a byte of the selected waypoint; a change is one the map must be saved for.

@@ -126,7 +126,7 @@ TEST_F(Placing, SpawnPointsGoWhereTheirBoxesHoldTheCursor) {
     for (const Case& c : cases) {
         d.Spawns.Clear();
         const int a = Spawn(0, 0), b = Spawn(10, 0);
-        d.SpawnCount();
+        d.RecountSpawnPoints();
         e.Edit.Arm(OneShot::DeletingSpawn);
         LeftAt(c.cx, c.cy);
         EXPECT_EQ(d.Spawns[a].Active == 0, c.firstGoes) << c.cx << "," << c.cy;
@@ -331,7 +331,7 @@ TEST_F(Placing, DeleteLastRemovesTheLastPropOnce) {
 TEST_F(Placing, ModesArmedInWaypointModeWaitOrNeverAct) {
     d.Spawns.Clear();
     Spawn(0, 0);
-    d.SpawnCount();
+    d.RecountSpawnPoints();
     ArmSpawn(e, 3);
     e.Edit.Arm(OneShot::DeletingSpawn);
     e.Edit.WaypointMode = true;

@@ -92,7 +92,7 @@ class Versions : public MouseFixture {
 TEST_F(Versions, ABackupOpensAsItsMapFromTheRecentFilesAndADrop) {
     const std::string map = SavedTwice();
     const std::string backup = PathToUtf8(ListBackups(Ed().Paths().BackupsDir, map)[0]);
-    Ed().Recent.RegistFileNameToHistory(backup);
+    Ed().Recent.PutOnTop(backup);
     Form->ShowControls();
     emit Form->RecentFile->aboutToShow();
     QAction* entry = Form->RecentFile->findChild<QAction*>(QStringLiteral("RecentFile1Menu"));
