@@ -6,6 +6,7 @@ namespace terramold {
 
 DocumentChange::DocumentChange(Editor& editor, std::string name, unsigned effects)
     : editor_(editor), name_(std::move(name)), effects_(effects) {
+    editor_.ChangeOpened();
     if (editor_.RefuseWhileCompiling()) {
         ok_ = false;
         return;
@@ -24,8 +25,13 @@ DocumentChange::DocumentChange(Editor& editor, std::string name, unsigned effect
 }
 
 DocumentChange::~DocumentChange() {
+    Close();
+    editor_.ChangeClosed();
+}
+
+void DocumentChange::Close() {
     if (!ok_) return;
-    Document& d = editor_.Doc();
+    Document& d = Doc();
     // The map as it is now, weighed against the step before it where the change asks for that
     // or took a step of its own: one that left the map as it was goes.
     Editor::StepCheck check;
@@ -52,14 +58,14 @@ DocumentChange::~DocumentChange() {
         // Nothing happened: no flag moves, and nobody is told of a change.
         if (effects_ & Refresh) editor_.RefreshBuffers();
         if (effects_ & Overlay) editor_.RebuildSelectionOverlay();
-        if (effects_ & Info) editor_.UpdateInfo();
+        if (effects_ & Info) editor_.ShowMapInfo();
         return;
     }
     if (effects_ & Uncompile) d.MapCompiled.Set(false);
     if (compiled_ >= 0) d.MapCompiled.Set(compiled_ == 1);
     if (effects_ & Overlay) editor_.RebuildSelectionOverlay();
     if (effects_ & Refresh) editor_.RefreshBuffers();
-    if (effects_ & Info) editor_.UpdateInfo();
+    if (effects_ & Info) editor_.ShowMapInfo();
     if (effects_ & (Info | Unsave)) d.Saved.Set(false);
     if (check.Dropped) d.MapCompiled.Set(check.Compiled);
     if (check.Weighed) d.Saved.Set(check.AsSaved);

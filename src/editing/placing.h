@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "editing/dispatch.h"
 #include "editing/editor.h"
 
 namespace terramold {
+
+class DocumentChange;
 
 inline constexpr const char* MaxSpawnsReached = "Max number of spawns reached.";
 inline constexpr const char* MaxCollidersReached = "Max number of colliders reached.";
@@ -19,12 +20,13 @@ inline constexpr const char* MaxCollidersReached = "Max number of colliders reac
 // Spawn points are deleted within this many units of the cursor in x and in y (exclusive).
 inline constexpr int SpawnHitHalf = 9;
 
-// Fill the lowest free slot; the slot, or -1 when every slot is in use (spawn points and
-// colliders then say so). A prop takes the size of its scenery list entry and the Scenery tab's
-// colour and level; a spawn point or collider is counted and shown on its button.
-int CreateProp(Editor& e, int32_t x, int32_t y, int32_t style);
-int CreateSpawnPoint(Editor& e, int32_t x, int32_t y, int32_t type);
-int CreateCollider(Editor& e, int32_t x, int32_t y, int32_t radius);
+// Fill the lowest free slot of the map `change` holds open; the slot, or -1 when every slot is
+// in use (spawn points and colliders then say so). A prop takes the size of its scenery list
+// entry and the Scenery tab's colour and level; a spawn point or collider is counted and shown
+// on its button.
+int CreateProp(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t style);
+int CreateSpawnPoint(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t type);
+int CreateCollider(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t radius);
 
 // The spawn-point menu, top to bottom: each item's caption and what it does. The types do not
 // run in menu order.
@@ -78,10 +80,20 @@ void CancelSceneryPlacing(Editor& e);
 std::string ArmedSceneryName(const Editor& e);
 void FindArmedScenery(Editor& e, const std::string& name);
 
-// A left release outside waypoint mode carries out the armed one-shot mode: place a spawn
-// point, delete spawn points, delete sceneries, delete colliders, place a scenery, place a
-// collider. None of them stops the release; the result is always false.
-bool PlacingReleaseRules(Editor& e, const MouseEvent& ev);
+// What a left release outside waypoint mode does for each armed one-shot mode; the release
+// rules try them in this order, and each disarms its own mode.
+// The armed spawn point goes to the cursor, in the first free slot.
+void PlaceArmedSpawn(Editor& e);
+// Every spawn point whose 18 x 18 box holds the cursor goes.
+void DeleteSpawnsAtCursor(Editor& e);
+// Every prop whose image, unscaled and measured to both sides of its point, holds the cursor goes.
+void DeleteSceneriesAtCursor(Editor& e);
+// Every collider whose circle holds the cursor goes.
+void DeleteCollidersAtCursor(Editor& e);
+// The first click places the armed scenery, the second fixes it as the preview left it.
+void PlaceOrFixScenery(Editor& e);
+// The armed collider goes to the cursor, as large as the size box says.
+void PlaceArmedCollider(Editor& e);
 // Between the two clicks of placing a scenery: the last placed prop turns its x axis toward
 // the cursor, and stretches to it when the scale boxes are checked. Called after every move.
 void ScenerySpinPreview(Editor& e);

@@ -7,10 +7,12 @@
 #include <cstdint>
 
 #include "document/geometry.h"
-#include "editing/dispatch.h"
 #include "editing/editor.h"
+#include "editing/mouseevent.h"
 
 namespace terramold {
+
+class DocumentChange;
 
 inline constexpr const char* PolygonTooSmallText =
     "New polygon you made is too small.\rIt is insignificant.\rSo, program delete it.";
@@ -22,7 +24,7 @@ inline constexpr float SnapDistance = 5;
 inline constexpr float GrabDistance = 10;
 
 // False when the last polygon encloses no area: its vertices coincide or lie on one line.
-bool PolyAreaCheck(const Document& d);
+bool LastPolygonHasArea(const Document& d);
 
 // The polygon under the cursor becomes the selection; repeated clicks on a stack of polygons
 // take them in turn.
@@ -42,9 +44,9 @@ void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, RectSelectMode mo
 bool RectanglePressRule(Editor& e, const MouseEvent& ev);
 // The pointer moved: once it has left the press by more than a click's slop, the rectangle shows.
 void RectangleMoveRule(Editor& e, const MouseEvent& ev);
-// The left release that ends a dragged rectangle selects with it; a release without a drag (a
-// click) goes on to the other rules. True when it selected.
-bool RectangleReleaseRule(Editor& e, const MouseEvent& ev);
+// The left release that ends a rectangle: one dragged selects with it, a press that stayed a
+// click leaves the release to the other rules. True when it selected.
+bool EndRectangleSelection(Editor& e, const MouseEvent& ev);
 
 // Abandons the polygon being drawn, as Undo does while one is.
 void AbandonPolygonBeingDrawn(Editor& e);
@@ -70,8 +72,9 @@ std::string MoveSelectionName(const EditingState& s);
 bool NudgeSelectedPolygons(Editor& e, float dx, float dy);
 
 // A new, empty polygon slot after the existing polygons and ahead of one being drawn, which keeps
-// the last slot. The count grows by one; the caller checks the limit first.
-int InsertPolygonSlot(Editor& e);
+// the last slot, in the map `change` holds open. The count grows by one; the caller checks the
+// limit first.
+int InsertPolygonSlot(Editor& e, DocumentChange& change);
 
 // The colour of a new polygon's vertex `k` (0..2) from its picker, alpha FF.
 uint32_t NewVertexColor(const Editor& e, int k);

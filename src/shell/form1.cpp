@@ -187,9 +187,8 @@ class TForm1::ViewLink : public ViewServices {
         auto* r = f_.resources_.get();
         return !r || r->RefreshVertexBuffers(doc);
     }
-    bool ResetMapBuffers(Document& doc) override {
+    bool ResetMapBuffers(const Document& doc) override {
         if (auto* r = f_.resources_.get()) return r->ResetMapBuffers(doc);
-        doc.Map.PolyCount = 0;
         return true;
     }
     void RebuildSelectionOverlay(const Document& doc, std::span<const int32_t> p) override {
@@ -274,7 +273,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     // FormCreate: the settings, applied to the layout, then the recent files.
     LoadConfig(Ed());
     ApplyConfig(Ed());
-    LoadFileHistory(Ed());
+    LoadRecentFiles(Ed());
     // An installed editor's demo game cannot be written: before the view looks its files up.
     OfferWritableGameFolder(Ed());
 
@@ -357,11 +356,11 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (!started_) return;
         if (s == Qt::ApplicationActive) {
-            loop_->AppOnActivate();
+            loop_->ApplicationActivated();
             Ed().WantFrame();
             ScheduleIdle(0);
         } else {
-            loop_->AppOnDeactivate();
+            loop_->ApplicationDeactivated();
         }
         ShowControls();
     });
@@ -382,7 +381,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap::fromImage(terramold::art::AppIcon(size)));
     setWindowIcon(icon);
-    loop_->FormCreate();
+    loop_->SetUpCaption();
     ShowControls();
 }
 
@@ -911,7 +910,7 @@ void TForm1::StartUpSequence() {
             });
     }
     // The loop runs from the first showing of the window.
-    loop_->AppOnActivate();
+    loop_->ApplicationActivated();
     ScheduleIdle(0);
 }
 
@@ -922,7 +921,7 @@ void TForm1::FinishStartUp() {
     if (ready) OpenStartupFile(Ed(), options_.CommandLineFile);
     if (ready) OfferRecoveredMaps(Ed());
     recoveryTimer_.start();
-    Ed().UpdateInfoText();
+    Ed().ShowModeText();
     Ed().StartupDone();
     // It closed maximised: it opens so, through the same switch.
     if (ready && Ed().Config.Window.Maximised)
@@ -1491,11 +1490,8 @@ void TForm1::Button14Click() {
 }
 
 void TForm1::WMSysCommand(bool maximise) {
-    // The view is re-made from the snapshot, which would swap the tables under a running compile.
+    // The view is re-made for the new size, which waits while Compile Map runs.
     if (!started_ || maximise == maximised_ || Ed().Compiling()) return;
-    // The document survives the new device only through the snapshot: without one the window
-    // stays as it is (the reason is shown).
-    if (!CanCarryMapOver(Ed())) return;
     maximised_ = maximise;
     loop_->SetFullscreen(maximise);
     if (maximise) {
@@ -1616,13 +1612,13 @@ void TForm1::changeEvent(QEvent* event) {
     const bool max =
         windowState().testFlag(Qt::WindowMaximized) || windowState().testFlag(Qt::WindowFullScreen);
     if (windowState().testFlag(Qt::WindowMinimized)) {
-        loop_->AppOnDeactivate();
+        loop_->ApplicationDeactivated();
         ShowControls();
         return;
     }
     // Restored from the task bar: the loop goes on, whether or not the focus came back with it.
     if (!loop_->AppActive) {
-        loop_->AppOnActivate();
+        loop_->ApplicationActivated();
         Ed().WantFrame();
         ScheduleIdle(0);
     }

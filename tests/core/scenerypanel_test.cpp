@@ -7,6 +7,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "document/scenerylist.h"
+#include "editing/documentchange.h"
 #include "editing/lifecycle.h"
 #include "editing/placing.h"
 #include "editing/scenerypanel.h"
@@ -27,7 +28,7 @@ void Touch(const fs::path& p) {
 struct SceneryTab : ::testing::Test {
     EditorFixture f{"scenery"};
     Editor& e = *f.E;
-    Document& d = e.Doc();
+    Document& d = Writable(e);
 
     void SetUp() override { f.StartUp(); }
     fs::path SceneryDir() const { return f.Root / "Scenery-gfx"; }
@@ -87,7 +88,7 @@ TEST_F(SceneryTab, AddToListRefusesADuplicateAndCreateReusesIt) {
     EXPECT_EQ(d.SceneryCount(), 1);
     EXPECT_EQ(e.Edit.SceneryStyle, 1);
     EXPECT_EQ(e.Controls.SceneryEntry, 1);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(e.Edit.SceneryClicks, 0);
     EXPECT_FALSE(e.Controls.DeleteEnabled);
     EXPECT_EQ(e.Controls.ModeText, "- Making Scenery");
@@ -113,11 +114,11 @@ TEST_F(SceneryTab, CreateAddsANewFileOrTakesTheChosenEntry) {
     EXPECT_EQ(d.SceneryCount(), 2);
 
     // Neither an entry nor a file: nothing is armed.
-    e.Edit.PlacingScenery = false;
+    e.Edit.Disarm(OneShot::PlacingScenery);
     e.Controls.SceneryEntry = 0;
     SelectSceneryFile(e, -1);
     ArmScenery(e);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
 }
 
 TEST_F(SceneryTab, CreateRefusesAt500PlacedSceneries) {
@@ -125,13 +126,13 @@ TEST_F(SceneryTab, CreateRefusesAt500PlacedSceneries) {
     SelectFile("rock.bmp");
     d.PlacedPropCount = 500;
     ArmScenery(e);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(d.SceneryCount(), 0);
     ASSERT_EQ(f.Dialogs.Texts(), std::vector<std::string>{TooManySceneries});
     EXPECT_EQ(f.Dialogs.Shown[0].Icon, MessageIcon::Warning);
     d.PlacedPropCount = 499;
     ArmScenery(e);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
 }
 
 TEST_F(SceneryTab, ChoosingAnEntryArmsItAndPreviewsItsFile) {
@@ -143,12 +144,12 @@ TEST_F(SceneryTab, ChoosingAnEntryArmsItAndPreviewsItsFile) {
     EXPECT_EQ(*SelectedSceneryFile(e), "rock.bmp");
     EXPECT_EQ(e.Controls.SceneryEntry, 2);  // found again by the file's name
     EXPECT_EQ(e.Edit.SceneryStyle, 2);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
 
-    e.Edit.PlacingScenery = false;
+    e.Edit.Disarm(OneShot::PlacingScenery);
     SelectSceneryFile(e, -1);
     SelectSceneryEntry(e, 1);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(e.Edit.SceneryStyle, 1);
     EXPECT_EQ(d.SceneryCount(), 2);
 }
@@ -169,7 +170,7 @@ TEST_F(SceneryTab, TheListRefusesA1001stEntryAndNamesAMapCannotStore) {
     SelectFile("one more.bmp");
     ArmScenery(e);
     EXPECT_EQ(d.SceneryCount(), MaxSceneries);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     EXPECT_NE(f.Dialogs.Texts()[0].find("The scenery list is full"), std::string::npos);
     EXPECT_NE(f.Dialogs.Texts()[0].find("one more.bmp was not added"), std::string::npos);
@@ -236,7 +237,7 @@ TEST(SceneryClean, KeepsEveryUsedEntryWhereverTheUnusedOnesAre) {
         EditorFixture f("clean" + std::to_string(++run));
         f.StartUp();
         Editor& e = *f.E;
-        Document& d = e.Doc();
+        Document& d = Writable(e);
         struct Entry {
             std::string Name;
             int32_t Date, Width, Height;
@@ -369,7 +370,7 @@ TEST_F(SceneryTab, CleanTakesAwayAnArmedSceneryWhoseEntryWent) {
     ArmScenery(e);
     f.Dialogs.Answers = {true};
     CleanSceneryList(e);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(e.Edit.SceneryStyle, 1);  // c, renumbered
 
     e.Controls.SceneryEntry = 0;
@@ -378,7 +379,7 @@ TEST_F(SceneryTab, CleanTakesAwayAnArmedSceneryWhoseEntryWent) {
     ArmScenery(e);
     f.Dialogs.Answers = {true};
     CleanSceneryList(e);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_TRUE(e.Controls.DeleteEnabled);
 }
 
@@ -394,7 +395,8 @@ TEST_F(SceneryTab, AnImageThatFailsToLoadKeepsItsSlotsSizeAlsoWhenAMapIsRead) {
     EXPECT_EQ(e.Controls.SceneryEntry, 1);  // the last entry read stays selected
     EXPECT_EQ(d.Scenery.Widths[1], 40);
     EXPECT_EQ(d.Scenery.Heights[1], 30);
-    const int slot = CreateProp(e, 0, 0, 1);
+    DocumentChange place(e, "Place scenery", 0);
+    const int slot = CreateProp(e, place, 0, 0, 1);
     EXPECT_EQ(d.Props[slot].Width, 40);
 }
 

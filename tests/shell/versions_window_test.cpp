@@ -23,6 +23,7 @@
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
 #include "shell/scenerytab.h"
+#include "support/documentaccess.h"
 #include "support/systemfixtures.h"
 
 namespace terramold::test {
@@ -91,7 +92,7 @@ class Versions : public MouseFixture {
 TEST_F(Versions, ABackupOpensAsItsMapFromTheRecentFilesAndADrop) {
     const std::string map = SavedTwice();
     const std::string backup = PathToUtf8(ListBackups(Ed().Paths().BackupsDir, map)[0]);
-    Ed().Recent.RegistFileNameToHistory(backup);
+    Ed().Recent.PutOnTop(backup);
     Form->ShowControls();
     emit Form->RecentFile->aboutToShow();
     QAction* entry = Form->RecentFile->findChild<QAction*>(QStringLiteral("RecentFile1Menu"));
@@ -185,7 +186,7 @@ TEST_F(Versions, UndoWhilePlacingASceneryEndsThePlacing) {
     QTest::mouseClick(s.SceneryFiles->viewport(), Qt::LeftButton, {},
                       s.SceneryFiles->visualItemRect(found[0]).center());
     QTest::mouseClick(s.Button1, Qt::LeftButton);  // Create
-    ASSERT_TRUE(Ed().Edit.PlacingScenery);
+    ASSERT_TRUE(Ed().Edit.Armed(OneShot::PlacingScenery));
     const std::vector<std::string> steps = Ed().History().UndoNames();
     LeftClick(100, 100);
     const TMapProp& prop = Ed().Doc().Props[1];
@@ -193,7 +194,7 @@ TEST_F(Versions, UndoWhilePlacingASceneryEndsThePlacing) {
     MoveTo(160, 40);
     ASSERT_NE(prop.Rotation, 0.0f);
     QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(Ed().Edit.PlacingScenery);
+    EXPECT_FALSE(Ed().Edit.Armed(OneShot::PlacingScenery));
     EXPECT_FALSE(prop.Active);
     EXPECT_EQ(Ed().History().UndoNames(), steps);  // the placing's step went with it
     const float turned = prop.Rotation;
@@ -309,7 +310,7 @@ TEST_F(Versions, ASecondEditorsSaveAsksBeforeWritingOverTheFirsts) {
     ASSERT_TRUE(LoadFile(a->Ed(), map));
     {
         DocumentChange change(a->Ed(), "Draw polygon", Snapshot | Info);
-        TPolyMap& m = a->Ed().Doc().Map;
+        TPolyMap& m = Writable(a->Ed()).Map;
         const int p = ++m.PolyCount;
         m.Vertices[size_t(p)] = {FillVertex(0xFF808080, 0, 0, 1, 1, 0, 0),
                                  FillVertex(0xFF808080, 50, 0, 1, 1, 0, 0),
@@ -372,7 +373,7 @@ TEST_F(Versions, ASecondEditorsSaveAsksBeforeWritingOverTheFirsts) {
     aDialogs.ChoiceAnswers = {1};
     {
         DocumentChange change(a->Ed(), "Rename map", Snapshot | Unsave);
-        a->Ed().Doc().Settings.MapName = "A again";
+        Writable(a->Ed()).Settings.MapName = "A again";
     }
     EXPECT_FALSE(QuickSave(a->Ed()));
     EXPECT_EQ(a->Ed().Doc().Map.Vertices[1][0].X, Ed().Doc().Map.Vertices[1][0].X);
