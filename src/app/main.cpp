@@ -14,6 +14,7 @@
 #include "document/processors.h"
 #include "document/safefile.h"
 #include "document/version.h"
+#include "shell/endrequest.h"
 #include "shell/form1.h"
 #include "view/devicestartup.h"
 
@@ -59,6 +60,8 @@ int main(int argc, char* argv[]) {
         std::fwrite(report.data(), 1, report.size(), stdout);
         return 0;
     }
+    // Before any thread starts: a request to end is answered by the window.
+    const std::atomic<int>* endRequest = terramold::CatchEndRequests();
     std::unique_ptr<QCoreApplication> app;
     if (PrintsOnly(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -105,6 +108,7 @@ int main(int argc, char* argv[]) {
     }
     options.Paths = EditorPathsFor(programDir, gameDirOption);
     options.ProbeProgram = QApplication::applicationFilePath().toStdString();
+    options.EndRequest = endRequest;
     const QStringList args = parser.positionalArguments();
     if (!args.isEmpty()) options.CommandLineFile = AbsoluteUtf8(SystemWord(words, args.front()));
     TForm1 form(std::move(options));

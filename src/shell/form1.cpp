@@ -49,6 +49,7 @@
 #include "editing/selectionkeys.h"
 #include "editing/startup.h"
 #include "editing/windowlayout.h"
+#include "platform/console.h"
 #include "shell/accessibility.h"
 #include "shell/controlnames.h"
 #include "shell/fileassociation.h"
@@ -348,6 +349,14 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         KeepRecoveryCopy(Ed(), options_.Clock());
         if (Ed().Controls.ModeText != mode || Ed().Controls.Notices != notices) ShowControls();
     });
+    // From the start: the questions of the start-up are modal boxes too.
+    if (options_.EndRequest) {
+        endTimer_.setInterval(RecoveryPollMs);
+        connect(&endTimer_, &QTimer::timeout, this, [this] {
+            if (const int status = options_.EndRequest->load()) EndOnRequest(status);
+        });
+        endTimer_.start();
+    }
     inputWatcher_ = std::make_unique<InputWatcher>(*this);
     qApp->installEventFilter(inputWatcher_.get());
     // Typing in a box is one step only while the box keeps the focus.
@@ -1715,6 +1724,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     FormDestroy();
+}
+
+void TForm1::EndOnRequest(int status) {
+    // Only the map: saving the settings may ask a question, which nobody is left to answer.
+    if (!destroyed_) KeepRecoveryCopyAtEnd(Ed(), options_.Clock());
+    ExitProcessNow(status);
 }
 
 void TForm1::FormDestroy() {
