@@ -1327,8 +1327,18 @@ void TForm1::ShowToolWindow(QWidget* window, const WindowRect& kept, bool show) 
         frame.right() - window->geometry().right(), frame.bottom() - window->geometry().bottom());
     if (place.Width <= 0) {
         const QRect view(Panel1->mapToGlobal(QPoint(0, 0)), Panel1->size());
+        // The other tool window, where it is open already, is not covered either.
+        std::vector<WindowRect> others;
+        for (QWidget* other : {static_cast<QWidget*>(Problems), static_cast<QWidget*>(History)})
+            if (other && other != window && other->isWindow() && other->isVisible())
+                others.push_back(FromQRect(other->frameGeometry()));
+        const int least =
+            std::max(window->minimumSizeHint().width(), 200) + margins.left() + margins.right();
         place = PlaceToolWindow(FromQRect(frameGeometry()), FromQRect(view), frame.width(),
-                                frame.height(), FromQRect(screen()->availableGeometry()));
+                                frame.height(), FromQRect(screen()->availableGeometry()), others,
+                                least);
+        if (place.Width != frame.width())
+            window->resize(place.Width - margins.left() - margins.right(), window->height());
     } else {
         window->resize(place.Width - margins.left() - margins.right(),
                        place.Height - margins.top() - margins.bottom());
