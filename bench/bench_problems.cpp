@@ -156,7 +156,10 @@ BENCHMARK(BM_CheckAfterAMove)
 struct EditorWith {
     explicit EditorWith(std::unique_ptr<Document> d)
         : f("terramold-bench-problems-editor", {30, -2000, 0, {}}, false) {
-        f.editor->Doc() = std::move(*d);
+        {
+            DocumentChange put(*f.editor, "Open map", SameMap);
+            put.Doc() = std::move(*d);
+        }
         if (!f.editor->RefreshBuffers()) std::abort();
     }
     bench::GridMapEditor f;

@@ -21,7 +21,10 @@ namespace {
 
 struct LargestMapEditor : bench::GridMapEditor {
     LargestMapEditor() : GridMapEditor("terramold-bench-undo", {}, false) {
-        editor->Doc() = std::move(*bench::LargestDocument());
+        {
+            DocumentChange put(*editor, "Open largest map", SameMap);
+            put.Doc() = std::move(*bench::LargestDocument());
+        }
         editor->RefreshBuffers();
         editor->StartHistory();
     }
@@ -30,7 +33,7 @@ struct LargestMapEditor : bench::GridMapEditor {
 // One polygon moved by a unit: the edit as a drag's frame makes it, and its step.
 void MovePolygon(Editor& e, int i) {
     DocumentChange change(e, "Move polygon", Snapshot | Refresh | Uncompile);
-    auto& v = e.Doc().Map.Vertices[static_cast<size_t>(1 + i % MaxPolygons)];
+    auto& v = change.Doc().Map.Vertices[static_cast<size_t>(1 + i % MaxPolygons)];
     for (auto& p : v) p.X += 1;
 }
 
@@ -53,7 +56,7 @@ void BM_EditLargestMap(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         DocumentChange change(*f.editor, "Move polygon", Refresh | Uncompile);
-        for (auto& p : f.editor->Doc().Map.Vertices[static_cast<size_t>(1 + i++ % MaxPolygons)])
+        for (auto& p : change.Doc().Map.Vertices[static_cast<size_t>(1 + i++ % MaxPolygons)])
             p.X += 1;
     }
 }

@@ -23,6 +23,7 @@
 
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/documentchange.h"
 #include "editing/lifecycle.h"
 #include "shell/form1.h"
 #include "shell/mapview.h"
@@ -151,7 +152,10 @@ void SnapshotLargestMap(benchmark::State& state) {
     NullDialogs dialogs;
     auto w = MakeWindow(dialogs, false);
     auto full = bench::FullDocument();
-    w->Ed().Doc() = std::move(*full);
+    {
+        DocumentChange put(w->Ed(), "Open largest map", SameMap);
+        put.Doc() = std::move(*full);
+    }
     for (auto _ : state) {
         if (!w->Ed().WriteUndoSnapshot()) state.SkipWithError("no snapshot");
     }

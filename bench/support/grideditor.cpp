@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "editing/documentchange.h"
+
 namespace terramold::bench {
 
 GridMapEditor::GridMapEditor(const std::string& name, const GridShape& shape, bool fullSectors)
@@ -11,11 +13,13 @@ GridMapEditor::GridMapEditor(const std::string& name, const GridShape& shape, bo
     EditorPaths paths;
     paths.TempDir = std::filesystem::temp_directory_path() / name;
     editor = std::make_unique<Editor>(resources, dialogs, paths);
-    Document& d = editor->Doc();
-    resources.ResetMapBuffers(d);
-    resources.CreateSelectionOverlayBuffer();
+    // The map as a file would give it, put in whole: no step.
+    DocumentChange put(*editor, "Open grid map", SameMap);
+    Document& d = put.Doc();
     PlaceGrid(d.Map, shape);
     if (fullSectors) FillEverySector(d.Map);
+    resources.ResetMapBuffers(d);
+    resources.CreateSelectionOverlayBuffer();
 }
 
 }  // namespace terramold::bench

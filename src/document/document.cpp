@@ -102,6 +102,10 @@ void Document::Recount() {
     ColliderCount();
 }
 
+Document::Document(EditorStartTag) : Document() {
+    Map.BackgroundColorTop = Map.BackgroundColorBottom = 0x00FFFFFF;
+}
+
 void Document::RebuildBackground() {
     // Widened first: a division read from a file may be any 32-bit value.
     const float e = static_cast<float>(int64_t{SectorsNum} * Map.SectorsDivision);

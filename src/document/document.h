@@ -182,9 +182,15 @@ inline bool IsPolygon(const TPolyMap& m, int32_t n) {
 // Every sector lists only polygons 1..PolyCount: only such a table can be taken as compiled.
 bool SectorTableNamesOnlyItsPolygons(const TPolyMap& m);
 
+// The map the editor starts with, as its start-up sequence leaves it: empty, its background
+// colours white at alpha 0 while the view's background is drawn opaque white.
+struct EditorStartTag {};
+inline constexpr EditorStartTag EditorStart{};
+
 class Document {
   public:
     Document() { RebuildBackground(); }
+    explicit Document(EditorStartTag);
 
     TPolyMap Map;
     SlotTable<TMapSpawnPoint, MaxSpawns> Spawns;

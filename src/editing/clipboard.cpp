@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <limits>
 
 #include "document/geometry.h"
@@ -35,13 +36,14 @@ void CopyPolygon(Editor& e, int polygon, int entry) {
 // Mirror (x) and flip (y): about the centre of the first polygon of the selection.
 void Reflect(Editor& e, bool mirror) {
     EditingState& s = e.Edit;
-    TPolyMap& m = e.Doc().Map;
     const bool multi = s.MultiSelectionCount > 0;
-    if (multi ? !IsPolygon(m, s.MultiSelection[1]) : !IsPolygon(m, s.SelectedPolygon)) return;
+    if (multi ? !IsPolygon(e.Doc(), s.MultiSelection[1]) : !IsPolygon(e.Doc(), s.SelectedPolygon))
+        return;
     // The reflected polygons have left their sectors, and the map has changed: a step.
     DocumentChange change(e, mirror ? "Mirror selection" : "Flip selection",
                           Snapshot | Refresh | Uncompile | Unsave);
     if (!change) return;
+    TPolyMap& m = change.Doc().Map;
     auto centre = [&](int p) {
         const PolygonVertices& v = m.Vertices[Slot(p)];
         return mirror ? (v[0].X + v[1].X + v[2].X) / 3.0f : (v[0].Y + v[1].Y + v[2].Y) / 3.0f;
@@ -122,12 +124,12 @@ void PasteSelection(Editor& e) {
             e, count == 1 ? "Paste 1 polygon" : "Paste " + std::to_string(count) + " polygons",
             Snapshot | Info | Refresh | Overlay | Uncompile);
         if (!change) return;
-        TPolyMap& m = e.Doc().Map;
+        TPolyMap& m = change.Doc().Map;
         const float cx = static_cast<float>(s.Camera.CameraX);
         const float cy = static_cast<float>(s.Camera.CameraY);
         s.MultiSelectionCount = 0;
         for (int i = 0; i < count; ++i) {
-            const int p = InsertPolygonSlot(e);
+            const int p = InsertPolygonSlot(e, change);
             const auto& from = clip.ClipPolygons[Slot(i)];
             PolygonVertices& to = m.Vertices[Slot(p)];
             for (size_t k = 0; k < 3; ++k)
@@ -156,7 +158,7 @@ void SelectByNumber(Editor& e) {
     if (!text) return;
     const int32_t n = NumberOfText(*text);
     if (n == 0) e.Dialogs().OkBox(SelectByNumberEmpty, ApplicationTitle, MessageIcon::None);
-    TPolyMap& m = e.Doc().Map;
+    const TPolyMap& m = e.Doc().Map;
     EditingState& s = e.Edit;
     // The polygon being drawn is not one yet: putting its vertices in order would mix its placed
     // vertex with the preview's.
@@ -172,8 +174,21 @@ void SelectByNumber(Editor& e) {
     s.MultiSelectionCount = 0;
     e.RebuildSelectionOverlay();
     s.PickCycle = 1;
-    // Reordering vertices is a change of the map, which waits while Compile Map runs.
-    if (!e.Compiling()) ComputePolygonNormals(m, n);
+    // A clockwise polygon (one a file held so) is put in order, with its normals: a change of
+    // the map, which waits while Compile Map runs. One in order already changes nothing.
+    PolygonVertices v = m.Vertices[Slot(n)];
+    PolygonNormals normals = m.Normals[Slot(n)];
+    ComputePolygonNormals(v, normals);
+    // The bytes the file stores: a -0 written over 0 is a change too.
+    // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
+    const bool inOrder = std::memcmp(&v, &m.Vertices[Slot(n)], sizeof v) == 0 &&
+                         std::memcmp(&normals, &m.Normals[Slot(n)], sizeof normals) == 0;
+    // NOLINTEND(bugprone-suspicious-memory-comparison)
+    if (e.Compiling() || inOrder) return;
+    DocumentChange change(e, "Order polygon vertices", Snapshot | Refresh | Unsave);
+    if (!change) return;
+    change.Doc().Map.Vertices[Slot(n)] = v;
+    change.Doc().Map.Normals[Slot(n)] = normals;
 }
 
 }  // namespace terramold

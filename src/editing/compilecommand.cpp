@@ -12,7 +12,7 @@ namespace terramold {
 namespace {
 
 // The map as its file would hold it; empty when it cannot be written as it stands.
-std::vector<uint8_t> FileBytes(Document& d) {
+std::vector<uint8_t> FileBytes(const Document& d) {
     std::vector<uint8_t> bytes;
     WriteOptions fixed;
     fixed.RandomId = 0;
@@ -55,28 +55,28 @@ class EditorCompileCallbacks : public CompileCallbacks {
 CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
                             CompileMethod method, const std::function<uint32_t()>& clock) {
     if (e.Compiling()) return {};
-    // The compile moves the map and rebuilds its table: one step, taken before it.
-    {
-        DocumentChange step(e, "Compile map", Snapshot);
-        if (!step) return {};
-        step.Cancel();  // the change itself is said when the compile ends
-    }
     EditorCompileCallbacks callbacks(e, pumpEvents, clock);
     ViewCamera& c = e.Camera();
     float cameraX = static_cast<float>(c.CameraX), cameraY = static_cast<float>(c.CameraY);
-    e.SetCompiling(true);
     std::vector<uint8_t> before;
     CompileResult r;
     {
+        // The compile moves the map and rebuilds its table: one step, taken before it. The
+        // compile writes the map while this change holds it; what it did is said by the change
+        // after it, once the compile has ended.
+        DocumentChange step(e, "Compile map", Snapshot);
+        if (!step) return {};
+        e.SetCompiling(true);
         const Editor::QuietRebuild quiet(e);
         e.UpdateInfoText();
         before = FileBytes(e.Doc());
-        r = CompileMap(e.Doc(), cameraX, cameraY, &callbacks, &e, method);
+        r = CompileMap(step.Doc(), cameraX, cameraY, &callbacks, &e, method);
         // Shown while the compile still holds the map, as its end.
         if (!r.Message.empty()) e.Dialogs().InfoBox(r.Message);
         if (r.Compiled && !r.FullSectors.empty()) e.Dialogs().InfoBox(FullSectorsMessage(r));
+        e.SetCompiling(false);
+        step.Cancel();
     }
-    e.SetCompiling(false);
     // A refused map leaves the camera as it was; otherwise it moved with the map.
     c.CameraX = RoundToInt32(cameraX);
     c.CameraY = RoundToInt32(cameraY);

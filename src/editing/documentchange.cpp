@@ -6,6 +6,7 @@ namespace terramold {
 
 DocumentChange::DocumentChange(Editor& editor, std::string name, unsigned effects)
     : editor_(editor), name_(std::move(name)), effects_(effects) {
+    editor_.ChangeOpened();
     if (editor_.RefuseWhileCompiling()) {
         ok_ = false;
         return;
@@ -24,8 +25,13 @@ DocumentChange::DocumentChange(Editor& editor, std::string name, unsigned effect
 }
 
 DocumentChange::~DocumentChange() {
+    Close();
+    editor_.ChangeClosed();
+}
+
+void DocumentChange::Close() {
     if (!ok_) return;
-    Document& d = editor_.Doc();
+    Document& d = Doc();
     // The map as it is now, weighed against the step before it where the change asks for that
     // or took a step of its own: one that left the map as it was goes.
     Editor::StepCheck check;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One edit of the document, from the undo snapshot before it to what follows it: the device
 // buffers refreshed, the selection overlay rebuilt, the counts on the labels, and the saved and
-// compiled flags. Every change of the map goes through one, and only a DocumentChange sets the
-// saved and compiled flags. Commands open a DocumentChange with a short name of what they do,
-// check it, change the map, and let it close:
+// compiled flags. Every change of the map goes through one: the editor hands out the document
+// only as const, and the one writable reference is the change's `Doc()`, so a write without a
+// change does not compile. Only a DocumentChange sets the saved and compiled flags. Commands open
+// a DocumentChange with a short name of what they do, check it, change the map, and let it close:
 //
 //     DocumentChange change(editor, "Draw polygon", Snapshot | Refresh | Info);
 //     if (!change) return;  // compiling, or no snapshot could be written: nothing changes
+//     change.Doc().Map.PolyCount++;
 //     ...
 //
 // When it closes, the editor keeps its name and tells its listener (the undo history) of it.
@@ -51,6 +53,8 @@ class DocumentChange {
     // False when the change must not go ahead: Compile Map is running, or the snapshot could
     // not be written.
     explicit operator bool() const { return ok_; }
+    // The document, to change while this change is open; only for the change's own lifetime.
+    Document& Doc() { return *editor_.doc_; }
     // Nothing was changed after all: no effects at the end.
     void Cancel() { ok_ = false; }
     // More effects for the end, found while changing.
@@ -64,6 +68,7 @@ class DocumentChange {
     void SetSaved(bool saved) { saved_ = saved ? 1 : 0; }
 
   private:
+    void Close();
     Editor& editor_;
     std::string name_;
     unsigned effects_;

@@ -42,7 +42,7 @@ std::string WindowCaption(const Editor& e) {
 
 Editor::Editor(ViewServices& view, UserDialogs& dialogs, EditorPaths paths)
     : recovery_(paths.RecoveryDir),
-      doc_(std::make_unique<Document>()),
+      doc_(std::make_unique<Document>(EditorStart)),
       view_(view),
       dialogs_(dialogs),
       paths_(std::move(paths)) {}
@@ -200,6 +200,14 @@ void Editor::ChangeDone(const std::string& name, unsigned effects) {
     // A saved map needs no copy, at once: a crash right after a save offers nothing.
     if (doc_->Saved) recovery_.Discard();
     if (changeListener_) changeListener_(name, effects);
+}
+
+void Editor::ChangeOpened() {
+    if (openChanges_++ == 0 && changeAudit_) changeAudit_(*doc_, true);
+}
+
+void Editor::ChangeClosed() {
+    if (--openChanges_ == 0 && changeAudit_) changeAudit_(*doc_, false);
 }
 
 void Editor::UpdateInfo() {

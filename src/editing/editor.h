@@ -30,6 +30,10 @@
 
 namespace terramold {
 
+namespace test {
+struct DocumentAccess;
+}
+
 // What the status bar says the mouse does now.
 inline constexpr const char* ModeTextWaypoints = "- Making Waypoints";
 inline constexpr const char* ModeTextSpawn = "- Placing Spawn Point";
@@ -82,8 +86,8 @@ class Editor final : public DocumentHost {
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
-    // The document lives on the heap: its tables are several megabytes.
-    Document& Doc() { return *doc_; }
+    // The document lives on the heap: its tables are several megabytes. It is changed only
+    // through a DocumentChange, which hands out the one writable reference.
     const Document& Doc() const { return *doc_; }
     EditingState Edit;
     EditorControls Controls;
@@ -258,6 +262,11 @@ class Editor final : public DocumentHost {
     // ChangeEffect set; with Snapshot, the snapshot holds the map from before it).
     using ChangeListener = std::function<void(const std::string& name, unsigned effects)>;
     void SetChangeListener(ChangeListener listener) { changeListener_ = std::move(listener); }
+    // Shown the document as the outermost change opens (`opening`) and once it has closed, so
+    // that a check can tell a write that went through no change: between the close of one and
+    // the opening of the next the document must stay as it was.
+    using ChangeAudit = std::function<void(const Document& doc, bool opening)>;
+    void SetChangeAudit(ChangeAudit audit) { changeAudit_ = std::move(audit); }
 
     // DocumentHost, for the file readers and writers.
     void LoadMapTexture(const std::string& textureName) override;
@@ -291,7 +300,12 @@ class Editor final : public DocumentHost {
     uint64_t mapFileHash_ = 0;
     std::shared_ptr<const StateBytes> savedState_;
     friend class DocumentChange;
+    friend struct test::DocumentAccess;
     void ChangeDone(const std::string& name, unsigned effects);
+    void ChangeOpened();
+    void ChangeClosed();
+    int openChanges_ = 0;
+    ChangeAudit changeAudit_;
 
     std::unique_ptr<Document> doc_;
     std::string lastChange_;

@@ -7,6 +7,7 @@
 
 #include "document/mapfile.h"
 #include "document/mapformats.h"
+#include "document/readsteps.h"
 #include "document/safefile.h"
 #include "editing/backups.h"
 #include "editing/compilecommand.h"
@@ -27,9 +28,9 @@ namespace {
 
 // What emptying the document does to the "Map" tab: "Normal" jet fuel with its bar, the first
 // weather and step sound, white background boxes. Name, grenades and medikits stay.
-void ResetMapPanel(Editor& e) {
+void ResetMapPanel(Editor& e, Document& d) {
     e.Controls.Jet = JetControls{};
-    MapSettings& s = e.Doc().Settings;
+    MapSettings& s = d.Settings;
     s.JetAmount = JetAmountToWrite(e.Controls.Jet);
     s.Weather = 0;
     s.Steps = 0;
@@ -102,14 +103,15 @@ void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
     e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
 }
 
-// Reads `path` (or, when given, `bytes` named by `path`) into the open document, keeping the map
-// and the panel as they were when it cannot be read. `anyFormat` picks the reader by extension.
-bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
+// Reads `path` (or, when given, `bytes` named by `path`) into the document `change` holds open,
+// keeping the map and the panel as they were when it cannot be read. `anyFormat` picks the reader
+// by extension.
+bool ReadInto(Editor& e, DocumentChange& change, const std::string& path, bool anyFormat,
               const StateBytes* bytes = nullptr) {
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     const MapSettings before = d.Settings;
     const JetControls jetBefore = e.Controls.Jet;
-    if (!e.StartingUp()) ResetMapPanel(e);
+    if (!e.StartingUp()) ResetMapPanel(e, d);
     FileReport r;
     bool refreshed = true;
     {
@@ -149,8 +151,7 @@ bool ReadInto(Editor& e, const std::string& path, bool anyFormat,
 // The document becomes `state`, with every count taken afresh, as opening takes them, so that
 // no label or button keeps the count of before.
 bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& change) {
-    Document& d = e.Doc();
-    if (!ReadInto(e, "the undo step", false, &state.Bytes)) return false;
+    if (!ReadInto(e, change, "the undo step", false, &state.Bytes)) return false;
     // Its sector table matches its polygons only if the map was compiled then; it is saved when
     // it is what the map's file holds.
     change.SetCompiled(state.Compiled);
@@ -161,7 +162,7 @@ bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& ch
     // The waypoint selection stays: the panel shows its flags as the step has them.
     ShowSelectedWaypoint(e);
     e.RebuildSelectionOverlay();
-    d.Recount();
+    change.Doc().Recount();
     ShowCounts(e);
     return true;
 }
@@ -266,12 +267,12 @@ bool ReadMapFileInto(Editor& e, const std::string& path) {
     const std::string caption = e.Controls.Caption;
     e.Controls.Caption = std::string(ApplicationTitle) + " - Now Opening ... " + name;
     DocumentChange change(e, "Open map", MarkSaved);
-    if (!change || !ReadInto(e, path, true)) {
+    if (!change || !ReadInto(e, change, path, true)) {
         change.Cancel();
         e.Controls.Caption = caption;
         return false;
     }
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     e.StartHistory();
     if (!e.StartingUp()) ResetCamera(e.Camera());
     ClearSelections(e);
@@ -389,7 +390,7 @@ bool QuickSave(Editor& e) {
 bool SaveMapTo(Editor& e, SaveTarget target) {
     // The sector table is half built while Compile Map runs.
     if (e.RefuseWhileCompiling()) return false;
-    Document& d = e.Doc();
+    const Document& d = e.Doc();
     // Whatever path left the flag set, a table naming polygons the map lacks is not compiled.
     if (d.MapCompiled && !SectorTableNamesOnlyItsPolygons(d.Map))
         DocumentChange stale(e, "Find the sector table stale", Uncompile);
@@ -487,8 +488,9 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
     return true;
 }
 
-void CleanMap(Editor& e) {
-    Document& d = e.Doc();
+void CleanMap(Editor& e, DocumentChange& change) {
+    Document& d = change.Doc();
+    d.Map.PolyCount = 0;
     if (!e.View().ResetMapBuffers(d)) {
         e.ShowFatalError(VertexBufferInitError);
         return;
@@ -501,7 +503,7 @@ void CleanMap(Editor& e) {
     d.Map.SectorsDivision = 300;
     {
         const Editor::QuietRebuild quiet(e);
-        ResetMapPanel(e);
+        ResetMapPanel(e, d);
         d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = WinColorToARGB(0xFFFFFF);
         d.MakeBackgroundOpaque();
     }
@@ -518,19 +520,19 @@ void CleanMap(Editor& e) {
 
 void NewMap(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    Document& d = e.Doc();
-    if (!d.Saved && e.Config.ConfirmationOfFile &&
+    if (!e.Doc().Saved && e.Config.ConfirmationOfFile &&
         !e.Dialogs().ConfirmBox("You did'nt save. Make new map?"))
         return;
     DocumentChange change(e, "New map", MarkSaved);
     if (!change) return;
+    Document& d = change.Doc();
     // A new history, whose one step brings back the map as it was before New.
     if (!e.WriteUndoSnapshot("New map")) {
         change.Cancel();
         return;
     }
     e.History().KeepNewestOnly();
-    CleanMap(e);
+    CleanMap(e, change);
     d.Scenery.Clear();
     d.PropTop = d.PlacedPropCount = 0;
     d.WayTop = d.WaypointCount = 0;
@@ -616,52 +618,29 @@ bool RebuildDocument(Editor& e, DocumentChange& change) {
 }
 
 bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
-    // The map as it is now, kept as its bytes: a new size may come long after the switch, or
-    // after Compile Map. This is no undo step.
-    UndoHistory::State kept;
-    {
-        std::string error;
-        if (!e.EncodeState(kept, error)) {
-            e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle,
-                              MessageIcon::Error);
-            return false;
-        }
-    }
+    // The map stays in memory as it is: only the device is new, and it is given the map's
+    // buffers, texture and images. No undo step, and the flags stay as they are.
     DocumentChange change(e, "Carry map to the new view", SameMap);
     if (!change) return false;
-    // The start-up sequence resets these; the map read back is the same map, so they stay.
-    const bool compiled = e.Doc().MapCompiled;
-    const bool hadSnapshot = e.HasSnapshot(), snapshotCompiled = e.SnapshotCompiled();
+    // The start-up sequence resets these for a map opened afresh; drawing goes on.
     const EditingState drawing = e.Edit;
     remakeDevice();
-    // A polygon being drawn is in the bytes with the vertices placed so far: drawing goes on.
     e.Edit.DrawnVertexCount = drawing.DrawnVertexCount;
     e.Edit.NewVertexX = drawing.NewVertexX;
     e.Edit.NewVertexY = drawing.NewVertexY;
     e.Edit.SceneryStyle = drawing.SceneryStyle;
     {
         const Editor::QuietRebuild quiet(e);
+        Document& d = change.Doc();
+        e.LoadMapTexture(d.TextureName);
+        LoadSceneryImages(d, &e);
+        SpreadJetAmount(e.Controls.Jet, d.Settings.JetAmount);
         // A device that cannot take the map it was made for is as fatal as at any other refresh.
-        if (ReadMapBytes(e.Doc(), kept.Bytes, "the map", &e).Ok) {
-            SpreadJetAmount(e.Controls.Jet, e.Doc().Settings.JetAmount);
-            e.RefreshBuffers();
-        }
+        e.RefreshBuffers();
     }
-    change.SetCompiled(compiled);
-    e.RestoreSnapshotMarks(hadSnapshot, snapshotCompiled);
-    e.Doc().Recount();
     // The new device starts with an empty overlay; the selection is still there.
     e.RebuildSelectionOverlay();
     return true;
-}
-
-bool CanCarryMapOver(Editor& e) {
-    if (e.RefuseWhileCompiling()) return false;
-    UndoHistory::State probe;
-    std::string error;
-    if (e.EncodeState(probe, error)) return true;
-    e.Dialogs().OkBox("The view cannot be re-made: " + error, ApplicationTitle, MessageIcon::Error);
-    return false;
 }
 
 bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath) {

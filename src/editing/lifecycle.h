@@ -45,8 +45,8 @@ enum class SaveTarget { AskForName, OpenFile };
 bool SaveMapTo(Editor& e, SaveTarget target);
 // "  New Map  ".
 void NewMap(Editor& e);
-// Empties the document.
-void CleanMap(Editor& e);
+// Empties the document `change` holds open.
+void CleanMap(Editor& e, DocumentChange& change);
 // "  Undo  ": abandons the polygon being drawn, or goes back one step of the history.
 void Undo(Editor& e);
 // Ctrl+Y, Ctrl+Shift+Z: forward one step again.
@@ -58,14 +58,11 @@ void RedoSteps(Editor& e, int steps);
 // Writes the map out and reads it back, which rebuilds it from its files; the history keeps no
 // step for it. False when it could not (the reason is shown).
 bool RebuildDocument(Editor& e, DocumentChange& change);
-// The view re-made after a resize or a lost device: the map is kept as its bytes while
-// `remakeDevice` makes the new device and runs the start-up sequence on it, and comes back as it
-// was (compiled only if it was, the polygon being drawn, the selection on the new overlay). False,
-// with nothing done, when the map could not be kept. No undo step.
+// The view re-made after a resize or a lost device: `remakeDevice` makes the new device and runs
+// the start-up sequence on it, which leaves the map alone; the new device is given the map's
+// buffers, texture, images and the selection, and drawing goes on. False, with nothing done,
+// while Compile Map runs. No undo step.
 bool RemakeView(Editor& e, const std::function<void()>& remakeDevice);
-// Writes the snapshot a coming RemakeView will carry the map in. False (with the reason shown)
-// when it cannot: the window then keeps its size and its device.
-bool CanCarryMapOver(Editor& e);
 // Opens a backup of `mapPath` as that map, unsaved: Save writes the map's own file.
 bool OpenBackup(Editor& e, const std::string& backup, const std::string& mapPath);
 // The buttons of the questions about a map file changed on disk.

@@ -34,12 +34,13 @@ void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
         if (auto chosen = e.Dialogs().ColorDialog(box.Color(), e.Controls.CustomColors))
             box.SetColor(*chosen);
     }
-    Document& d = e.Doc();
-    const uint32_t before = upper ? d.Map.BackgroundColorTop : d.Map.BackgroundColorBottom;
+    const TPolyMap& m = e.Doc().Map;
+    const uint32_t before = upper ? m.BackgroundColorTop : m.BackgroundColorBottom;
     // A loader rebuilding the map, or the colour it has already, is no step.
     const bool step = !e.Quiet() && WinColorToARGB(box.Color()) != before;
     DocumentChange change(e, "Set background colour", step ? Snapshot | Refresh : Refresh);
     if (!change) return;
+    Document& d = change.Doc();
     if (upper) {
         e.Controls.UpperColorBox = box;
         d.Map.BackgroundColorTop = WinColorToARGB(box.Color());
@@ -77,7 +78,7 @@ std::string JetAmountText(const JetControls& s) {
 void SetMapName(Editor& e, const std::string& name) {
     DocumentChange change(e, "Rename map", TypedEffects);
     if (!change) return;
-    e.Doc().Settings.MapName = name;
+    change.Doc().Settings.MapName = name;
 }
 
 ColorBoxValue UpperColorShown(const Editor& e) {
@@ -163,7 +164,7 @@ void SelectJetItem(Editor& e, int item) {
     JetControls& s = e.Controls.Jet;
     s.KeptJetAmount.reset();
     ApplyJetItem(s, item);
-    e.Doc().Settings.JetAmount = JetAmountToWrite(s);
+    change.Doc().Settings.JetAmount = JetAmountToWrite(s);
 }
 
 void MoveJetBar(Editor& e, int position) {
@@ -173,25 +174,25 @@ void MoveJetBar(Editor& e, int position) {
     if (!change) return;
     s.KeptJetAmount.reset();
     SetJetBarPosition(s, position);
-    e.Doc().Settings.JetAmount = JetAmountToWrite(s);
+    change.Doc().Settings.JetAmount = JetAmountToWrite(s);
 }
 
 void SelectSteps(Editor& e, int item) {
     if (item < 0 || item >= StepItemCount) return;
     DocumentChange change(e, "Set steps sound", PanelEffects);
     if (!change) return;
-    e.Doc().Settings.Steps = static_cast<uint8_t>(item);
+    change.Doc().Settings.Steps = static_cast<uint8_t>(item);
     // A jet amount kept from the file stays: the user did not choose another.
     JetControls& jet = e.Controls.Jet;
     if (jet.JetItem >= 0 && jet.JetItem < JetItemCount) ApplyJetItem(jet, jet.JetItem);
-    e.Doc().Settings.JetAmount = JetAmountToWrite(jet);
+    change.Doc().Settings.JetAmount = JetAmountToWrite(jet);
 }
 
 void SelectWeather(Editor& e, int item) {
     if (item < 0 || item >= WeatherItemCount) return;
     DocumentChange change(e, "Set weather", PanelEffects);
     if (!change) return;
-    e.Doc().Settings.Weather = static_cast<uint8_t>(item);
+    change.Doc().Settings.Weather = static_cast<uint8_t>(item);
 }
 
 // The boxes take only what a map can hold, a whole number from 0 to 255. Other text (a box
@@ -205,7 +206,7 @@ bool TakeByteText(Editor& e, const char* name, std::string EditorControls::*show
     DocumentChange change(e, name, TypedEffects);
     if (!change) return false;
     e.Controls.*shown = text;
-    e.Doc().Settings.*field = value;
+    change.Doc().Settings.*field = value;
     return true;
 }
 
@@ -241,8 +242,7 @@ void ChooseMapTexture(Editor& e) {
     std::string name = Utf8ToCp1252(fileName, &lossy);
     const bool cut = name.size() > static_cast<size_t>(TextureNameCapacity);
     if (cut) name.resize(TextureNameCapacity);
-    Document& d = e.Doc();
-    d.TextureName = name;
+    change.Doc().TextureName = name;
     e.Controls.TextureHint = name;
     if (!cut && !lossy) return;
     std::string text = "The texture file name \"" + fileName + "\" ";

@@ -30,7 +30,7 @@ int32_t CursorY(const Editor& e) {
 void PlaceSpawn(Editor& e) {
     DocumentChange change(e, "Place spawn point", Snapshot);
     if (!change) return;
-    const int slot = CreateSpawnPoint(e, CursorX(e), CursorY(e), e.Edit.SpawnType);
+    const int slot = CreateSpawnPoint(e, change, CursorX(e), CursorY(e), e.Edit.SpawnType);
     if (slot > 0) {
         e.Edit.LastSpawn = slot;
         change.Add(Unsave);
@@ -42,7 +42,7 @@ void PlaceSpawn(Editor& e) {
 void DeleteSpawns(Editor& e) {
     DocumentChange change(e, "Delete spawn points", Snapshot | Unsave);
     if (!change) return;
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     const int32_t cx = CursorX(e), cy = CursorY(e);
     for (int s = 1; s <= MaxSpawns; ++s) {
         TMapSpawnPoint& sp = d.Spawns[s];
@@ -64,7 +64,7 @@ void DeleteSpawns(Editor& e) {
 void DeleteProps(Editor& e) {
     DocumentChange change(e, "Delete sceneries", Snapshot | Info);
     if (!change) return;
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     const auto cx = static_cast<float>(CursorX(e)), cy = static_cast<float>(CursorY(e));
     for (int s = 1; s <= MaxProps; ++s) {
         TMapProp& p = d.Props[s];
@@ -84,7 +84,7 @@ void DeleteProps(Editor& e) {
 void DeleteColliders(Editor& e) {
     DocumentChange change(e, "Delete colliders", Snapshot | Unsave);
     if (!change) return;
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     const TPoint2 cursor{static_cast<float>(CursorX(e)), static_cast<float>(CursorY(e))};
     for (int s = 1; s <= MaxColliders; ++s) {
         TMapCollider& c = d.Colliders[s];
@@ -111,8 +111,8 @@ void PlaceScenery(Editor& e) {
     DocumentChange change(e, "Place scenery", Snapshot);
     if (!change) return;
     s.SceneryClicks = 1;
-    Document& d = e.Doc();
-    s.LastProp = CreateProp(e, CursorX(e), CursorY(e), s.SceneryStyle);
+    Document& d = change.Doc();
+    s.LastProp = CreateProp(e, change, CursorX(e), CursorY(e), s.SceneryStyle);
     if (s.LastProp < 1) return;
     d.Props[s.LastProp].Alpha = static_cast<uint8_t>(e.Controls.SceneryAlpha);
     ++d.PlacedPropCount;
@@ -124,7 +124,7 @@ void PlaceScenery(Editor& e) {
 void PlaceCollider(Editor& e) {
     DocumentChange change(e, "Place collider", Snapshot);
     if (!change) return;
-    if (CreateCollider(e, CursorX(e), CursorY(e), RoundToInt32(e.Edit.ColliderSize)) > 0)
+    if (CreateCollider(e, change, CursorX(e), CursorY(e), RoundToInt32(e.Edit.ColliderSize)) > 0)
         change.Add(Unsave);
     e.Edit.PlacingCollider = false;
 }
@@ -167,8 +167,8 @@ const std::array<ColliderMenuItem, 6> ColliderMenu = {
     {"Delete", ColliderMenuAction::Delete, 0},
 };
 
-int CreateProp(Editor& e, int32_t x, int32_t y, int32_t style) {
-    Document& d = e.Doc();
+int CreateProp(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t style) {
+    Document& d = change.Doc();
     const int slot = FreeSlot(d.Props);
     if (slot == 0) return -1;
     TMapProp& p = d.Props[slot];
@@ -189,8 +189,8 @@ int CreateProp(Editor& e, int32_t x, int32_t y, int32_t style) {
     return slot;
 }
 
-int CreateSpawnPoint(Editor& e, int32_t x, int32_t y, int32_t type) {
-    Document& d = e.Doc();
+int CreateSpawnPoint(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t type) {
+    Document& d = change.Doc();
     const int slot = FreeSlot(d.Spawns);
     if (slot == 0) {
         e.Dialogs().InfoBox(MaxSpawnsReached);
@@ -207,8 +207,8 @@ int CreateSpawnPoint(Editor& e, int32_t x, int32_t y, int32_t type) {
     return slot;
 }
 
-int CreateCollider(Editor& e, int32_t x, int32_t y, int32_t radius) {
-    Document& d = e.Doc();
+int CreateCollider(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t radius) {
+    Document& d = change.Doc();
     const int slot = FreeSlot(d.Colliders);
     if (slot == 0) {
         e.Dialogs().InfoBox(MaxCollidersReached);
@@ -306,12 +306,12 @@ void ArmDeleteScenery(Editor& e) {
 }
 
 void RemoveLastSpawn(Editor& e) {
-    Document& d = e.Doc();
     int32_t& last = e.Edit.LastSpawn;
-    const bool removes = d.Spawns.Valid(last) && d.Spawns[last].Active;
+    const bool removes = e.Doc().Spawns.Valid(last) && e.Doc().Spawns[last].Active;
     DocumentChange change(e, "Remove last spawn point", removes ? unsigned{Snapshot} : 0u);
     if (!change) return;
     if (removes) {
+        Document& d = change.Doc();
         d.Spawns[last].Active = 0;
         // Counted afresh, so that the button shows what the map holds.
         d.SpawnCount();
@@ -325,13 +325,13 @@ namespace {
 
 // `step`: the removal is a step of its own; otherwise it ends the placing that took one.
 void RemoveLastProp(Editor& e, bool step) {
-    Document& d = e.Doc();
     const int32_t last = e.Edit.LastProp;
-    const bool removes = d.Props.Valid(last) && d.Props[last].Active;
+    const bool removes = e.Doc().Props.Valid(last) && e.Doc().Props[last].Active;
     // Ending the placing takes its step back with the prop.
     DocumentChange change(e, "Remove last scenery",
                           removes && step ? unsigned{Snapshot} : unsigned{Abandons});
     if (!change || !removes) return;
+    Document& d = change.Doc();
     d.Props[last].Active = 0;
     if (last == d.PropTop) d.SetRenderProp();
     --d.PlacedPropCount;
@@ -392,11 +392,10 @@ bool PlacingReleaseRules(Editor& e, const MouseEvent& ev) {
 void ScenerySpinPreview(Editor& e) {
     const EditingState& s = e.Edit;
     if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling()) return;
-    Document& d = e.Doc();
-    if (!d.Props.Valid(s.LastProp) || !d.Props[s.LastProp].Active) return;
+    if (!e.Doc().Props.Valid(s.LastProp) || !e.Doc().Props[s.LastProp].Active) return;
     DocumentChange change(e, "Turn scenery", 0);
     if (!change) return;
-    TMapProp& p = d.Props[s.LastProp];
+    TMapProp& p = change.Doc().Props[s.LastProp];
     const TMapProp before = p;
     const TPoint2 point{p.X, p.Y};
     const TPoint2 cursor{static_cast<float>(CursorX(e)), static_cast<float>(CursorY(e))};

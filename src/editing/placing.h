@@ -13,18 +13,21 @@
 
 namespace terramold {
 
+class DocumentChange;
+
 inline constexpr const char* MaxSpawnsReached = "Max number of spawns reached.";
 inline constexpr const char* MaxCollidersReached = "Max number of colliders reached.";
 
 // Spawn points are deleted within this many units of the cursor in x and in y (exclusive).
 inline constexpr int SpawnHitHalf = 9;
 
-// Fill the lowest free slot; the slot, or -1 when every slot is in use (spawn points and
-// colliders then say so). A prop takes the size of its scenery list entry and the Scenery tab's
-// colour and level; a spawn point or collider is counted and shown on its button.
-int CreateProp(Editor& e, int32_t x, int32_t y, int32_t style);
-int CreateSpawnPoint(Editor& e, int32_t x, int32_t y, int32_t type);
-int CreateCollider(Editor& e, int32_t x, int32_t y, int32_t radius);
+// Fill the lowest free slot of the map `change` holds open; the slot, or -1 when every slot is
+// in use (spawn points and colliders then say so). A prop takes the size of its scenery list
+// entry and the Scenery tab's colour and level; a spawn point or collider is counted and shown
+// on its button.
+int CreateProp(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t style);
+int CreateSpawnPoint(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t type);
+int CreateCollider(Editor& e, DocumentChange& change, int32_t x, int32_t y, int32_t radius);
 
 // The spawn-point menu, top to bottom: each item's caption and what it does. The types do not
 // run in menu order.

@@ -80,9 +80,9 @@ bool PolyAreaCheck(const Document& d) {
     return std::fabs(ax * by - ay * bx) >= 1.0;  // NaN fails too
 }
 
-int InsertPolygonSlot(Editor& e) {
+int InsertPolygonSlot(Editor& e, DocumentChange& change) {
     EditingState& s = e.Edit;
-    TPolyMap& m = e.Doc().Map;
+    TPolyMap& m = change.Doc().Map;
     const int last = ++m.PolyCount;
     int slot = last;
     if (s.DrawnVertexCount > 0 && last >= 2) {
@@ -265,7 +265,6 @@ bool RectangleReleaseRule(Editor& e, const MouseEvent& ev) {
 }
 
 void AbandonPolygonBeingDrawn(Editor& e) {
-    TPolyMap& m = e.Doc().Map;
     if (e.Edit.DrawnVertexCount <= 0) return;
     {
         // A compile while drawing entered it into the table. The step its first vertex took
@@ -274,6 +273,7 @@ void AbandonPolygonBeingDrawn(Editor& e) {
         DocumentChange change(e, "Abandon polygon", Uncompile | Refresh | Info | Abandons);
         if (!change) return;
         // It already holds the last slot.
+        TPolyMap& m = change.Doc().Map;
         if (m.PolyCount > 0) --m.PolyCount;
         e.Edit.DrawnVertexCount = 0;
     }
@@ -285,7 +285,7 @@ void DeleteSelectedPolygons(Editor& e, const char* name) {
     DocumentChange change(e, name, Snapshot | Info);
     if (!change) return;
     EditingState& s = e.Edit;
-    TPolyMap& m = e.Doc().Map;
+    TPolyMap& m = change.Doc().Map;
 
     // Both selections name polygons by their numbers before the delete, so they are removed in
     // one pass: removing one first would shift the numbers of the others.
@@ -338,14 +338,14 @@ void DeleteSelectedPolygons(Editor& e, const char* name) {
 
 void DividePolygon(Editor& e, TPoint2 click) {
     EditingState& s = e.Edit;
-    TPolyMap& m = e.Doc().Map;
-    if (!IsPolygon(m, s.SelectedPolygon) || m.PolyCount >= MaxPolygons) return;
+    if (!IsPolygon(e.Doc(), s.SelectedPolygon) || e.Doc().Map.PolyCount >= MaxPolygons) return;
     DocumentChange change(e, "Divide polygon", Snapshot | Uncompile | Refresh | Info);
     if (!change) return;
+    TPolyMap& m = change.Doc().Map;
     // Coincident vertices make an edge of no length; its distance is that to the point, so the
     // choice stays defined.
     const int edge = NearestEdge(m, s.SelectedPolygon, click);
-    const int n = InsertPolygonSlot(e);
+    const int n = InsertPolygonSlot(e, change);
     const int sp = s.SelectedPolygon;  // moved if it was the polygon being drawn
     const PolygonVertices v = m.Vertices[Slot(sp)];
     const TMapVertex a = Rebuilt(v[0]), b = Rebuilt(v[1]), c = Rebuilt(v[2]);
@@ -373,14 +373,14 @@ void DividePolygon(Editor& e, TPoint2 click) {
 
 bool PlaceVertex(Editor& e, TPoint2 click) {
     EditingState& s = e.Edit;
-    Document& d = e.Doc();
-    TPolyMap& m = d.Map;
     const bool starting = s.DrawnVertexCount == 0;
-    if (starting && m.PolyCount >= MaxPolygons) return false;
+    if (starting && e.Doc().Map.PolyCount >= MaxPolygons) return false;
     // A later vertex changes the map too: it may have been saved with the polygon unfinished.
     DocumentChange change(e, starting ? "Draw polygon" : "Place vertex",
                           starting ? (Snapshot | Uncompile | Info) : (Uncompile | Unsave));
     if (!change) return false;
+    Document& d = change.Doc();
+    TPolyMap& m = d.Map;
 
     const int n = s.DrawnVertexCount + 1;
     float x = click.X, y = click.Y;
@@ -407,7 +407,7 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
     }
     s.NewVertexX[Slot(n)] = x;
     s.NewVertexY[Slot(n)] = y;
-    if (starting) InsertPolygonSlot(e);
+    if (starting) InsertPolygonSlot(e, change);
     s.DrawnVertexCount = n;
 
     const int p = m.PolyCount;
@@ -430,13 +430,14 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
 
 bool PolygonPreviewStep(Editor& e) {
     EditingState& s = e.Edit;
-    TPolyMap& m = e.Doc().Map;
-    if ((s.DrawnVertexCount != 1 && s.DrawnVertexCount != 2) || m.PolyCount < 1 || e.Compiling())
+    if ((s.DrawnVertexCount != 1 && s.DrawnVertexCount != 2) || e.Doc().Map.PolyCount < 1 ||
+        e.Compiling())
         return true;
     const TPoint2 c = CursorPoint(e);
-    PolygonVertices& v = m.Vertices[Slot(m.PolyCount)];
     // The polygon being drawn follows the cursor: a table compiled meanwhile no longer fits it.
     DocumentChange change(e, "Draw polygon", Uncompile);
+    TPolyMap& m = change.Doc().Map;
+    PolygonVertices& v = m.Vertices[Slot(m.PolyCount)];
     if (s.DrawnVertexCount == 1) {
         // A sliver from the first vertex to the cursor.
         v[1] = FillVertex(NewVertexColor(e, 1), c.X, c.Y, 0.5f, 1, 0, 0);
@@ -457,7 +458,7 @@ std::string MoveSelectionName(const EditingState& s) {
 bool MoveSelectionStep(Editor& e) {
     if (e.Compiling()) return false;
     EditingState& s = e.Edit;
-    TPolyMap& m = e.Doc().Map;
+    const TPolyMap& seen = e.Doc().Map;
     const float dx = s.Camera.MouseDeltaX, dy = s.Camera.MouseDeltaY;
     auto moved = [&](const TMapVertex& v) { return Placed(v.Color, v.X, v.Y, v.Tu, v.Tv); };
 
@@ -466,6 +467,7 @@ bool MoveSelectionStep(Editor& e) {
         // drag.
         if (dx == 0 && dy == 0) return true;
         DocumentChange change(e, MoveSelectionName(s), Uncompile | Unsave | Overlay | Refresh);
+        TPolyMap& m = change.Doc().Map;
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p) {
             if (!IsPolygon(m, *p)) continue;
             for (TMapVertex& v : m.Vertices[Slot(*p)]) {
@@ -477,8 +479,9 @@ bool MoveSelectionStep(Editor& e) {
         return true;
     }
     if (s.SelectedPolygon <= 0) return false;
-    if (!IsPolygon(m, s.SelectedPolygon)) return true;
+    if (!IsPolygon(seen, s.SelectedPolygon)) return true;
     DocumentChange change(e, MoveSelectionName(s), Uncompile | Unsave | Refresh);
+    TPolyMap& m = change.Doc().Map;
     const int p = s.SelectedPolygon;
     PolygonVertices& v = m.Vertices[Slot(p)];
     const PolygonVertices before = v;
@@ -543,13 +546,13 @@ bool MoveSelectionStep(Editor& e) {
 
 bool NudgeSelectedPolygons(Editor& e, float dx, float dy) {
     EditingState& s = e.Edit;
-    TPolyMap& m = e.Doc().Map;
     const bool multi = s.MultiSelectionCount > 0;
-    if (!multi && !IsPolygon(m, s.SelectedPolygon)) return false;
+    if (!multi && !IsPolygon(e.Doc(), s.SelectedPolygon)) return false;
     DocumentChange change(
         e, MoveSelectionName(s),
         Snapshot | Continues | Uncompile | Unsave | Refresh | (multi ? Overlay : 0u));
     if (!change) return false;
+    TPolyMap& m = change.Doc().Map;
     auto move = [&](int p) {
         for (TMapVertex& v : m.Vertices[Slot(p)])
             v = Placed(v.Color, v.X + dx, v.Y + dy, v.Tu, v.Tv);

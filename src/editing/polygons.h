@@ -12,6 +12,8 @@
 
 namespace terramold {
 
+class DocumentChange;
+
 inline constexpr const char* PolygonTooSmallText =
     "New polygon you made is too small.\rIt is insignificant.\rSo, program delete it.";
 inline constexpr const char* MultiSelectionLimitText = "Selecting polygons limit is 500";
@@ -70,8 +72,9 @@ std::string MoveSelectionName(const EditingState& s);
 bool NudgeSelectedPolygons(Editor& e, float dx, float dy);
 
 // A new, empty polygon slot after the existing polygons and ahead of one being drawn, which keeps
-// the last slot. The count grows by one; the caller checks the limit first.
-int InsertPolygonSlot(Editor& e);
+// the last slot, in the map `change` holds open. The count grows by one; the caller checks the
+// limit first.
+int InsertPolygonSlot(Editor& e, DocumentChange& change);
 
 // The colour of a new polygon's vertex `k` (0..2) from its picker, alpha FF.
 uint32_t NewVertexColor(const Editor& e, int k);

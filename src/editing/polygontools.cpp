@@ -42,7 +42,7 @@ std::vector<int32_t> ListedPolygons(const Editor& e) {
 void FixTexture(Editor& e) {
     DocumentChange change(e, "Fix texture", Snapshot);
     if (!change) return;
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     const EditingState& s = e.Edit;
     if (s.MultiSelectionCount > 0) {
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
@@ -77,16 +77,17 @@ void GetPolygonType(Editor& e) {
 void SetPolygonType(Editor& e) {
     const int type = e.Controls.NewPolygonType;
     if (type < 0 || type >= PolygonTypeCount) return;
-    Document& d = e.Doc();
     EditingState& s = e.Edit;
-    if (IsPolygon(d, s.SelectedPolygon)) {
+    if (IsPolygon(e.Doc(), s.SelectedPolygon)) {
         DocumentChange change(e, "Set polygon type", Snapshot | Unsave);
         if (!change) return;
-        d.Map.PolyTypes[static_cast<size_t>(s.SelectedPolygon)] = static_cast<uint8_t>(type);
+        change.Doc().Map.PolyTypes[static_cast<size_t>(s.SelectedPolygon)] =
+            static_cast<uint8_t>(type);
     }
     if (s.MultiSelectionCount > 0) {
         DocumentChange change(e, "Set polygon types", Snapshot | Refresh | Overlay | Unsave);
         if (!change) return;
+        Document& d = change.Doc();
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
             if (IsPolygon(d, *p))
                 d.Map.PolyTypes[static_cast<size_t>(*p)] = static_cast<uint8_t>(type);
@@ -95,20 +96,19 @@ void SetPolygonType(Editor& e) {
 }
 
 void SendBack(Editor& e) {
-    Document& d = e.Doc();
     EditingState& s = e.Edit;
     if (s.MultiSelectionCount > 0) {
         DocumentChange change(e, "Send polygons back", Snapshot | Refresh | Overlay | Unsave);
         if (!change) return;
-        SendPolygonsBack(d, ListedPolygons(e));
+        SendPolygonsBack(change.Doc(), ListedPolygons(e));
         s.MultiSelectionCount = 0;
         return;
     }
     // Without a multi-selection the snapshot is taken even when nothing is selected.
     DocumentChange change(e, "Send polygon back", Snapshot);
     if (!change) return;
-    if (!IsPolygon(d, s.SelectedPolygon)) return;
-    SendPolygonBack(d, s.SelectedPolygon);
+    if (!IsPolygon(e.Doc(), s.SelectedPolygon)) return;
+    SendPolygonBack(change.Doc(), s.SelectedPolygon);
     s.SelectedPolygon = 0;
     e.ShowNoPolygonSelected();
     change.Add(Refresh | Overlay | Unsave);

@@ -70,7 +70,7 @@ const char* FixCaption(ProblemFix fix) {
 
 ShownProblem ShowProblem(Editor& e, const MapProblem& p) {
     EditingState& s = e.Edit;
-    Document& d = e.Doc();
+    const Document& d = e.Doc();
     ShownProblem shown;
     if (p.Object == ProblemObject::Polygon && IsPolygon(d, p.Number) &&
         !(s.DrawnVertexCount > 0 && p.Number == d.Map.PolyCount)) {
@@ -95,11 +95,11 @@ ShownProblem ShowProblem(Editor& e, const MapProblem& p) {
 }
 
 bool RemoveWaypointLink(Editor& e, int from, int target) {
-    auto& wp = e.Doc().Map.Waypoints;
-    if (!wp.Valid(from) || !wp[from].Active) return false;
+    const auto& seen = e.Doc().Map.Waypoints;
+    if (!seen.Valid(from) || !seen[from].Active) return false;
     DocumentChange change(e, "Remove waypoint link", Snapshot | Unsave);
     if (!change) return false;
-    TMapWaypoint& w = wp[from];
+    TMapWaypoint& w = change.Doc().Map.Waypoints[from];
     if (w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections) {
         w.ConnectionsNum = 0;
         return true;
@@ -131,7 +131,7 @@ bool ApplyFix(Editor& e, const MapProblem& p, const std::function<void()>& runCo
     if (e.RefuseWhileCompiling()) return false;
     // The list may be a moment older than the map: each fix makes sure its problem is still
     // there, on the object named, before it acts.
-    Document& d = e.Doc();
+    const Document& d = e.Doc();
     switch (FixOf(p)) {
         case ProblemFix::CompileMap: {
             const int32_t drawn = e.Edit.DrawnVertexCount > 0 ? d.Map.PolyCount : 0;
@@ -146,7 +146,7 @@ bool ApplyFix(Editor& e, const MapProblem& p, const std::function<void()>& runCo
         case ProblemFix::CleanSceneryList:
             return CleanAsFix(e);
         case ProblemFix::RemoveLink: {
-            auto& wp = d.Map.Waypoints;
+            const auto& wp = d.Map.Waypoints;
             if (!wp.Valid(p.Number) || !wp[p.Number].Active) return false;
             const TMapWaypoint& w = wp[p.Number];
             const bool badCount = w.ConnectionsNum < 0 || w.ConnectionsNum > MaxConnections;

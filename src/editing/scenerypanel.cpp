@@ -87,11 +87,11 @@ std::optional<std::string> SelectedSceneryFile(const Editor& e) {
 }
 
 bool AddSceneryEntry(Editor& e, const std::string& name) {
-    Document& d = e.Doc();
     const std::string shown = Cp1252ToUtf8(name);
     // The list is part of the map: a step, unless nothing was added.
     DocumentChange change(e, "Add scenery to list", Snapshot);
     if (!change) return false;
+    Document& d = change.Doc();
     // Nothing added, no step: the change weighs the map at its end.
     const AddSceneryResult added = AddCustomScenery(d, name, &e);
     switch (added) {
@@ -135,7 +135,7 @@ void AddSceneryFileToList(Editor& e) {
 
 void ArmScenery(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    Document& d = e.Doc();
+    const Document& d = e.Doc();
     EditorControls& c = e.Controls;
     if (d.PlacedPropCount >= MaxShownSceneries) {
         e.Dialogs().OkBox(TooManySceneries, ApplicationTitle, MessageIcon::Warning);
@@ -190,17 +190,17 @@ std::string CleanQuestion(const std::vector<std::string>& unused) {
 
 void CleanSceneryList(Editor& e) {
     if (e.RefuseWhileCompiling()) return;
-    Document& d = e.Doc();
-    const int count = d.SceneryCount();
+    const Document& seen = e.Doc();
+    const int count = seen.SceneryCount();
     std::vector<bool> used(static_cast<size_t>(count) + 1);
     for (int p = 1; p <= MaxProps; ++p) {
-        const TMapProp& prop = d.Props[p];
+        const TMapProp& prop = seen.Props[p];
         if (prop.Active && prop.Style >= 1 && prop.Style <= count) used[prop.Style] = true;
     }
     std::vector<std::string> unused;
     for (int s = 1; s <= count; ++s)
         if (!used[static_cast<size_t>(s)])
-            unused.push_back(d.Scenery.Names[static_cast<size_t>(s)]);
+            unused.push_back(seen.Scenery.Names[static_cast<size_t>(s)]);
     if (unused.empty()) {
         e.Dialogs().InfoBox(NothingToClean);
         return;
@@ -209,6 +209,7 @@ void CleanSceneryList(Editor& e) {
     // Clean does not touch polygons, so the map stays as compiled as it was.
     DocumentChange change(e, "Clean scenery list", Snapshot | Unsave);
     if (!change) return;
+    Document& d = change.Doc();
     change.SetCompiled(d.MapCompiled);
     e.Controls.Caption = "Please wait...";
 

@@ -58,24 +58,10 @@ bool MoveReplacing(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 void StartupDefaults(Editor& e) {
-    Document& d = e.Doc();
-    for (int s = 1; s <= MaxSpawns; ++s) d.Spawns[s].Active = 0;
-    for (int i = -SectorsNum; i <= SectorsNum; ++i)
-        for (int j = -SectorsNum; j <= SectorsNum; ++j) {
-            TSectorCell& c = d.Map.SectorGrid.Cell(i, j);
-            c.Count = 0;
-            for (int k = 0; k < 200; ++k) c.Polys[k] = 0;
-        }
-    for (int w = 1; w <= MaxWaypoints; ++w) d.Map.Waypoints[w].ConnectionsNum = 0;
-    d.Map.SectorsDivision = 300;
     e.Edit.DrawnVertexCount = 0;
     e.Edit.SceneryStyle = 1;
-
-    MapSettings& s = d.Settings;
     e.Controls.Jet.JetItem = JetItemNormal;
     e.Controls.Jet.JetBarPosition = JetAmounts[JetItemNormal];
-    s.Weather = 0;
-    s.Steps = 0;
     e.Controls.NewPolygonType = 0;
     e.Controls.WaypointSpecial = 0;
     e.Camera().SavedCameraUnzoomed = {};
@@ -83,16 +69,17 @@ void StartupDefaults(Editor& e) {
     const GameFolders& f = e.Paths().Folders;
     e.Controls.MapsDir = PathToUtf8(f.MapsDir());
     e.Controls.TexturesDir = PathToUtf8(f.TexturesDir());
-
+    e.ChangeMode();
+    // A view re-made later runs the sequence again over the map being edited, which stays as it
+    // is; the editor's document was built with the start-up defaults.
+    if (!e.StartingUp()) return;
     {
         // The empty map is what the editor starts with, saved: a change taken back to it is
         // saved again.
         DocumentChange fresh(e, "Start up", MarkSaved);
         fresh.SetCompiled(false);
-        d.Map.BackgroundColorTop = d.Map.BackgroundColorBottom = 0x00FFFFFF;
     }
     e.ForgetSnapshot();
-    e.ChangeMode();
 }
 
 std::string GameFolderNotWritableText(const std::string& gameFolder, const std::string& copy) {

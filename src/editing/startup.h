@@ -15,7 +15,9 @@
 
 namespace terramold {
 
-// The defaults of the start-up sequence, after the device is ready.
+// The defaults of the start-up sequence, after the device is ready: the panel's and the editing
+// state's. The first start marks the empty map the editor began with as saved; a view re-made
+// later leaves the map alone.
 void StartupDefaults(Editor& e);
 
 // On a start where no game folder was named and the Maps folder of the one above the program

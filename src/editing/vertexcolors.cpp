@@ -19,6 +19,9 @@ namespace {
 PolygonVertices& VerticesOf(Document& d, int32_t n) {
     return d.Map.Vertices[static_cast<size_t>(n)];
 }
+const PolygonVertices& VerticesOf(const Document& d, int32_t n) {
+    return d.Map.Vertices[static_cast<size_t>(n)];
+}
 
 void SetPolygonColors(Document& d, int32_t n, const std::array<ColorBoxValue, 3>& boxes) {
     PolygonVertices& vs = VerticesOf(d, n);
@@ -70,7 +73,7 @@ void ChooseBoxColor(Editor& e, ColorBoxValue& box) {
 }
 
 void GetVertexColors(Editor& e) {
-    Document& d = e.Doc();
+    const Document& d = e.Doc();
     const EditingState& s = e.Edit;
     const bool single = IsPolygon(d, s.SelectedPolygon);
     const bool multi = s.MultiSelectionCount > 0;
@@ -87,17 +90,17 @@ void GetVertexColors(Editor& e) {
 }
 
 void SetVertexColors(Editor& e) {
-    Document& d = e.Doc();
     EditingState& s = e.Edit;
     const auto& boxes = e.Controls.VertexColors;
-    if (IsPolygon(d, s.SelectedPolygon)) {
+    if (IsPolygon(e.Doc(), s.SelectedPolygon)) {
         DocumentChange change(e, "Set vertex colours", Snapshot | Refresh | Unsave);
         if (!change) return;
-        SetPolygonColors(d, s.SelectedPolygon, boxes);
+        SetPolygonColors(change.Doc(), s.SelectedPolygon, boxes);
     }
     if (s.MultiSelectionCount > 0) {
         DocumentChange change(e, "Set vertex colours", Snapshot | Refresh | Overlay | Unsave);
         if (!change) return;
+        Document& d = change.Doc();
         for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
             if (IsPolygon(d, *p)) SetPolygonColors(d, *p, boxes);
         s.MultiSelectionCount = 0;
@@ -152,7 +155,7 @@ void VertexBrushStep(Editor& e) {
     // No step of its own (the press that began the stroke took it); the compiled flag stays.
     DocumentChange change(e, "Paint vertices", Refresh);
     if (!change) return;
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     EditingState& s = e.Edit;
     const float dx = s.Camera.MouseDeltaX, dy = s.Camera.MouseDeltaY;
     // A vertex the brush changed is a change of the map, which closing must ask about.

@@ -29,8 +29,8 @@ class ViewServices {
     virtual void EndLookups() {}
     // Copies the polygon and background vertices to the device; false if that failed.
     virtual bool RefreshVertexBuffers(const Document& doc) = 0;
-    // Sets the polygon count to 0 and recreates the polygon and background buffers.
-    virtual bool ResetMapBuffers(Document& doc) = 0;
+    // Recreates the polygon and background buffers, filled from `doc`.
+    virtual bool ResetMapBuffers(const Document& doc) = 0;
     // The listed polygons (at most 500) drawn over the map as the multi-selection.
     virtual void RebuildSelectionOverlay(const Document& doc,
                                          std::span<const int32_t> polygons) = 0;

@@ -16,13 +16,12 @@ bool UnderCursor(const TMapWaypoint& w, int32_t cx, int32_t cy) {
            cy < y + WaypointHitHalf;
 }
 
-// The selected waypoint, when one is selected. "Delete" and Undo can leave the number of a slot
-// no longer in use selected: that names nothing to change.
-TMapWaypoint* Selected(Editor& e) {
+// The slot of the selected waypoint, when one is selected, else 0. "Delete" and Undo can leave
+// the number of a slot no longer in use selected: that names nothing to change.
+int SelectedSlot(const Editor& e) {
     const int s = e.Edit.SelectedWaypoint;
-    if (!SlotTable<TMapWaypoint, MaxWaypoints>::Valid(s)) return nullptr;
-    TMapWaypoint& w = e.Doc().Map.Waypoints[s];
-    return w.Active ? &w : nullptr;
+    if (!SlotTable<TMapWaypoint, MaxWaypoints>::Valid(s)) return 0;
+    return e.Doc().Map.Waypoints[s].Active ? s : 0;
 }
 
 void ClearPanel(EditorControls& c) {
@@ -36,18 +35,19 @@ bool Join(Editor& e) {
     DocumentChange change(e, "Join waypoints", Snapshot);
     if (!change) return false;
     EditingState& s = e.Edit;
-    TMapWaypoint* from = Selected(e);
-    if (!from) return false;
+    const int fromSlot = SelectedSlot(e);
+    if (!fromSlot) return false;
     const int target = PickWaypoint(e, s.SelectedWaypoint);
     if (target == 0) return false;
-    if (from->ConnectionsNum < 0 || from->ConnectionsNum >= MaxConnections) {
+    TMapWaypoint& from = change.Doc().Map.Waypoints[fromSlot];
+    if (from.ConnectionsNum < 0 || from.ConnectionsNum >= MaxConnections) {
         // The record has room for 20; the selection stays, so the refusal is plain to see.
         e.Controls.ModeText = "- Waypoint " + std::to_string(s.SelectedWaypoint) +
                               " already leads to " + std::to_string(MaxConnections) +
                               " waypoints: not joined to " + std::to_string(target);
         return true;
     }
-    from->Connections[from->ConnectionsNum++] = target;
+    from.Connections[from.ConnectionsNum++] = target;
     change.Add(Unsave);
     s.SelectedWaypoint = target;
     ShowWaypoint(e, target);
@@ -62,7 +62,7 @@ void Create(Editor& e) {
     // New waypoints go to the path being shown.
     if (c.WaypointPath == 1 && c.ShowPath2) c.WaypointPath = 2;
     if (c.WaypointPath == 2 && c.ShowPath1) c.WaypointPath = 1;
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     const int slot = CreateWaypoint(d, e.Edit.Camera.CursorMapX, e.Edit.Camera.CursorMapY);
     if (slot < 1) return;
     e.Edit.SelectedWaypoint = slot;
@@ -86,8 +86,7 @@ bool Select(Editor& e) {
 }
 
 // Removes the waypoint in `slot` and every connection that leads to it.
-void DeleteWaypoint(Editor& e, int slot) {
-    Document& d = e.Doc();
+void DeleteWaypoint(Document& d, int slot) {
     auto& table = d.Map.Waypoints;
     TMapWaypoint& gone = table[slot];
     gone.Active = 0;
@@ -115,10 +114,10 @@ void DeleteWaypoint(Editor& e, int slot) {
 
 // Sets a byte of the selected waypoint; a change is one the map must be saved for.
 void SetField(Editor& e, const char* name, uint8_t TMapWaypoint::*field, uint8_t value) {
-    TMapWaypoint* w = Selected(e);
-    if (!w || w->*field == value) return;
+    const int slot = SelectedSlot(e);
+    if (!slot || e.Doc().Map.Waypoints[slot].*field == value) return;
     DocumentChange change(e, name, Snapshot | Unsave);
-    if (change) w->*field = value;
+    if (change) change.Doc().Map.Waypoints[slot].*field = value;
 }
 
 }  // namespace
@@ -165,7 +164,7 @@ void ShowWaypoint(Editor& e, int slot) {
 }
 
 void ShowSelectedWaypoint(Editor& e) {
-    if (Selected(e))
+    if (SelectedSlot(e))
         ShowWaypoint(e, e.Edit.SelectedWaypoint);
     else
         ClearPanel(e.Controls);
@@ -193,27 +192,31 @@ void CancelWaypointDrag(Editor& e) {
     EditingState& s = e.Edit;
     if (!s.DraggingWaypoint) return;
     s.DraggingWaypoint = false;
-    TMapWaypoint* w = Selected(e);
-    if (!w) return;
+    const int slot = SelectedSlot(e);
+    if (!slot) return;
     {
         // The drag's step goes with it.
         DocumentChange change(e, "Move waypoint back", Unsave | Abandons);
         if (!change) return;
-        w->X = s.WaypointDragFromX;
-        w->Y = s.WaypointDragFromY;
+        TMapWaypoint& w = change.Doc().Map.Waypoints[slot];
+        w.X = s.WaypointDragFromX;
+        w.Y = s.WaypointDragFromY;
     }
 }
 
 void WaypointDragStep(Editor& e) {
     EditingState& s = e.Edit;
     if (!s.DraggingWaypoint || e.Compiling()) return;
-    TMapWaypoint* w = Selected(e);
-    if (!w || (w->X == s.Camera.CursorMapX && w->Y == s.Camera.CursorMapY)) return;
+    const int slot = SelectedSlot(e);
+    if (!slot) return;
+    const TMapWaypoint& at = e.Doc().Map.Waypoints[slot];
+    if (at.X == s.Camera.CursorMapX && at.Y == s.Camera.CursorMapY) return;
     // The press took the step.
     DocumentChange change(e, "Move waypoint", Unsave);
     if (!change) return;
-    w->X = s.Camera.CursorMapX;
-    w->Y = s.Camera.CursorMapY;
+    TMapWaypoint& w = change.Doc().Map.Waypoints[slot];
+    w.X = s.Camera.CursorMapX;
+    w.Y = s.Camera.CursorMapY;
 }
 
 bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
@@ -232,27 +235,28 @@ bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
 }
 
 bool NudgeSelectedWaypoint(Editor& e, int32_t dx, int32_t dy) {
-    TMapWaypoint* w = Selected(e);
-    if (!w) return false;
+    const int slot = SelectedSlot(e);
+    if (!slot) return false;
     DocumentChange change(e, "Move waypoint", Snapshot | Continues | Unsave);
     if (!change) return false;
-    w->X = RoundToInt32(double(w->X) + dx);
-    w->Y = RoundToInt32(double(w->Y) + dy);
+    TMapWaypoint& w = change.Doc().Map.Waypoints[slot];
+    w.X = RoundToInt32(double(w.X) + dx);
+    w.Y = RoundToInt32(double(w.Y) + dy);
     return true;
 }
 
 void DeleteSelectedWaypoint(Editor& e) {
-    const int slot = e.Edit.SelectedWaypoint;
-    if (!Selected(e)) return;
+    const int slot = SelectedSlot(e);
+    if (!slot) return;
     DocumentChange change(e, "Delete waypoint", Snapshot | Info);
     if (!change) return;
-    DeleteWaypoint(e, slot);
+    DeleteWaypoint(change.Doc(), slot);
 }
 
 void ClearAllWaypoints(Editor& e) {
     DocumentChange change(e, "Clear all waypoints", Snapshot | Info);
     if (!change) return;
-    Document& d = e.Doc();
+    Document& d = change.Doc();
     for (int k = 1; k <= MaxWaypoints; ++k) {
         d.Map.Waypoints[k].Active = 0;
         d.Map.Waypoints[k].ConnectionsNum = 0;
@@ -287,7 +291,7 @@ void SetWaypointSpecial(Editor& e) {
 
 void PutWaypointOnPath1(Editor& e) {
     EditorControls& c = e.Controls;
-    if (!Selected(e)) return;
+    if (!SelectedSlot(e)) return;
     // The shown path follows, so the waypoint does not vanish from view.
     if (!c.ShowAllPaths) {
         c.ShowPath1 = true;
@@ -298,7 +302,7 @@ void PutWaypointOnPath1(Editor& e) {
 
 void PutWaypointOnPath2(Editor& e) {
     EditorControls& c = e.Controls;
-    if (!Selected(e)) return;
+    if (!SelectedSlot(e)) return;
     if (!c.ShowAllPaths) {
         c.ShowPath2 = true;
         c.ShowPath1 = false;
@@ -307,11 +311,11 @@ void PutWaypointOnPath2(Editor& e) {
 }
 
 void ChoosePath1Filter(Editor& e) {
-    if (!Selected(e)) e.Controls.WaypointPath = 1;
+    if (!SelectedSlot(e)) e.Controls.WaypointPath = 1;
 }
 
 void ChoosePath2Filter(Editor& e) {
-    if (!Selected(e)) e.Controls.WaypointPath = 2;
+    if (!SelectedSlot(e)) e.Controls.WaypointPath = 2;
 }
 
 }  // namespace terramold

@@ -188,9 +188,8 @@ class TForm1::ViewLink : public ViewServices {
         auto* r = f_.resources_.get();
         return !r || r->RefreshVertexBuffers(doc);
     }
-    bool ResetMapBuffers(Document& doc) override {
+    bool ResetMapBuffers(const Document& doc) override {
         if (auto* r = f_.resources_.get()) return r->ResetMapBuffers(doc);
-        doc.Map.PolyCount = 0;
         return true;
     }
     void RebuildSelectionOverlay(const Document& doc, std::span<const int32_t> p) override {
@@ -1510,11 +1509,8 @@ void TForm1::Button14Click() {
 }
 
 void TForm1::WMSysCommand(bool maximise) {
-    // The view is re-made from the snapshot, which would swap the tables under a running compile.
+    // The view is re-made for the new size, which waits while Compile Map runs.
     if (!started_ || maximise == maximised_ || Ed().Compiling()) return;
-    // The document survives the new device only through the snapshot: without one the window
-    // stays as it is (the reason is shown).
-    if (!CanCarryMapOver(Ed())) return;
     maximised_ = maximise;
     loop_->SetFullscreen(maximise);
     if (maximise) {

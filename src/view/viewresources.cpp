@@ -56,10 +56,9 @@ TexturePtr ViewResources::LoadFile(const fs::path& file, bool colorKey) {
     return loader_ ? loader_(device_, file, colorKey) : nullptr;
 }
 
-StartupResult ViewResources::StartUp(Document& doc) {
+StartupResult ViewResources::StartUp(const Document& doc) {
     if (!ResetMapBuffers(doc)) return StartupResult::BufferFailed;
     LoadMapTexture(DefaultMapTexture);
-    for (int s = 1; s <= MaxSpawns; ++s) doc.Spawns[s].Active = 0;
     if (!LoadGfxTextures()) return StartupResult::IconMissing;
     CreateFont();
     if (!CreateSelectionOverlayBuffer()) return StartupResult::OverlayFailed;
@@ -67,9 +66,8 @@ StartupResult ViewResources::StartUp(Document& doc) {
     return StartupResult::Ready;
 }
 
-bool ViewResources::ResetMapBuffers(Document& doc) {
+bool ViewResources::ResetMapBuffers(const Document& doc) {
     // The map texture is kept: the next read or the texture command replaces it.
-    doc.Map.PolyCount = 0;
     PolygonBuffer.reset();
     PolygonBuffer = device_.CreateVertexBuffer(PolygonBufferBytes);
     if (!Upload(PolygonBuffer.get(), PolygonVertexBlock(doc), PolygonBufferBytes)) return false;

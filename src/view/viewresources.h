@@ -74,11 +74,10 @@ class ViewResources : public ViewServices {
 
     // The device part of start-up after the device exists: map buffers, default map texture,
     // icons, font, selection overlay buffer and texture, stopping where a step fails.
-    StartupResult StartUp(Document& doc);
+    StartupResult StartUp(const Document& doc);
 
-    // Empties the polygon count and recreates the polygon and background buffers from the
-    // document.
-    bool ResetMapBuffers(Document& doc) override;
+    // Recreates the polygon and background buffers from the document.
+    bool ResetMapBuffers(const Document& doc) override;
     bool RefreshVertexBuffers(const Document& doc) override;
     void ReleaseMapBuffers();
     // Loads the icons in start-up order; false at the first file that fails, whose name goes to

@@ -91,7 +91,7 @@ TEST(Backups, AFailedOrUnchangedSavePushesNoVersionOut) {
     ASSERT_TRUE(LoadFile(e, map));
     auto rename = [&](const std::string& name) {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);
-        e.Doc().Settings.MapName = name;
+        Writable(e).Settings.MapName = name;
     };
     auto quickSave = [&] {
         f.Dialogs.Answers = {true, true};  // save although not compiled
@@ -252,7 +252,7 @@ TEST(Backups, ABackupOpensAsItsMapAndNothingIsSavedAmongTheBackups) {
     ASSERT_TRUE(LoadFile(e, map));
     {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);
-        e.Doc().Settings.MapName = "Changed";
+        Writable(e).Settings.MapName = "Changed";
     }
     f.Dialogs.Answers = {true};
     ASSERT_TRUE(QuickSave(e));
@@ -324,7 +324,7 @@ TEST(MapFileOnDisk, ASaveOverAnotherEditorsSaveAsksFirst) {
     ASSERT_TRUE(LoadFile(*b.E, map));
     auto rename = [](Editor& e, const std::string& name) {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);
-        e.Doc().Settings.MapName = name;
+        Writable(e).Settings.MapName = name;
     };
     auto nameOnDisk = [&] {
         Document d;

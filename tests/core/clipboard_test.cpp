@@ -33,7 +33,7 @@ TEST_F(Clipboard, APasteLandsWhereTheCopyWasInTheView) {
     EXPECT_EQ(M.PolyCount, 1);
     Scroll(200, 0);
     ASSERT_EQ(E.Camera().CameraX, 200);
-    SetFlag(E.Doc().MapCompiled, true);
+    SetFlag(Writable(E).MapCompiled, true);
     ForgetUndo();
     PasteSelection(E);
     ASSERT_EQ(M.PolyCount, 2);
@@ -147,8 +147,8 @@ TEST_F(Clipboard, MirrorAndFlipReflectAboutTheFirstPolygonsCentre) {
     M.Vertices[1][0].Tu = 0.5f;
     LeftClick(30, -10);
     ASSERT_EQ(S.SelectedPolygon, 1);
-    SetFlag(E.Doc().Saved, true);
-    SetFlag(E.Doc().MapCompiled, true);
+    SetFlag(Writable(E).Saved, true);
+    SetFlag(Writable(E).MapCompiled, true);
     const int refreshes = F.View.Refreshes;
     MirrorSelection(E);
     // 0, 30, 60 became 60, 30, 0; the exchange of vertices 1 and 2 follows.

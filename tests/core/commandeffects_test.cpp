@@ -2,7 +2,7 @@
 // What every command of the editor does besides changing the map: the undo step it takes, the
 // buffers and the overlay it refreshes, the Map Info labels, the saved and compiled flags, the
 // status text and the name its change goes by. One row per command; a row fails when its command
-// drops an effect, or gains one.
+// drops an effect, or gains one, or changes the document outside a change.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/backups.h"
 #include "editing/clipboard.h"
 #include "editing/compilecommand.h"
 #include "editing/lifecycle.h"
@@ -18,6 +19,7 @@
 #include "editing/placing.h"
 #include "editing/polygons.h"
 #include "editing/polygontools.h"
+#include "editing/problemslist.h"
 #include "editing/scenerypanel.h"
 #include "editing/vertexcolors.h"
 #include "editing/waypoints.h"
@@ -41,6 +43,8 @@ enum Effect : unsigned {
     Compiled = 1u << 8,      // the compiled flag set
     NewHistory = 1u << 9,    // the history starts again, at one step
     StepForward = 1u << 10,  // one undo step more, taken from the redo list
+    TwoStepsBack = 1u << 11,
+    TwoStepsForward = 1u << 12,
 };
 
 constexpr const char* StaleLabel = "(stale)";
@@ -94,7 +98,29 @@ class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Ro
         ReleaseAt(x, y, MouseButton::Left, CtrlKey);
         return S.SelectedWaypoint;
     }
+    // Polygon 1, clockwise with stale normals, as a file may hold it.
+    void Clockwise() {
+        const int p = AddSmall(100, 100);
+        std::swap(M.Vertices[static_cast<size_t>(p)][0], M.Vertices[static_cast<size_t>(p)][1]);
+    }
+    // The first problem the Problems list shows now with the fix `fix`, fixed.
+    void Fix(ProblemFix fix) {
+        for (const MapProblem& p : EditorProblems(E))
+            if (FixOf(p) == fix) {
+                EXPECT_TRUE(ApplyFix(E, p, {}));
+                return;
+            }
+        ADD_FAILURE() << "no problem listed with that fix";
+    }
+    // Waypoint 1 with a link of `count` connections, the first to slot `to`.
+    void BadLink(int32_t count, int32_t to) {
+        const int w = Waypoint(10, 20);
+        TMapWaypoint& wp = Writable(E).Map.Waypoints[w];
+        wp.ConnectionsNum = count;
+        wp.Connections[0] = to;
+    }
     std::string Path;  // a file a row's arrangement saved
+    std::string MapPath;
     std::string SavedFile(const char* name) {
         F.Dialogs.Answers = {true};  // save although not compiled
         F.Dialogs.Files = {(F.MapsDir() / name).string()};
@@ -114,9 +140,10 @@ struct Row {
 };
 
 std::string EffectNames(unsigned effects) {
-    static const char* names[] = {"Step",     "StepBack",   "Buffers",    "Overlay",
-                                  "Info",     "Unsaved",    "Saved",      "Uncompiled",
-                                  "Compiled", "NewHistory", "StepForward"};
+    static const char* names[] = {"Step",           "StepBack",   "Buffers",     "Overlay",
+                                  "Info",           "Unsaved",    "Saved",       "Uncompiled",
+                                  "Compiled",       "NewHistory", "StepForward", "TwoStepsBack",
+                                  "TwoStepsForward"};
     std::string s;
     for (unsigned i = 0; i < std::size(names); ++i)
         if (effects & (1u << i)) s += std::string(s.empty() ? "" : "|") + names[i];
@@ -152,6 +179,19 @@ void TwoSteps(T t) {
 void TwoWaypoints(T t) {
     t.Waypoint(10, 20);
     t.Waypoint(100, 20);  // selected
+}
+// A map saved twice over one file: its first version is a backup. Then another map, changed.
+void Backup(T t) {
+    t.Selected();
+    t.MapPath = t.SavedFile("kept.pmk");
+    SetMapName(t.E, "Kept again");
+    t.SavedFile("kept.pmk");
+    const auto backups = ListBackups(t.E.Paths().BackupsDir, t.MapPath);
+    ASSERT_EQ(backups.size(), 1u);
+    t.Path = backups.front().string();
+    NewMap(t.E);
+    TwoSteps(t);
+    t.F.Dialogs.Answers = {true};  // discard the changes
 }
 
 const Row Rows[] = {
@@ -289,6 +329,24 @@ const Row Rows[] = {
      {"Draw polygon"},
      "- Making Polygon: Vertice 1"},
 
+    // A polygon chosen by its number is put in order when a file held it clockwise.
+    {"SelectByNumberOrdersAClockwisePolygon",
+     [](T t) {
+         t.Clockwise();
+         t.F.Dialogs.Inputs = {"1"};
+     },
+     [](T t) { SelectByNumber(t.E); },
+     Step | Buffers | Overlay | Unsaved,
+     {"Order polygon vertices"}},
+    {"SelectByNumber",
+     [](T t) {
+         t.AddSmall(100, 100);
+         t.F.Dialogs.Inputs = {"1"};
+     },
+     [](T t) { SelectByNumber(t.E); },
+     Overlay,
+     {}},
+
     {"DividePolygon",
      [](T t) { t.Selected(); },
      [](T t) {
@@ -408,6 +466,18 @@ const Row Rows[] = {
      [](T t) { RemoveLastScenery(t.E); },
      Step | Info | Unsaved,
      {"Remove last scenery"}},
+    // Between its two clicks the prop turns toward the pointer: the step was its placing's.
+    {"TurnScenery",
+     [](T t) {
+         AddSceneryEntry(t.E, "rock.bmp");
+         t.E.Controls.SceneryEntry = 1;
+         ArmScenery(t.E);
+         t.ReleaseAt(50, 50);
+         t.CursorAt(90, 70);
+     },
+     [](T t) { ScenerySpinPreview(t.E); },
+     Unsaved,
+     {"Turn scenery"}},
 
     // Spawn points and colliders.
     {"PlaceSpawnPoint",
@@ -560,6 +630,57 @@ const Row Rows[] = {
      [](T t) { Redo(t.E); },
      StepForward | Buffers | Overlay | Info | Unsaved | Uncompiled,
      {"Redo"}},
+    // The Undo button's menu goes several steps at once, each a change of its own.
+    {"UndoTwoSteps",
+     TwoSteps,
+     [](T t) { UndoSteps(t.E, 2); },
+     TwoStepsBack | Buffers | Overlay | Info | Unsaved | Uncompiled,
+     {"Undo", "Undo"}},
+    {"RedoTwoSteps",
+     [](T t) {
+         TwoSteps(t);
+         UndoSteps(t.E, 2);
+     },
+     [](T t) { RedoSteps(t.E, 2); },
+     TwoStepsForward | Buffers | Overlay | Info | Unsaved | Uncompiled,
+     {"Redo", "Redo"}},
+    // A backup opens as its map, unsaved, with a history of its own.
+    {"OpenBackup",
+     Backup,
+     [](T t) { EXPECT_TRUE(OpenBackup(t.E, t.Path, t.MapPath)); },
+     NewHistory | Buffers | Overlay | Info | Unsaved | Compiled,
+     {"Open map", "Open backup"}},
+
+    // The fixes the Problems list offers.
+    {"FixByCompilingTheMap",
+     [](T t) { t.SelectedInSectors(); },
+     [](T t) { t.Fix(ProblemFix::CompileMap); },
+     Step | Buffers | Overlay | Unsaved | Compiled,
+     {"Compile map"},
+     "- Making Polygons"},
+    {"FixByCleaningTheSceneryList",
+     [](T t) {
+         AddSceneryEntry(t.E, "rock.bmp");
+         t.F.Dialogs.Answers = {true};
+     },
+     [](T t) { t.Fix(ProblemFix::CleanSceneryList); },
+     Step | Buffers | Overlay | Info | Unsaved,
+     {"Read scenery images again", "Clean scenery list"}},
+    {"FixByRemovingABrokenWaypointLink",
+     [](T t) { t.BadLink(1, 77); },
+     [](T t) { t.Fix(ProblemFix::RemoveLink); },
+     Step | Unsaved,
+     {"Remove waypoint link"}},
+    {"FixByRemovingTheLinksOfABadCount",
+     [](T t) { t.BadLink(25, 0); },
+     [](T t) { t.Fix(ProblemFix::RemoveLink); },
+     Step | Unsaved,
+     {"Remove waypoint link"}},
+    {"FixByDeletingAPolygonWithNoArea",
+     [](T t) { t.AddTriangle(0, 0, 10, 10, 20, 20); },
+     [](T t) { t.Fix(ProblemFix::DeletePolygon); },
+     Step | Buffers | Info | Unsaved,
+     {"Delete polygons"}},
 };
 
 }  // namespace
@@ -571,7 +692,7 @@ TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
     // follows the map's content has tests of its own.)
     E.ForgetSavedState();
     if (row.Arrange) row.Arrange(*this);
-    Document& d = E.Doc();
+    Document& d = Writable(E);
     SetFlag(d.Saved, !(row.Effects & Saved));
     SetFlag(d.MapCompiled, !(row.Effects & Compiled));
     for (InfoLabel* l : {&E.Controls.PolygonCountText, &E.Controls.SceneryCountText,
@@ -584,13 +705,29 @@ TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
     const int refreshes = F.View.Refreshes, overlays = F.View.Overlays;
     std::vector<std::string> changes;
     E.SetChangeListener([&](const std::string& name, unsigned) { changes.push_back(name); });
+    // Between the close of one change and the opening of the next the document stays as the
+    // last change left it: a write outside every change fails the row.
+    uint64_t left = DocumentFingerprint(E.Doc());
+    E.SetChangeAudit([&](const Document& doc, bool opening) {
+        if (opening)
+            EXPECT_EQ(DocumentFingerprint(doc), left) << "changed before a change opened";
+        else
+            left = DocumentFingerprint(doc);
+    });
 
     row.Act(*this);
+
+    E.SetChangeAudit({});
+    EXPECT_EQ(DocumentFingerprint(d), left) << "changed after the last change closed";
 
     unsigned seen = 0;
     const size_t after = E.History().UndoCount();
     if (after == 1 && steps >= 2 && !E.History().CanRedo())
         seen |= NewHistory;
+    else if (after + 2 == steps)
+        seen |= TwoStepsBack;
+    else if (after == steps + 2 && E.History().RedoNames().size() + 2 == redoSteps)
+        seen |= TwoStepsForward;
     else if (after == steps + 1 && E.History().RedoNames().size() + 1 == redoSteps)
         seen |= StepForward;
     else if (after == steps + 1 && UndoWritten())
@@ -610,7 +747,7 @@ TEST_P(CommandEffects, HasItsEffectsAndNoOthers) {
 
     EXPECT_EQ(EffectNames(seen), EffectNames(row.Effects));
     // Whatever moved the history, the snapshot file holds its newest step.
-    if (seen & (Step | StepBack | StepForward | NewHistory)) {
+    if (seen & (Step | StepBack | StepForward | NewHistory | TwoStepsBack | TwoStepsForward)) {
         E.FlushFiles();
         const auto newest = E.History().Newest();
         std::vector<uint8_t> file;

@@ -48,13 +48,13 @@ class Compaction : public MouseTest {
         MouseTest::SetUp();
         E.Config.ConfirmationOfFile = false;  // New Map asks nothing
         // The props' images are in the list.
-        E.Doc().Scenery.Names = {"", "a.bmp", "b.bmp"};
-        E.Doc().Scenery.FileDates = {0, 0, 0};
+        Writable(E).Scenery.Names = {"", "a.bmp", "b.bmp"};
+        Writable(E).Scenery.FileDates = {0, 0, 0};
     }
 
     // Records with fields told apart by their slot, in the slots the pattern marks.
     void Fill(const std::string& pattern) {
-        Document& d = E.Doc();
+        Document& d = Writable(E);
         for (size_t i = 0; i < pattern.size(); ++i) {
             if (pattern[i] != 'x') continue;
             const int s = static_cast<int>(i) + 1;
@@ -143,7 +143,7 @@ TEST_F(Compaction, DeletingPolygonsLeavesTheOthersWholeAndInOrder) {
             else
                 S.MultiSelection[++S.MultiSelectionCount] = p;
         }
-        SetFlag(E.Doc().MapCompiled, true);
+        SetFlag(Writable(E).MapCompiled, true);
         RightClick(-500, -500, CtrlKey);
         ASSERT_EQ(M.PolyCount, static_cast<int>(kept.size()));
         for (size_t k = 0; k < kept.size(); ++k) {

@@ -390,7 +390,7 @@ TEST_F(Escape, TakesBackAPropNotYetFixedAndPutsADraggedWaypointBack) {
     EXPECT_EQ(E.Doc().PlacedPropCount, 0);
 
     SwitchTab(E, WaypointsTabIndex);
-    const int w = CreateWaypoint(E.Doc(), 50, 50);
+    const int w = CreateWaypoint(Writable(E), 50, 50);
     Press(MouseButton::Left, 50, 50, ShiftKey);
     ASSERT_TRUE(S.DraggingWaypoint);
     MoveTo(90, 70);

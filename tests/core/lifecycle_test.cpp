@@ -18,6 +18,7 @@
 #include "editing/mappanel.h"
 #include "editing/polygons.h"
 #include "editing/polygontools.h"
+#include "editing/startup.h"
 #include "editing/waypoints.h"
 #include "support/documentflags.h"
 #include "support/fakeview.h"
@@ -36,7 +37,7 @@ class Lifecycle : public ::testing::Test {
         f.E->Config.CompileOnSave = false;
     }
     Editor& E() { return *f.E; }
-    Document& D() { return f.E->Doc(); }
+    Document& D() { return Writable(*f.E); }
     // A map file written from the rich test document.
     std::string RichFile(const std::string& name) {
         auto doc = RichDocument();
@@ -48,7 +49,7 @@ class Lifecycle : public ::testing::Test {
     void AddPolygonEdit() {
         DocumentChange change(E(), "Add polygon", Snapshot | Refresh | Info);
         ASSERT_TRUE(change);
-        auto& m = D().Map;
+        auto& m = change.Doc().Map;
         const int i = ++m.PolyCount;
         m.Vertices[static_cast<size_t>(i)] = {FillVertex(0xFFFFFFFF, 0, 0, 1, 1, 0, 0),
                                               FillVertex(0xFFFFFFFF, 50, 0, 1, 1, 0, 0),
@@ -600,34 +601,48 @@ TEST_F(Lifecycle, EveryChangeIsNamedToTheListenerAsItCompletes) {
     EXPECT_EQ(E().LastChangeName(), "Undo");
 }
 
-// A new device starts over from an empty map; the map comes back through the snapshot as it was.
-TEST_F(Lifecycle, RemakingTheViewBringsTheMapBackAsItWas) {
+// A new device is given the map as it is in memory: unsaved and uncompiled as it was, the
+// polygon being drawn going on, its texture, images, buffers and selection on the new device, and
+// no step. The start-up sequence the new device runs leaves the map alone; a map no file could
+// hold is carried over as well.
+TEST_F(Lifecycle, RemakingTheViewKeepsTheMapAsItIs) {
     ASSERT_TRUE(LoadFile(E(), RichFile("rich.pmk")));
     {
         DocumentChange change(E(), "Move vertex", Snapshot | Refresh | Info | Uncompile);
         ASSERT_TRUE(change);
-        D().Map.Vertices[1][0].X += 30;
+        change.Doc().Map.Vertices[1][0].X += 30;
     }
     AddPolygonEdit();
     E().Edit.DrawnVertexCount = 2;
+    E().Edit.MultiSelection[1] = 2;
+    E().Edit.MultiSelectionCount = 1;
+    const size_t steps = E().History().UndoCount();
     int remakes = 0;
-    ASSERT_TRUE(RemakeView(E(), [&] {
+    const auto remake = [&] {
         ++remakes;
-        CleanMap(E());
-        E().Edit = EditingState{};
-    }));
+        f.View = RecordingView{};
+        StartupDefaults(E());
+    };
+    ASSERT_TRUE(RemakeView(E(), remake));
     EXPECT_EQ(remakes, 1);
     EXPECT_EQ(D().Map.PolyCount, 4);
     EXPECT_FLOAT_EQ(D().Map.Vertices[1][0].X, RichDocument()->Map.Vertices[1][0].X + 30);
     EXPECT_EQ(E().Edit.DrawnVertexCount, 2);
     EXPECT_FALSE(D().MapCompiled);
+    EXPECT_FALSE(D().Saved);
+    EXPECT_EQ(E().History().UndoCount(), steps);
+    EXPECT_EQ(f.View.Textures, std::vector<std::string>{D().TextureName});
+    EXPECT_EQ(f.View.Images,
+              (std::vector<std::string>{D().Scenery.Names.begin() + 1, D().Scenery.Names.end()}));
+    EXPECT_EQ(f.View.RefreshedPolyCount, 4);
+    EXPECT_EQ(f.View.Overlay, std::vector<int32_t>{2});
     EXPECT_EQ(E().Controls.PolygonCountText.Caption, "Polygons: 4/10000");
 
-    // Without a snapshot the old device stays and nothing is touched.
     D().Scenery.Names.resize(MaxSceneries + 2);
-    EXPECT_FALSE(RemakeView(E(), [&] { ++remakes; }));
-    EXPECT_EQ(remakes, 1);
+    EXPECT_TRUE(RemakeView(E(), remake));
+    EXPECT_EQ(remakes, 2);
     EXPECT_EQ(D().Map.PolyCount, 4);
+    EXPECT_FALSE(D().Saved);
 }
 
 TEST_F(Lifecycle, ASnapshotThatCannotBeWrittenStopsTheEditBeforeItChangesAnything) {
@@ -718,8 +733,8 @@ TEST(LifecycleOpen, OpeningOverAnUnsavedMapAsksFirst) {
     const std::string a = PathToUtf8(f.MapsDir() / "a.pmk");
     ASSERT_TRUE(WriteMapFile(*RichDocument(), a, nullptr, {1}).Ok);
     Editor& e = *f.E;
-    SetFlag(e.Doc().Saved, false);
-    e.Doc().Map.PolyCount = 1;
+    SetFlag(Writable(e).Saved, false);
+    Writable(e).Map.PolyCount = 1;
     f.Dialogs.Files = {a};
     f.Dialogs.Answers = {false};
     OpenMap(e);
@@ -733,7 +748,7 @@ TEST(LifecycleOpen, OpeningOverAnUnsavedMapAsksFirst) {
     f.Dialogs.Shown.clear();
     f.Dialogs.Files = {a};
     OpenMap(e);
-    SetFlag(e.Doc().Saved, false);
+    SetFlag(Writable(e).Saved, false);
     e.Config.ConfirmationOfFile = false;
     f.Dialogs.Files = {a};
     OpenMap(e);

@@ -27,7 +27,7 @@ class MouseTest : public ::testing::Test {
     EditorFixture F{"mouse"};
     Editor& E = *F.E;
     EditingState& S = E.Edit;
-    TPolyMap& M = E.Doc().Map;
+    TPolyMap& M = Writable(E).Map;
 
     // The view pixel of a map point in the unzoomed view.
     MouseEvent At(MouseButton b, int x, int y, KeyModifiers k = NoKeys) {
@@ -77,7 +77,7 @@ class MouseTest : public ::testing::Test {
         std::filesystem::remove(E.Paths().UndoFile());
     }
     // Makes the undo step impossible to take: a scenery list longer than a map file holds.
-    void BlockUndo() { E.Doc().Scenery.Names.resize(MaxSceneries + 2); }
+    void BlockUndo() { Writable(E).Scenery.Names.resize(MaxSceneries + 2); }
 };
 
 }  // namespace terramold::test

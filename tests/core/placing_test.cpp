@@ -8,6 +8,7 @@
 #include "document/geometry.h"
 #include "document/scenerylist.h"
 #include "editing/dispatch.h"
+#include "editing/documentchange.h"
 #include "editing/lifecycle.h"
 #include "editing/placing.h"
 #include "editing/scenerypanel.h"
@@ -22,7 +23,7 @@ namespace {
 struct Placing : ::testing::Test {
     EditorFixture f{"placing"};
     Editor& e = *f.E;
-    Document& d = e.Doc();
+    Document& d = Writable(e);
 
     void SetUp() override { f.StartUp(); }
     void At(int32_t x, int32_t y) {
@@ -207,7 +208,10 @@ TEST_F(Placing, CollidersTakeTheMenusSizesAndGoWithinTheirRadius) {
 }
 
 TEST_F(Placing, The129thColliderIsRefused) {
-    for (int k = 0; k < MaxColliders; ++k) CreateCollider(e, k, 0, 12);
+    {
+        DocumentChange fill(e, "Fill collider table", 0);
+        for (int k = 0; k < MaxColliders; ++k) CreateCollider(e, fill, k, 0, 12);
+    }
     ArmCollider(e, 16);
     LeftAt(0, 0);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{MaxCollidersReached});
@@ -287,7 +291,10 @@ TEST_F(Placing, APropIsDeletedWithinItsUnscaledSizeToBothSides) {
         {61, 71, true}, {60, 71, false}, {139, 129, true}, {140, 100, false}, {100, 70, false}};
     for (const Case& c : cases) {
         d.Props.Clear();
-        const int slot = CreateProp(e, 100, 100, 1);
+        const int slot = [&] {
+            DocumentChange place(e, "Place scenery", 0);
+            return CreateProp(e, place, 100, 100, 1);
+        }();
         d.Props[slot].Width = 40;
         d.Props[slot].Height = 30;
         d.Props[slot].ScaleX = 5;  // the scale does not count

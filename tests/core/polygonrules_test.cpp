@@ -38,8 +38,8 @@ TEST_F(PolygonRules, DrawingAcbStoresCabWithTheColoursOfTheirPickers) {
     const uint32_t c1 = NewVertexColor(E, 0), c2 = NewVertexColor(E, 1), c3 = NewVertexColor(E, 2);
     EXPECT_EQ(c1 >> 24, 0xFFu);
     E.Controls.NewPolygonType = 3;
-    SetFlag(E.Doc().MapCompiled, true);
-    SetFlag(E.Doc().Saved, true);
+    SetFlag(Writable(E).MapCompiled, true);
+    SetFlag(Writable(E).Saved, true);
 
     LeftClick(0, 0, CtrlKey);
     EXPECT_EQ(E.Controls.ModeText, "- Making Polygon: Vertice 1");
@@ -313,7 +313,7 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
     for (int i = 0; i < 6; ++i)
         AddTriangle(float(i * 20), 0, float(i * 20 + 10), 0, float(i * 20), 10, 0xFF000000,
                     uint8_t(i));
-    SetFlag(E.Doc().MapCompiled, true);
+    SetFlag(Writable(E).MapCompiled, true);
     // Polygon 2 selected and 5, 4, 2 multi-selected, as a paste beside a selection leaves it.
     S.SelectedPolygon = 2;
     S.MultiSelection[1] = 5;
@@ -357,7 +357,7 @@ TEST_F(PolygonRules, CtrlRightDeletesBothSelectionsByTheirNumbersBeforeTheDelete
 TEST_F(PolygonRules, CtrlRightWithNothingSelectedTakesNoStepAndUpdatesTheCaptions) {
     AddSmall(0, 0);
     E.Controls.PolygonCountText.Caption = "stale";
-    SetFlag(E.Doc().Saved, true);
+    SetFlag(Writable(E).Saved, true);
     const int refreshes = F.View.Refreshes;
     RightClick(2, 2, CtrlKey);
     EXPECT_EQ(M.PolyCount, 1);
@@ -389,7 +389,7 @@ TEST_F(PolygonRules, ShiftRightDividesAlongTheNearestEdgeAtTheClick) {
         const uint32_t colorOfM = V(1)[size_t(c.ColorOf)].Color;
         LeftClick(20, 20);
         ASSERT_EQ(S.SelectedPolygon, 1);
-        SetFlag(E.Doc().MapCompiled, true);
+        SetFlag(Writable(E).MapCompiled, true);
         RightClick(c.X, c.Y, ShiftKey);
         ASSERT_EQ(M.PolyCount, 2) << c.X;
         EXPECT_EQ(S.SelectedPolygon, 1);
@@ -454,8 +454,8 @@ TEST_F(PolygonRules, ShiftDragMovesTheSelectedPolygonOrItsGrabbedVertex) {
     const PolygonVertices before = V(1);
     LeftClick(50, 30);
     ASSERT_EQ(S.SelectedPolygon, 1);
-    SetFlag(E.Doc().Saved, true);
-    SetFlag(E.Doc().MapCompiled, true);
+    SetFlag(Writable(E).Saved, true);
+    SetFlag(Writable(E).MapCompiled, true);
 
     // Far from every vertex: the whole polygon, keeping its texture coordinates.
     ForgetUndo();
@@ -505,8 +505,8 @@ TEST_F(PolygonRules, ShiftDragMovesTheMultiSelectionAndMarksTheMapChanged) {
     AddSmall(200, 0);
     LeftClick(2, 2, AltKey);
     LeftClick(202, 2, AltKey);
-    SetFlag(E.Doc().Saved, true);
-    SetFlag(E.Doc().MapCompiled, true);
+    SetFlag(Writable(E).Saved, true);
+    SetFlag(Writable(E).MapCompiled, true);
     const int overlays = F.View.Overlays;
     // Well inside the view: at its edge the drag would scroll it too.
     Press(MouseButton::Left, 250, 200, ShiftKey);

@@ -42,7 +42,7 @@ class Checker : public ::testing::Test {
     // Adds a triangle through a change, as a command does.
     void AddPolygon(float x, float y) {
         DocumentChange change(E(), "Add polygon", Snapshot | Info);
-        AddTriangle(E().Doc(), x, y, x + 40, y, x, y + 40);
+        AddTriangle(Writable(E()), x, y, x + 40, y, x, y + 40);
     }
     EditorFixture f;
     std::string path;
@@ -70,7 +70,7 @@ TEST_F(Checker, GivesTheEditorsListOfTheMapAsAskedAbout) {
     AddPolygon(-60, -80);
     ASSERT_TRUE(checker.Request(E()));
     const std::string later = Lines(EditorProblems(E()));
-    E().Doc().Map.PolyCount = 1;  // straight into the map after the request: not seen
+    Writable(E()).Map.PolyCount = 1;  // straight into the map after the request: not seen
     checker.Wait();
     const auto again = checker.Take();
     ASSERT_TRUE(again);
@@ -110,9 +110,9 @@ TEST_F(Checker, AFixActsOnlyWhereItsProblemStillIs) {
     // and polygon 3 is another.
     {
         DocumentChange change(E(), "Add polygons", Snapshot | Info);
-        AddTriangle(E().Doc(), 0, -80, 10, -70, 20, -60);
-        AddTriangle(E().Doc(), 0, -90, 10, -80, 20, -70);
-        AddTriangle(E().Doc(), -60, -80, -20, -80, -60, -40);
+        AddTriangle(Writable(E()), 0, -80, 10, -70, 20, -60);
+        AddTriangle(Writable(E()), 0, -90, 10, -80, 20, -70);
+        AddTriangle(Writable(E()), -60, -80, -20, -80, -60, -40);
     }
     MapProblem flat;
     for (const MapProblem& p : EditorProblems(E()))
@@ -131,7 +131,7 @@ TEST_F(Checker, AFixActsOnlyWhereItsProblemStillIs) {
     ASSERT_EQ(broken.Other, 9);
     {
         DocumentChange change(E(), "Add waypoint", Snapshot | Info);
-        TMapWaypoint& w = E().Doc().Map.Waypoints[9];
+        TMapWaypoint& w = Writable(E()).Map.Waypoints[9];
         w.Active = 1;
         w.Path = 1;
     }

@@ -39,7 +39,7 @@ class ProblemsList : public ::testing::Test {
         f.E->SaveOptions.RandomId = 4242;
     }
     Editor& E() { return *f.E; }
-    Document& D() { return f.E->Doc(); }
+    Document& D() { return Writable(*f.E); }
 
     // What validate prints for `path`, with the same answers about images as the editor's view.
     std::string Validated(const std::string& path) {

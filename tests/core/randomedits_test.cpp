@@ -104,7 +104,7 @@ class RandomEdits : public MouseTest {
                         static_cast<uint8_t>(k % 3));
         }
         float cx = 0, cy = 0;
-        ASSERT_TRUE(CompileMap(E.Doc(), cx, cy).Compiled);
+        ASSERT_TRUE(CompileMap(Writable(E), cx, cy).Compiled);
         Pmk = PathToUtf8(F.MapsDir() / "small.pmk");
         Pmp = PathToUtf8(F.MapsDir() / "small.pmp");
         ASSERT_TRUE(WriteMapFile(E.Doc(), Pmk).Ok);
@@ -424,7 +424,7 @@ TEST_F(RandomEdits, ACompiledMapHasTheTableOfItsPolygonsAndNoSavedVersionIsLost)
             log.push_back(what);
             if (HasFatalFailure()) return;
             std::string problem = CompiledProblem(E.Doc());
-            if (problem.empty()) problem = EncodingProblem(E.Doc());
+            if (problem.empty()) problem = EncodingProblem(Writable(E));
             if (problem.empty()) problem = VersionProblem();
             if (problem.empty()) problem = SavedMarkProblem();
             MostVersions = std::max(MostVersions, static_cast<int>(Versions.size()));

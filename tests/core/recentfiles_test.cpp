@@ -4,6 +4,7 @@
 
 #include "document/mapfile.h"
 #include "document/safefile.h"
+#include "editing/documentchange.h"
 #include "editing/inifile.h"
 #include "editing/lifecycle.h"
 #include "editing/recentfiles.h"
@@ -100,7 +101,10 @@ TEST(RecentFilesTest, ClickingAnEntryOpensItAndAVanishedOneIsIgnored) {
     e.Controls.OpenDialogFileName = "kept";
     const Slots before = e.Recent.Paths;
     const int32_t polys = e.Doc().Map.PolyCount;
-    CleanMap(e);
+    {
+        DocumentChange emptied(e, "Empty map", 0);
+        CleanMap(e, emptied);
+    }
 
     OpenRecentFile(e, 1);
     EXPECT_EQ(e.Recent.Paths, before);
@@ -117,8 +121,11 @@ TEST(RecentFilesTest, ClickingAnEntryOpensItAndAVanishedOneIsIgnored) {
     EXPECT_EQ(e.Recent.Paths, (Slots{a, b, "", "", ""}));
 
     // Over an unsaved map the user is asked first; No keeps it.
-    CleanMap(e);
-    SetFlag(e.Doc().Saved, false);
+    {
+        DocumentChange emptied(e, "Empty map", 0);
+        CleanMap(e, emptied);
+    }
+    SetFlag(Writable(e).Saved, false);
     f.Dialogs.Answers = {false};
     OpenRecentFile(e, 1);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{OpenUnsavedQuestion});

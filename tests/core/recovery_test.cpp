@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 void Rename(Editor& e, const std::string& name) {
     DocumentChange change(e, "Rename map", Unsave);
-    e.Doc().Settings.MapName = name;
+    Writable(e).Settings.MapName = name;
 }
 
 std::string MapNameIn(const fs::path& file) {
@@ -178,7 +178,7 @@ TEST(Recovery, PlantedLinksAreReplacedNotFollowed) {
     Rename(e, "Mine");
     {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);  // writes the undo snapshot
-        e.Doc().Settings.MapName = "Mine again";
+        Writable(e).Settings.MapName = "Mine again";
     }
     e.FlushFiles();
     KeepRecoveryCopy(e, 1000);
@@ -534,7 +534,7 @@ TEST(Recovery, ThePollSaysOnceThatTheSnapshotCouldNotBeWritten) {
     {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);
         ASSERT_TRUE(change);
-        e.Doc().Settings.MapName = "Changed";
+        Writable(e).Settings.MapName = "Changed";
     }
     e.FlushFiles();
     e.Controls.ModeText.clear();
@@ -547,7 +547,7 @@ TEST(Recovery, ThePollSaysOnceThatTheSnapshotCouldNotBeWritten) {
     e.Controls.Notices.clear();
     {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);
-        e.Doc().Settings.MapName = "Again";
+        Writable(e).Settings.MapName = "Again";
     }
     e.FlushFiles();
     KeepRecoveryCopy(e, 1100);
@@ -557,7 +557,7 @@ TEST(Recovery, ThePollSaysOnceThatTheSnapshotCouldNotBeWritten) {
     fs::remove(temp);
     {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);
-        e.Doc().Settings.MapName = "Once more";
+        Writable(e).Settings.MapName = "Once more";
     }
     e.FlushFiles();
     KeepRecoveryCopy(e, 1200);

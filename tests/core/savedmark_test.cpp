@@ -32,11 +32,11 @@ class SavedMark : public MouseTest {
         NewMap(E);
         AddSmall(0, 0);
         AddSmall(100, 0);
-        E.Doc().Map.Waypoints[1].Active = 1;
-        E.Doc().Map.Waypoints[1].X = 300;
-        AddCustomScenery(E.Doc(), "rock.bmp", &E);
+        Writable(E).Map.Waypoints[1].Active = 1;
+        Writable(E).Map.Waypoints[1].X = 300;
+        AddCustomScenery(Writable(E), "rock.bmp", &E);
         float cx = 0, cy = 0;
-        ASSERT_TRUE(CompileMap(E.Doc(), cx, cy).Compiled);
+        ASSERT_TRUE(CompileMap(Writable(E), cx, cy).Compiled);
         Path = PathToUtf8(F.MapsDir() / "saved.pmk");
         ASSERT_TRUE(WriteMapFile(E.Doc(), Path).Ok);
         ASSERT_TRUE(LoadFile(E, Path));

@@ -7,6 +7,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "document/scenerylist.h"
+#include "editing/documentchange.h"
 #include "editing/lifecycle.h"
 #include "editing/placing.h"
 #include "editing/scenerypanel.h"
@@ -27,7 +28,7 @@ void Touch(const fs::path& p) {
 struct SceneryTab : ::testing::Test {
     EditorFixture f{"scenery"};
     Editor& e = *f.E;
-    Document& d = e.Doc();
+    Document& d = Writable(e);
 
     void SetUp() override { f.StartUp(); }
     fs::path SceneryDir() const { return f.Root / "Scenery-gfx"; }
@@ -236,7 +237,7 @@ TEST(SceneryClean, KeepsEveryUsedEntryWhereverTheUnusedOnesAre) {
         EditorFixture f("clean" + std::to_string(++run));
         f.StartUp();
         Editor& e = *f.E;
-        Document& d = e.Doc();
+        Document& d = Writable(e);
         struct Entry {
             std::string Name;
             int32_t Date, Width, Height;
@@ -394,7 +395,8 @@ TEST_F(SceneryTab, AnImageThatFailsToLoadKeepsItsSlotsSizeAlsoWhenAMapIsRead) {
     EXPECT_EQ(e.Controls.SceneryEntry, 1);  // the last entry read stays selected
     EXPECT_EQ(d.Scenery.Widths[1], 40);
     EXPECT_EQ(d.Scenery.Heights[1], 30);
-    const int slot = CreateProp(e, 0, 0, 1);
+    DocumentChange place(e, "Place scenery", 0);
+    const int slot = CreateProp(e, place, 0, 0, 1);
     EXPECT_EQ(d.Props[slot].Width, 40);
 }
 

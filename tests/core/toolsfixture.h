@@ -18,7 +18,7 @@ namespace terramold::test {
 struct ToolsFixture : EditorFixture {
     explicit ToolsFixture(const std::string& name = "tools") : EditorFixture(name) { StartUp(); }
 
-    Document& D() { return E->Doc(); }
+    Document& D() { return Writable(*E); }
     EditorControls& C() { return E->Controls; }
     EditingState& S() { return E->Edit; }
 
@@ -59,7 +59,7 @@ struct ToolsFixture : EditorFixture {
         FrameSteps(*E);
     }
     // Makes every undo step fail: a scenery list longer than a map file holds.
-    void BlockSnapshots() { E->Doc().Scenery.Names.resize(MaxSceneries + 2); }
+    void BlockSnapshots() { Writable(*E).Scenery.Names.resize(MaxSceneries + 2); }
 };
 
 }  // namespace terramold::test

@@ -235,7 +235,7 @@ class UndoEditor : public ::testing::Test {
   protected:
     UndoEditor() : f("undoeditor") { f.StartUp(); }
     Editor& E() { return *f.E; }
-    Document& D() { return f.E->Doc(); }
+    Document& D() { return Writable(*f.E); }
     void AddPolygon(const std::string& name, float x) {
         DocumentChange change(E(), name, Snapshot | Refresh | Info | Uncompile);
         ASSERT_TRUE(change);

@@ -23,7 +23,7 @@ MouseEvent Release(MouseButton b, bool shift = false, bool ctrl = false) {
 struct Waypoints : ::testing::Test {
     EditorFixture f{"waypoints"};
     Editor& e = *f.E;
-    Document& d = e.Doc();
+    Document& d = Writable(e);
     EditorControls& c = e.Controls;
     TPolyMap& m = d.Map;
 

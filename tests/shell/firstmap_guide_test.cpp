@@ -17,6 +17,7 @@
 #include "shell/problemswindow.h"
 #include "shell/scenerytab.h"
 #include "shell/waypointstab.h"
+#include "support/documentaccess.h"
 
 namespace terramold::test {
 
@@ -58,7 +59,7 @@ class FirstMapGuide : public MouseFixture {
         LeftClick(x2, y2);
         LeftClick(x3, y3);
     }
-    Document& D() { return Ed().Doc(); }
+    Document& D() { return Writable(Ed()); }
 };
 
 }  // namespace

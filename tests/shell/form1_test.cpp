@@ -26,6 +26,7 @@
 #include "shell/mapview.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
+#include "support/documentaccess.h"
 #include "support/documentflags.h"
 #include "view/devicestartup.h"
 #include "view/graphicsdevice.h"
@@ -122,7 +123,7 @@ TEST(Window, RefusesUnknownExtensionsAndBadFilesWithoutTouchingTheMap) {
     }
     // Saving under a name that is no map's writes nothing and keeps the flags.
     f.Dialogs.Shown.clear();
-    SetFlag(w.Ed().Doc().Saved, false);
+    SetFlag(Writable(w.Ed()).Saved, false);
     f.Dialogs.Files = {PathToUtf8(f.Dir / "out.txt")};
     w.ToolButton2Click();
     EXPECT_FALSE(fs::exists(f.Dir / "out.txt"));
@@ -142,7 +143,7 @@ TEST(Window, NewAsksWhenUnsavedUndoRestoresAndClosingAsks) {
         // An edit as the commands make it: the snapshot first.
         DocumentChange change(e, "Add polygon", Snapshot | Refresh | Info);
         ASSERT_TRUE(change);
-        e.Doc().Map.PolyCount -= 1;
+        Writable(e).Map.PolyCount -= 1;
     }
     w.ShowControls();
     EXPECT_EQ(Text(w.Label26), QStringLiteral("Polygons: %1/10000").arg(polygons - 1));
@@ -154,7 +155,7 @@ TEST(Window, NewAsksWhenUnsavedUndoRestoresAndClosingAsks) {
     EXPECT_TRUE(e.Doc().Saved);
     {
         DocumentChange change(e, "Rename map", Snapshot | Unsave);
-        e.Doc().Settings.MapName = "Renamed";
+        Writable(e).Settings.MapName = "Renamed";
     }
     ASSERT_FALSE(e.Doc().Saved);
     f.Dialogs.Answers = {false};
@@ -344,7 +345,7 @@ TEST(Window, CompileMapFromTheToolBar) {
     TForm1& w = *f.Form;
     f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
     w.ToolButton1Click();
-    SetFlag(w.Ed().Doc().MapCompiled, false);
+    SetFlag(Writable(w.Ed()).MapCompiled, false);
     const int polygons = w.Ed().Doc().Map.PolyCount;
     // Commands that arrive while the compile lets events through leave the map alone.
     bool ranDuringCompile = false;
@@ -419,7 +420,7 @@ TEST(Window, ClosingDuringCompileMapAsksOnceAndCloses) {
     TForm1& w = *f.Form;
     f.Dialogs.Files = {FormFixture::DemoMap("fortress.pmk")};
     w.ToolButton1Click();
-    SetFlag(w.Ed().Doc().Saved, false);
+    SetFlag(Writable(w.Ed()).Saved, false);
     w.Ed().Config.ConfirmationOfFile = true;
     f.Dialogs.Shown.clear();
     f.Dialogs.Answers = {true, false};  // stop the compile and exit; No to anything after it
@@ -486,7 +487,8 @@ TEST(StartUp, WithOpenGLTheHardwareDeviceDrawsTheMap) {
     EXPECT_GT(colours, 1000);
 }
 
-// The view is re-made from the undo snapshot: the snapshot must be the map as it is now.
+// The view is re-made over the map in memory: unsaved, uncompiled, selected as it was, with no
+// step taken or lost; a map no file could hold is carried over too.
 TEST(Window, ReMakingTheViewNeverLosesTheMap) {
     FormFixture f;
     TForm1& w = *f.Form;
@@ -497,21 +499,21 @@ TEST(Window, ReMakingTheViewNeverLosesTheMap) {
     auto deleteLastPolygon = [&] {
         DocumentChange change(e, "Add polygon", Snapshot | Refresh | Info);
         ASSERT_TRUE(change);
-        e.Doc().Map.PolyCount -= 1;
+        change.Doc().Map.PolyCount -= 1;
     };
     deleteLastPolygon();
-    // A snapshot that cannot be written: the switch is not made, the map stays as it is.
     const auto sceneries = e.Doc().Scenery.Names;
-    e.Doc().Scenery.Names.resize(MaxSceneries + 2);
+    Writable(e).Scenery.Names.resize(MaxSceneries + 2);
     f.Dialogs.Shown.clear();
     w.WMSysCommand(true);
     EXPECT_EQ(e.Doc().Map.PolyCount, polygons - 1);
-    EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  - (FPS: ");
-    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
-    EXPECT_NE(f.Dialogs.Texts()[0].find("cannot be re-made"), std::string::npos);
-    e.Doc().Scenery.Names = sceneries;
+    EXPECT_FALSE(e.Doc().Saved);
+    EXPECT_EQ(w.Loop().CaptionPrefix, "Korvan Terramold Version 1.6  = Fullscreen =  - (FPS: ");
+    EXPECT_TRUE(f.Dialogs.Shown.empty());
+    Writable(e).Scenery.Names = sceneries;
+    w.WMSysCommand(false);
 
-    SetFlag(e.Doc().MapCompiled, false);
+    SetFlag(Writable(e).MapCompiled, false);
     e.Edit.MultiSelection[1] = 2;
     e.Edit.MultiSelection[2] = 5;
     e.Edit.MultiSelectionCount = 2;

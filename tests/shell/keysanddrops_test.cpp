@@ -22,6 +22,7 @@
 #include "mousefixture.h"
 #include "shell/pagecontrol.h"
 #include "shell/scenerytab.h"
+#include "support/documentaccess.h"
 #include "support/documentflags.h"
 
 namespace terramold::test {
@@ -134,8 +135,8 @@ TEST_F(KeysAndDrops, CtrlSSavesOverTheOpenFileAndCtrlShiftSAsks) {
     const fs::path file = OpenCopy("fortress.pmk");
     const std::vector<uint8_t> before = Bytes(file);
     EXPECT_TRUE(TitleEndsWith(" - fortress.pmk"));
-    Ed().Doc().Settings.MapName = "Quickly saved";
-    SetFlag(Ed().Doc().Saved, false);
+    Writable(Ed()).Settings.MapName = "Quickly saved";
+    SetFlag(Writable(Ed()).Saved, false);
     Frame();
     EXPECT_TRUE(TitleEndsWith("fortress.pmk*"));
 
@@ -148,7 +149,7 @@ TEST_F(KeysAndDrops, CtrlSSavesOverTheOpenFileAndCtrlShiftSAsks) {
     EXPECT_TRUE(TitleEndsWith("fortress.pmk"));
 
     // Ctrl+Shift+S runs the save dialog; cancelled, nothing is written.
-    SetFlag(Ed().Doc().Saved, false);
+    SetFlag(Writable(Ed()).Saved, false);
     Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
     EXPECT_EQ(Dialogs.Shown[0].What, ScriptedDialogs::Kind::SaveFile);
@@ -157,7 +158,7 @@ TEST_F(KeysAndDrops, CtrlSSavesOverTheOpenFileAndCtrlShiftSAsks) {
 
 TEST_F(KeysAndDrops, CtrlSOnANewMapAsksForAName) {
     const fs::path out = F.Dir / "first.pmk";
-    SetFlag(Ed().Doc().MapCompiled, true);
+    SetFlag(Writable(Ed()).MapCompiled, true);
     Dialogs.Files = {PathToUtf8(out)};
     Key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
@@ -217,7 +218,7 @@ TEST_F(KeysAndDrops, ADroppedMapOpensAndOtherFilesAreRefusedByName) {
 
     // Unsaved changes: the question Open asks, and No keeps the map.
     Dialogs.Shown.clear();
-    SetFlag(Ed().Doc().Saved, false);
+    SetFlag(Writable(Ed()).Saved, false);
     Dialogs.Answers = {false};
     Drop({map}, InView());
     EXPECT_EQ(Texts(), std::vector<std::string>{OpenUnsavedQuestion});

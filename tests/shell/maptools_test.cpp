@@ -12,6 +12,7 @@
 #include "shell/maptab.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
+#include "support/documentaccess.h"
 #include "support/documentflags.h"
 
 namespace terramold::test {
@@ -24,7 +25,7 @@ class MapToolsWindow : public MouseFixture {
     MapTab& Map() { return *Form->TabSheet4; }
     // A polygon put straight into the document, shown at once.
     int32_t AddPolygon(float x1, float y1, float x2, float y2, float x3, float y3, uint32_t color) {
-        TPolyMap& m = Ed().Doc().Map;
+        TPolyMap& m = Writable(Ed()).Map;
         const int32_t n = ++m.PolyCount;
         auto& v = m.Vertices[static_cast<size_t>(n)];
         v[0] = FillVertex(color, x1, y1, 1, 1, 0, 0);
@@ -82,7 +83,7 @@ TEST_F(MapToolsWindow, BackgroundBoxesListTheSystemColours) {
     ASSERT_TRUE(upper->isEnabled());
     EXPECT_EQ(upper->count(), ColorBoxWithSystemCount);
     // Cancelled: "Custom" with its colour so far, white.
-    Ed().Doc().Map.BackgroundColorTop = 0x80000000;
+    Writable(Ed()).Map.BackgroundColorTop = 0x80000000;
     Key(upper, Qt::Key_Home);
     EXPECT_EQ(ColorDialogs(), 1);
     EXPECT_EQ(upper->currentIndex(), ColorBoxCustom);
@@ -154,7 +155,7 @@ TEST_F(MapToolsWindow, TypeAndTextureTools) {
     ClickOn(Polygons().Button8);
     EXPECT_EQ(type->currentIndex(), PolyTypeLava);
 
-    Ed().Doc().Map.Vertices[static_cast<size_t>(a)][0].Tu = 3;
+    Writable(Ed()).Map.Vertices[static_cast<size_t>(a)][0].Tu = 3;
     ClickOn(Polygons().ToolButton11);
     EXPECT_EQ(V(a)[0].Tu, (0.0f - 320.0f) / 640.0f * 4.0f);
 
@@ -254,7 +255,7 @@ TEST_F(MapToolsWindow, TheGrenadeBoxTakesOnlyANumberAMapHolds) {
     grenades->selectAll();
     QTest::keyClicks(grenades, QStringLiteral("9"));
     EXPECT_EQ(Ed().Doc().Settings.Grenades, 9);
-    SetFlag(Ed().Doc().MapCompiled, true);
+    SetFlag(Writable(Ed()).MapCompiled, true);
     Dialogs.Files = {(F.Dir / "arena.pmk").string()};
     ClickOn(Form->ToolButton2);
     EXPECT_TRUE(Dialogs.Texts().empty());

@@ -15,6 +15,7 @@
 #include "shell/pagecontrol.h"
 #include "shell/scenerytab.h"
 #include "shell/waypointstab.h"
+#include "support/documentaccess.h"
 #include "support/documentflags.h"
 
 using namespace terramold;
@@ -35,7 +36,7 @@ class Placing : public MouseFixture {
   protected:
     SceneryTab& S() { return *Form->TabSheet2; }
     WaypointsTab& W() { return *Form->TabSheet3; }
-    Document& D() { return Ed().Doc(); }
+    Document& D() { return Writable(Ed()); }
     void Tab(int index) {
         QTest::mouseClick(Form->PageControl->tabButton(index), Qt::LeftButton);
         ASSERT_EQ(Form->PageControl->currentIndex(), index);

@@ -18,6 +18,7 @@
 #include "shell/pagecontrol.h"
 #include "shell/problemswindow.h"
 #include "shell/widgets.h"
+#include "support/documentaccess.h"
 #include "support/problemfixtures.h"
 
 namespace terramold::test {
@@ -211,7 +212,7 @@ TEST_F(ProblemsWindowTest, AnEditShowsAtOnceAndCompileMapFixesIt) {
 TEST(ProblemsButton, ShowsItsCountWholeAtEveryScale) {
     FormFixture f;
     TForm1& w = *f.Form;
-    Document& d = w.Ed().Doc();
+    Document& d = Writable(w.Ed());
     TPolyMap& m = d.Map;
     m.PolyCount = 1;
     m.Vertices[1] = {FillVertex(0xFFFFFFFF, 0, 0, 1, 1, 0, 0),

@@ -23,6 +23,7 @@
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
 #include "shell/scenerytab.h"
+#include "support/documentaccess.h"
 #include "support/systemfixtures.h"
 
 namespace terramold::test {
@@ -309,7 +310,7 @@ TEST_F(Versions, ASecondEditorsSaveAsksBeforeWritingOverTheFirsts) {
     ASSERT_TRUE(LoadFile(a->Ed(), map));
     {
         DocumentChange change(a->Ed(), "Draw polygon", Snapshot | Info);
-        TPolyMap& m = a->Ed().Doc().Map;
+        TPolyMap& m = Writable(a->Ed()).Map;
         const int p = ++m.PolyCount;
         m.Vertices[size_t(p)] = {FillVertex(0xFF808080, 0, 0, 1, 1, 0, 0),
                                  FillVertex(0xFF808080, 50, 0, 1, 1, 0, 0),
@@ -372,7 +373,7 @@ TEST_F(Versions, ASecondEditorsSaveAsksBeforeWritingOverTheFirsts) {
     aDialogs.ChoiceAnswers = {1};
     {
         DocumentChange change(a->Ed(), "Rename map", Snapshot | Unsave);
-        a->Ed().Doc().Settings.MapName = "A again";
+        Writable(a->Ed()).Settings.MapName = "A again";
     }
     EXPECT_FALSE(QuickSave(a->Ed()));
     EXPECT_EQ(a->Ed().Doc().Map.Vertices[1][0].X, Ed().Doc().Map.Vertices[1][0].X);

@@ -21,6 +21,7 @@
 #include "shell/maptab.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
+#include "support/documentaccess.h"
 #include "windowmanagerfixture.h"
 
 namespace terramold::test {
@@ -28,7 +29,7 @@ namespace {
 
 // A triangle of `size` with its corner at map point (x, y), put straight into the map.
 int AddTriangle(Editor& e, float x, float y, float size = 20) {
-    TPolyMap& m = e.Doc().Map;
+    TPolyMap& m = Writable(e).Map;
     const int p = ++m.PolyCount;
     m.Vertices[size_t(p)] = {FillVertex(0xFF808080, x, y, 1, 1, 0, 0),
                              FillVertex(0xFF808080, x + size, y, 1, 1, 0, 0),

@@ -14,6 +14,7 @@
 
 #include "editing/editor.h"
 #include "editing/viewservices.h"
+#include "support/documentaccess.h"
 #include "support/scripteddialogs.h"
 
 namespace terramold::test {
@@ -35,9 +36,9 @@ class RecordingView : public ViewServices {
         RefreshedPolyCount = doc.Map.PolyCount;
         return !FailRefresh;
     }
-    bool ResetMapBuffers(Document& doc) override {
+    bool ResetMapBuffers(const Document& doc) override {
         ++Resets;
-        doc.Map.PolyCount = 0;
+        RefreshedPolyCount = doc.Map.PolyCount;
         return !FailReset;
     }
     void RebuildSelectionOverlay(const Document&, std::span<const int32_t> polygons) override {

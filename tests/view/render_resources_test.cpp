@@ -26,14 +26,16 @@ struct Fixture {
     std::unique_ptr<Document> doc = std::make_unique<Document>();
 };
 
+// A new device starts with the map being edited, which it leaves as it is.
 TEST(ViewResources, StartUpCreatesTheBuffersAtTheirCapacitiesAndLoadsEverything) {
     Fixture f;
     f.doc->Map.PolyCount = 12;
-    f.doc->Spawns[3].Active = 1;
+    f.doc->Map.Vertices[12][2].X = 77;
     ASSERT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
     EXPECT_EQ(f.dev.created, (std::vector<size_t>{840000, 168, 42000}));
-    EXPECT_EQ(f.doc->Map.PolyCount, 0);
-    EXPECT_EQ(f.doc->Spawns[3].Active, 0);
+    EXPECT_EQ(f.doc->Map.PolyCount, 12);
+    // Polygon 12's third vertex is the buffer's 36th.
+    EXPECT_EQ(static_cast<FakeBuffer*>(f.res.PolygonBuffer.get())->data[35].X, 77.0f);
     EXPECT_EQ(TextureName(f.res.MapTexture.get()), "banana.bmp");
     EXPECT_EQ(TextureName(f.res.Gfx(GfxGrid)), "GRID.BMP");
     EXPECT_EQ(TextureName(f.res.SceneryTextures[0].get()), "LINE.BMP");

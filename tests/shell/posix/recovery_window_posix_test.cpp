@@ -16,6 +16,7 @@
 #include "editing/documentchange.h"
 #include "editing/recovery.h"
 #include "shell/formfixture.h"
+#include "support/documentaccess.h"
 
 namespace terramold::test {
 namespace {
@@ -70,7 +71,7 @@ TEST(RecoveryWindow, EditorToBeKilled) {
     ASSERT_TRUE(form->Started());
     {
         DocumentChange change(form->Ed(), "Rename map", Unsave);
-        form->Ed().Doc().Settings.MapName = EditedName;
+        Writable(form->Ed()).Settings.MapName = EditedName;
     }
     ASSERT_TRUE(RunUntil([&] { return RecoveryFileIn(dir); }, 20000));
     std::ofstream(dir / "ready") << "ready\n";
