@@ -61,7 +61,7 @@ TEST(EndRequest, EditorToBeEnded) {
     ASSERT_TRUE(RunUntil([&] { return form.Started(); }, 10000));
     {
         DocumentChange change(form.Ed(), "Rename map", Unsave);
-        form.Ed().Doc().Settings.MapName = EditedName;
+        change.Doc().Settings.MapName = EditedName;
     }
     QTimer::singleShot(0, [&] { std::ofstream(dir / "ready") << "ready\n"; });
     form.Dialogs().InfoBox("A box still open when the session ends.");
