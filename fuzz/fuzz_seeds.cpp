@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     ini.WriteBool(s, "GridSnap", false);
     RecentFiles recent;
     for (const char* map : {"../Maps/jungle.pmk", "../Maps/caves.pmk", "/tmp/Old.PMP"})
-        recent.RegistFileNameToHistory(map);
+        recent.PutOnTop(map);
     recent.Write(ini);
     std::string error;
     ok = ok && ini.Save(PathFromUtf8(inis + "/terramold.ini"), error);

@@ -65,15 +65,15 @@ int32_t Document::WayCount() const {
     return ActiveCount(Map.Waypoints);
 }
 
-void Document::SpawnCount() {
+void Document::RecountSpawnPoints() {
     SpawnTotal = static_cast<uint16_t>(ActiveCount(Spawns));
 }
 
-void Document::ColliderCount() {
+void Document::RecountColliders() {
     ColliderTotal = static_cast<uint16_t>(ActiveCount(Colliders));
 }
 
-void Document::SetRenderProp() {
+void Document::FindPropTop() {
     PropTop = 0;
     for (int s = MaxProps; s >= 1; --s) {
         if (Props[s].Active) {
@@ -83,7 +83,7 @@ void Document::SetRenderProp() {
     }
 }
 
-void Document::SetRenderWay() {
+void Document::FindWayTop() {
     WayTop = 0;
     for (int s = MaxWaypoints; s >= 1; --s) {
         if (Map.Waypoints[s].Active) {
@@ -96,10 +96,10 @@ void Document::SetRenderWay() {
 void Document::Recount() {
     PlacedPropCount = PropCount();
     WaypointCount = WayCount();
-    SetRenderProp();
-    SetRenderWay();
-    SpawnCount();
-    ColliderCount();
+    FindPropTop();
+    FindWayTop();
+    RecountSpawnPoints();
+    RecountColliders();
 }
 
 Document::Document(EditorStartTag) : Document() {

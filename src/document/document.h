@@ -218,10 +218,10 @@ class Document {
 
     int32_t PropCount() const;
     int32_t WayCount() const;
-    void SpawnCount();
-    void ColliderCount();
-    void SetRenderProp();
-    void SetRenderWay();
+    void RecountSpawnPoints();
+    void RecountColliders();
+    void FindPropTop();
+    void FindWayTop();
     // All counters from the tables, as opening a map leaves them.
     void Recount();
 

@@ -68,7 +68,7 @@ CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
         if (!step) return {};
         e.SetCompiling(true);
         const Editor::QuietRebuild quiet(e);
-        e.UpdateInfoText();
+        e.ShowModeText();
         before = FileBytes(e.Doc());
         r = CompileMap(step.Doc(), cameraX, cameraY, &callbacks, &e, method);
         // Shown while the compile still holds the map, as its end.
@@ -90,7 +90,7 @@ CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
     if (r.RefreshFailed) e.ShowFatalError(VertexBufferUpdateError);
     // The overlay follows the moved polygons.
     e.RebuildSelectionOverlay();
-    e.UpdateInfoText();
+    e.ShowModeText();
     return r;
 }
 

@@ -20,39 +20,121 @@ bool BrushArmed(const EditorControls& c) {
     return c.Stretch || c.Darken || c.Lighten || c.PaintColor;
 }
 
-// A release's polygon rules, in order: select, end the brushes, multi-select, delete, divide,
-// draw. True when the handler stops.
-bool PolygonReleaseRules(Editor& e, const MouseEvent& ev, TPoint2 click) {
-    EditingState& s = e.Edit;
-    EditorControls& c = e.Controls;
-    const KeyModifiers& k = ev.Keys;
-    const bool left = ev.Button == MouseButton::Left, right = ev.Button == MouseButton::Right;
-    const int32_t polyCount = e.Doc().Map.PolyCount;
+bool Left(const MouseEvent& ev) {
+    return ev.Button == MouseButton::Left;
+}
+bool Right(const MouseEvent& ev) {
+    return ev.Button == MouseButton::Right;
+}
 
-    // A plain click selects.
-    if (left && NoModifier(k) && s.DrawnVertexCount == 0 && !s.AnyOneShotMode() &&
-        !s.WaypointMode && !BrushArmed(c)) {
-        SelectPolygonAtCursor(e);
-        return true;
-    }
-    // Each brush tool acts for one press.
-    if (left) c.Stretch = c.Darken = c.Lighten = false;
-    // Alt, or Ctrl + Shift where the window manager takes Alt, toggles the multi-selection;
-    // over empty space the click goes on.
-    if (left && (k.Alt || (k.Ctrl && k.Shift)) && !s.WaypointMode && polyCount >= 1 &&
-        ToggleMultiSelection(e))
-        return true;
-    // Deleting and dividing are not blocked by the one-shot modes.
-    if (right && k.Ctrl && !s.WaypointMode) DeleteSelectedPolygons(e);
-    if (right && k.Shift && !s.WaypointMode && s.SelectedPolygon >= 1 &&
-        s.SelectedPolygon <= e.Doc().Map.PolyCount && e.Doc().Map.PolyCount < MaxPolygons)
-        DividePolygon(e, click);
-    // Ctrl starts a polygon; while one is being drawn every left click continues it.
-    if (left && (k.Ctrl || s.DrawnVertexCount > 0) && !k.Shift && !s.AnyOneShotMode() &&
-        !s.WaypointMode && !PlaceVertex(e, click))
-        return true;
+// The rules of the armed one-shot modes: a left release outside waypoint mode carries out each
+// mode armed, in the table's order; none stops the release.
+template <OneShot Mode>
+bool ArmedForLeft(const Editor& e, const MouseEvent& ev) {
+    return Left(ev) && !e.Edit.WaypointMode && e.Edit.Armed(Mode);
+}
+template <void (*Action)(Editor&)>
+bool GoOnAfter(Editor& e, const ReleaseAt&) {
+    Action(e);
     return false;
 }
+
+constexpr ReleaseRule Rules[] = {
+    // A rectangle dragged over empty space selects what it holds; a press that stayed a click
+    // goes on to the rules below.
+    {"Select in the rectangle",
+     [](const Editor& e, const MouseEvent& ev) { return Left(ev) && e.Edit.RectSelecting; },
+     [](Editor& e, const ReleaseAt& at) { return EndRectangleSelection(e, at.Event); }},
+    // A plain click selects the polygon under the cursor, taking a stack of them in turn.
+    {"Select polygon",
+     [](const Editor& e, const MouseEvent& ev) {
+         const EditingState& s = e.Edit;
+         return Left(ev) && NoModifier(ev.Keys) && s.DrawnVertexCount == 0 && !s.AnyOneShotMode() &&
+                !s.WaypointMode && !BrushArmed(e.Controls);
+     },
+     [](Editor& e, const ReleaseAt&) {
+         SelectPolygonAtCursor(e);
+         return true;
+     }},
+    // Each brush tool acts for one press.
+    {"Release the brushes", [](const Editor&, const MouseEvent& ev) { return Left(ev); },
+     [](Editor& e, const ReleaseAt&) {
+         EditorControls& c = e.Controls;
+         c.Stretch = c.Darken = c.Lighten = false;
+         return false;
+     }},
+    // Alt, or Ctrl + Shift where the window manager takes Alt, adds the polygon under the
+    // cursor to the multi-selection or takes it out; over empty space the click goes on.
+    {"Toggle in the multi-selection",
+     [](const Editor& e, const MouseEvent& ev) {
+         const KeyModifiers& k = ev.Keys;
+         return Left(ev) && (k.Alt || (k.Ctrl && k.Shift)) && !e.Edit.WaypointMode &&
+                e.Doc().Map.PolyCount >= 1;
+     },
+     [](Editor& e, const ReleaseAt&) { return ToggleMultiSelection(e); }},
+    // Deleting and dividing are not blocked by the one-shot modes.
+    {"Delete polygons",
+     [](const Editor& e, const MouseEvent& ev) {
+         return Right(ev) && ev.Keys.Ctrl && !e.Edit.WaypointMode;
+     },
+     [](Editor& e, const ReleaseAt&) {
+         DeleteSelectedPolygons(e);
+         return false;
+     }},
+    {"Divide polygon",
+     [](const Editor& e, const MouseEvent& ev) {
+         const EditingState& s = e.Edit;
+         const int32_t count = e.Doc().Map.PolyCount;
+         return Right(ev) && ev.Keys.Shift && !s.WaypointMode && s.SelectedPolygon >= 1 &&
+                s.SelectedPolygon <= count && count < MaxPolygons;
+     },
+     [](Editor& e, const ReleaseAt& at) {
+         DividePolygon(e, at.Click);
+         return false;
+     }},
+    // Ctrl starts a polygon; while one is being drawn every left click continues it. Nothing
+    // placed stops the release.
+    {"Draw polygon",
+     [](const Editor& e, const MouseEvent& ev) {
+         const EditingState& s = e.Edit;
+         return Left(ev) && (ev.Keys.Ctrl || s.DrawnVertexCount > 0) && !ev.Keys.Shift &&
+                !s.AnyOneShotMode() && !s.WaypointMode;
+     },
+     [](Editor& e, const ReleaseAt& at) { return !PlaceVertex(e, at.Click); }},
+    {"Place spawn point", ArmedForLeft<OneShot::PlacingSpawn>, GoOnAfter<PlaceArmedSpawn>},
+    {"Delete spawn points", ArmedForLeft<OneShot::DeletingSpawn>, GoOnAfter<DeleteSpawnsAtCursor>},
+    {"Delete sceneries", ArmedForLeft<OneShot::DeletingProp>, GoOnAfter<DeleteSceneriesAtCursor>},
+    {"Delete colliders", ArmedForLeft<OneShot::DeletingCollider>,
+     GoOnAfter<DeleteCollidersAtCursor>},
+    {"Place scenery", ArmedForLeft<OneShot::PlacingScenery>, GoOnAfter<PlaceOrFixScenery>},
+    {"Place collider", ArmedForLeft<OneShot::PlacingCollider>, GoOnAfter<PlaceArmedCollider>},
+    // Whatever else it does, a release ends a waypoint drag.
+    {"End the waypoint drag", [](const Editor&, const MouseEvent&) { return true; },
+     [](Editor& e, const ReleaseAt&) {
+         e.Edit.DraggingWaypoint = false;
+         return false;
+     }},
+    {"Join waypoints",
+     [](const Editor& e, const MouseEvent& ev) {
+         return Right(ev) && ev.Keys.Shift && e.Edit.WaypointMode;
+     },
+     [](Editor& e, const ReleaseAt&) { return JoinSelectedWaypoint(e); }},
+    {"Create waypoint",
+     [](const Editor& e, const MouseEvent& ev) {
+         return Left(ev) && ev.Keys.Ctrl && !ev.Keys.Shift && e.Edit.WaypointMode;
+     },
+     GoOnAfter<CreateWaypointAtCursor>},
+    {"Select waypoint",
+     [](const Editor& e, const MouseEvent& ev) {
+         return Left(ev) && !ev.Keys.Shift && e.Edit.WaypointMode;
+     },
+     [](Editor& e, const ReleaseAt&) { return SelectWaypointAtCursor(e); }},
+    {"Delete waypoint",
+     [](const Editor& e, const MouseEvent& ev) {
+         return Right(ev) && ev.Keys.Ctrl && e.Edit.WaypointMode;
+     },
+     GoOnAfter<DeleteSelectedWaypointByClick>},
+};
 
 // A Shift + left drag moves the multi-selection or the selected polygon.
 bool SelectionMoveApplies(const Editor& e) {
@@ -161,16 +243,20 @@ void ViewMouseRelease(Editor& e, const MouseEvent& ev) {
     }
     s.GrabbedVertex = 0;
     s.BrushVertex = 0;
-    // New vertices and divide take the position of the event itself; the other rules take the
-    // cursor of the last move.
-    const CameraPoint at = MapPositionOf(c, ev.X, ev.Y);
-    const TPoint2 click{static_cast<float>(at.X), static_cast<float>(at.Y)};
+    // A release no rule stops ends with the status text.
+    if (!ApplyReleaseRules(e, ev)) e.ShowModeText();
+}
 
-    if (RectangleReleaseRule(e, ev)) return;
-    if (PolygonReleaseRules(e, ev, click)) return;
-    if (PlacingReleaseRules(e, ev)) return;   // 7 to 12
-    if (WaypointReleaseRules(e, ev)) return;  // 13 to 17
-    e.UpdateInfoText();                       // 18
+std::span<const ReleaseRule> ReleaseRules() {
+    return Rules;
+}
+
+bool ApplyReleaseRules(Editor& e, const MouseEvent& ev) {
+    const CameraPoint at = MapPositionOf(e.Edit.Camera, ev.X, ev.Y);
+    const ReleaseAt release{ev, {static_cast<float>(at.X), static_cast<float>(at.Y)}};
+    for (const ReleaseRule& rule : Rules)
+        if (rule.Applies(e, ev) && rule.Act(e, release)) return true;
+    return false;
 }
 
 bool DragInProgress(const Editor& e) {
@@ -200,10 +286,12 @@ void FrameSteps(Editor& e, uint32_t elapsedMs) {
 void SwitchTab(Editor& e, int tab) {
     EditingState& s = e.Edit;
     // Placing a scenery ends here, and with it the lock on the Scenery tab's "Delete".
-    if (s.PlacingScenery) e.Controls.DeleteEnabled = true;
-    s.PlacingScenery = s.PlacingCollider = s.PlacingSpawn = false;
+    if (s.Armed(OneShot::PlacingScenery)) e.Controls.DeleteEnabled = true;
+    s.Disarm(OneShot::PlacingScenery);
+    s.Disarm(OneShot::PlacingCollider);
+    s.Disarm(OneShot::PlacingSpawn);
     s.WaypointMode = tab == WaypointsTabIndex;
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 bool EscapeKey(Editor& e) {
@@ -214,15 +302,14 @@ bool EscapeKey(Editor& e) {
         AbandonPolygonBeingDrawn(e);
         ended = true;
     }
-    if (s.PlacingScenery) {
+    if (s.Armed(OneShot::PlacingScenery)) {
         CancelSceneryPlacing(e);
         ended = true;
     }
     if (s.AnyOneShotMode()) {
         // "Create" waits while props are to be deleted.
-        if (s.DeletingProp) e.Controls.CreateEnabled = true;
-        s.PlacingSpawn = s.DeletingSpawn = s.DeletingProp = false;
-        s.PlacingCollider = s.DeletingCollider = false;
+        if (s.Armed(OneShot::DeletingProp)) e.Controls.CreateEnabled = true;
+        s.DisarmAll();
         ended = true;
     }
     if (s.DraggingWaypoint) {
@@ -234,7 +321,7 @@ bool EscapeKey(Editor& e) {
         ended = ended || s.RectDragged;
         s.RectSelecting = s.RectDragged = false;
     }
-    if (ended) e.UpdateInfoText();
+    if (ended) e.ShowModeText();
     return ended;
 }
 

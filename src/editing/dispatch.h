@@ -5,27 +5,34 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "document/geometry.h"
 #include "editing/editor.h"
+#include "editing/mouseevent.h"
 
 namespace terramold {
 
-enum class MouseButton { Left, Right, Middle, Other };
-
-// Shift, Ctrl and Alt as held at the time of the event.
-struct KeyModifiers {
-    bool Shift = false;
-    bool Ctrl = false;
-    bool Alt = false;
+// A release as its rules see it: the event, and its map position, which new vertices and divide
+// take (the other rules take the cursor of the last move).
+struct ReleaseAt {
+    const MouseEvent& Event;
+    TPoint2 Click;
 };
 
-// A mouse event on the view: the button, the modifiers, and the position in view pixels.
-struct MouseEvent {
-    MouseButton Button = MouseButton::Left;
-    KeyModifiers Keys;
-    int32_t X = 0;
-    int32_t Y = 0;
+// One rule of the release: what it is, whether it applies to this release in this state, and
+// what it does, which is true when the release stops there. A new mouse tool is a row of the
+// table.
+struct ReleaseRule {
+    const char* Name;
+    bool (*Applies)(const Editor& e, const MouseEvent& ev);
+    bool (*Act)(Editor& e, const ReleaseAt& at);
 };
+
+// The release rules in the order they are tried.
+std::span<const ReleaseRule> ReleaseRules();
+// Tries them in order on `ev`; true when one stopped the release.
+bool ApplyReleaseRules(Editor& e, const MouseEvent& ev);
 
 void ViewMousePress(Editor& e, const MouseEvent& ev);
 void ViewMouseMove(Editor& e, const MouseEvent& ev);
@@ -43,9 +50,6 @@ bool DragInProgress(const Editor& e);
 
 // The side panel's tab changed to `tab` (0 Polygons, 1 Scenery, 2 Waypoints, 3 Map).
 void SwitchTab(Editor& e, int tab);
-inline constexpr int PolygonsTabIndex = 0;
-inline constexpr int SceneryTabIndex = 1;
-inline constexpr int WaypointsTabIndex = 2;
 
 // Esc: ends whatever is in progress. A polygon being drawn is abandoned as Undo abandons it, a
 // scenery being placed is taken back, the armed spawn-point, collider and deleting modes are

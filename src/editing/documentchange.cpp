@@ -58,14 +58,14 @@ void DocumentChange::Close() {
         // Nothing happened: no flag moves, and nobody is told of a change.
         if (effects_ & Refresh) editor_.RefreshBuffers();
         if (effects_ & Overlay) editor_.RebuildSelectionOverlay();
-        if (effects_ & Info) editor_.UpdateInfo();
+        if (effects_ & Info) editor_.ShowMapInfo();
         return;
     }
     if (effects_ & Uncompile) d.MapCompiled.Set(false);
     if (compiled_ >= 0) d.MapCompiled.Set(compiled_ == 1);
     if (effects_ & Overlay) editor_.RebuildSelectionOverlay();
     if (effects_ & Refresh) editor_.RefreshBuffers();
-    if (effects_ & Info) editor_.UpdateInfo();
+    if (effects_ & Info) editor_.ShowMapInfo();
     if (effects_ & (Info | Unsave)) d.Saved.Set(false);
     if (check.Dropped) d.MapCompiled.Set(check.Compiled);
     if (check.Weighed) d.Saved.Set(check.AsSaved);

@@ -210,7 +210,7 @@ void Editor::ChangeClosed() {
     if (--openChanges_ == 0 && changeAudit_) changeAudit_(*doc_, false);
 }
 
-void Editor::UpdateInfo() {
+void Editor::ShowMapInfo() {
     const Document& d = Doc();
     Controls.PolygonCountText = {
         "Polygons: " + CountText(d.Map.PolyCount) + Controls.PolyLimitText,
@@ -224,7 +224,7 @@ void Editor::UpdateInfo() {
                                   d.WaypointCount > 500 ? LabelColor::Red : LabelColor::WindowText};
 }
 
-void Editor::ChangeMode() {
+void Editor::ChooseLimitTexts() {
     const Document& d = Doc();
     if (d.LegacyMode) {
         Controls.PolyLimitText = "/400";
@@ -235,18 +235,18 @@ void Editor::ChangeMode() {
     }
 }
 
-void Editor::UpdateInfoText() {
+void Editor::ShowModeText() {
     if (compiling_) {
         Controls.ModeText = CompilingRefusal;
         return;
     }
     if (Edit.WaypointMode)
         Controls.ModeText = ModeTextWaypoints;
-    else if (Edit.PlacingSpawn)
+    else if (Edit.Armed(OneShot::PlacingSpawn))
         Controls.ModeText = ModeTextSpawn;
-    else if (Edit.PlacingScenery)
+    else if (Edit.Armed(OneShot::PlacingScenery))
         Controls.ModeText = ModeTextScenery;
-    else if (Edit.PlacingCollider)
+    else if (Edit.Armed(OneShot::PlacingCollider))
         Controls.ModeText = ModeTextColliders;
     else if (Edit.DrawnVertexCount > 0)
         Controls.ModeText = ModeTextDrawing + CountText(Edit.DrawnVertexCount);
@@ -265,11 +265,11 @@ std::vector<std::string> ModeTexts() {
             "- Now Loading"};
 }
 
-void Editor::SetSpawn() {
+void Editor::ShowSpawnPointCount() {
     Controls.SpawnButtonCaption = "Spawn Point " + CountText(Doc().SpawnTotal) + "/255";
 }
 
-void Editor::SetCollider() {
+void Editor::ShowColliderCount() {
     Controls.ColliderButtonCaption = "Colliders " + CountText(Doc().ColliderTotal) + "/128";
 }
 

@@ -225,14 +225,14 @@ class Editor final : public DocumentHost {
     // A file that could not be written is said once in the status text; writing goes on.
     void ReportFileFailures();
     // Map Info labels from the counts.
-    void UpdateInfo();
+    void ShowMapInfo();
     // The limit texts for the current mode.
-    void ChangeMode();
+    void ChooseLimitTexts();
     // The status text for the current mode.
-    void UpdateInfoText();
+    void ShowModeText();
     // The spawn-point and collider buttons' captions.
-    void SetSpawn();
-    void SetCollider();
+    void ShowSpawnPointCount();
+    void ShowColliderCount();
     // The selection status box.
     void ShowPolygonSelected(int32_t polygon);
     void ShowNoPolygonSelected();

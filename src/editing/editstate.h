@@ -15,6 +15,22 @@ namespace terramold {
 
 inline constexpr int MaxMultiSelection = 500;
 
+// The side panel's tabs, by index.
+inline constexpr int PolygonsTabIndex = 0;
+inline constexpr int SceneryTabIndex = 1;
+inline constexpr int WaypointsTabIndex = 2;
+
+// The one-shot modes a command arms for the next left release outside waypoint mode. They are
+// independent: more than one can be armed at once, and the release rules try them in order.
+enum class OneShot : uint8_t {
+    PlacingSpawn,
+    DeletingSpawn,
+    PlacingScenery,  // lasts two releases: place, then fix
+    DeletingProp,
+    PlacingCollider,
+    DeletingCollider,
+};
+
 // What a rectangle dragged over empty map space does with the polygons wholly inside it: a plain
 // drag makes them the multi-selection, Ctrl (or Alt) adds them, Ctrl+Shift (or Alt+Shift) takes
 // them out.
@@ -35,13 +51,10 @@ struct SelectionClipboard {
 struct EditingState {
     // The Waypoints tab is active.
     bool WaypointMode = false;
-    // One-shot modes, each consumed by the next left release outside waypoint mode.
-    bool PlacingSpawn = false;
-    bool DeletingSpawn = false;
-    bool PlacingScenery = false;  // lasts two releases: place, then fix
-    bool DeletingProp = false;
-    bool PlacingCollider = false;
-    bool DeletingCollider = false;
+    bool Armed(OneShot mode) const { return (armed_ & Bit(mode)) != 0; }
+    void Arm(OneShot mode) { armed_ = static_cast<uint8_t>(armed_ | Bit(mode)); }
+    void Disarm(OneShot mode) { armed_ = static_cast<uint8_t>(armed_ & ~Bit(mode)); }
+    void DisarmAll() { armed_ = 0; }
 
     // The polygon being drawn occupies the last slot while 1..2 of its vertices are placed.
     int32_t DrawnVertexCount = 0;
@@ -103,10 +116,7 @@ struct EditingState {
 
     SelectionClipboard Clipboard;
 
-    bool AnyOneShotMode() const {
-        return PlacingSpawn || DeletingSpawn || PlacingScenery || DeletingProp || PlacingCollider ||
-               DeletingCollider;
-    }
+    bool AnyOneShotMode() const { return armed_ != 0; }
     // The multi-selected polygons, in order.
     const int32_t* MultiBegin() const { return MultiSelection.data() + 1; }
     const int32_t* MultiEnd() const { return MultiSelection.data() + 1 + MultiSelectionCount; }
@@ -126,6 +136,10 @@ struct EditingState {
         if (BrushTrailCount < BrushTrailCapacity) ++BrushTrailCount;
         BrushTrail[static_cast<size_t>(BrushTrailCount - 1)] = {x, y};
     }
+
+  private:
+    static constexpr unsigned Bit(OneShot mode) { return 1u << static_cast<unsigned>(mode); }
+    uint8_t armed_ = 0;  // a bit per one-shot mode
 };
 
 inline MapRect EditingState::SelectionRectangle() const {

@@ -26,7 +26,7 @@ std::string FrameRateText(float rate) {
 IdleLoop::IdleLoop(Editor& editor, MillisecondClock clock, std::function<void()> render)
     : e_(editor), clock_(std::move(clock)), render_(std::move(render)) {}
 
-void IdleLoop::FormCreate() {
+void IdleLoop::SetUpCaption() {
     CaptionPrefix = Prefix(false);
     rateMark_ = clock_() - 10;
 }
@@ -38,11 +38,11 @@ void IdleLoop::StartTimer() {
     resting_ = e_.Config.DrawOnChange;
 }
 
-void IdleLoop::AppOnActivate() {
+void IdleLoop::ApplicationActivated() {
     AppActive = true;
 }
 
-void IdleLoop::AppOnDeactivate() {
+void IdleLoop::ApplicationDeactivated() {
     AppActive = false;
     if (!e_.Compiling()) e_.Controls.Caption = std::string(ApplicationTitle) + " " + VersionText;
 }

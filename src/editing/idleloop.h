@@ -29,13 +29,13 @@ class IdleLoop {
     std::string CaptionPrefix;
 
     // The window was created: the caption prefix and the rate mark.
-    void FormCreate();
+    void SetUpCaption();
     // The start-up sequence: the frame timer starts from now.
     void StartTimer();
-    void AppOnActivate();
+    void ApplicationActivated();
     // The rate leaves the caption while the editor is in the background, unless a compile shows
     // its progress there.
-    void AppOnDeactivate();
+    void ApplicationDeactivated();
     // The window was maximised (true) or restored (false).
     void SetFullscreen(bool fullscreen);
 

@@ -38,9 +38,9 @@ void ResetMapPanel(Editor& e, Document& d) {
 
 // Map Info and the spawn-point and collider buttons, from the counts.
 void ShowCounts(Editor& e) {
-    e.UpdateInfo();
-    e.SetSpawn();
-    e.SetCollider();
+    e.ShowMapInfo();
+    e.ShowSpawnPointCount();
+    e.ShowColliderCount();
 }
 
 void ClearSelections(Editor& e) {
@@ -55,8 +55,8 @@ void ClearSelections(Editor& e) {
 // the new one.
 void ForgetDrawing(Editor& e) {
     e.Edit.DrawnVertexCount = 0;
-    if (e.Edit.PlacingScenery) e.Controls.DeleteEnabled = true;
-    e.Edit.PlacingScenery = false;
+    if (e.Edit.Armed(OneShot::PlacingScenery)) e.Controls.DeleteEnabled = true;
+    e.Edit.Disarm(OneShot::PlacingScenery);
     e.Edit.SceneryClicks = 0;
     e.Edit.DraggingWaypoint = false;
     e.Edit.SelectedWaypoint = 0;
@@ -281,7 +281,7 @@ bool ReadMapFileInto(Editor& e, const std::string& path) {
     e.Controls.WaypointSpecial = 0;
     e.RebuildSelectionOverlay();
 
-    e.Recent.RegistFileNameToHistory(path);
+    e.Recent.PutOnTop(path);
     e.Controls.MapNameText = {"Name: " + name};
     e.Controls.TextureHint = d.TextureName;
     e.Controls.OpenDialogFileName = path;
@@ -290,7 +290,7 @@ bool ReadMapFileInto(Editor& e, const std::string& path) {
     e.UntitledName.clear();
     e.NoteMapFileOnDisk();
     d.Recount();
-    e.ChangeMode();
+    e.ChooseLimitTexts();
     ShowCounts(e);
     return true;
 }
@@ -301,7 +301,7 @@ void TakeCopyAsItsMap(Editor& e, const std::string& path, const OwnCopy& copy,
     // have put it), the map's in its place.
     e.Recent = recentBefore;
     e.Recent.Forget(path);
-    if (!copy.SaveAs.empty()) e.Recent.RegistFileNameToHistory(copy.SaveAs);
+    if (!copy.SaveAs.empty()) e.Recent.PutOnTop(copy.SaveAs);
     e.MapFile = copy.SavesOver ? copy.SaveAs : std::string();
     e.UntitledName = copy.SavesOver ? std::string() : copy.UntitledName;
     // Going back to a backup is saving over the file as it is now.
@@ -477,7 +477,7 @@ bool SaveMapTo(Editor& e, SaveTarget target) {
         return false;
     }
     backup.Commit();
-    e.Recent.RegistFileNameToHistory(path);
+    e.Recent.PutOnTop(path);
     e.Controls.SaveDialogFileName = path;
     e.MapFile = path;
     e.UntitledName.clear();
@@ -547,9 +547,9 @@ void NewMap(Editor& e) {
     e.Controls.ClearNotice(NoticeKind::MapFile);
     e.ReadWarnings.clear();
     d.LegacyMode = false;
-    e.ChangeMode();
+    e.ChooseLimitTexts();
     ShowCounts(e);
-    e.UpdateInfoText();
+    e.ShowModeText();
     // New over a map that was empty already brings nothing back: no step.
     e.DropStepIfUnchanged(e.History().UndoCount());
 }
@@ -559,9 +559,9 @@ void NewMap(Editor& e) {
 // is the whole Undo. (A scenery only chosen goes on being placed in the map restored.)
 bool EndSceneryPlacing(Editor& e) {
     EditingState& s = e.Edit;
-    if (!s.PlacingScenery || s.SceneryClicks != 1) return false;
+    if (!s.Armed(OneShot::PlacingScenery) || s.SceneryClicks != 1) return false;
     CancelSceneryPlacing(e);
-    e.UpdateInfoText();
+    e.ShowModeText();
     return true;
 }
 
@@ -681,7 +681,7 @@ bool MayCloseWindow(Editor& e) {
         return false;
     }
     SaveConfig(e);
-    SaveFileHistory(e);
+    SaveRecentFiles(e);
     return true;
 }
 

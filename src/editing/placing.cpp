@@ -26,8 +26,9 @@ int32_t CursorY(const Editor& e) {
     return e.Edit.Camera.CursorMapY;
 }
 
-// The armed spawn point goes to the cursor, in the first free slot.
-void PlaceSpawn(Editor& e) {
+}  // namespace
+
+void PlaceArmedSpawn(Editor& e) {
     DocumentChange change(e, "Place spawn point", Snapshot);
     if (!change) return;
     const int slot = CreateSpawnPoint(e, change, CursorX(e), CursorY(e), e.Edit.SpawnType);
@@ -35,11 +36,10 @@ void PlaceSpawn(Editor& e) {
         e.Edit.LastSpawn = slot;
         change.Add(Unsave);
     }
-    e.Edit.PlacingSpawn = false;
+    e.Edit.Disarm(OneShot::PlacingSpawn);
 }
 
-// Deletes every spawn point whose 18 x 18 box holds the cursor.
-void DeleteSpawns(Editor& e) {
+void DeleteSpawnsAtCursor(Editor& e) {
     DocumentChange change(e, "Delete spawn points", Snapshot | Unsave);
     if (!change) return;
     Document& d = change.Doc();
@@ -55,13 +55,11 @@ void DeleteSpawns(Editor& e) {
             if (d.SpawnTotal > 0) --d.SpawnTotal;
         }
     }
-    e.Edit.DeletingSpawn = false;
-    e.SetSpawn();
+    e.Edit.Disarm(OneShot::DeletingSpawn);
+    e.ShowSpawnPointCount();
 }
 
-// Deletes every prop whose image, unscaled and measured to both sides of its point, holds the
-// cursor.
-void DeleteProps(Editor& e) {
+void DeleteSceneriesAtCursor(Editor& e) {
     DocumentChange change(e, "Delete sceneries", Snapshot | Info);
     if (!change) return;
     Document& d = change.Doc();
@@ -73,15 +71,14 @@ void DeleteProps(Editor& e) {
         if (p.X - w < cx && cx < p.X + w && p.Y - h < cy && cy < p.Y + h) {
             p.Active = 0;
             --d.PlacedPropCount;
-            if (s == d.PropTop) d.SetRenderProp();
+            if (s == d.PropTop) d.FindPropTop();
         }
     }
-    e.Edit.DeletingProp = false;
+    e.Edit.Disarm(OneShot::DeletingProp);
     e.Controls.CreateEnabled = true;
 }
 
-// Deletes every collider whose circle holds the cursor.
-void DeleteColliders(Editor& e) {
+void DeleteCollidersAtCursor(Editor& e) {
     DocumentChange change(e, "Delete colliders", Snapshot | Unsave);
     if (!change) return;
     Document& d = change.Doc();
@@ -94,18 +91,17 @@ void DeleteColliders(Editor& e) {
             if (d.ColliderTotal > 0) --d.ColliderTotal;
         }
     }
-    e.Edit.DeletingCollider = false;
-    e.SetCollider();
+    e.Edit.Disarm(OneShot::DeletingCollider);
+    e.ShowColliderCount();
 }
 
-// The first click places the prop, the second fixes it as the preview left it.
-void PlaceScenery(Editor& e) {
+void PlaceOrFixScenery(Editor& e) {
     EditingState& s = e.Edit;
     if (s.SceneryClicks >= 1) {
         s.SceneryClicks = 2;
-        s.PlacingScenery = false;
+        s.Disarm(OneShot::PlacingScenery);
         e.Controls.DeleteEnabled = true;
-        e.UpdateInfoText();
+        e.ShowModeText();
         return;
     }
     DocumentChange change(e, "Place scenery", Snapshot);
@@ -120,16 +116,13 @@ void PlaceScenery(Editor& e) {
     change.Add(Info);
 }
 
-// The armed collider goes to the cursor, as large as the size box says.
-void PlaceCollider(Editor& e) {
+void PlaceArmedCollider(Editor& e) {
     DocumentChange change(e, "Place collider", Snapshot);
     if (!change) return;
     if (CreateCollider(e, change, CursorX(e), CursorY(e), RoundToInt32(e.Edit.ColliderSize)) > 0)
         change.Add(Unsave);
-    e.Edit.PlacingCollider = false;
+    e.Edit.Disarm(OneShot::PlacingCollider);
 }
-
-}  // namespace
 
 const std::array<SpawnMenuItem, 24> SpawnPointMenu = {
     Arm("Player - Default", 0),
@@ -203,7 +196,7 @@ int CreateSpawnPoint(Editor& e, DocumentChange& change, int32_t x, int32_t y, in
     sp.Y = y;
     sp.Team = type;
     ++d.SpawnTotal;
-    e.SetSpawn();
+    e.ShowSpawnPointCount();
     return slot;
 }
 
@@ -221,7 +214,7 @@ int CreateCollider(Editor& e, DocumentChange& change, int32_t x, int32_t y, int3
     c.Y = static_cast<float>(y);
     c.Radius = static_cast<float>(radius);
     ++d.ColliderTotal;
-    e.SetCollider();
+    e.ShowColliderCount();
     return slot;
 }
 
@@ -280,28 +273,28 @@ void RunColliderMenuItem(Editor& e, int index) {
 
 void ArmSpawn(Editor& e, int32_t type) {
     e.Edit.SpawnType = type;
-    e.Edit.PlacingSpawn = true;
-    e.UpdateInfoText();
+    e.Edit.Arm(OneShot::PlacingSpawn);
+    e.ShowModeText();
 }
 
 void ArmCollider(Editor& e, float size) {
     e.Edit.ColliderSize = size;
-    e.Edit.PlacingCollider = true;
-    e.UpdateInfoText();
+    e.Edit.Arm(OneShot::PlacingCollider);
+    e.ShowModeText();
 }
 
 void ArmDeleteSpawn(Editor& e) {
-    e.Edit.DeletingSpawn = true;
-    e.UpdateInfoText();
+    e.Edit.Arm(OneShot::DeletingSpawn);
+    e.ShowModeText();
 }
 
 void ArmDeleteCollider(Editor& e) {
-    e.Edit.DeletingCollider = true;
-    e.UpdateInfoText();
+    e.Edit.Arm(OneShot::DeletingCollider);
+    e.ShowModeText();
 }
 
 void ArmDeleteScenery(Editor& e) {
-    e.Edit.DeletingProp = true;
+    e.Edit.Arm(OneShot::DeletingProp);
     e.Controls.CreateEnabled = false;
 }
 
@@ -314,8 +307,8 @@ void RemoveLastSpawn(Editor& e) {
         Document& d = change.Doc();
         d.Spawns[last].Active = 0;
         // Counted afresh, so that the button shows what the map holds.
-        d.SpawnCount();
-        e.SetSpawn();
+        d.RecountSpawnPoints();
+        e.ShowSpawnPointCount();
         change.Add(Unsave);
     }
     last = last <= 0 ? MaxSpawns : last - 1;
@@ -333,7 +326,7 @@ void RemoveLastProp(Editor& e, bool step) {
     if (!change || !removes) return;
     Document& d = change.Doc();
     d.Props[last].Active = 0;
-    if (last == d.PropTop) d.SetRenderProp();
+    if (last == d.PropTop) d.FindPropTop();
     --d.PlacedPropCount;
     change.Add(Info);
 }
@@ -346,11 +339,11 @@ void RemoveLastScenery(Editor& e) {
 
 void CancelSceneryPlacing(Editor& e) {
     EditingState& s = e.Edit;
-    if (!s.PlacingScenery) return;
+    if (!s.Armed(OneShot::PlacingScenery)) return;
     // Placed but not yet fixed: the prop goes, as "Delete Last" would take it, and with it the
     // step its placing took.
     if (s.SceneryClicks == 1) RemoveLastProp(e, false);
-    s.PlacingScenery = false;
+    s.Disarm(OneShot::PlacingScenery);
     s.SceneryClicks = 0;
     e.Controls.DeleteEnabled = true;
 }
@@ -358,13 +351,15 @@ void CancelSceneryPlacing(Editor& e) {
 std::string ArmedSceneryName(const Editor& e) {
     const EditingState& s = e.Edit;
     const Document& d = e.Doc();
-    if (!s.PlacingScenery || s.SceneryStyle < 1 || s.SceneryStyle > d.SceneryCount()) return {};
+    if (!s.Armed(OneShot::PlacingScenery) || s.SceneryStyle < 1 ||
+        s.SceneryStyle > d.SceneryCount())
+        return {};
     return d.Scenery.Names[static_cast<size_t>(s.SceneryStyle)];
 }
 
 void FindArmedScenery(Editor& e, const std::string& name) {
     EditingState& s = e.Edit;
-    if (!s.PlacingScenery) return;
+    if (!s.Armed(OneShot::PlacingScenery)) return;
     const std::vector<std::string>& names = e.Doc().Scenery.Names;
     for (size_t i = 1; i < names.size(); ++i) {
         if (!name.empty() && names[i] == name) {
@@ -372,26 +367,14 @@ void FindArmedScenery(Editor& e, const std::string& name) {
             return;
         }
     }
-    s.PlacingScenery = false;
+    s.Disarm(OneShot::PlacingScenery);
     e.Controls.DeleteEnabled = true;
-    e.UpdateInfoText();
-}
-
-bool PlacingReleaseRules(Editor& e, const MouseEvent& ev) {
-    const EditingState& s = e.Edit;
-    if (ev.Button != MouseButton::Left || s.WaypointMode) return false;
-    if (s.PlacingSpawn) PlaceSpawn(e);
-    if (s.DeletingSpawn) DeleteSpawns(e);
-    if (s.DeletingProp) DeleteProps(e);
-    if (s.DeletingCollider) DeleteColliders(e);
-    if (s.PlacingScenery) PlaceScenery(e);
-    if (s.PlacingCollider) PlaceCollider(e);
-    return false;
+    e.ShowModeText();
 }
 
 void ScenerySpinPreview(Editor& e) {
     const EditingState& s = e.Edit;
-    if (!s.PlacingScenery || s.SceneryClicks != 1 || e.Compiling()) return;
+    if (!s.Armed(OneShot::PlacingScenery) || s.SceneryClicks != 1 || e.Compiling()) return;
     if (!e.Doc().Props.Valid(s.LastProp) || !e.Doc().Props[s.LastProp].Active) return;
     DocumentChange change(e, "Turn scenery", 0);
     if (!change) return;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "editing/dispatch.h"
 #include "editing/editor.h"
 
 namespace terramold {
@@ -81,10 +80,20 @@ void CancelSceneryPlacing(Editor& e);
 std::string ArmedSceneryName(const Editor& e);
 void FindArmedScenery(Editor& e, const std::string& name);
 
-// A left release outside waypoint mode carries out the armed one-shot mode: place a spawn
-// point, delete spawn points, delete sceneries, delete colliders, place a scenery, place a
-// collider. None of them stops the release; the result is always false.
-bool PlacingReleaseRules(Editor& e, const MouseEvent& ev);
+// What a left release outside waypoint mode does for each armed one-shot mode; the release
+// rules try them in this order, and each disarms its own mode.
+// The armed spawn point goes to the cursor, in the first free slot.
+void PlaceArmedSpawn(Editor& e);
+// Every spawn point whose 18 x 18 box holds the cursor goes.
+void DeleteSpawnsAtCursor(Editor& e);
+// Every prop whose image, unscaled and measured to both sides of its point, holds the cursor goes.
+void DeleteSceneriesAtCursor(Editor& e);
+// Every collider whose circle holds the cursor goes.
+void DeleteCollidersAtCursor(Editor& e);
+// The first click places the armed scenery, the second fixes it as the preview left it.
+void PlaceOrFixScenery(Editor& e);
+// The armed collider goes to the cursor, as large as the size box says.
+void PlaceArmedCollider(Editor& e);
 // Between the two clicks of placing a scenery: the last placed prop turns its x axis toward
 // the cursor, and stretches to it when the scale boxes are checked. Called after every move.
 void ScenerySpinPreview(Editor& e);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "document/rounding.h"
-#include "editing/dispatch.h"
 #include "editing/documentchange.h"
 
 namespace terramold {
@@ -68,7 +67,7 @@ uint32_t NewVertexColor(const Editor& e, int k) {
     return WinColorToARGB(e.Controls.VertexColors[static_cast<size_t>(k)].Color());
 }
 
-bool PolyAreaCheck(const Document& d) {
+bool LastPolygonHasArea(const Document& d) {
     const TPolyMap& m = d.Map;
     if (m.PolyCount < 1) return true;
     const PolygonVertices& v = m.Vertices[Slot(m.PolyCount)];
@@ -252,7 +251,7 @@ void RectangleMoveRule(Editor& e, const MouseEvent& ev) {
                     std::abs(int64_t{ev.Y} - s.RectPressY) > ClickSlopPixels;
 }
 
-bool RectangleReleaseRule(Editor& e, const MouseEvent& ev) {
+bool EndRectangleSelection(Editor& e, const MouseEvent& ev) {
     EditingState& s = e.Edit;
     if (ev.Button != MouseButton::Left || !s.RectSelecting) return false;
     RectangleMoveRule(e, ev);
@@ -277,7 +276,7 @@ void AbandonPolygonBeingDrawn(Editor& e) {
         if (m.PolyCount > 0) --m.PolyCount;
         e.Edit.DrawnVertexCount = 0;
     }
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 void DeleteSelectedPolygons(Editor& e, const char* name) {
@@ -419,7 +418,7 @@ bool PlaceVertex(Editor& e, TPoint2 click) {
     if (PolygonCross(v) < 0) std::swap(v[0], v[1]);
     ComputePolygonNormals(m, p);
     m.PolyTypes[Slot(p)] = static_cast<uint8_t>(e.Controls.NewPolygonType);
-    if (!PolyAreaCheck(d)) {
+    if (!LastPolygonHasArea(d)) {
         e.Dialogs().InfoBox(PolygonTooSmallText);
         --m.PolyCount;
         e.RefreshVertexBuffers();

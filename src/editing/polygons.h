@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "document/geometry.h"
-#include "editing/dispatch.h"
 #include "editing/editor.h"
+#include "editing/mouseevent.h"
 
 namespace terramold {
 
@@ -24,7 +24,7 @@ inline constexpr float SnapDistance = 5;
 inline constexpr float GrabDistance = 10;
 
 // False when the last polygon encloses no area: its vertices coincide or lie on one line.
-bool PolyAreaCheck(const Document& d);
+bool LastPolygonHasArea(const Document& d);
 
 // The polygon under the cursor becomes the selection; repeated clicks on a stack of polygons
 // take them in turn.
@@ -44,9 +44,9 @@ void SelectPolygonsInRectangle(Editor& e, const MapRect& rect, RectSelectMode mo
 bool RectanglePressRule(Editor& e, const MouseEvent& ev);
 // The pointer moved: once it has left the press by more than a click's slop, the rectangle shows.
 void RectangleMoveRule(Editor& e, const MouseEvent& ev);
-// The left release that ends a dragged rectangle selects with it; a release without a drag (a
-// click) goes on to the other rules. True when it selected.
-bool RectangleReleaseRule(Editor& e, const MouseEvent& ev);
+// The left release that ends a rectangle: one dragged selects with it, a press that stayed a
+// click leaves the release to the other rules. True when it selected.
+bool EndRectangleSelection(Editor& e, const MouseEvent& ev);
 
 // Abandons the polygon being drawn, as Undo does while one is.
 void AbandonPolygonBeingDrawn(Editor& e);

@@ -9,7 +9,6 @@
 #include "document/safefile.h"
 #include "editing/camera.h"
 #include "editing/compilecommand.h"
-#include "editing/dispatch.h"
 #include "editing/documentchange.h"
 #include "editing/polygons.h"
 #include "editing/scenerypanel.h"

@@ -27,7 +27,7 @@ std::string RecentFiles::Caption(int slot) const {
     return p.empty() ? std::string() : "&" + std::to_string(slot) + " " + p;
 }
 
-void RecentFiles::RegistFileNameToHistory(const std::string& path) {
+void RecentFiles::PutOnTop(const std::string& path) {
     int k = RecentFileSlots;
     for (int n = 1; n <= RecentFileSlots; ++n)
         if (Path(n) == path) k = n;  // with several equal slots the last one counts
@@ -58,12 +58,12 @@ std::vector<std::string> RecentFiles::Write(IniFile& ini) const {
     return notKept;
 }
 
-void LoadFileHistory(Editor& e) {
+void LoadRecentFiles(Editor& e) {
     // A settings file that cannot be read was reported by the settings themselves.
     e.Recent.Read(IniFile::Load(e.Paths().SettingsFile));
 }
 
-bool SaveFileHistory(Editor& e) {
+bool SaveRecentFiles(Editor& e) {
     IniFile ini = IniFile::Load(e.Paths().SettingsFile);
     std::string problems;
     for (const std::string& path : e.Recent.Write(ini))
@@ -81,7 +81,7 @@ void OpenRecentFile(Editor& e, int slot) {
     if (path.empty() || !std::filesystem::is_regular_file(PathFromUtf8(path), ec)) return;
     if (!ConfirmDiscardChanges(e)) return;
     e.Controls.OpenDialogFileName = path;
-    e.Recent.RegistFileNameToHistory(path);
+    e.Recent.PutOnTop(path);
     LoadFile(e, path);
 }
 

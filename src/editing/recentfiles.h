@@ -24,7 +24,7 @@ struct RecentFiles {
     std::string Caption(int slot) const;
     // Puts `path` at the top. The entries above its old place (or all of them, when it was not in
     // the list) move down one slot; equal means equal character for character.
-    void RegistFileNameToHistory(const std::string& path);
+    void PutOnTop(const std::string& path);
     // Takes `path` out of the list; the entries below it move up.
     void Forget(const std::string& path);
 
@@ -37,9 +37,9 @@ struct RecentFiles {
 };
 
 // Fills the menu from the settings file.
-void LoadFileHistory(Editor& e);
+void LoadRecentFiles(Editor& e);
 // Writes the menu to the settings file; false (shown once a run) when it could not.
-bool SaveFileHistory(Editor& e);
+bool SaveRecentFiles(Editor& e);
 // Opens the entry of `slot`; an entry whose file has gone is left alone.
 void OpenRecentFile(Editor& e, int slot);
 

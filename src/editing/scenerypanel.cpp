@@ -156,9 +156,9 @@ void ArmScenery(Editor& e) {
         }
     }
     c.DeleteEnabled = false;
-    e.Edit.PlacingScenery = true;
+    e.Edit.Arm(OneShot::PlacingScenery);
     e.Edit.SceneryClicks = 0;
-    e.UpdateInfoText();
+    e.ShowModeText();
 }
 
 void SelectSceneryEntry(Editor& e, int item) {
@@ -247,11 +247,11 @@ void CleanSceneryList(Editor& e) {
     // left to place.
     EditingState& edit = e.Edit;
     if (edit.SceneryStyle >= 1 && edit.SceneryStyle <= count) {
-        if (edit.PlacingScenery && edit.SceneryClicks == 0 &&
+        if (edit.Armed(OneShot::PlacingScenery) && edit.SceneryClicks == 0 &&
             !used[static_cast<size_t>(edit.SceneryStyle)]) {
-            edit.PlacingScenery = false;
+            edit.Disarm(OneShot::PlacingScenery);
             e.Controls.DeleteEnabled = true;
-            e.UpdateInfoText();
+            e.ShowModeText();
         }
         edit.SceneryStyle -= removedBelow[static_cast<size_t>(edit.SceneryStyle)];
     }
@@ -272,7 +272,7 @@ void CleanSceneryList(Editor& e) {
             }
         }
         e.Controls.SceneryEntry = kept >= 1 ? kept : -1;
-        e.UpdateInfo();
+        e.ShowMapInfo();
     }
     e.Dialogs().InfoBox(CleanComplete);
 }

@@ -69,7 +69,7 @@ void StartupDefaults(Editor& e) {
     const GameFolders& f = e.Paths().Folders;
     e.Controls.MapsDir = PathToUtf8(f.MapsDir());
     e.Controls.TexturesDir = PathToUtf8(f.TexturesDir());
-    e.ChangeMode();
+    e.ChooseLimitTexts();
     // A view re-made later runs the sequence again over the map being edited, which stays as it
     // is; the editor's document was built with the start-up defaults.
     if (!e.StartingUp()) return;

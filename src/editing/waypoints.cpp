@@ -29,9 +29,9 @@ void ClearPanel(EditorControls& c) {
     c.WaypointSpecial = 0;
 }
 
-// Shift + right joins the selected waypoint to the one under the cursor, which then
-// becomes the selection, so that clicks chain. True when the release stops here.
-bool Join(Editor& e) {
+}  // namespace
+
+bool JoinSelectedWaypoint(Editor& e) {
     DocumentChange change(e, "Join waypoints", Snapshot);
     if (!change) return false;
     EditingState& s = e.Edit;
@@ -54,8 +54,7 @@ bool Join(Editor& e) {
     return true;
 }
 
-// Ctrl + left creates a waypoint at the cursor on the path the panel shows.
-void Create(Editor& e) {
+void CreateWaypointAtCursor(Editor& e) {
     DocumentChange change(e, "Create waypoint", Snapshot);
     if (!change) return;
     EditorControls& c = e.Controls;
@@ -72,8 +71,7 @@ void Create(Editor& e) {
     change.Add(Info);
 }
 
-// A left click selects the waypoint under the cursor. True when one was found.
-bool Select(Editor& e) {
+bool SelectWaypointAtCursor(Editor& e) {
     e.Edit.SelectedWaypoint = 0;
     const int slot = PickWaypoint(e);
     if (slot == 0) {
@@ -84,6 +82,8 @@ bool Select(Editor& e) {
     ShowWaypoint(e, slot);
     return true;
 }
+
+namespace {
 
 // Removes the waypoint in `slot` and every connection that leads to it.
 void DeleteWaypoint(Document& d, int slot) {
@@ -109,7 +109,7 @@ void DeleteWaypoint(Document& d, int slot) {
         }
     }
     --d.WaypointCount;
-    if (slot == d.WayTop) d.SetRenderWay();
+    if (slot == d.WayTop) d.FindWayTop();
 }
 
 // Sets a byte of the selected waypoint; a change is one the map must be saved for.
@@ -219,19 +219,9 @@ void WaypointDragStep(Editor& e) {
     w.Y = s.Camera.CursorMapY;
 }
 
-bool WaypointReleaseRules(Editor& e, const MouseEvent& ev) {
-    EditingState& s = e.Edit;
-    s.DraggingWaypoint = false;  // whatever else it does, a release ends the drag
-    if (!s.WaypointMode) return false;
-    const bool left = ev.Button == MouseButton::Left, right = ev.Button == MouseButton::Right;
-    if (right && ev.Keys.Shift && Join(e)) return true;
-    if (left && ev.Keys.Ctrl && !ev.Keys.Shift) Create(e);
-    if (left && !ev.Keys.Shift && Select(e)) return true;
-    if (right && ev.Keys.Ctrl) {
-        DocumentChange change(e, "Delete waypoint", Snapshot);
-        if (change && s.SelectedWaypoint > 0) DeleteSelectedWaypoint(e);
-    }
-    return false;
+void DeleteSelectedWaypointByClick(Editor& e) {
+    DocumentChange change(e, "Delete waypoint", Snapshot);
+    if (change && e.Edit.SelectedWaypoint > 0) DeleteSelectedWaypoint(e);
 }
 
 bool NudgeSelectedWaypoint(Editor& e, int32_t dx, int32_t dy) {

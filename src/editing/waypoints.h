@@ -4,8 +4,8 @@
 // identity: connections name slots, so nothing here ever moves a waypoint to another slot.
 #pragma once
 
-#include "editing/dispatch.h"
 #include "editing/editor.h"
+#include "editing/mouseevent.h"
 
 namespace terramold {
 
@@ -33,9 +33,16 @@ bool WaypointPressRule(Editor& e, const MouseEvent& ev);
 void WaypointDragStep(Editor& e);
 // Esc during a drag: the waypoint back where it was grabbed.
 void CancelWaypointDrag(Editor& e);
-// A release in waypoint mode: the drag ends; then join, create, select, delete, in that order.
-// True when the release handler stops.
-bool WaypointReleaseRules(Editor& e, const MouseEvent& ev);
+// What a release does in waypoint mode (the release rules choose which). Shift + right joins
+// the selected waypoint to the one under the cursor, which then becomes the selection, so that
+// clicks chain; true when the release stops there (joined, or refused with the reason shown).
+bool JoinSelectedWaypoint(Editor& e);
+// Ctrl + left: a waypoint at the cursor, on the path being shown.
+void CreateWaypointAtCursor(Editor& e);
+// A left click selects the waypoint under the cursor; true when one was found.
+bool SelectWaypointAtCursor(Editor& e);
+// Ctrl + right: the selected waypoint goes; the undo step is taken even with none selected.
+void DeleteSelectedWaypointByClick(Editor& e);
 
 // The selected waypoint moves by (dx, dy), as a drag moves it; a run of such moves is one step.
 // False when none is selected.

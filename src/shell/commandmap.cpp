@@ -4,9 +4,42 @@
 
 #include <QWidget>
 
+#include "editing/dispatch.h"
+
 namespace terramold {
 
 namespace {
+
+// The window's shared procedures whose work the core does under a name that says what it does.
+struct Procedure {
+    const char* Window;
+    const char* Core;
+};
+constexpr Procedure Procedures[] = {
+    {"FormMouseDown", "ViewMousePress"},
+    {"FormMouseMove", "ViewMouseMove"},
+    {"FormMouseUp", "ViewMouseRelease (the release rules below)"},
+    {"AppOnIdle", "IdleLoop::Pass"},
+    {"AppOnActivate", "IdleLoop::ApplicationActivated"},
+    {"AppOnDeactivate", "IdleLoop::ApplicationDeactivated"},
+    {"FormCreate (the caption and the frame-rate mark)", "IdleLoop::SetUpCaption"},
+    {"FormCloseQuery", "MayCloseWindow"},
+    {"ReinitView", "RemakeView"},
+    {"SaveUndo", "Editor::WriteUndoSnapshot"},
+    {"UpdateInfo", "Editor::ShowMapInfo"},
+    {"UpdateInfoText", "Editor::ShowModeText"},
+    {"ChangeMode", "Editor::ChooseLimitTexts"},
+    {"SetSpawn", "Editor::ShowSpawnPointCount"},
+    {"SetCollider", "Editor::ShowColliderCount"},
+    {"SpawnCount", "Document::RecountSpawnPoints"},
+    {"ColliderCount", "Document::RecountColliders"},
+    {"SetRenderProp", "Document::FindPropTop"},
+    {"SetRenderWay", "Document::FindWayTop"},
+    {"PolyAreaCheck", "LastPolygonHasArea"},
+    {"RegistFileNameToHistory", "RecentFiles::PutOnTop"},
+    {"LoadFileHistory", "LoadRecentFiles"},
+    {"SaveFileHistory", "SaveRecentFiles"},
+};
 
 // The tab sheet a control sits on, else its window or dialog.
 QString PlaceOf(const QObject* control) {
@@ -54,6 +87,30 @@ QString CommandMap::Markdown(const std::vector<CommandEntry>& entries) {
     for (const CommandEntry& e : entries)
         text += QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
                     .arg(e.Control, e.Widget, e.Place, e.Handler, e.Rule);
+    text += QStringLiteral(
+        "\n"
+        "## Procedures\n"
+        "\n"
+        "The window's shared procedures, and the core functions that do their work under names\n"
+        "that say what they do.\n"
+        "\n"
+        "| procedure | core |\n"
+        "|---|---|\n");
+    for (const Procedure& p : Procedures)
+        text += QStringLiteral("| %1 | %2 |\n").arg(QLatin1String(p.Window), QLatin1String(p.Core));
+    text += QStringLiteral(
+        "\n"
+        "## Release rules\n"
+        "\n"
+        "What a mouse button's release on the map view does: the rules of `ReleaseRules()`\n"
+        "(`src/editing/dispatch.cpp`), tried in this order until one stops the release; a release\n"
+        "no rule stops ends with the status text.\n"
+        "\n"
+        "| # | rule |\n"
+        "|---|---|\n");
+    int n = 0;
+    for (const ReleaseRule& r : ReleaseRules())
+        text += QStringLiteral("| %1 | %2 |\n").arg(++n).arg(QLatin1String(r.Name));
     return text;
 }
 

@@ -274,7 +274,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     // FormCreate: the settings, applied to the layout, then the recent files.
     LoadConfig(Ed());
     ApplyConfig(Ed());
-    LoadFileHistory(Ed());
+    LoadRecentFiles(Ed());
     // An installed editor's demo game cannot be written: before the view looks its files up.
     OfferWritableGameFolder(Ed());
 
@@ -365,11 +365,11 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (!started_) return;
         if (s == Qt::ApplicationActive) {
-            loop_->AppOnActivate();
+            loop_->ApplicationActivated();
             Ed().WantFrame();
             ScheduleIdle(0);
         } else {
-            loop_->AppOnDeactivate();
+            loop_->ApplicationDeactivated();
         }
         ShowControls();
     });
@@ -390,7 +390,7 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap::fromImage(terramold::art::AppIcon(size)));
     setWindowIcon(icon);
-    loop_->FormCreate();
+    loop_->SetUpCaption();
     ShowControls();
 }
 
@@ -919,7 +919,7 @@ void TForm1::StartUpSequence() {
             });
     }
     // The loop runs from the first showing of the window.
-    loop_->AppOnActivate();
+    loop_->ApplicationActivated();
     ScheduleIdle(0);
 }
 
@@ -930,7 +930,7 @@ void TForm1::FinishStartUp() {
     if (ready) OpenStartupFile(Ed(), options_.CommandLineFile);
     if (ready) OfferRecoveredMaps(Ed());
     recoveryTimer_.start();
-    Ed().UpdateInfoText();
+    Ed().ShowModeText();
     Ed().StartupDone();
     // It closed maximised: it opens so, through the same switch.
     if (ready && Ed().Config.Window.Maximised)
@@ -1631,13 +1631,13 @@ void TForm1::changeEvent(QEvent* event) {
     const bool max =
         windowState().testFlag(Qt::WindowMaximized) || windowState().testFlag(Qt::WindowFullScreen);
     if (windowState().testFlag(Qt::WindowMinimized)) {
-        loop_->AppOnDeactivate();
+        loop_->ApplicationDeactivated();
         ShowControls();
         return;
     }
     // Restored from the task bar: the loop goes on, whether or not the focus came back with it.
     if (!loop_->AppActive) {
-        loop_->AppOnActivate();
+        loop_->ApplicationActivated();
         Ed().WantFrame();
         ScheduleIdle(0);
     }

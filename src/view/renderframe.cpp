@@ -427,11 +427,11 @@ RenderEditState RenderEditStateOf(const EditingState& edit, const EditorControls
     RenderEditState r;
     r.SelectedPolygon = edit.SelectedPolygon;
     r.SelectedWaypoint = edit.SelectedWaypoint;
-    r.PlacingSpawn = edit.PlacingSpawn;
+    r.PlacingSpawn = edit.Armed(OneShot::PlacingSpawn);
     r.SpawnType = edit.SpawnType;
-    r.PlacingCollider = edit.PlacingCollider;
+    r.PlacingCollider = edit.Armed(OneShot::PlacingCollider);
     r.ColliderSize = edit.ColliderSize;
-    r.PlacingScenery = edit.PlacingScenery;
+    r.PlacingScenery = edit.Armed(OneShot::PlacingScenery);
     r.SceneryClicks = edit.SceneryClicks;
     r.SceneryStyle = edit.SceneryStyle;
     r.WaypointMode = edit.WaypointMode;

@@ -90,8 +90,7 @@ class CommandEffects : public MouseTest, public ::testing::WithParamInterface<Ro
     }
     void ReleaseAt(int32_t x, int32_t y, MouseButton b = MouseButton::Left, KeyModifiers k = {}) {
         CursorAt(x, y);
-        if (!WaypointReleaseRules(E, MouseEvent{b, k, 0, 0}))
-            PlacingReleaseRules(E, MouseEvent{b, k, 0, 0});
+        ApplyReleaseRules(E, MouseEvent{b, k, 0, 0});
     }
     int Waypoint(int32_t x, int32_t y) {
         S.WaypointMode = true;

@@ -372,7 +372,7 @@ TEST_F(Escape, TakesBackAPropNotYetFixedAndPutsADraggedWaypointBack) {
     // Armed only: disarmed, nothing placed.
     ArmScenery(E);
     EXPECT_TRUE(EscapeKey(E));
-    EXPECT_FALSE(S.PlacingScenery);
+    EXPECT_FALSE(S.Armed(OneShot::PlacingScenery));
     // Placed and turning: taken back.
     ArmScenery(E);
     EXPECT_FALSE(E.Controls.DeleteEnabled);
@@ -382,7 +382,7 @@ TEST_F(Escape, TakesBackAPropNotYetFixedAndPutsADraggedWaypointBack) {
     EXPECT_TRUE(EscapeKey(E));
     EXPECT_EQ(E.Doc().PlacedPropCount, 0);
     EXPECT_FALSE(E.Doc().Props[S.LastProp].Active);
-    EXPECT_FALSE(S.PlacingScenery);
+    EXPECT_FALSE(S.Armed(OneShot::PlacingScenery));
     EXPECT_TRUE(E.Controls.DeleteEnabled);
     EXPECT_EQ(E.Controls.SceneryCountText.Caption, "Sceneries: 0/500(255)");
     // The next click selects, as it would with nothing armed.

@@ -20,10 +20,10 @@ struct FakeLoop {
                 ++frames;
                 now += renderMs;
             });
-        loop->FormCreate();
+        loop->SetUpCaption();
         loop->StartTimer();
         loop->Initialised = true;
-        loop->AppOnActivate();
+        loop->ApplicationActivated();
     }
     // Runs passes as the window's timer does, for `ms` of clock time; records when frames end.
     // A resting loop is asked again every millisecond, as if woken for nothing.
@@ -119,11 +119,11 @@ TEST(IdleLoop, AutomaticControlActsAboveSixtyNineAndBelowSixtyAndTen) {
 
 TEST(IdleLoop, NothingIsDrawnWhileInactiveOrBeforeTheDeviceIsReady) {
     FakeLoop l(1);
-    l.loop->AppOnDeactivate();
+    l.loop->ApplicationDeactivated();
     EXPECT_EQ(l.loop->Pass(), -1);
     EXPECT_EQ(l.frames, 0);
     EXPECT_EQ(l.f.E->Controls.Caption, "Korvan Terramold Version 1.6");
-    l.loop->AppOnActivate();
+    l.loop->ApplicationActivated();
     l.loop->Initialised = false;
     EXPECT_EQ(l.loop->Pass(), -1);
     EXPECT_EQ(l.frames, 0);

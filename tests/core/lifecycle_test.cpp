@@ -470,7 +470,7 @@ TEST_F(Lifecycle, UndoReadsTheSnapshotBackAndRecountsEverything) {
     AddPolygonEdit();
     // Counts changed by hand since the snapshot, as rules that forget would leave them.
     D().Spawns[3].Active = 0;
-    D().SpawnCount();
+    D().RecountSpawnPoints();
     D().Map.Waypoints[5].Active = 0;
     D().WaypointCount = 3;
     E().Edit.SelectedPolygon = 2;

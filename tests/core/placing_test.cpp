@@ -30,10 +30,10 @@ struct Placing : ::testing::Test {
         e.Edit.Camera.CursorMapX = x;
         e.Edit.Camera.CursorMapY = y;
     }
-    // A left release at map point (x, y) through the placing and deleting rules.
+    // A left release at map point (x, y) through the release rules.
     bool LeftAt(int32_t x, int32_t y) {
         At(x, y);
-        return PlacingReleaseRules(e, MouseEvent{MouseButton::Left, {}, 0, 0});
+        return ApplyReleaseRules(e, MouseEvent{MouseButton::Left, {}, 0, 0});
     }
     int Spawn(int32_t x, int32_t y) {
         const int s = FreeSlot(d.Spawns);
@@ -47,7 +47,7 @@ struct Placing : ::testing::Test {
         if (d.SceneryCount() == 0) AddSceneryEntry(e, "rock.bmp");
         e.Controls.SceneryEntry = 1;
         ArmScenery(e);
-        ASSERT_TRUE(e.Edit.PlacingScenery);
+        ASSERT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(Placing, AYellowFlagFromTheMenuStoresType14) {
     f.Dialogs.MenuChoices = {8};
     ChooseSpawnMenuItem(e);
     ASSERT_EQ(f.Dialogs.Menus.size(), 1u);
-    EXPECT_TRUE(e.Edit.PlacingSpawn);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingSpawn));
     EXPECT_EQ(e.Edit.SpawnType, 14);
     EXPECT_EQ(e.Controls.ModeText, "- Placing Spawn Point");
 
@@ -100,7 +100,7 @@ TEST_F(Placing, AYellowFlagFromTheMenuStoresType14) {
     EXPECT_EQ(d.Spawns[1].X, 30);
     EXPECT_EQ(d.Spawns[1].Y, -40);
     EXPECT_EQ(e.Edit.LastSpawn, 1);
-    EXPECT_FALSE(e.Edit.PlacingSpawn);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingSpawn));
     EXPECT_EQ(e.Controls.SpawnButtonCaption, "Spawn Point 1/255");
     EXPECT_TRUE(e.HasSnapshot());  // the snapshot came first
     EXPECT_FALSE(d.Saved);
@@ -109,7 +109,7 @@ TEST_F(Placing, AYellowFlagFromTheMenuStoresType14) {
     f.Dialogs.MenuChoices = {5, -1};
     ChooseSpawnMenuItem(e);
     ChooseSpawnMenuItem(e);
-    EXPECT_FALSE(e.Edit.PlacingSpawn);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingSpawn));
 }
 
 TEST_F(Placing, SpawnPointsGoWhereTheirBoxesHoldTheCursor) {
@@ -126,12 +126,12 @@ TEST_F(Placing, SpawnPointsGoWhereTheirBoxesHoldTheCursor) {
     for (const Case& c : cases) {
         d.Spawns.Clear();
         const int a = Spawn(0, 0), b = Spawn(10, 0);
-        d.SpawnCount();
-        e.Edit.DeletingSpawn = true;
+        d.RecountSpawnPoints();
+        e.Edit.Arm(OneShot::DeletingSpawn);
         LeftAt(c.cx, c.cy);
         EXPECT_EQ(d.Spawns[a].Active == 0, c.firstGoes) << c.cx << "," << c.cy;
         EXPECT_EQ(d.Spawns[b].Active == 0, c.secondGoes) << c.cx << "," << c.cy;
-        EXPECT_FALSE(e.Edit.DeletingSpawn);
+        EXPECT_FALSE(e.Edit.Armed(OneShot::DeletingSpawn));
         EXPECT_EQ(d.SpawnTotal, 2 - c.firstGoes - c.secondGoes);
         EXPECT_EQ(e.Controls.SpawnButtonCaption,
                   "Spawn Point " + std::to_string(d.SpawnTotal) + "/255");
@@ -151,7 +151,7 @@ TEST_F(Placing, The256thSpawnPointIsRefused) {
     EXPECT_EQ(f.Dialogs.Shown.back().Icon, MessageIcon::Information);
     EXPECT_EQ(e.Controls.SpawnButtonCaption, "Spawn Point 255/255");
     EXPECT_EQ(d.SpawnTotal, 255);
-    EXPECT_FALSE(e.Edit.PlacingSpawn);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingSpawn));
     EXPECT_EQ(e.Edit.LastSpawn, 255);
 }
 
@@ -181,11 +181,11 @@ TEST_F(Placing, CollidersTakeTheMenusSizesAndGoWithinTheirRadius) {
     for (int i = 0; i < 4; ++i) {
         f.Dialogs.MenuChoices = {i};
         ChooseColliderMenuItem(e);
-        EXPECT_TRUE(e.Edit.PlacingCollider);
+        EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingCollider));
         EXPECT_EQ(e.Edit.ColliderSize, sizes[i]);
         EXPECT_EQ(e.Controls.ModeText, "- Making Colliders");
         LeftAt(100 * i, 0);
-        EXPECT_FALSE(e.Edit.PlacingCollider);
+        EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingCollider));
         EXPECT_EQ(d.Colliders[i + 1].Radius, sizes[i]);
         EXPECT_EQ(d.Colliders[i + 1].X, 100.0f * i);
     }
@@ -193,16 +193,16 @@ TEST_F(Placing, CollidersTakeTheMenusSizesAndGoWithinTheirRadius) {
 
     f.Dialogs.MenuChoices = {5};  // "Delete"
     ChooseColliderMenuItem(e);
-    ASSERT_TRUE(e.Edit.DeletingCollider);
+    ASSERT_TRUE(e.Edit.Armed(OneShot::DeletingCollider));
     LeftAt(216, 0);  // 16 from the medium one (radius 24), 116 from the small one (16)
     EXPECT_TRUE(d.Colliders[2].Active);
     EXPECT_FALSE(d.Colliders[3].Active);
-    EXPECT_FALSE(e.Edit.DeletingCollider);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::DeletingCollider));
     EXPECT_EQ(e.Controls.ColliderButtonCaption, "Colliders 3/128");
-    e.Edit.DeletingCollider = true;
+    e.Edit.Arm(OneShot::DeletingCollider);
     LeftAt(324, 0);  // 24 from the big one (radius 32)
     EXPECT_FALSE(d.Colliders[4].Active);
-    e.Edit.DeletingCollider = true;
+    e.Edit.Arm(OneShot::DeletingCollider);
     LeftAt(12, 0);  // exactly the very small one's radius away
     EXPECT_TRUE(d.Colliders[1].Active);
 }
@@ -216,7 +216,7 @@ TEST_F(Placing, The129thColliderIsRefused) {
     LeftAt(0, 0);
     EXPECT_EQ(f.Dialogs.Texts(), std::vector<std::string>{MaxCollidersReached});
     EXPECT_EQ(e.Controls.ColliderButtonCaption, "Colliders 128/128");
-    EXPECT_FALSE(e.Edit.PlacingCollider);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingCollider));
 }
 
 TEST_F(Placing, ANewPropTakesTheTabsTransparencyColourAndLevel) {
@@ -238,7 +238,7 @@ TEST_F(Placing, ANewPropTakesTheTabsTransparencyColourAndLevel) {
     EXPECT_EQ(d.PropTop, 1);
     EXPECT_EQ(e.Controls.SceneryCountText.Caption, "Sceneries: 1/500(255)");
     EXPECT_EQ(e.Edit.SceneryClicks, 1);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_FALSE(e.Controls.DeleteEnabled);
     EXPECT_TRUE(e.HasSnapshot());
 
@@ -249,7 +249,7 @@ TEST_F(Placing, ANewPropTakesTheTabsTransparencyColourAndLevel) {
     EXPECT_FALSE(std::signbit(p.Rotation));
     EXPECT_EQ(p.ScaleX, 1.0f);
     EXPECT_EQ(p.ScaleY, 1.0f);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_TRUE(e.Controls.DeleteEnabled);
     EXPECT_EQ(e.Controls.ModeText, "- Making Polygons");
     EXPECT_EQ(d.PlacedPropCount, 1);
@@ -303,7 +303,7 @@ TEST_F(Placing, APropIsDeletedWithinItsUnscaledSizeToBothSides) {
         EXPECT_FALSE(e.Controls.CreateEnabled);
         LeftAt(c.cx, c.cy);
         EXPECT_EQ(d.Props[slot].Active == 0, c.goes) << c.cx << "," << c.cy;
-        EXPECT_FALSE(e.Edit.DeletingProp);
+        EXPECT_FALSE(e.Edit.Armed(OneShot::DeletingProp));
         EXPECT_TRUE(e.Controls.CreateEnabled);
         EXPECT_EQ(d.PlacedPropCount, c.goes ? 0 : 1);
         EXPECT_EQ(d.PropTop, c.goes ? 0 : 1);
@@ -331,20 +331,20 @@ TEST_F(Placing, DeleteLastRemovesTheLastPropOnce) {
 TEST_F(Placing, ModesArmedInWaypointModeWaitOrNeverAct) {
     d.Spawns.Clear();
     Spawn(0, 0);
-    d.SpawnCount();
+    d.RecountSpawnPoints();
     ArmSpawn(e, 3);
-    e.Edit.DeletingSpawn = true;
+    e.Edit.Arm(OneShot::DeletingSpawn);
     e.Edit.WaypointMode = true;
     LeftAt(0, 0);
-    EXPECT_TRUE(e.Edit.PlacingSpawn);
-    EXPECT_TRUE(e.Edit.DeletingSpawn);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingSpawn));
+    EXPECT_TRUE(e.Edit.Armed(OneShot::DeletingSpawn));
     EXPECT_TRUE(d.Spawns[1].Active);
     EXPECT_FALSE(e.HasSnapshot());
 
     // A right release acts on nothing either.
     e.Edit.WaypointMode = false;
     At(0, 0);
-    PlacingReleaseRules(e, MouseEvent{MouseButton::Right, {}, 0, 0});
+    ApplyReleaseRules(e, MouseEvent{MouseButton::Right, {}, 0, 0});
     EXPECT_TRUE(d.Spawns[1].Active);
 
     // Placing comes before deleting: the new spawn point goes at once with the old.
@@ -360,7 +360,7 @@ TEST_F(Placing, NothingIsPlacedWhenTheSnapshotCannotBeWritten) {
     ArmCollider(e, 12);
     LeftAt(0, 0);
     EXPECT_FALSE(d.Colliders[1].Active);
-    EXPECT_TRUE(e.Edit.PlacingCollider);  // still armed: the user may try again
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingCollider));  // still armed: the user may try again
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     EXPECT_NE(f.Dialogs.Texts()[0].find("undo snapshot could not be written"), std::string::npos);
 }
@@ -383,7 +383,7 @@ TEST_F(Placing, ThroughTheMouseHandlersTheSceneryFollowsTheMoves) {
     EXPECT_FLOAT_EQ(d.Props[1].Rotation, -PointAngle({100, 0}, {100, -100}));
     ViewMousePress(e, view(420, 140));
     ViewMouseRelease(e, view(420, 140));
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(e.Controls.ModeText, "- Making Polygons");
     EXPECT_EQ(d.Props[1].X, 100.0f);  // the second click places nothing
     EXPECT_FALSE(d.Props[2].Active);
@@ -405,7 +405,7 @@ TEST_F(Placing, UndoWhilePlacingEndsThePlacingFirst) {
     ASSERT_NE(d.Props[2].Rotation, 0.0f);
     const std::vector<std::string> steps = e.History().UndoNames();
     Undo(e);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_FALSE(d.Props[2].Active);
     EXPECT_TRUE(d.Props[1].Active);
     EXPECT_EQ(e.History().UndoNames(), std::vector<std::string>(steps.begin() + 1, steps.end()));
@@ -433,7 +433,7 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     Undo(e);  // back to the map whose entry 1 is another image
     ASSERT_EQ(d.SceneryCount(), 1);
     ASSERT_EQ(d.Scenery.Names[1], "bush.bmp");
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_TRUE(e.Controls.DeleteEnabled);
     EXPECT_EQ(e.Controls.ModeText, "- Making Polygons");
     LeftAt(0, 0);
@@ -449,7 +449,7 @@ TEST_F(Placing, UndoAfterCreateKeepsTheChosenImageOrEndsPlacing) {
     e.Controls.SceneryEntry = 1;
     ArmScenery(e);
     Undo(e);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(e.Edit.SceneryStyle, 2);
     LeftAt(0, 0);
     EXPECT_EQ(d.Props[1].Style, 2);
@@ -486,7 +486,7 @@ TEST_F(Placing, LeavingTheTabEndsPlacingAndFreesDelete) {
     LeftAt(0, 0);
     ASSERT_FALSE(e.Controls.DeleteEnabled);
     SwitchTab(e, 0);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_TRUE(e.Controls.DeleteEnabled);
     EXPECT_TRUE(d.Props[1].Active);  // the prop stays as it was turned
 }

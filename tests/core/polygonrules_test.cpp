@@ -168,7 +168,7 @@ TEST_F(PolygonRules, PolyAreaCheckRefusesOnlyPolygonsThatEncloseNothing) {
         M.Vertices[1] = {FillVertex(0, c.X1, c.Y1, 1, 1, 0, 0),
                          FillVertex(0, c.X2, c.Y2, 1, 1, 0, 0),
                          FillVertex(0, c.X3, c.Y3, 1, 1, 0, 0)};
-        EXPECT_EQ(PolyAreaCheck(E.Doc()), c.Passes) << c.X1 << " " << c.Y1 << " " << c.X2;
+        EXPECT_EQ(LastPolygonHasArea(E.Doc()), c.Passes) << c.X1 << " " << c.Y1 << " " << c.X2;
     }
 }
 

@@ -22,7 +22,7 @@ using Slots = std::array<std::string, RecentFileSlots>;
 
 RecentFiles Opened(std::initializer_list<const char*> paths) {
     RecentFiles r;
-    for (const char* p : paths) r.RegistFileNameToHistory(p);
+    for (const char* p : paths) r.PutOnTop(p);
     return r;
 }
 
@@ -42,12 +42,12 @@ TEST(RecentFilesTest, TheOrderRule) {
     // With several equal slots the last one counts.
     RecentFiles twice;
     twice.Paths = {"X", "A", "Y", "A", "Z"};
-    twice.RegistFileNameToHistory("A");
+    twice.PutOnTop("A");
     EXPECT_EQ(twice.Paths, (Slots{"A", "X", "A", "Y", "Z"}));
     // An empty slot above leaves the one below as it was, so a gap can double an entry.
     RecentFiles gap;
     gap.Paths = {"", "", "P", "", ""};
-    gap.RegistFileNameToHistory("N");
+    gap.PutOnTop("N");
     EXPECT_EQ(gap.Paths, (Slots{"N", "", "P", "P", ""}));
 }
 
@@ -63,12 +63,12 @@ TEST(RecentFilesTest, StoredFormKeepsGapsAndOlderKeys) {
     Editor& e = *f.E;
     WriteText(e.Paths().SettingsFile,
               "[Option]\nLeftSide=1\n[RecentFile]\nFile3=/maps/only three.pmk\nFile5=\n");
-    LoadFileHistory(e);
+    LoadRecentFiles(e);
     EXPECT_EQ(e.Recent.Paths, (Slots{"", "", "/maps/only three.pmk", "", ""}));
     EXPECT_EQ(e.Recent.Caption(3), "&3 /maps/only three.pmk");
 
     e.Recent.Paths = {"/maps/new.pmk", "", "", "", ""};
-    ASSERT_TRUE(SaveFileHistory(e));
+    ASSERT_TRUE(SaveRecentFiles(e));
     const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
     EXPECT_EQ(ini.ReadString("RecentFile", "File1", ""), "/maps/new.pmk");
     EXPECT_EQ(ini.ReadString("RecentFile", "File3", ""), "/maps/only three.pmk");
@@ -79,7 +79,7 @@ TEST(RecentFilesTest, ANameThatWouldBreakTheFileIsNotStored) {
     EditorFixture f("linebreak");
     Editor& e = *f.E;
     e.Recent.Paths = {"/maps/a.pmk", "/maps/x\n[Option]\nLeftSide=1.pmk", "", "", ""};
-    EXPECT_FALSE(SaveFileHistory(e));
+    EXPECT_FALSE(SaveRecentFiles(e));
     const IniFile ini = IniFile::Load(e.Paths().SettingsFile);
     EXPECT_EQ(ini.ReadString("RecentFile", "File1", ""), "/maps/a.pmk");
     EXPECT_FALSE(ini.Value("RecentFile", "File2").has_value());
@@ -97,7 +97,7 @@ TEST(RecentFilesTest, ClickingAnEntryOpensItAndAVanishedOneIsIgnored) {
     const std::string b = PathToUtf8(f.MapsDir() / "b.pmk");
     ASSERT_TRUE(WriteMapFile(*doc, a, nullptr).Ok);
     ASSERT_TRUE(LoadFile(e, a));
-    e.Recent.RegistFileNameToHistory(b);  // b is listed but has no file
+    e.Recent.PutOnTop(b);  // b is listed but has no file
     e.Controls.OpenDialogFileName = "kept";
     const Slots before = e.Recent.Paths;
     const int32_t polys = e.Doc().Map.PolyCount;

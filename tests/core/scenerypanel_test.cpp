@@ -88,7 +88,7 @@ TEST_F(SceneryTab, AddToListRefusesADuplicateAndCreateReusesIt) {
     EXPECT_EQ(d.SceneryCount(), 1);
     EXPECT_EQ(e.Edit.SceneryStyle, 1);
     EXPECT_EQ(e.Controls.SceneryEntry, 1);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(e.Edit.SceneryClicks, 0);
     EXPECT_FALSE(e.Controls.DeleteEnabled);
     EXPECT_EQ(e.Controls.ModeText, "- Making Scenery");
@@ -114,11 +114,11 @@ TEST_F(SceneryTab, CreateAddsANewFileOrTakesTheChosenEntry) {
     EXPECT_EQ(d.SceneryCount(), 2);
 
     // Neither an entry nor a file: nothing is armed.
-    e.Edit.PlacingScenery = false;
+    e.Edit.Disarm(OneShot::PlacingScenery);
     e.Controls.SceneryEntry = 0;
     SelectSceneryFile(e, -1);
     ArmScenery(e);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
 }
 
 TEST_F(SceneryTab, CreateRefusesAt500PlacedSceneries) {
@@ -126,13 +126,13 @@ TEST_F(SceneryTab, CreateRefusesAt500PlacedSceneries) {
     SelectFile("rock.bmp");
     d.PlacedPropCount = 500;
     ArmScenery(e);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(d.SceneryCount(), 0);
     ASSERT_EQ(f.Dialogs.Texts(), std::vector<std::string>{TooManySceneries});
     EXPECT_EQ(f.Dialogs.Shown[0].Icon, MessageIcon::Warning);
     d.PlacedPropCount = 499;
     ArmScenery(e);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
 }
 
 TEST_F(SceneryTab, ChoosingAnEntryArmsItAndPreviewsItsFile) {
@@ -144,12 +144,12 @@ TEST_F(SceneryTab, ChoosingAnEntryArmsItAndPreviewsItsFile) {
     EXPECT_EQ(*SelectedSceneryFile(e), "rock.bmp");
     EXPECT_EQ(e.Controls.SceneryEntry, 2);  // found again by the file's name
     EXPECT_EQ(e.Edit.SceneryStyle, 2);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
 
-    e.Edit.PlacingScenery = false;
+    e.Edit.Disarm(OneShot::PlacingScenery);
     SelectSceneryFile(e, -1);
     SelectSceneryEntry(e, 1);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(e.Edit.SceneryStyle, 1);
     EXPECT_EQ(d.SceneryCount(), 2);
 }
@@ -170,7 +170,7 @@ TEST_F(SceneryTab, TheListRefusesA1001stEntryAndNamesAMapCannotStore) {
     SelectFile("one more.bmp");
     ArmScenery(e);
     EXPECT_EQ(d.SceneryCount(), MaxSceneries);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     EXPECT_NE(f.Dialogs.Texts()[0].find("The scenery list is full"), std::string::npos);
     EXPECT_NE(f.Dialogs.Texts()[0].find("one more.bmp was not added"), std::string::npos);
@@ -370,7 +370,7 @@ TEST_F(SceneryTab, CleanTakesAwayAnArmedSceneryWhoseEntryWent) {
     ArmScenery(e);
     f.Dialogs.Answers = {true};
     CleanSceneryList(e);
-    EXPECT_TRUE(e.Edit.PlacingScenery);
+    EXPECT_TRUE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(e.Edit.SceneryStyle, 1);  // c, renumbered
 
     e.Controls.SceneryEntry = 0;
@@ -379,7 +379,7 @@ TEST_F(SceneryTab, CleanTakesAwayAnArmedSceneryWhoseEntryWent) {
     ArmScenery(e);
     f.Dialogs.Answers = {true};
     CleanSceneryList(e);
-    EXPECT_FALSE(e.Edit.PlacingScenery);
+    EXPECT_FALSE(e.Edit.Armed(OneShot::PlacingScenery));
     EXPECT_TRUE(e.Controls.DeleteEnabled);
 }
 

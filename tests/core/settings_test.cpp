@@ -341,8 +341,8 @@ TEST(ConfigTest, SettingsThatCannotBeWrittenAreReportedOnce) {
     e.Config.LeftSide = false;
     EXPECT_FALSE(SaveConfig(e));
     EXPECT_FALSE(SaveConfig(e));
-    e.Recent.RegistFileNameToHistory("/maps/a.pmk");
-    EXPECT_FALSE(SaveFileHistory(e));
+    e.Recent.PutOnTop("/maps/a.pmk");
+    EXPECT_FALSE(SaveRecentFiles(e));
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     const std::string text = f.Dialogs.Texts()[0];
     EXPECT_EQ(text.rfind("The settings could not be saved", 0), 0u) << text;
@@ -578,12 +578,12 @@ TEST(IniFileTest, WhatIsWrittenAlwaysReadsBackAsWritten) {
 TEST(ConfigTest, WhatIsNotKeptIsSaidAsSuch) {
     EditorFixture f("notkept");
     Editor& e = *f.E;
-    e.Recent.RegistFileNameToHistory("/maps/a.pmk");
-    e.Recent.RegistFileNameToHistory("/maps/two\nlines.pmk");
+    e.Recent.PutOnTop("/maps/a.pmk");
+    e.Recent.PutOnTop("/maps/two\nlines.pmk");
     e.Config.LeftSide = true;
     ASSERT_TRUE(SaveConfig(e));
-    EXPECT_FALSE(SaveFileHistory(e));
-    EXPECT_FALSE(SaveFileHistory(e));  // said once
+    EXPECT_FALSE(SaveRecentFiles(e));
+    EXPECT_FALSE(SaveRecentFiles(e));  // said once
     ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
     const std::string text = f.Dialogs.Texts()[0];
     EXPECT_EQ(text.rfind("The settings were saved in " + PathToUtf8(e.Paths().SettingsFile) +

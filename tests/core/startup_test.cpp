@@ -32,7 +32,7 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, AMapFromTheMapsFolderOpensAndKeepsTheCameraOnlyWhenItIsTheMostRecent) {
     const std::string a = WriteMap(f.MapsDir() / "a.pmk");
     const std::string b = WriteMap(f.MapsDir() / "b.pmk");
-    E().Recent.RegistFileNameToHistory(a);
+    E().Recent.PutOnTop(a);
     E().Camera().CameraX = 77;
     OpenStartupFile(E(), a);
     EXPECT_EQ(E().Camera().CameraX, 77);
@@ -54,7 +54,7 @@ TEST_F(Startup, TheCommandLineNameIsTakenAsItsFullPath) {
          {f.Root / "Terramold" / ".." / "Maps" / "a.pmk", fs::path("..") / "Maps" / "a.pmk"}) {
         SCOPED_TRACE(given.string());
         E().Recent = {};
-        E().Recent.RegistFileNameToHistory(a);
+        E().Recent.PutOnTop(a);
         E().Camera().CameraX = 77;
         OpenStartupFile(E(), PathToUtf8(given));
         EXPECT_EQ(E().Doc().Map.PolyCount, 3);
@@ -124,7 +124,7 @@ TEST_F(Startup, ScreenshotsTakeTheSmallestFreeNumber) {
 
 TEST_F(Startup, TheMostRecentMapOpensWhenTheSettingsAskForIt) {
     const std::string a = WriteMap(f.MapsDir() / "a.pmk");
-    E().Recent.RegistFileNameToHistory(a);
+    E().Recent.PutOnTop(a);
     OpenStartupFile(E(), std::nullopt);
     EXPECT_EQ(E().Doc().Map.PolyCount, 0);
     E().Config.ReadLastFile = true;

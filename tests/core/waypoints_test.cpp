@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/dispatch.h"
 #include "editing/lifecycle.h"
 #include "editing/waypoints.h"
 #include "support/documentflags.h"
@@ -37,7 +38,7 @@ struct Waypoints : ::testing::Test {
     }
     bool Up(int32_t x, int32_t y, MouseButton b, bool shift = false, bool ctrl = false) {
         At(x, y);
-        return WaypointReleaseRules(e, Release(b, shift, ctrl));
+        return ApplyReleaseRules(e, Release(b, shift, ctrl));
     }
     // Ctrl + left at (x, y): the slot it made.
     int Make(int32_t x, int32_t y) {
@@ -279,7 +280,7 @@ TEST_F(Waypoints, DeletingRemovesEveryConnectionToTheDeletedSlot) {
     auto join = [&](int from, int to) {
         e.Edit.SelectedWaypoint = from;
         At(m.Waypoints[to].X, m.Waypoints[to].Y);
-        ASSERT_TRUE(WaypointReleaseRules(e, Release(MouseButton::Right, true)));
+        ASSERT_TRUE(ApplyReleaseRules(e, Release(MouseButton::Right, true)));
     };
     join(a, b);
     join(a, x);

@@ -30,7 +30,7 @@ TEST_P(HighDpi, TheFrameFillsTheViewAndAClickEditsThePointUnderIt) {
     ASSERT_TRUE(w.ViewReady());
     w.Ed().Config.AutoFPS = false;
     w.Ed().Config.FRAMEAT = 0;
-    w.Loop().AppOnActivate();
+    w.Loop().ApplicationActivated();
     const double ratio = w.Panel1->devicePixelRatioF();
     EXPECT_EQ(w.Panel1->size(), QSize(640, 480));
     EXPECT_FLOAT_EQ(w.Panel1->Device()->PixelRatio(), static_cast<float>(ratio));

@@ -22,7 +22,7 @@ class MouseFixture : public ::testing::Test {
         // Frames at full speed, and only when the test runs one.
         Ed().Config.AutoFPS = false;
         Ed().Config.FRAMEAT = 0;
-        Form->Loop().AppOnActivate();
+        Form->Loop().ApplicationActivated();
         Dialogs.Shown.clear();
     }
 

@@ -115,7 +115,7 @@ TEST_F(Placing, AddToListAndCleanShowInTheList) {
     // A barrel placed from the list's second entry; the bush is unused.
     S().PropBox->setCurrentIndex(2);
     emit S().PropBox->activated(2);
-    ASSERT_TRUE(Ed().Edit.PlacingScenery);
+    ASSERT_TRUE(Ed().Edit.Armed(OneShot::PlacingScenery));
     EXPECT_EQ(S().SceneryFiles->currentItem()->text().toStdString(), "BARREL.BMP");
     LeftClick(0, 0);
     LeftClick(0, 0);
@@ -155,7 +155,7 @@ TEST_F(Placing, MapObjectsPlacedWithTheMouseSurviveSaveAndOpen) {
     EXPECT_FLOAT_EQ(prop.ScaleX, 2.0f);
     EXPECT_EQ(prop.ScaleY, 1.0f);
     LeftClick(100, 50 + 2 * bushWidth);
-    EXPECT_FALSE(Ed().Edit.PlacingScenery);
+    EXPECT_FALSE(Ed().Edit.Armed(OneShot::PlacingScenery));
     EXPECT_TRUE(S().Button2->isEnabled());
     const TMapProp placed = prop;
 

@@ -92,7 +92,7 @@ class Versions : public MouseFixture {
 TEST_F(Versions, ABackupOpensAsItsMapFromTheRecentFilesAndADrop) {
     const std::string map = SavedTwice();
     const std::string backup = PathToUtf8(ListBackups(Ed().Paths().BackupsDir, map)[0]);
-    Ed().Recent.RegistFileNameToHistory(backup);
+    Ed().Recent.PutOnTop(backup);
     Form->ShowControls();
     emit Form->RecentFile->aboutToShow();
     QAction* entry = Form->RecentFile->findChild<QAction*>(QStringLiteral("RecentFile1Menu"));
@@ -186,7 +186,7 @@ TEST_F(Versions, UndoWhilePlacingASceneryEndsThePlacing) {
     QTest::mouseClick(s.SceneryFiles->viewport(), Qt::LeftButton, {},
                       s.SceneryFiles->visualItemRect(found[0]).center());
     QTest::mouseClick(s.Button1, Qt::LeftButton);  // Create
-    ASSERT_TRUE(Ed().Edit.PlacingScenery);
+    ASSERT_TRUE(Ed().Edit.Armed(OneShot::PlacingScenery));
     const std::vector<std::string> steps = Ed().History().UndoNames();
     LeftClick(100, 100);
     const TMapProp& prop = Ed().Doc().Props[1];
@@ -194,7 +194,7 @@ TEST_F(Versions, UndoWhilePlacingASceneryEndsThePlacing) {
     MoveTo(160, 40);
     ASSERT_NE(prop.Rotation, 0.0f);
     QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(Ed().Edit.PlacingScenery);
+    EXPECT_FALSE(Ed().Edit.Armed(OneShot::PlacingScenery));
     EXPECT_FALSE(prop.Active);
     EXPECT_EQ(Ed().History().UndoNames(), steps);  // the placing's step went with it
     const float turned = prop.Rotation;

@@ -34,7 +34,7 @@ EditorFixture::EditorFixture(const std::string& name) {
 void EditorFixture::StartUp() {
     StartupDefaults(*E);
     E->StartupDone();
-    E->UpdateInfoText();
+    E->ShowModeText();
 }
 
 }  // namespace terramold::test

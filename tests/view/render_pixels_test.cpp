@@ -55,7 +55,7 @@ class RenderPixels : public ::testing::Test {
         p.Alpha = 255;
         p.Color = 0xFFFFFFFF;
         p.Level = level;
-        doc->SetRenderProp();
+        doc->FindPropTop();
         return p;
     }
     Image32 Frame() {
@@ -167,7 +167,7 @@ TEST_F(RenderPixels, NothingDrawnOutsideTheTablesEvenWithWildValues) {
     doc->Map.Waypoints[1].X = INT32_MIN;
     doc->Map.Waypoints[1].ConnectionsNum = 1;
     doc->Map.Waypoints[1].Connections[0] = 1;
-    doc->SetRenderWay();
+    doc->FindWayTop();
     edit.WaypointMode = true;
     edit.SelectedPolygon = 1;
     cam.CameraX = INT32_MIN;

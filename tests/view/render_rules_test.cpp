@@ -54,7 +54,7 @@ class RenderRules : public ::testing::Test {
         p.Alpha = 77;
         p.Color = 0xFF123456;
         p.Level = level;
-        doc->SetRenderProp();
+        doc->FindPropTop();
     }
     TMapWaypoint& AddWaypoint(int slot, int x, int y, uint8_t path) {
         TMapWaypoint& w = doc->Map.Waypoints[slot];
@@ -64,7 +64,7 @@ class RenderRules : public ::testing::Test {
         w.X = x;
         w.Y = y;
         w.Path = path;
-        doc->SetRenderWay();
+        doc->FindWayTop();
         return w;
     }
     static void Connect(TMapWaypoint& w, int32_t target) {
