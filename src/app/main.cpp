@@ -14,6 +14,7 @@
 #include "document/processors.h"
 #include "document/safefile.h"
 #include "document/version.h"
+#include "shell/commandline.h"
 #include "shell/endrequest.h"
 #include "shell/form1.h"
 #include "view/devicestartup.h"
@@ -29,23 +30,6 @@ bool PrintsOnly(int argc, char* argv[]) {
             return true;
     }
     return false;
-}
-
-// The command line's word that Qt shows as `shown`, as the system gave it: Qt decodes the words
-// as UTF-8, which a Linux file name need not be (the name is its bytes), so the bytes are looked
-// up and used.
-std::string SystemWord(const std::vector<std::string>& words, const QString& shown) {
-    for (size_t i = words.size(); i-- > 1;)
-        if (QString::fromUtf8(words[i].data(), static_cast<qsizetype>(words[i].size())) == shown)
-            return words[i];
-    return shown.toStdString();
-}
-
-std::string AbsoluteUtf8(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path absolute =
-        std::filesystem::absolute(terramold::PathFromUtf8(path), ec);
-    return ec ? path : terramold::PathToUtf8(absolute);
 }
 
 }  // namespace
@@ -98,7 +82,7 @@ int main(int argc, char* argv[]) {
     FormOptions options;
     std::optional<std::string> gameDirOption;
     if (parser.isSet(gameDir)) {
-        const std::string dir = AbsoluteUtf8(SystemWord(words, parser.value(gameDir)));
+        const std::string dir = AbsolutePath(SystemWord(words, parser.value(gameDir)));
         std::error_code ec;
         if (!std::filesystem::is_directory(PathFromUtf8(dir), ec)) {
             std::fprintf(stderr, "terramold: the game folder %s does not exist\n", dir.c_str());
@@ -110,7 +94,7 @@ int main(int argc, char* argv[]) {
     options.ProbeProgram = QApplication::applicationFilePath().toStdString();
     options.EndRequest = endRequest;
     const QStringList args = parser.positionalArguments();
-    if (!args.isEmpty()) options.CommandLineFile = AbsoluteUtf8(SystemWord(words, args.front()));
+    if (!args.isEmpty()) options.CommandLineFile = AbsolutePath(SystemWord(words, args.front()));
     TForm1 form(std::move(options));
     form.show();
     return QApplication::exec();
