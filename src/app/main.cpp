@@ -15,6 +15,7 @@
 #include "document/safefile.h"
 #include "document/version.h"
 #include "shell/commandline.h"
+#include "shell/endrequest.h"
 #include "shell/form1.h"
 #include "view/devicestartup.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char* argv[]) {
         std::fwrite(report.data(), 1, report.size(), stdout);
         return 0;
     }
+    // Before any thread starts: a request to end is answered by the window.
+    const std::atomic<int>* endRequest = terramold::CatchEndRequests();
     std::unique_ptr<QCoreApplication> app;
     if (PrintsOnly(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -89,6 +92,7 @@ int main(int argc, char* argv[]) {
     }
     options.Paths = EditorPathsFor(programDir, gameDirOption);
     options.ProbeProgram = QApplication::applicationFilePath().toStdString();
+    options.EndRequest = endRequest;
     const QStringList args = parser.positionalArguments();
     if (!args.isEmpty()) options.CommandLineFile = AbsolutePath(SystemWord(words, args.front()));
     TForm1 form(std::move(options));

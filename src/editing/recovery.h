@@ -79,6 +79,8 @@ class RecoveryKeeper {
     // a copy was kept again after a failure was said.
     std::optional<std::string> TakeFailure(uint32_t nowMs, bool* recovered = nullptr);
     void Flush() { writer_.Flush(); }
+    // Changes not yet in the copy.
+    bool Pending() const { return !dir_.empty() && pending_; }
 
     std::filesystem::path MapPath() const;
     std::filesystem::path SidecarPath() const;
@@ -132,6 +134,9 @@ void KeepRecoveryCopy(Editor& e, uint32_t nowMs);
 
 // A clean close: the copy goes, and is gone before this returns.
 void CloseRecovery(Editor& e);
+// The editor is told to end (a logout): the copy of an unsaved map is brought up to date now and
+// is on disk before this returns, and stays, so the next start offers it.
+void KeepRecoveryCopyAtEnd(Editor& e, uint32_t nowMs);
 
 // The question asked at start for a single copy; its default button is No when the map's file
 // is newer than the copy.
