@@ -15,8 +15,6 @@
 
 namespace terramold {
 
-class Editor;
-
 inline constexpr const char* OptionSection = "Option";
 
 // Which device draws the view. Automatic: OpenGL, unless it is only a software rasteriser, which
@@ -63,17 +61,6 @@ struct TConfig {
 std::filesystem::path SettingsFileOf(const std::filesystem::path& executable);
 std::filesystem::path ColorFileOf(const std::filesystem::path& executable);
 
-// Reads the settings file into the settings, the camera (its position while ReadLastFile, and
-// whether vertices snap to the grid) and the side panel's tab height; the colours (while
-// SaveCustomColor). A missing file, a missing key or a value that is not a number leaves the
-// default.
-void LoadConfig(Editor& e);
-// Writes them back; the file's other sections and keys stay as they were. False when a file
-// could not be written (the first such failure of a run is shown).
-bool SaveConfig(Editor& e);
-// Places the side panel and sets the page control's style from the settings.
-void ApplyConfig(Editor& e);
-
 // The colour file's form: "ColorA=FFFFFF" .. "ColorP=000000", lines ending in CR LF.
 using CustomColorList = std::array<uint32_t, 16>;
 std::string ColorFileText(const CustomColorList& colors);
@@ -82,14 +69,5 @@ void ReadColorFileText(std::string_view text, CustomColorList& colors);
 
 // The swatch's caption is white on dark colours and black on light ones.
 bool SwatchTextWhite(uint32_t color);
-
-// Shows a settings file that could not be written, once a run.
-void ReportSettingsWriteFailure(Editor& e, const std::string& error);
-
-class IniFile;
-// Writes `ini` to the settings file. A failed write is reported once a run as settings that last
-// only until the editor closes; `problems` (what the file could not keep, one a line, each
-// ending in a line feed) as such, each once. True when all was kept.
-bool SaveSettingsFile(Editor& e, const IniFile& ini, std::string problems);
 
 }  // namespace terramold

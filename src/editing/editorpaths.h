@@ -9,9 +9,31 @@
 #include <optional>
 #include <string>
 
-#include "editing/editor.h"
+#include "document/gamefolders.h"
 
 namespace terramold {
+
+inline constexpr const char* UndoFileName = "_undo.pmk";
+
+// Where the editor keeps its files.
+struct EditorPaths {
+    GameFolders Folders;                 // the program's folder and the game's folders beside it
+    std::filesystem::path TempDir;       // the undo snapshot
+    std::filesystem::path ScreensDir;    // screenshots
+    std::filesystem::path SettingsFile;  // the ini file
+    std::filesystem::path ColorFile;     // the colour dialog's custom colours
+    std::filesystem::path DataDir;       // holds TempDir and ScreensDir
+    // Installed (cmake --install, a package): nothing is written beside the program or into the
+    // demo game installed with it, whoever runs it, so that removing it leaves nothing behind.
+    bool Installed = false;
+    // In the user's data folder, never the game's: the backups of saved maps, and the copies
+    // of unsaved maps kept against a crash. Empty: none are kept.
+    std::filesystem::path BackupsDir;
+    std::filesystem::path RecoveryDir;
+    // Another editor running from the same folder has a name of its own.
+    std::string UndoName = UndoFileName;
+    std::filesystem::path UndoFile() const { return TempDir / UndoName; }
+};
 
 struct UserFolders {
     std::filesystem::path ConfigDir;  // the settings file and the colour file

@@ -14,10 +14,12 @@
 #include "editing/config.h"
 #include "editing/documentchange.h"
 #include "editing/mappanel.h"
+#include "editing/mapreading.h"
 #include "editing/placing.h"
 #include "editing/polygons.h"
 #include "editing/recentfiles.h"
-#include "editing/recovery.h"
+#include "editing/recoverycopies.h"
+#include "editing/settingsfile.h"
 #include "editing/waypoints.h"
 
 namespace terramold {
@@ -25,31 +27,6 @@ namespace terramold {
 namespace fs = std::filesystem;
 
 namespace {
-
-// What emptying the document does to the "Map" tab: "Normal" jet fuel with its bar, the first
-// weather and step sound, white background boxes. Name, grenades and medikits stay.
-void ResetMapPanel(Editor& e, Document& d) {
-    e.Controls.Jet = JetControls{};
-    MapSettings& s = d.Settings;
-    s.JetAmount = JetAmountToWrite(e.Controls.Jet);
-    s.Weather = 0;
-    s.Steps = 0;
-}
-
-// Map Info and the spawn-point and collider buttons, from the counts.
-void ShowCounts(Editor& e) {
-    e.ShowMapInfo();
-    e.ShowSpawnPointCount();
-    e.ShowColliderCount();
-}
-
-void ClearSelections(Editor& e) {
-    e.Edit.SelectedPolygon = 0;
-    e.Edit.MultiSelectionCount = 0;
-    e.Edit.GrabbedVertex = 0;
-    e.Edit.BrushVertex = 0;
-    e.ShowNoPolygonSelected();
-}
 
 // Leaves what belonged to the old map: a polygon being drawn would otherwise go on in a slot of
 // the new one.
@@ -91,80 +68,6 @@ std::string UnknownExtensionMessage(const std::string& path, FormatUse use) {
         why = "the extension \"" + ext + "\" is not a map file's";
     return std::string("Cannot ") + (use == FormatUse::Read ? "open " : "save ") + path + ": " +
            why + ". " + MapKindsSentence(use);
-}
-
-void ShowWarnings(Editor& e, const FileReport& r, const std::string& intro) {
-    if (r.Warnings.empty()) return;
-    std::string text = intro;
-    constexpr size_t shown = 12;
-    for (size_t i = 0; i < r.Warnings.size() && i < shown; ++i) text += "\n" + r.Warnings[i];
-    if (r.Warnings.size() > shown)
-        text += "\nand " + std::to_string(r.Warnings.size() - shown) + " more.";
-    e.Dialogs().OkBox(text, ApplicationTitle, MessageIcon::Warning);
-}
-
-// Reads `path` (or, when given, `bytes` named by `path`) into the document `change` holds open,
-// keeping the map and the panel as they were when it cannot be read. `anyFormat` picks the reader
-// by extension.
-bool ReadInto(Editor& e, DocumentChange& change, const std::string& path, bool anyFormat,
-              const StateBytes* bytes = nullptr) {
-    Document& d = change.Doc();
-    const MapSettings before = d.Settings;
-    const JetControls jetBefore = e.Controls.Jet;
-    if (!e.StartingUp()) ResetMapPanel(e, d);
-    FileReport r;
-    bool refreshed = true;
-    {
-        const Editor::QuietRebuild quiet(e);
-        r = bytes       ? ReadMapBytes(d, *bytes, path, &e)
-            : anyFormat ? ReadAnyMapFile(d, path, &e)
-                        : ReadMapFile(d, path, &e);
-        // The device shows the map read; the history is the caller's (opening starts a new
-        // one, an undo step is no step of its own).
-        refreshed = !r.Ok || e.RefreshVertexBuffers();
-    }
-    if (!r.Ok) {
-        d.Settings = before;
-        e.Controls.Jet = jetBefore;
-        e.Dialogs().OkBox(r.Error, ApplicationTitle, MessageIcon::Error);
-        return false;
-    }
-    if (!refreshed) {
-        e.ShowFatalError(VertexBufferUpdateError);
-        return false;
-    }
-    ShowWarnings(e, r, "The map was opened, but:");
-    if (!bytes) {
-        // Each line names the file once, in front, where the list shows the open map's.
-        for (std::string& w : r.Warnings)
-            if (w.starts_with(path + ": ")) w.erase(0, path.size() + 2);
-        e.ReadWarnings = ReadWarningProblems(r.Warnings, r.WarningKinds);
-    }
-    // The old format holds no grenades or medikits: the boxes keep theirs.
-    if (bytes || !d.LegacyMode) ShowGrenadesAndMedikits(e);
-    SpreadJetAmount(e.Controls.Jet, d.Settings.JetAmount);
-    // The list is rebuilt entry by entry, each selected as it is added: the last stays selected.
-    e.Controls.SceneryEntry = d.SceneryCount() >= 1 ? d.SceneryCount() : -1;
-    return true;
-}
-
-// The document becomes `state`, with every count taken afresh, as opening takes them, so that
-// no label or button keeps the count of before.
-bool RestoreState(Editor& e, const UndoHistory::State& state, DocumentChange& change) {
-    if (!ReadInto(e, change, "the undo step", false, &state.Bytes)) return false;
-    // Its sector table matches its polygons only if the map was compiled then; it is saved when
-    // it is what the map's file holds.
-    change.SetCompiled(state.Compiled);
-    change.SetSaved(e.IsSavedState(state.Bytes));
-    e.SetSnapshotCompiled(state.Compiled);
-    ClearSelections(e);
-    e.Controls.WaypointSpecial = 0;
-    // The waypoint selection stays: the panel shows its flags as the step has them.
-    ShowSelectedWaypoint(e);
-    e.RebuildSelectionOverlay();
-    change.Doc().Recount();
-    ShowCounts(e);
-    return true;
 }
 
 bool StepHistory(Editor& e, bool forward) {
@@ -267,7 +170,7 @@ bool ReadMapFileInto(Editor& e, const std::string& path) {
     const std::string caption = e.Controls.Caption;
     e.Controls.Caption = std::string(ApplicationTitle) + " - Now Opening ... " + name;
     DocumentChange change(e, "Open map", MarkSaved);
-    if (!change || !ReadInto(e, change, path, true)) {
+    if (!change || !ReadMapInto(e, change, path, true)) {
         change.Cancel();
         e.Controls.Caption = caption;
         return false;
@@ -606,17 +509,6 @@ void RedoSteps(Editor& e, int steps) {
     }
 }
 
-bool RebuildDocument(Editor& e, DocumentChange& change) {
-    UndoHistory::State state;
-    std::string error;
-    if (!e.EncodeState(state, error)) {
-        e.Dialogs().OkBox("The map could not be rebuilt: " + error, ApplicationTitle,
-                          MessageIcon::Error);
-        return false;
-    }
-    return RestoreState(e, state, change);
-}
-
 bool RemakeView(Editor& e, const std::function<void()>& remakeDevice) {
     // The map stays in memory as it is: only the device is new, and it is given the map's
     // buffers, texture and images. No undo step, and the flags stay as they are.
@@ -670,6 +562,18 @@ void CheckMapFileOnDisk(Editor& e) {
                      "Ctrl+S asks before saving over the file."),
         {ReloadText, KeepThisMapText}, saved ? 0 : 1);
     if (answer == 0) LoadFile(e, e.MapFile);
+}
+
+void OpenRecentFile(Editor& e, int slot) {
+    if (slot < 1 || slot > RecentFileSlots) return;
+    if (e.RefuseWhileCompiling()) return;
+    const std::string path = e.Recent.Path(slot);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(PathFromUtf8(path), ec)) return;
+    if (!ConfirmDiscardChanges(e)) return;
+    e.Controls.OpenDialogFileName = path;
+    e.Recent.PutOnTop(path);
+    LoadFile(e, path);
 }
 
 bool MayCloseWindow(Editor& e) {

@@ -55,9 +55,6 @@ void Redo(Editor& e);
 // abandoned first, which is no step.
 void UndoSteps(Editor& e, int steps);
 void RedoSteps(Editor& e, int steps);
-// Writes the map out and reads it back, which rebuilds it from its files; the history keeps no
-// step for it. False when it could not (the reason is shown).
-bool RebuildDocument(Editor& e, DocumentChange& change);
 // The view re-made after a resize or a lost device: `remakeDevice` makes the new device and runs
 // the start-up sequence on it, which leaves the map alone; the new device is given the map's
 // buffers, texture, images and the selection, and drawing goes on. False, with nothing done,
@@ -78,6 +75,9 @@ void CheckMapFileOnDisk(Editor& e);
 // Whether the window may close now. While Compile Map runs, a Yes asks it to stop. When it may,
 // the settings and the recent files are saved.
 bool MayCloseWindow(Editor& e);
+
+// Opens the entry of `slot`; an entry whose file has gone is left alone.
+void OpenRecentFile(Editor& e, int slot);
 
 // The file name without its folder and extension, as the "Name: " label shows it.
 std::string MapNameOfPath(const std::string& path);

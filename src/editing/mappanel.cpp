@@ -18,15 +18,6 @@ namespace {
 constexpr unsigned PanelEffects = Snapshot | Unsave;
 constexpr unsigned TypedEffects = PanelEffects | Continues;
 
-// What the bar's position selects in the jet box, after "Custom" first.
-void JetBarFollow(JetControls& s) {
-    s.JetItem = JetItemCustom;
-    const int p = s.JetBarPosition;
-    for (int i = 0; i < JetItemCustom; ++i)
-        if (p == JetAmounts[i]) s.JetItem = i;
-    if (p == JetAmounts[6] && s.JetCustom) s.JetItem = JetItemCustom;
-}
-
 void SetBackground(Editor& e, const ColorBoxValue& selected, bool upper) {
     if (e.RefuseWhileCompiling()) return;
     ColorBoxValue box = selected;
@@ -97,66 +88,6 @@ void SelectLowerColor(Editor& e, const ColorBoxValue& selected) {
     SetBackground(e, selected, false);
 }
 
-int32_t JetAmountToWrite(const JetControls& s) {
-    if (s.KeptJetAmount) return *s.KeptJetAmount;
-    if (s.JetItem >= 0 && s.JetItem < JetItemCustom) return JetAmounts[s.JetItem];
-    return s.JetBarPosition;
-}
-
-void SpreadJetAmount(JetControls& s, int32_t amount) {
-    s.KeptJetAmount.reset();
-    // Whatever the bar showed before (it may be left at "Infinite"), it starts from its usual
-    // range.
-    s.JetBarEnabled = true;
-    s.JetBarMax = JetBarDefaultMax;
-    s.JetItem = JetItemOfAmount(amount);
-    // The bar at 800 reads as "Custom" once "Custom" was chosen from the list.
-    if (amount == JetAmounts[6] && s.JetCustom) s.JetItem = JetItemCustom;
-    if (amount == JetAmountInfinite) {
-        s.JetBarEnabled = false;
-        s.JetBarMax = JetAmountInfinite;
-        s.JetBarPosition = amount;
-        return;
-    }
-    if (!JetBarShows(amount)) {
-        // The bar cannot show it; it would clamp and a save would write another amount.
-        s.KeptJetAmount = amount;
-        s.JetBarPosition = amount < 0 ? 0 : s.JetBarMax;
-        return;
-    }
-    s.JetBarPosition = amount;
-}
-
-void SetJetBarPosition(JetControls& s, int position) {
-    position = std::clamp(position, 0, s.JetBarMax);
-    if (position == s.JetBarPosition) return;
-    s.JetBarPosition = position;
-    JetBarFollow(s);
-}
-
-void ApplyJetItem(JetControls& s, int item) {
-    s.JetItem = item;
-    if (item == JetItemInfinite) {
-        s.JetBarEnabled = false;
-        s.JetBarMax = JetAmountInfinite;
-        SetJetBarPosition(s, JetAmountInfinite);
-        return;
-    }
-    if (!s.JetBarEnabled) {
-        // Leaving "Infinite": the bar comes back at 800, which may select another item for now.
-        s.JetCustom = item == JetItemCustom;
-        SetJetBarPosition(s, JetAmounts[6]);
-        s.JetBarMax = JetBarDefaultMax;
-        s.JetBarEnabled = true;
-    }
-    s.JetCustom = false;
-    // The item chosen, not what the bar selected on the way.
-    if (item >= 0 && item < JetItemInfinite)
-        SetJetBarPosition(s, JetAmounts[item]);
-    else if (item == JetItemCustom)
-        s.JetCustom = true;
-}
-
 void SelectJetItem(Editor& e, int item) {
     if (item < 0 || item >= JetItemCount) return;
     DocumentChange change(e, "Set jet fuel", PanelEffects);
@@ -218,11 +149,6 @@ bool SetGrenadesText(Editor& e, const std::string& text) {
 bool SetMedikitsText(Editor& e, const std::string& text) {
     return TakeByteText(e, "Set medikits", &EditorControls::MedicText, &MapSettings::Medikits,
                         text);
-}
-
-void ShowGrenadesAndMedikits(Editor& e) {
-    e.Controls.GrenadeText = std::to_string(e.Doc().Settings.Grenades);
-    e.Controls.MedicText = std::to_string(e.Doc().Settings.Medikits);
 }
 
 void ChooseMapTexture(Editor& e) {

@@ -21,13 +21,6 @@ bool MapNameTooLong(const MapSettings& s);
 // Label29 beside JetBar: the bar's position, or the amount kept from a file that it cannot show.
 std::string JetAmountText(const JetControls& s);
 
-// The amount the jet controls make, which the document keeps.
-int32_t JetAmountToWrite(const JetControls& s);
-// What opening a map does with its jet amount: select the matching item (or "Custom") and put
-// the bar at the amount, in its usual range unless the amount is "Infinite"'s. An amount the bar
-// cannot show is kept to be written back.
-void SpreadJetAmount(JetControls& s, int32_t amount);
-
 // The name was edited (`name` in Windows-1252, as the document keeps it).
 void SetMapName(Editor& e, const std::string& name);
 
@@ -51,13 +44,6 @@ void SelectWeather(Editor& e, int item);
 // box keeps the text, the document its number.
 bool SetGrenadesText(Editor& e, const std::string& text);
 bool SetMedikitsText(Editor& e, const std::string& text);
-// The boxes show the document's numbers, as after reading a map.
-void ShowGrenadesAndMedikits(Editor& e);
-
-// The jet rules on the settings alone: what choosing `item` does to the box and the bar, and
-// what a position change of the bar does (a track bar only reports real changes).
-void ApplyJetItem(JetControls& s, int item);
-void SetJetBarPosition(JetControls& s, int position);
 
 // Load Texture: a bitmap chosen in the textures folder becomes the map texture; the map keeps
 // its name without the folder, at most 24 characters.

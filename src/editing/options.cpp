@@ -5,6 +5,7 @@
 #include "editing/config.h"
 #include "editing/editor.h"
 #include "editing/inifile.h"
+#include "editing/settingsfile.h"
 
 namespace terramold {
 

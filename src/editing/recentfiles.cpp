@@ -7,10 +7,7 @@
 #include <system_error>
 
 #include "document/safefile.h"
-#include "editing/config.h"
-#include "editing/editor.h"
 #include "editing/inifile.h"
-#include "editing/lifecycle.h"
 
 namespace terramold {
 
@@ -56,33 +53,6 @@ std::vector<std::string> RecentFiles::Write(IniFile& ini) const {
         if (!Path(n).empty() && !ini.WriteString(RecentFileSection, KeyOf(n), Path(n)))
             notKept.push_back(Path(n));
     return notKept;
-}
-
-void LoadRecentFiles(Editor& e) {
-    // A settings file that cannot be read was reported by the settings themselves.
-    e.Recent.Read(IniFile::Load(e.Paths().SettingsFile));
-}
-
-bool SaveRecentFiles(Editor& e) {
-    IniFile ini = IniFile::Load(e.Paths().SettingsFile);
-    std::string problems;
-    for (const std::string& path : e.Recent.Write(ini))
-        problems += "The recent file " + path +
-                    " is not kept in the list: a settings file cannot hold a name with a line "
-                    "break, or one that begins or ends with a blank.\n";
-    return SaveSettingsFile(e, ini, std::move(problems));
-}
-
-void OpenRecentFile(Editor& e, int slot) {
-    if (slot < 1 || slot > RecentFileSlots) return;
-    if (e.RefuseWhileCompiling()) return;
-    const std::string path = e.Recent.Path(slot);
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(PathFromUtf8(path), ec)) return;
-    if (!ConfirmDiscardChanges(e)) return;
-    e.Controls.OpenDialogFileName = path;
-    e.Recent.PutOnTop(path);
-    LoadFile(e, path);
 }
 
 }  // namespace terramold

@@ -9,7 +9,6 @@
 
 namespace terramold {
 
-class Editor;
 class IniFile;
 
 inline constexpr int RecentFileSlots = 5;
@@ -35,12 +34,5 @@ struct RecentFiles {
     // written.
     std::vector<std::string> Write(IniFile& ini) const;
 };
-
-// Fills the menu from the settings file.
-void LoadRecentFiles(Editor& e);
-// Writes the menu to the settings file; false (shown once a run) when it could not.
-bool SaveRecentFiles(Editor& e);
-// Opens the entry of `slot`; an entry whose file has gone is left alone.
-void OpenRecentFile(Editor& e, int slot);
 
 }  // namespace terramold

@@ -10,7 +10,7 @@
 #include "document/safefile.h"
 #include "document/scenerylist.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
+#include "editing/mapreading.h"
 #include "editing/vertexcolors.h"
 
 namespace terramold {

@@ -24,11 +24,6 @@ int SelectedSlot(const Editor& e) {
     return e.Doc().Map.Waypoints[s].Active ? s : 0;
 }
 
-void ClearPanel(EditorControls& c) {
-    c.WaypointLeft = c.WaypointRight = c.WaypointUp = c.WaypointDown = c.WaypointFly = false;
-    c.WaypointSpecial = 0;
-}
-
 }  // namespace
 
 bool JoinSelectedWaypoint(Editor& e) {
@@ -75,7 +70,7 @@ bool SelectWaypointAtCursor(Editor& e) {
     e.Edit.SelectedWaypoint = 0;
     const int slot = PickWaypoint(e);
     if (slot == 0) {
-        ClearPanel(e.Controls);
+        ClearWaypointPanel(e.Controls);
         return false;
     }
     e.Edit.SelectedWaypoint = slot;
@@ -150,24 +145,7 @@ int CreateWaypoint(Document& d, int32_t x, int32_t y) {
 }
 
 void ShowWaypoint(Editor& e, int slot) {
-    const TMapWaypoint& w = e.Doc().Map.Waypoints[slot];
-    EditorControls& c = e.Controls;
-    c.WaypointUp = w.Up != 0;
-    c.WaypointDown = w.Down != 0;
-    c.WaypointLeft = w.Left != 0;
-    c.WaypointRight = w.Right != 0;
-    c.WaypointFly = w.Fly != 0;
-    // A file may hold a special action the list does not have: the list then shows none.
-    c.WaypointSpecial = w.Special < SpecialActionCount ? w.Special : -1;
-    if (w.Path == 1) c.WaypointPath = 1;
-    if (w.Path == 2) c.WaypointPath = 2;
-}
-
-void ShowSelectedWaypoint(Editor& e) {
-    if (SelectedSlot(e))
-        ShowWaypoint(e, e.Edit.SelectedWaypoint);
-    else
-        ClearPanel(e.Controls);
+    ShowWaypointOnPanel(e.Controls, e.Doc().Map.Waypoints[slot]);
 }
 
 bool WaypointPressRule(Editor& e, const MouseEvent& ev) {

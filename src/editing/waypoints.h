@@ -22,9 +22,6 @@ int PickWaypoint(const Editor& e, int skip = 0);
 int CreateWaypoint(Document& d, int32_t x, int32_t y);
 // The panel shows waypoint `slot`'s flags, special action and path.
 void ShowWaypoint(Editor& e, int slot);
-// The panel shows the selected waypoint as the map now has it (after Undo or Redo); with none,
-// or one the map no longer has, no flags.
-void ShowSelectedWaypoint(Editor& e);
 
 // The press rule: a left press with Shift in waypoint mode grabs the waypoint under the cursor
 // for dragging. True when it took the press (nothing else of the press happens then).

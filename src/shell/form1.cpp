@@ -47,6 +47,7 @@
 #include "editing/recentfiles.h"
 #include "editing/recovery.h"
 #include "editing/selectionkeys.h"
+#include "editing/settingsfile.h"
 #include "editing/startup.h"
 #include "editing/windowlayout.h"
 #include "shell/accessibility.h"

@@ -8,6 +8,7 @@
 #include "editing/inifile.h"
 #include "editing/lifecycle.h"
 #include "editing/recentfiles.h"
+#include "editing/settingsfile.h"
 #include "support/documentflags.h"
 #include "support/fakeview.h"
 #include "testmaps.h"

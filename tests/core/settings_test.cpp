@@ -11,6 +11,7 @@
 #include "editing/editorpaths.h"
 #include "editing/inifile.h"
 #include "editing/options.h"
+#include "editing/settingsfile.h"
 #include "support/fakeview.h"
 #include "support/systemfixtures.h"
 #include "testmaps.h"

@@ -11,6 +11,7 @@
 #include "document/safefile.h"
 #include "editing/documentchange.h"
 #include "editing/lifecycle.h"
+#include "editing/mapreading.h"
 #include "editing/polygons.h"
 #include "support/fakeview.h"
 

@@ -4,6 +4,7 @@
 
 #include "document/safefile.h"
 #include "editing/config.h"
+#include "editing/settingsfile.h"
 #include "editing/windowlayout.h"
 #include "support/fakeview.h"
 #include "testmaps.h"
