@@ -483,7 +483,8 @@ void Catalogue(MapBuilder& b) {
     // A ceiling for the top shelf's hanging sceneries.
     b.Slab(left - 20, -750 - shelfGap, perShelf * slot + 40, 18, Argb(230, 220, 200),
            Argb(150, 130, 110), Normal);
-    for (int k = 0; k < 6; ++k) b.Spawn(Player, static_cast<int>(left + 40 + k * 400), -780);
+    // On the top shelf's middle, which the old format's sector table keeps.
+    for (int k = 0; k < 6; ++k) b.Spawn(Player, -600 + k * 240, -780);
 }
 
 }  // namespace
@@ -530,8 +531,8 @@ bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<Named
         }
         for (const auto& w : r.Warnings) std::fprintf(stderr, "artgen: %s\n", w.c_str());
     }
-    // The gallery in the old format. Its sector table is left empty: Compile Map fills cells out to
-    // 25 from the centre, and the old table ends at 15; the editor compiles it when it is opened.
+    // The gallery in the old format, compiled as the editor saves it: the file keeps the middle
+    // 31 x 31 sectors of the table, which hold the shelves' middles and the spawn points.
     MapBuilder b(sizes);
     for (int k = 0; k < LegacyCatalogueSize; ++k) b.Style(SceneryCatalogue[k]);
     Catalogue(b);
@@ -540,11 +541,19 @@ bool WriteDemoMaps(const std::filesystem::path& mapsDir, const std::vector<Named
         error = "catalogue.pmp: " + b.Error();
         return false;
     }
-    std::vector<std::string> losses = PolymapLosses(b.Doc());
-    if (!losses.empty()) {
-        error = "catalogue.pmp: the old format cannot hold " + losses.front();
+    float cameraX = 0, cameraY = 0;
+    const CompileResult c = CompileMap(b.Doc(), cameraX, cameraY);
+    if (!c.Compiled || !c.FullSectors.empty() || c.LongestList > LegacyCellEntries) {
+        error = "catalogue.pmp: the map did not compile cleanly" +
+                (c.Message.empty() ? std::string() : ": " + c.Message);
         return false;
     }
+    // The outer sectors are the one loss the format imposes on a compiled map of this size.
+    for (const std::string& loss : PolymapLosses(b.Doc()))
+        if (loss.find("outside the old 31 x 31 sector table") == std::string::npos) {
+            error = "catalogue.pmp: the old format cannot hold " + loss;
+            return false;
+        }
     WriteOptions options;
     options.RandomId = 727272;
     const FileReport r = WritePolymapFile(b.Doc(), (mapsDir / "catalogue.pmp").string(), options);

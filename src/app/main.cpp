@@ -14,6 +14,8 @@
 #include "document/processors.h"
 #include "document/safefile.h"
 #include "document/version.h"
+#include "shell/commandline.h"
+#include "shell/endrequest.h"
 #include "shell/form1.h"
 #include "view/devicestartup.h"
 
@@ -30,23 +32,6 @@ bool PrintsOnly(int argc, char* argv[]) {
     return false;
 }
 
-// The command line's word that Qt shows as `shown`, as the system gave it: Qt decodes the words
-// as UTF-8, which a Linux file name need not be (the name is its bytes), so the bytes are looked
-// up and used.
-std::string SystemWord(const std::vector<std::string>& words, const QString& shown) {
-    for (size_t i = words.size(); i-- > 1;)
-        if (QString::fromUtf8(words[i].data(), static_cast<qsizetype>(words[i].size())) == shown)
-            return words[i];
-    return shown.toStdString();
-}
-
-std::string AbsoluteUtf8(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path absolute =
-        std::filesystem::absolute(terramold::PathFromUtf8(path), ec);
-    return ec ? path : terramold::PathToUtf8(absolute);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -59,6 +44,8 @@ int main(int argc, char* argv[]) {
         std::fwrite(report.data(), 1, report.size(), stdout);
         return 0;
     }
+    // Before any thread starts: a request to end is answered by the window.
+    const std::atomic<int>* endRequest = terramold::CatchEndRequests();
     std::unique_ptr<QCoreApplication> app;
     if (PrintsOnly(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -95,7 +82,7 @@ int main(int argc, char* argv[]) {
     FormOptions options;
     std::optional<std::string> gameDirOption;
     if (parser.isSet(gameDir)) {
-        const std::string dir = AbsoluteUtf8(SystemWord(words, parser.value(gameDir)));
+        const std::string dir = AbsolutePath(SystemWord(words, parser.value(gameDir)));
         std::error_code ec;
         if (!std::filesystem::is_directory(PathFromUtf8(dir), ec)) {
             std::fprintf(stderr, "terramold: the game folder %s does not exist\n", dir.c_str());
@@ -105,8 +92,9 @@ int main(int argc, char* argv[]) {
     }
     options.Paths = EditorPathsFor(programDir, gameDirOption);
     options.ProbeProgram = QApplication::applicationFilePath().toStdString();
+    options.EndRequest = endRequest;
     const QStringList args = parser.positionalArguments();
-    if (!args.isEmpty()) options.CommandLineFile = AbsoluteUtf8(SystemWord(words, args.front()));
+    if (!args.isEmpty()) options.CommandLineFile = AbsolutePath(SystemWord(words, args.front()));
     TForm1 form(std::move(options));
     form.show();
     return QApplication::exec();

@@ -71,7 +71,10 @@ CompileResult RunCompileMap(Editor& e, const std::function<void()>& pumpEvents,
         e.ShowModeText();
         before = FileBytes(e.Doc());
         r = CompileMap(step.Doc(), cameraX, cameraY, &callbacks, &e, method);
-        // Shown while the compile still holds the map, as its end.
+        // Shown while the compile still holds the map, as its end, under its last caption: the
+        // window's events are let through only now and then, and the one before may be old.
+        const bool box = !r.Message.empty() || (r.Compiled && !r.FullSectors.empty());
+        if (box && pumpEvents) pumpEvents();
         if (!r.Message.empty()) e.Dialogs().InfoBox(r.Message);
         if (r.Compiled && !r.FullSectors.empty()) e.Dialogs().InfoBox(FullSectorsMessage(r));
         e.SetCompiling(false);

@@ -240,9 +240,9 @@ bool LoadFile(Editor& e, const std::string& path) {
         if (backupOf->empty()) {
             // An older folder does not say where its map was: Save asks, from the Maps folder.
             copy.SavesOver = false;
-            copy.SaveAs = PathToUtf8(
-                PathFromUtf8(e.Controls.MapsDir) /
-                (MapNameOfBackupFolder(folder) + PathToUtf8(PathFromUtf8(path).extension())));
+            copy.SaveAs = PathToUtf8(PathFromUtf8(e.Controls.MapsDir) /
+                                     PathFromUtf8(MapNameOfBackupFolder(folder) +
+                                                  PathToUtf8(PathFromUtf8(path).extension())));
             copy.UntitledName = MapNameOfBackupFolder(folder) + " (backup)";
         }
         return OpenFileAs(e, path, copy);

@@ -28,6 +28,21 @@ void SweepEditorFolders(const Editor& e) {
     }
 }
 
+namespace {
+
+void WriteRecoveryCopy(Editor& e, uint32_t nowMs) {
+    std::vector<uint8_t> bytes;
+    WriteOptions options = e.SaveOptions;
+    // A polygon still being drawn is no work to give back: half a triangle would come back as
+    // a polygon of the map.
+    if (e.Edit.DrawnVertexCount > 0) options.PolygonsLeftOut = 1;
+    const FileReport r = EncodeMapFile(e.Doc(), bytes, nullptr, options);
+    if (!r.Ok) return;  // the map cannot be saved either; the save says why
+    e.Recovery().Write(std::move(bytes), e.MapFile, nowMs);
+}
+
+}  // namespace
+
 void KeepRecoveryCopy(Editor& e, uint32_t nowMs) {
     // The undo snapshot is written in the background too: a failure is said here, once.
     e.ReportFileFailures();
@@ -40,14 +55,16 @@ void KeepRecoveryCopy(Editor& e, uint32_t nowMs) {
     keeper.Note(e.ChangeCount(), e.Doc().Saved, nowMs);
     // The map must not be read while Compile Map or a reader rebuilds it.
     if (!keeper.Due(nowMs) || e.Compiling() || e.Quiet()) return;
-    std::vector<uint8_t> bytes;
-    WriteOptions options = e.SaveOptions;
-    // A polygon still being drawn is no work to give back: half a triangle would come back as
-    // a polygon of the map.
-    if (e.Edit.DrawnVertexCount > 0) options.PolygonsLeftOut = 1;
-    const FileReport r = EncodeMapFile(e.Doc(), bytes, nullptr, options);
-    if (!r.Ok) return;  // the map cannot be saved either; the save says why
-    keeper.Write(std::move(bytes), e.MapFile, nowMs);
+    WriteRecoveryCopy(e, nowMs);
+}
+
+void KeepRecoveryCopyAtEnd(Editor& e, uint32_t nowMs) {
+    RecoveryKeeper& keeper = e.Recovery();
+    keeper.Note(e.ChangeCount(), e.Doc().Saved, nowMs);
+    // A map half moved by Compile Map or half read keeps the copy written before.
+    if (keeper.Pending() && !e.Compiling() && !e.Quiet()) WriteRecoveryCopy(e, nowMs);
+    keeper.Flush();
+    e.FlushFiles();
 }
 
 void CloseRecovery(Editor& e) {

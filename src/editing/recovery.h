@@ -25,6 +25,9 @@ void KeepRecoveryCopy(Editor& e, uint32_t nowMs);
 
 // A clean close: the copy goes, and is gone before this returns.
 void CloseRecovery(Editor& e);
+// The editor is told to end (a logout): the copy of an unsaved map is brought up to date now and
+// is on disk before this returns, and stays, so the next start offers it.
+void KeepRecoveryCopyAtEnd(Editor& e, uint32_t nowMs);
 
 // The question asked at start for a single copy; its default button is No when the map's file
 // is newer than the copy.

@@ -76,6 +76,8 @@ class RecoveryKeeper {
     // a copy was kept again after a failure was said.
     std::optional<std::string> TakeFailure(uint32_t nowMs, bool* recovered = nullptr);
     void Flush() { writer_.Flush(); }
+    // Changes not yet in the copy.
+    bool Pending() const { return !dir_.empty() && pending_; }
 
     std::filesystem::path MapPath() const;
     std::filesystem::path SidecarPath() const;

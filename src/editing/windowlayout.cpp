@@ -145,28 +145,43 @@ WindowRect PlaceWindow(const WindowRect& saved, const std::vector<WindowRect>& s
 }
 
 WindowRect PlaceToolWindow(const WindowRect& editor, const WindowRect& view, int32_t width,
-                           int32_t height, const WindowRect& screen) {
+                           int32_t height, const WindowRect& screen,
+                           const std::vector<WindowRect>& others, int32_t leastWidth) {
     constexpr int32_t gap = 8;
     const int64_t right = int64_t{editor.X} + editor.Width,
                   bottom = int64_t{editor.Y} + editor.Height;
-    const int64_t candidates[][2] = {
-        {right + gap, editor.Y},                            // beside, on the right
-        {int64_t{editor.X} - gap - width, editor.Y},        // on the left
-        {right - width, bottom + gap},                      // below
-        {right - width, int64_t{editor.Y} - gap - height},  // above
-        // Over the editor's right or left edge, the side panel's side first.
-        {right - width, bottom - height},
-        {editor.X, bottom - height},
+    struct Candidate {
+        int64_t X, Y, Width;
     };
+    std::vector<Candidate> candidates = {
+        {right + gap, editor.Y, width},                            // beside, on the right
+        {int64_t{editor.X} - gap - width, editor.Y, width},        // on the left
+        {right - width, bottom + gap, width},                      // below
+        {right - width, int64_t{editor.Y} - gap - height, width},  // above
+        // Over the editor's right or left edge, the side panel's side first.
+        {right - width, bottom - height, width},
+        {editor.X, bottom - height, width},
+    };
+    // Narrower, in the room beside the editor: the side panel's controls stay in sight.
+    const int64_t roomRight = int64_t{screen.X} + screen.Width - right - gap;
+    const int64_t roomLeft = int64_t{editor.X} - gap - screen.X;
+    if (roomRight >= leastWidth && roomRight < width && leastWidth > 0)
+        candidates.push_back({right + gap, editor.Y, roomRight});
+    if (roomLeft >= leastWidth && roomLeft < width && leastWidth > 0)
+        candidates.push_back({screen.X, editor.Y, roomLeft});
     WindowRect best;
-    int64_t bestView = -1, bestEditor = -1;
-    for (const auto& c : candidates) {
-        const WindowRect r{Inside(c[0], width, screen.X, screen.Width),
-                           Inside(c[1], height, screen.Y, screen.Height), width, height};
-        const int64_t v = Overlap(r, view), e = Overlap(r, editor);
-        if (bestView < 0 || v < bestView || (v == bestView && e < bestEditor)) {
+    int64_t bestCovered = -1, bestEditor = -1;
+    for (const Candidate& c : candidates) {
+        const auto w = static_cast<int32_t>(c.Width);
+        const WindowRect r{Inside(c.X, w, screen.X, screen.Width),
+                           Inside(c.Y, height, screen.Y, screen.Height), w, height};
+        int64_t covered = Overlap(r, view);
+        for (const WindowRect& o : others) covered += Overlap(r, o);
+        const int64_t e = Overlap(r, editor);
+        if (bestCovered < 0 || covered < bestCovered ||
+            (covered == bestCovered && e < bestEditor)) {
             best = r;
-            bestView = v;
+            bestCovered = covered;
             bestEditor = e;
         }
     }

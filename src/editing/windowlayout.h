@@ -95,9 +95,12 @@ WindowRect PlaceWindow(const WindowRect& saved, const std::vector<WindowRect>& s
 // Where a tool window (Problems, History) of `width` x `height` with its frame opens beside the
 // editor whose frame is at `editor` and whose map view is at `view` (screen coordinates), on a
 // screen whose usable area is `screen`: beside, below or above the editor, wherever it covers
-// least of the view and then of the editor, inside the screen.
+// least of the view and of the `others` (the tool windows already open), then of the editor,
+// inside the screen. Where the room beside the editor is narrower than `width` but at least
+// `leastWidth`, it may open that narrow there (the result's width says so).
 WindowRect PlaceToolWindow(const WindowRect& editor, const WindowRect& view, int32_t width,
-                           int32_t height, const WindowRect& screen);
+                           int32_t height, const WindowRect& screen,
+                           const std::vector<WindowRect>& others = {}, int32_t leastWidth = 0);
 // A tool window's place kept from before (the user put it there), moved inside the screens that
 // are now; none when it was never placed.
 WindowRect KeepToolWindowInside(const WindowRect& kept, const std::vector<WindowRect>& screens);

@@ -50,6 +50,7 @@
 #include "editing/settingsfile.h"
 #include "editing/startup.h"
 #include "editing/windowlayout.h"
+#include "platform/console.h"
 #include "shell/accessibility.h"
 #include "shell/controlnames.h"
 #include "shell/fileassociation.h"
@@ -348,6 +349,14 @@ TForm1::TForm1(FormOptions options) : options_(std::move(options)) {
         KeepRecoveryCopy(Ed(), options_.Clock());
         if (Ed().Controls.ModeText != mode || Ed().Controls.Notices != notices) ShowControls();
     });
+    // From the start: the questions of the start-up are modal boxes too.
+    if (options_.EndRequest) {
+        endTimer_.setInterval(RecoveryPollMs);
+        connect(&endTimer_, &QTimer::timeout, this, [this] {
+            if (const int status = options_.EndRequest->load()) EndOnRequest(status);
+        });
+        endTimer_.start();
+    }
     inputWatcher_ = std::make_unique<InputWatcher>(*this);
     qApp->installEventFilter(inputWatcher_.get());
     // Typing in a box is one step only while the box keeps the focus.
@@ -1318,8 +1327,18 @@ void TForm1::ShowToolWindow(QWidget* window, const WindowRect& kept, bool show) 
         frame.right() - window->geometry().right(), frame.bottom() - window->geometry().bottom());
     if (place.Width <= 0) {
         const QRect view(Panel1->mapToGlobal(QPoint(0, 0)), Panel1->size());
+        // The other tool window, where it is open already, is not covered either.
+        std::vector<WindowRect> others;
+        for (QWidget* other : {static_cast<QWidget*>(Problems), static_cast<QWidget*>(History)})
+            if (other && other != window && other->isWindow() && other->isVisible())
+                others.push_back(FromQRect(other->frameGeometry()));
+        const int least =
+            std::max(window->minimumSizeHint().width(), 200) + margins.left() + margins.right();
         place = PlaceToolWindow(FromQRect(frameGeometry()), FromQRect(view), frame.width(),
-                                frame.height(), FromQRect(screen()->availableGeometry()));
+                                frame.height(), FromQRect(screen()->availableGeometry()), others,
+                                least);
+        if (place.Width != frame.width())
+            window->resize(place.Width - margins.left() - margins.right(), window->height());
     } else {
         window->resize(place.Width - margins.left() - margins.right(),
                        place.Height - margins.top() - margins.bottom());
@@ -1712,6 +1731,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     FormDestroy();
+}
+
+void TForm1::EndOnRequest(int status) {
+    // Only the map: saving the settings may ask a question, which nobody is left to answer.
+    if (!destroyed_) KeepRecoveryCopyAtEnd(Ed(), options_.Clock());
+    ExitProcessNow(status);
 }
 
 void TForm1::FormDestroy() {

@@ -7,6 +7,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ struct FormOptions {
     MillisecondClock Clock;
     // What "Relate pmk" and "Release" change; the desktop's (or registry's) own when null.
     FileAssociationService* Association = nullptr;
+    // Set (to the exit status) from a signal handler when the system asks the editor to end, as
+    // a logout does; the window answers within a poll, modal boxes open or not.
+    const std::atomic<int>* EndRequest = nullptr;
 };
 
 class TForm1 : public QWidget, public CommandHost {
@@ -180,6 +184,9 @@ class TForm1 : public QWidget, public CommandHost {
     void FollowViewSize();
     // Puts the window's place into the settings, which closing saves.
     void KeepPlacement();
+    // Asked to end: the unsaved map's recovery copy is brought up to date and the process ends
+    // at once, whatever box is open (closing it would act on its answer).
+    [[noreturn]] void EndOnRequest(int status);
     void FormDestroy();
     void ScheduleIdle(int delay);
     // Something the view shows may have changed: a frame, and the loop woken if it rests.
@@ -220,6 +227,7 @@ class TForm1 : public QWidget, public CommandHost {
     FileAssociationService* association_ = nullptr;
     QTimer idleTimer_;
     QTimer recoveryTimer_;  // polls whether the unsaved map's recovery copy is due
+    QTimer endTimer_;       // polls FormOptions::EndRequest
     QTimer resizeSettle_;   // runs while the user resizes the window
     QRect normalGeometry_;  // where the window is when neither maximised nor minimised
     class InputWatcher;

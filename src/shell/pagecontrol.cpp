@@ -74,6 +74,8 @@ void PageControl::resizeEvent(QResizeEvent*) {
 }
 
 void PageControl::Restyle() {
+    // Each background goes with the text colour made for it (button and button-text, base and
+    // text, window and window-text): a palette pairs only those, a dark one light on dark.
     QString sheet;
     switch (style_) {
         case Tabs:
@@ -81,19 +83,21 @@ void PageControl::Restyle() {
                 "QToolButton { border: 1px solid palette(mid); border-bottom: none;"
                 " border-top-left-radius: 3px; border-top-right-radius: 3px; padding: 1px 0px;"
                 " margin-top: 2px; background: palette(button); color: palette(button-text); }"
-                "QToolButton:checked { margin-top: 0px; background: palette(light);"
-                " border-color: palette(dark); color: palette(window-text); }");
+                "QToolButton:checked { margin-top: 0px; background: palette(base);"
+                " border-color: palette(dark); color: palette(text); }");
             break;
         case Buttons:
             sheet = QStringLiteral(
                 "QToolButton { border: 1px outset palette(mid); padding: 1px 0px;"
-                " background: palette(button); }"
-                "QToolButton:checked { border-style: inset; background: palette(midlight); }");
+                " background: palette(button); color: palette(button-text); }"
+                "QToolButton:checked { border-style: inset; background: palette(base);"
+                " color: palette(text); }");
             break;
         case FlatButtons:
             sheet = QStringLiteral(
-                "QToolButton { border: none; padding: 1px 0px; background: transparent; }"
-                "QToolButton:checked { background: palette(midlight); }"
+                "QToolButton { border: none; padding: 1px 0px; background: transparent;"
+                " color: palette(window-text); }"
+                "QToolButton:checked { background: palette(base); color: palette(text); }"
                 "QToolButton:hover { border: 1px solid palette(mid); }");
             break;
     }

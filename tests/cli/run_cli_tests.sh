@@ -97,8 +97,13 @@ check "convert to pmp" 0 "$cli" convert empty.pmk OLD.PMP --random-id 5
 expect "pmp record size" test "$(stat -c %s OLD.PMP)" = 502112
 check "validate --help" 0 "$cli" validate --help
 expect "its help says what changes the exit status" grep_out "notes alone keep it 0"
-check "validate an old map not yet compiled" 1 "$cli" validate "$(dirname "$cli")/../Maps/catalogue.pmp"
-expect "its polygons, in no sector, are errors" grep_out "catalogue.pmp: error: Polygon 1 at (358.7, -744) is in no sector, so nothing collides with it in the game: the sector table is older than the polygon"
+# An old map whose sector table is older than its polygons: the demo gallery, its table emptied.
+cp "$(dirname "$cli")/../Maps/catalogue.pmp" stale.pmp
+dd if=/dev/zero of=stale.pmp bs=1 seek=48544 count=386322 conv=notrunc status=none
+check "validate an old map not yet compiled" 1 "$cli" validate stale.pmp
+expect "its polygons, in no sector, are errors" grep_out "stale.pmp: error: Polygon 1 at (358.7, -603) is in no sector, so nothing collides with it in the game: the sector table is older than the polygon, which reaches sector (-13, -13) and 28 more"
+check "the demo gallery validates" 0 "$cli" validate "$(dirname "$cli")/../Maps/catalogue.pmp"
+expect "its one line is a note of what its old format keeps" bash -c 'test "$(wc -l <out.txt)" = 1 && grep -q "catalogue.pmp: note: 14 polygons reach sectors beyond the middle 31 x 31 that an old polymap file keeps" out.txt'
 check "convert back" 0 "$cli" convert OLD.PMP again.pmk --random-id 42
 check "info on the converted map" 0 "$cli" info again.pmk
 expect "what the old format lacks takes the new-map values" grep_out "Name: *New Korvan Map"
@@ -274,14 +279,14 @@ expect "is named as given" grep_err "$folder/нет é.pmk"
 # Output for scripts: problems as JSON with stable kinds and their places, several files and
 # patterns in one call, standard input and output, --quiet, --option=value, help CMD, distinct
 # exit statuses, a failed write to standard output, and what the commands say.
-check "validate --json" 1 "$cli" validate --json "$game/Maps/catalogue.pmp"
+check "validate --json" 1 "$cli" validate --json stale.pmp
 expect "a problem has its kind, severity, object, place, sector and message" grep_out \
-  '"kind": "polygon-in-no-sector", "severity": "error", "object": {"kind": "polygon", "number": 1}, "x": 358.666656, "y": -744, "sector": {"x": -2, "y": -2}, "message": "Polygon 1 at (358.7, -744) is in no sector'
-expect "and the file its counts" grep_out '^{"file": ".*catalogue.pmp", "readable": true, "errors": 14, "warnings": 0, "notes": 0, "problems": \['
+  '"kind": "polygon-in-no-sector", "severity": "error", "object": {"kind": "polygon", "number": 1}, "x": 358.666656, "y": -603, "sector": {"x": -13, "y": -13}, "message": "Polygon 1 at (358.7, -603) is in no sector'
+expect "and the file its counts" grep_out '^{"file": "stale.pmp", "readable": true, "errors": 10, "warnings": 0, "notes": 1, "problems": \['
 check "validate --json of a file that cannot be read" 3 "$cli" validate --json short.pmk
 expect "says it is not readable and why" grep_out '^{"file": "short.pmk", "readable": false, "error": "the file ends inside sector'
-check "validate the text lines" 1 "$cli" validate "$game/Maps/catalogue.pmp"
-expect "each line says where its object is" grep_out "catalogue.pmp: error: Polygon 1 at (358.7, -744) is in no sector"
+check "validate the text lines" 1 "$cli" validate stale.pmp
+expect "each line says where its object is" grep_out "stale.pmp: error: Polygon 1 at (358.7, -603) is in no sector"
 check "validate several files, the gravest status" 3 "$cli" validate "$game/Maps/jungle.pmk" short.pmk
 expect "every file has its lines" bash -c 'grep -q "^.*jungle.pmk: note:" out.txt && grep -q "^short.pmk: error:" out.txt'
 check "validate a pattern the shell left alone" 0 "$cli" validate "$game/Maps/*.PMK"
@@ -295,8 +300,8 @@ expect "one object a line, each naming its file" test "$(grep -c '^{"file": ' ou
 # A compiled demo map has these counts, as the art generator builds it.
 check "info --json on the demo jungle" 0 "$cli" info --json "$game/Maps/jungle.pmk"
 expect "its counts are the known ones" grep_out '"polygons": 84, "sceneries": 33, "sceneryList": 30, "colliders": 6, "spawns": 12, "waypoints": 19, "sectorsDivision": 44, "sectorHalfWidth": 25, "filledSectors": 521}'
-check "validate standard input" 1 "$cli" validate - <"$game/Maps/catalogue.pmp"
-expect "named as standard input, its format told by its bytes" grep_out "^(standard input): error: Polygon 1 at (358.7, -744)"
+check "validate standard input" 1 "$cli" validate - <stale.pmp
+expect "named as standard input, its format told by its bytes" grep_out "^(standard input): error: Polygon 1 at (358.7, -603)"
 check "info on standard input" 0 "$cli" info --json --from=pmk - <empty.pmk
 expect "the same map" grep_out '"file": "(standard input)", "format": "PMK"'
 check "info with a format that is none" 2 "$cli" info --from png - <empty.pmk
@@ -319,7 +324,7 @@ expect "and state every exit status" bash -c 'grep -q "1 problems found" out.txt
 check "help of no command" 2 "$cli" help frobnicate
 check "--help" 0 "$cli" --help
 expect "states every exit status too" bash -c 'grep -q "2 wrong usage" out.txt && grep -q "130 interrupted" out.txt'
-check "validate --quiet" 1 "$cli" validate --quiet "$game/Maps/catalogue.pmp"
+check "validate --quiet" 1 "$cli" validate --quiet stale.pmp
 expect "errors only" bash -c 'grep -q "error:" out.txt && ! grep -qv ": error: " out.txt'
 check "validate --quiet of notes alone" 0 "$cli" validate --quiet "$game/Maps/jungle.pmk"
 expect "says nothing" test ! -s out.txt

@@ -891,6 +891,20 @@ TEST(RunCompileMap, EventsAreLetThroughAtMostEveryIntervalAndTheTableIsTheSame) 
     }
 }
 
+// The box of full sectors is the compile's end: the window shows the last caption, 100 %, not
+// the one its events last saw.
+TEST(RunCompileMap, ItsBoxComesUnderItsLastCaption) {
+    ToolsFixture f;
+    for (int k = 0; k < 300; ++k) f.AddPolygon({TPoint2{0, 0}, TPoint2{100, 0}, TPoint2{0, 100}});
+    std::string shown;
+    const CompileResult r = RunCompileMap(
+        *f.E, [&] { shown = WindowCaption(*f.E); }, CompileMethod::Fast, [] { return 7u; });
+    ASSERT_TRUE(r.Compiled);
+    ASSERT_FALSE(r.FullSectors.empty());
+    ASSERT_EQ(f.Dialogs.Texts().size(), 1u);
+    EXPECT_EQ(shown, "Progress... 100%");
+}
+
 TEST(RunCompileMap, ACompileThatChangedTheMapLeavesItUnsaved) {
     ToolsFixture f;
     f.AddPolygon({TPoint2{0, 0}, TPoint2{100, 0}, TPoint2{0, 100}});

@@ -156,6 +156,16 @@ TEST(WindowLayout, AToolWindowOpensWhereItCoversLeast) {
     const WindowRect full{0, 0, 960, 540}, fullView{0, 48, 785, 442};
     const WindowRect r = PlaceToolWindow(full, fullView, 340, 400, full);
     EXPECT_EQ(r, (WindowRect{620, 140, 340, 400}));
+    // Centred on a screen with less room beside it than the window is wide: narrower beside it,
+    // not over the side panel, and the second window on the other side, not over the first.
+    const WindowRect small{0, 0, 1280, 1024};
+    const WindowRect centred{229, 221, 821, 581}, centredView{230, 265, 640, 480};
+    const WindowRect problems = PlaceToolWindow(centred, centredView, 340, 380, small, {}, 202);
+    EXPECT_EQ(problems, (WindowRect{1058, 221, 222, 380}));
+    EXPECT_EQ(PlaceToolWindow(centred, centredView, 260, 340, small, {problems}, 202),
+              (WindowRect{0, 221, 221, 340}));
+    // Narrower than it can be: over the side panel as before.
+    EXPECT_EQ(PlaceToolWindow(centred, centredView, 340, 380, small, {}, 240).X, 940);
     // A place the user chose is kept, moved inside the screens there are now.
     EXPECT_EQ(KeepToolWindowInside({1700, 900, 340, 400}, {screen}),
               (WindowRect{1580, 680, 340, 400}));

@@ -181,6 +181,14 @@ else
       xdotool getwindowname "$window" | grep -q '\*' && break
       sleep 0.1
     done
+    # Unsaved work is kept against a crash in the user's local application data.
+    recovered=""
+    for _ in $(seq 150); do
+      recovered="$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/Terramold/recovery/*.recovery 2>/dev/null | head -n 1)"
+      [ -n "$recovered" ] && break
+      sleep 0.1
+    done
+    [ -n "$recovered" ] || echo "   no recovery copy of the unsaved map in %LOCALAPPDATA%\\Terramold\\recovery"
     sum="$(md5sum <"$map")"
     xdotool key --window "$window" ctrl+s 2>/dev/null
     for _ in $(seq 200); do
@@ -188,14 +196,28 @@ else
       sleep 0.1
     done
     import -window root "$work/editor.png" 2>/dev/null
-    xdotool windowclose "$window" 2>/dev/null
+    # Closed as a user closes it (Alt+F4): the settings are written at the close.
+    xdotool key --window "$window" alt+F4 2>/dev/null
+    for _ in $(seq 200); do kill -0 "$editor" 2>/dev/null || break; sleep 0.1; done
     after="$("$linux_cli" info "$map" --json | sed -n 's/.*"polygons": \([0-9]*\).*/\1/p')"
     echo "   polygons before: $before, after the save: $after (screenshot: $work/editor.png)"
-    if [ "$after" = "$((before + 1))" ] &&
-        "$linux_cli" validate "$map" --game-dir "$game" >"$work/validate.txt"; then
-      ok=0
+    local_data="$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local/Terramold 2>/dev/null | head -n 1)"
+    if [ -z "$recovered" ]; then
+      :
+    elif [ "$after" != "$((before + 1))" ]; then
+      echo "   the saved map does not hold the triangle"
+    elif ! "$linux_cli" validate "$map" --game-dir "$game" >"$work/validate.txt"; then
+      sed 's/^/   /' "$work/validate.txt"
+    elif kill -0 "$editor" 2>/dev/null; then
+      echo "   the editor did not end at Alt+F4"
+    elif [ ! -f "$program/terramold.ini" ]; then
+      echo "   no settings beside the program, whose folder can be written"
+    elif ! ls "$local_data"/backups/fortress-*/* >/dev/null 2>&1; then
+      echo "   no backup of the map's old file in %LOCALAPPDATA%\\Terramold\\backups"
+    elif [ -n "$(ls -A "$local_data/recovery" 2>/dev/null)" ]; then
+      echo "   a recovery copy was left after a save and a clean close"
     else
-      sed 's/^/   /' "$work/validate.txt" 2>/dev/null
+      ok=0
     fi
   else
     echo "   the editor's window did not show:"
@@ -203,7 +225,7 @@ else
   fi
   for _ in $(seq 100); do kill -0 "$editor" 2>/dev/null || break; sleep 0.1; done
   kill "$editor" 2>/dev/null
-  result "terramold.exe draws a triangle, saves it with Ctrl+S and the Linux CLI reads it back compiled" "$ok"
+  result "terramold.exe draws a triangle, keeps a recovery copy and saves with Ctrl+S (a backup, in %LOCALAPPDATA%), closes with its settings beside it, and the Linux CLI reads the map back compiled" "$ok"
 fi
 
 echo

@@ -30,6 +30,12 @@ void CatchInterrupts(void (*handler)(int status)) {
     interruptHandler = handler;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Blocked by the parent, they would never reach the handler.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 void ReleaseInterrupts() {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <bit>
 
 #include "platform/windows/wide.h"
@@ -46,9 +47,14 @@ std::tm LocalTime(std::time_t t) {
 
 namespace {
 
+std::atomic<HANDLE> runningChild{nullptr};
+
 // While the child runs, Ctrl+C reaches it as well (they share the console): the child answers
-// it, and this process waits to hand on its status.
-BOOL WINAPI LetChildAnswer(DWORD) {
+// it, and this process waits to hand on its status. A closed console ends this process when the
+// handler returns, and the child with it: it is given the few seconds Windows allows to finish.
+BOOL WINAPI LetChildAnswer(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        if (const HANDLE child = runningChild.load()) WaitForSingleObject(child, 4000);
     return TRUE;
 }
 
@@ -87,14 +93,16 @@ std::optional<int> RunInPlace(const std::filesystem::path& program,
         return std::nullopt;
     }
     if (job) AssignProcessToJobObject(job, child.hProcess);
+    runningChild = child.hProcess;
     SetConsoleCtrlHandler(LetChildAnswer, TRUE);
     ResumeThread(child.hThread);
     CloseHandle(child.hThread);
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD status = 1;
     GetExitCodeProcess(child.hProcess, &status);
-    CloseHandle(child.hProcess);
     SetConsoleCtrlHandler(LetChildAnswer, FALSE);
+    runningChild = nullptr;
+    CloseHandle(child.hProcess);
     // The job is kept until this process ends: closing it now would be the same, the child is done.
     return static_cast<int>(status);
 }
