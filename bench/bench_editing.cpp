@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "document/geometry.h"
-#include "editing/dispatch.h"
+#include "editing/input/dispatch.h"
 #include "support/grideditor.h"
 
 using namespace terramold;

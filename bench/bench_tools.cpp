@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "document/geometry.h"
-#include "editing/dispatch.h"
-#include "editing/polygontools.h"
-#include "editing/vertexcolors.h"
+#include "editing/input/dispatch.h"
+#include "editing/tabs/polygons/polygontools.h"
+#include "editing/tabs/polygons/vertexcolors.h"
 #include "support/grideditor.h"
 
 using namespace terramold;

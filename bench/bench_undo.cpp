@@ -11,8 +11,8 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
-#include "editing/recovery.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/lifecycle/recovery.h"
 #include "support/grideditor.h"
 
 using namespace terramold;

@@ -24,7 +24,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 #include "shell/form1.h"
 #include "shell/mapview.h"
 #include "support/fullmap.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "editing/config.h"
-#include "editing/inifile.h"
-#include "editing/recentfiles.h"
+#include "editing/settings/config.h"
+#include "editing/settings/inifile.h"
+#include "editing/settings/recentfiles.h"
 
 using namespace terramold;
 

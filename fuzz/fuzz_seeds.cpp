@@ -12,9 +12,9 @@
 #include "document/polymapfile.h"
 #include "document/safefile.h"
 #include "document/scenerylist.h"
-#include "editing/config.h"
-#include "editing/inifile.h"
-#include "editing/recentfiles.h"
+#include "editing/settings/config.h"
+#include "editing/settings/inifile.h"
+#include "editing/settings/recentfiles.h"
 
 using namespace terramold;
 

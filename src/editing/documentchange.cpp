@@ -76,7 +76,7 @@ void DocumentChange::Close() {
     }
     // The step goes by the name the change ended with ("Move 12 polygons").
     if (step_ && editor_.History().UndoCount() == step_) editor_.History().RenameNewest(name_);
-    editor_.ChangeDone(name_, effects_);
+    editor_.ChangeDone(name_, effects_, (effects_ & Continues) != 0);
 }
 
 }  // namespace terramold

@@ -8,7 +8,6 @@
 #include "document/mapfile.h"
 #include "document/mapformats.h"
 #include "document/safefile.h"
-#include "editing/documentchange.h"
 
 namespace terramold {
 
@@ -191,10 +190,10 @@ bool Editor::ContinuesEdit(const std::string& name) const {
     return continuedOpen_ && lastChange_ == name && Clock() - continuedAtMs_ < ContinuedEditMs;
 }
 
-void Editor::ChangeDone(const std::string& name, unsigned effects) {
+void Editor::ChangeDone(const std::string& name, unsigned effects, bool continues) {
     lastChange_ = name;
     // Only an edit that may go on keeps the run open; any other change ends it.
-    continuedOpen_ = (effects & Continues) != 0;
+    continuedOpen_ = continues;
     if (continuedOpen_) continuedAtMs_ = Clock();
     ++changeCount_;
     // A saved map needs no copy, at once: a crash right after a save offers nothing.

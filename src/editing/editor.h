@@ -14,18 +14,18 @@
 
 #include "document/document.h"
 #include "document/documenthost.h"
-#include "document/gamefolders.h"
 #include "document/mapfile.h"
 #include "document/problems.h"
 #include "document/safefile.h"
-#include "editing/backgroundwriter.h"
-#include "editing/config.h"
 #include "editing/dialogs.h"
 #include "editing/editorcontrols.h"
 #include "editing/editstate.h"
-#include "editing/recentfiles.h"
-#include "editing/recovery.h"
-#include "editing/undohistory.h"
+#include "editing/history/backgroundwriter.h"
+#include "editing/history/recoverycopies.h"
+#include "editing/history/undohistory.h"
+#include "editing/settings/config.h"
+#include "editing/settings/editorpaths.h"
+#include "editing/settings/recentfiles.h"
 #include "editing/viewservices.h"
 
 namespace terramold {
@@ -45,7 +45,6 @@ inline constexpr const char* ModeTextPolygons = "- Making Polygons";
 std::vector<std::string> ModeTexts();
 
 inline constexpr const char* VersionText = "Version 1.6";
-inline constexpr const char* UndoFileName = "_undo.pmk";
 // The name of a change whose command does not give one.
 inline constexpr const char* UnnamedChange = "Change";
 inline constexpr const char* VertexBufferInitError = "Error initializing Vertex Buffer.";
@@ -59,26 +58,6 @@ uint32_t SteadyMilliseconds();
 // Edits of one box or bar join one undo step while each follows the one before within this long
 // and the control keeps the focus.
 inline constexpr uint32_t ContinuedEditMs = 1000;
-
-// Where the editor keeps its files.
-struct EditorPaths {
-    GameFolders Folders;                 // the program's folder and the game's folders beside it
-    std::filesystem::path TempDir;       // the undo snapshot
-    std::filesystem::path ScreensDir;    // screenshots
-    std::filesystem::path SettingsFile;  // the ini file
-    std::filesystem::path ColorFile;     // the colour dialog's custom colours
-    std::filesystem::path DataDir;       // holds TempDir and ScreensDir
-    // Installed (cmake --install, a package): nothing is written beside the program or into the
-    // demo game installed with it, whoever runs it, so that removing it leaves nothing behind.
-    bool Installed = false;
-    // In the user's data folder, never the game's: the backups of saved maps, and the copies
-    // of unsaved maps kept against a crash. Empty: none are kept.
-    std::filesystem::path BackupsDir;
-    std::filesystem::path RecoveryDir;
-    // Another editor running from the same folder has a name of its own.
-    std::string UndoName = UndoFileName;
-    std::filesystem::path UndoFile() const { return TempDir / UndoName; }
-};
 
 class Editor final : public DocumentHost {
   public:
@@ -301,7 +280,8 @@ class Editor final : public DocumentHost {
     std::shared_ptr<const StateBytes> savedState_;
     friend class DocumentChange;
     friend struct test::DocumentAccess;
-    void ChangeDone(const std::string& name, unsigned effects);
+    // `continues`: an edit that may go on with the step of the next one (typing, a bar dragged).
+    void ChangeDone(const std::string& name, unsigned effects, bool continues);
     void ChangeOpened();
     void ChangeClosed();
     int openChanges_ = 0;

@@ -2,7 +2,22 @@
 
 #include "editing/editorcontrols.h"
 
+#include <algorithm>
+
 namespace terramold {
+
+namespace {
+
+// What the bar's position selects in the jet box, after "Custom" first.
+void JetBarFollow(JetControls& s) {
+    s.JetItem = JetItemCustom;
+    const int p = s.JetBarPosition;
+    for (int i = 0; i < JetItemCustom; ++i)
+        if (p == JetAmounts[i]) s.JetItem = i;
+    if (p == JetAmounts[6] && s.JetCustom) s.JetItem = JetItemCustom;
+}
+
+}  // namespace
 
 const std::array<const char*, ColorBoxItemCount> ColorBoxCaptions = {
     "Custom", "Black", "Maroon", "Green",  "Olive", "Navy",    "Purple", "Teal", "Gray",
@@ -71,6 +86,83 @@ std::string EditorControls::NoticeText(NoticeKind kind) const {
     for (const Notice& n : Notices)
         if (n.Kind == kind) return n.Text;
     return {};
+}
+
+int32_t JetAmountToWrite(const JetControls& s) {
+    if (s.KeptJetAmount) return *s.KeptJetAmount;
+    if (s.JetItem >= 0 && s.JetItem < JetItemCustom) return JetAmounts[s.JetItem];
+    return s.JetBarPosition;
+}
+
+void SpreadJetAmount(JetControls& s, int32_t amount) {
+    s.KeptJetAmount.reset();
+    // Whatever the bar showed before (it may be left at "Infinite"), it starts from its usual
+    // range.
+    s.JetBarEnabled = true;
+    s.JetBarMax = JetBarDefaultMax;
+    s.JetItem = JetItemOfAmount(amount);
+    // The bar at 800 reads as "Custom" once "Custom" was chosen from the list.
+    if (amount == JetAmounts[6] && s.JetCustom) s.JetItem = JetItemCustom;
+    if (amount == JetAmountInfinite) {
+        s.JetBarEnabled = false;
+        s.JetBarMax = JetAmountInfinite;
+        s.JetBarPosition = amount;
+        return;
+    }
+    if (!JetBarShows(amount)) {
+        // The bar cannot show it; it would clamp and a save would write another amount.
+        s.KeptJetAmount = amount;
+        s.JetBarPosition = amount < 0 ? 0 : s.JetBarMax;
+        return;
+    }
+    s.JetBarPosition = amount;
+}
+
+void SetJetBarPosition(JetControls& s, int position) {
+    position = std::clamp(position, 0, s.JetBarMax);
+    if (position == s.JetBarPosition) return;
+    s.JetBarPosition = position;
+    JetBarFollow(s);
+}
+
+void ApplyJetItem(JetControls& s, int item) {
+    s.JetItem = item;
+    if (item == JetItemInfinite) {
+        s.JetBarEnabled = false;
+        s.JetBarMax = JetAmountInfinite;
+        SetJetBarPosition(s, JetAmountInfinite);
+        return;
+    }
+    if (!s.JetBarEnabled) {
+        // Leaving "Infinite": the bar comes back at 800, which may select another item for now.
+        s.JetCustom = item == JetItemCustom;
+        SetJetBarPosition(s, JetAmounts[6]);
+        s.JetBarMax = JetBarDefaultMax;
+        s.JetBarEnabled = true;
+    }
+    s.JetCustom = false;
+    // The item chosen, not what the bar selected on the way.
+    if (item >= 0 && item < JetItemInfinite)
+        SetJetBarPosition(s, JetAmounts[item]);
+    else if (item == JetItemCustom)
+        s.JetCustom = true;
+}
+
+void ShowWaypointOnPanel(EditorControls& c, const TMapWaypoint& w) {
+    c.WaypointUp = w.Up != 0;
+    c.WaypointDown = w.Down != 0;
+    c.WaypointLeft = w.Left != 0;
+    c.WaypointRight = w.Right != 0;
+    c.WaypointFly = w.Fly != 0;
+    // A file may hold a special action the list does not have: the list then shows none.
+    c.WaypointSpecial = w.Special < SpecialActionCount ? w.Special : -1;
+    if (w.Path == 1) c.WaypointPath = 1;
+    if (w.Path == 2) c.WaypointPath = 2;
+}
+
+void ClearWaypointPanel(EditorControls& c) {
+    c.WaypointLeft = c.WaypointRight = c.WaypointUp = c.WaypointDown = c.WaypointFly = false;
+    c.WaypointSpecial = 0;
 }
 
 }  // namespace terramold

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/mapsettings.h"
+#include "document/maptypes.h"
 #include "editing/camera.h"
 
 namespace terramold {
@@ -101,6 +102,18 @@ struct JetControls {
     // picks another, so that a plain open and save does not alter it.
     std::optional<int32_t> KeptJetAmount;
 };
+
+// The amount the jet controls make, which the document keeps.
+int32_t JetAmountToWrite(const JetControls& s);
+// What opening a map does with its jet amount: select the matching item (or "Custom") and put
+// the bar at the amount, in its usual range unless the amount is "Infinite"'s. An amount the bar
+// cannot show is kept to be written back.
+void SpreadJetAmount(JetControls& s, int32_t amount);
+
+// The jet rules on the settings alone: what choosing `item` does to the box and the bar, and
+// what a position change of the bar does (a track bar only reports real changes).
+void ApplyJetItem(JetControls& s, int item);
+void SetJetBarPosition(JetControls& s, int position);
 
 // Messages about the files the editor keeps for the user (recovery copies, backups, the undo
 // snapshot) and about the open map's file. Each stays, whole, until the next message of its kind
@@ -210,5 +223,10 @@ struct EditorControls {
         0xFFFFFF, 0xDBDBDB, 0xBFBFBF, 0xA4A4A4, 0x929292, 0x838383, 0x747474, 0x696969,
         0x626262, 0x5F5F5F, 0x575757, 0x494949, 0x333333, 0x1E1E1E, 0x111111, 0x000000};
 };
+
+// The Waypoints tab's panel shows waypoint `w`'s flags, special action and path; cleared, no
+// flags and no special action.
+void ShowWaypointOnPanel(EditorControls& c, const TMapWaypoint& w);
+void ClearWaypointPanel(EditorControls& c);
 
 }  // namespace terramold

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "editing/dispatch.h"
+#include "editing/input/dispatch.h"
 
 namespace terramold {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "editing/options.h"
+#include "editing/options/options.h"
 
 namespace terramold {
 

@@ -2,7 +2,7 @@
 // The file association on Windows: the keys of the user's classes registry.
 #include <QDir>
 
-#include "editing/registryassociation.h"
+#include "editing/options/registryassociation.h"
 #include "shell/fileassociation.h"
 
 namespace terramold {

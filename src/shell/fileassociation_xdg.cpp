@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 
 #include "document/safefile.h"
-#include "editing/inifile.h"
+#include "editing/settings/inifile.h"
 #include "shell/fileassociation.h"
 
 namespace terramold {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "editing/editor.h"
-#include "editing/idleloop.h"
+#include "editing/input/idleloop.h"
 #include "editing/keytable.h"
-#include "editing/options.h"
-#include "editing/windowlayout.h"
+#include "editing/options/options.h"
+#include "editing/settings/windowlayout.h"
 #include "shell/commandmap.h"
 #include "shell/widgets.h"
 

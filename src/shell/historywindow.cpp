@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 #include "shell/widgets.h"
 
 namespace terramold {

@@ -9,7 +9,7 @@
 #include "document/ansitext.h"
 #include "document/mapsettings.h"
 #include "editing/editor.h"
-#include "editing/mappanel.h"
+#include "editing/tabs/map/mappanel.h"
 
 namespace terramold {
 

@@ -5,10 +5,10 @@
 #include <QMouseEvent>
 
 #include "document/maptypes.h"
-#include "editing/clipboard.h"
 #include "editing/editor.h"
-#include "editing/polygontools.h"
-#include "editing/vertexcolors.h"
+#include "editing/tabs/polygons/clipboard.h"
+#include "editing/tabs/polygons/polygontools.h"
+#include "editing/tabs/polygons/vertexcolors.h"
 
 namespace terramold {
 

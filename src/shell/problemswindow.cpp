@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "document/ansitext.h"
-#include "editing/problemslist.h"
+#include "editing/problems/problemslist.h"
 #include "shell/widgets.h"
 
 namespace terramold {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "document/problems.h"
-#include "editing/problemchecker.h"
+#include "editing/problems/problemchecker.h"
 #include "shell/commandmap.h"
 
 class QLabel;

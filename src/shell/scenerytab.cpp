@@ -11,8 +11,8 @@
 #include "document/ansitext.h"
 #include "document/safefile.h"
 #include "editing/editor.h"
-#include "editing/placing.h"
-#include "editing/scenerypanel.h"
+#include "editing/tabs/scenery/placing.h"
+#include "editing/tabs/scenery/scenerypanel.h"
 
 namespace terramold {
 

@@ -5,7 +5,7 @@
 #include <QButtonGroup>
 
 #include "editing/editor.h"
-#include "editing/waypoints.h"
+#include "editing/tabs/waypoints/waypoints.h"
 
 namespace terramold {
 

@@ -14,7 +14,7 @@
 
 #include "editing/dialogs.h"
 #include "editing/editor.h"
-#include "editing/options.h"
+#include "editing/options/options.h"
 
 namespace terramold {
 

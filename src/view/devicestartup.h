@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "editing/devicechoice.h"
 #include "editing/dialogs.h"
+#include "editing/settings/devicechoice.h"
 #include "view/graphicsdevice.h"
 
 class QSurfaceFormat;

@@ -9,9 +9,9 @@
 
 #include "document/document.h"
 #include "editing/camera.h"
-#include "editing/config.h"
 #include "editing/editorcontrols.h"
 #include "editing/editstate.h"
+#include "editing/settings/config.h"
 #include "view/viewresources.h"
 
 namespace terramold {

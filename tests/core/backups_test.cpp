@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of saved maps: kept before a save replaces a file and only when it succeeds, ordered
 // by a number that only grows, rotated among their own names only, and opened as their map.
-#include "editing/backups.h"
+#include "editing/history/backups.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 #include "support/fakeview.h"
 
 namespace terramold::test {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Selection:" group and "Select by num": copy, paste, mirror, flip and selecting by number.
-#include "editing/clipboard.h"
-#include "editing/lifecycle.h"
+#include "editing/tabs/polygons/clipboard.h"
+#include "editing/lifecycle/lifecycle.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "document/safefile.h"
-#include "editing/lifecycle.h"
-#include "editing/polygontools.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/tabs/polygons/polygontools.h"
 #include "mousetest.h"
 #include "support/documentflags.h"
 

@@ -15,7 +15,7 @@
 
 #include "document/geometry.h"
 #include "document/mapfile.h"
-#include "editing/compilecommand.h"
+#include "editing/tabs/map/compilecommand.h"
 #include "support/documentflags.h"
 #include "support/scripteddialogs.h"
 #include "testmaps.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which device the view draws with, from the setting and what OpenGL turned out to be.
-#include "editing/devicechoice.h"
+#include "editing/settings/devicechoice.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 // and the frames of the idle pass.
 #include <gtest/gtest.h>
 
-#include "editing/lifecycle.h"
-#include "editing/placing.h"
-#include "editing/polygons.h"
-#include "editing/scenerypanel.h"
-#include "editing/waypoints.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/tabs/polygons/polygons.h"
+#include "editing/tabs/scenery/placing.h"
+#include "editing/tabs/scenery/scenerypanel.h"
+#include "editing/tabs/waypoints/waypoints.h"
 #include "mousetest.h"
 
 using namespace terramold;

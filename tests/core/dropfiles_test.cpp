@@ -3,7 +3,7 @@
 // screen however many there were.
 #include <gtest/gtest.h>
 
-#include "editing/dropfiles.h"
+#include "editing/lifecycle/dropfiles.h"
 #include "support/fakeview.h"
 
 namespace terramold::test {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The idle loop's pacing and frame-rate caption, on a clock the test moves.
-#include "editing/idleloop.h"
+#include "editing/input/idleloop.h"
 
 #include <gtest/gtest.h>
 
-#include "editing/dispatch.h"
+#include "editing/input/dispatch.h"
 #include "support/fakeview.h"
 
 namespace terramold::test {

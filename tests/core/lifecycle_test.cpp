@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, saving, New, Undo and closing, on an editor over a recording view and scripted
 // dialogs.
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 #include "document/mapfile.h"
 #include "document/polymapfile.h"
 #include "document/safefile.h"
-#include "editing/compilecommand.h"
 #include "editing/documentchange.h"
-#include "editing/mappanel.h"
-#include "editing/polygons.h"
-#include "editing/polygontools.h"
-#include "editing/startup.h"
-#include "editing/waypoints.h"
+#include "editing/lifecycle/startup.h"
+#include "editing/tabs/map/compilecommand.h"
+#include "editing/tabs/map/mappanel.h"
+#include "editing/tabs/polygons/polygons.h"
+#include "editing/tabs/polygons/polygontools.h"
+#include "editing/tabs/waypoints/waypoints.h"
 #include "support/documentflags.h"
 #include "support/fakeview.h"
 

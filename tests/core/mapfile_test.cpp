@@ -7,7 +7,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "document/scenerylist.h"
-#include "editing/mappanel.h"
+#include "editing/tabs/map/mappanel.h"
 #include "testmaps.h"
 
 using namespace terramold;

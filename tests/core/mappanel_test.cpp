@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "editing/mappanel.h"
+#include "editing/tabs/map/mappanel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "document/mapfile.h"
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 #include "support/documentflags.h"
 #include "toolsfixture.h"
 

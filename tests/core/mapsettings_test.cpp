@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "document/mapsettings.h"
-#include "editing/mappanel.h"
+#include "editing/tabs/map/mappanel.h"
 
 using namespace terramold;
 

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "document/geometry.h"
-#include "editing/dispatch.h"
+#include "editing/input/dispatch.h"
 #include "support/fakeview.h"
 
 namespace terramold::test {

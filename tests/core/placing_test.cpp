@@ -7,11 +7,11 @@
 
 #include "document/geometry.h"
 #include "document/scenerylist.h"
-#include "editing/dispatch.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
-#include "editing/placing.h"
-#include "editing/scenerypanel.h"
+#include "editing/input/dispatch.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/tabs/scenery/placing.h"
+#include "editing/tabs/scenery/scenerypanel.h"
 #include "support/documentflags.h"
 #include "support/fakeview.h"
 

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "editing/lifecycle.h"
-#include "editing/polygons.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/tabs/polygons/polygons.h"
 #include "mousetest.h"
 #include "support/documentflags.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "editing/polygontools.h"
+#include "editing/tabs/polygons/polygontools.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 #include "support/documentflags.h"
 #include "toolsfixture.h"
 

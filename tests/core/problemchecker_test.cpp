@@ -2,7 +2,7 @@
 // The problems list's checks on a thread of their own: the result is the editor's list of the
 // map as it was asked about, a request with nothing changed costs nothing, the newest request
 // wins, and a fix offered by a list a moment old acts only where its problem still is.
-#include "editing/problemchecker.h"
+#include "editing/problems/problemchecker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
-#include "editing/polygons.h"
-#include "editing/problemslist.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/problems/problemslist.h"
+#include "editing/tabs/polygons/polygons.h"
 #include "support/fakeview.h"
 #include "support/problemfixtures.h"
 

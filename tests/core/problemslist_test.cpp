@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's problems list without the window: it agrees with validate, a click shows the
 // problem, and each offered fix goes through a command that Undo takes back.
-#include "editing/problemslist.h"
+#include "editing/problems/problemslist.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "document/validation.h"
-#include "editing/clipboard.h"
-#include "editing/dispatch.h"
-#include "editing/lifecycle.h"
-#include "editing/polygons.h"
+#include "editing/input/dispatch.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/tabs/polygons/clipboard.h"
+#include "editing/tabs/polygons/polygons.h"
 #include "support/fakeview.h"
 #include "support/problemfixtures.h"
 #include "tools/compile.h"

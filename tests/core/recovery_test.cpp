@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of unsaved maps kept against a crash: written after a pause, removed by a save and a
 // clean close, offered at the next start when their owner is gone.
-#include "editing/recovery.h"
+#include "editing/lifecycle/recovery.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "document/problems.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 #include "support/fakeview.h"
 #include "support/systemfixtures.h"
 

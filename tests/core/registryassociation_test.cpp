@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Relate pmk" and "Release" on Windows, against a registry held in memory: the keys of the
 // table, written for the user; Release takes back exactly those.
-#include "editing/registryassociation.h"
+#include "editing/options/registryassociation.h"
 
 #include <gtest/gtest.h>
 

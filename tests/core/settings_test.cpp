@@ -7,10 +7,11 @@
 #include <random>
 
 #include "document/safefile.h"
-#include "editing/config.h"
-#include "editing/editorpaths.h"
-#include "editing/inifile.h"
-#include "editing/options.h"
+#include "editing/options/options.h"
+#include "editing/options/settingsfile.h"
+#include "editing/settings/config.h"
+#include "editing/settings/editorpaths.h"
+#include "editing/settings/inifile.h"
 #include "support/fakeview.h"
 #include "support/systemfixtures.h"
 #include "testmaps.h"

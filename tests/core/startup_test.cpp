@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The map named at start-up, the offer to move it into the maps folder, and screenshot names.
-#include "editing/startup.h"
+#include "editing/lifecycle/startup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The undo history: its packing, its rules, its budget, and Undo and Redo on the editor.
-#include "editing/undohistory.h"
+#include "editing/history/undohistory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
-#include "editing/polygons.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/mapreading.h"
+#include "editing/tabs/polygons/polygons.h"
 #include "support/fakeview.h"
 
 namespace terramold::test {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "editing/vertexcolors.h"
+#include "editing/tabs/polygons/vertexcolors.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 #include "support/documentflags.h"
 #include "toolsfixture.h"
 

@@ -4,8 +4,8 @@
 // however many moves come between two frames.
 #include <gtest/gtest.h>
 
-#include "editing/vertexcolors.h"
-#include "editing/waypoints.h"
+#include "editing/tabs/polygons/vertexcolors.h"
+#include "editing/tabs/waypoints/waypoints.h"
 #include "mousetest.h"
 
 namespace terramold::test {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/dispatch.h"
-#include "editing/lifecycle.h"
-#include "editing/waypoints.h"
+#include "editing/input/dispatch.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/tabs/waypoints/waypoints.h"
 #include "support/documentflags.h"
 #include "support/fakeview.h"
 

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "document/safefile.h"
-#include "editing/config.h"
-#include "editing/windowlayout.h"
+#include "editing/options/settingsfile.h"
+#include "editing/settings/config.h"
+#include "editing/settings/windowlayout.h"
 #include "support/fakeview.h"
 #include "testmaps.h"
 

@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "editing/inifile.h"
+#include "editing/settings/inifile.h"
 #include "shell/fileassociation.h"
 
 using namespace terramold;

@@ -11,7 +11,7 @@
 
 #include "document/mapfile.h"
 #include "document/problems.h"
-#include "editing/problemslist.h"
+#include "editing/problems/problemslist.h"
 #include "mousefixture.h"
 #include "shell/pagecontrol.h"
 #include "shell/problemswindow.h"

@@ -10,7 +10,7 @@
 
 #include "document/mapfile.h"
 #include "document/safefile.h"
-#include "editing/inifile.h"
+#include "editing/settings/inifile.h"
 #include "shell/form1.h"
 #include "shell/mapview.h"
 #include "shell/pagecontrol.h"

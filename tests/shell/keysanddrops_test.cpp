@@ -18,7 +18,7 @@
 #include "editing/about.h"
 #include "editing/hints.h"
 #include "editing/keytable.h"
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
 #include "mousefixture.h"
 #include "shell/pagecontrol.h"
 #include "shell/scenerytab.h"

@@ -7,7 +7,7 @@
 #include <QSlider>
 
 #include "document/geometry.h"
-#include "editing/polygontools.h"
+#include "editing/tabs/polygons/polygontools.h"
 #include "mousefixture.h"
 #include "shell/maptab.h"
 #include "shell/pagecontrol.h"

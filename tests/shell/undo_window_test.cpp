@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "document/mapfile.h"
-#include "editing/windowlayout.h"
+#include "editing/settings/windowlayout.h"
 #include "mousefixture.h"
 #include "shell/historywindow.h"
 #include "shell/maptab.h"

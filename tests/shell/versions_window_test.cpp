@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "document/mapfile.h"
-#include "editing/backups.h"
 #include "editing/documentchange.h"
-#include "editing/lifecycle.h"
-#include "editing/recovery.h"
-#include "editing/startup.h"
+#include "editing/history/backups.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/lifecycle/recovery.h"
+#include "editing/lifecycle/startup.h"
 #include "mousefixture.h"
 #include "shell/noticebar.h"
 #include "shell/pagecontrol.h"

@@ -16,8 +16,8 @@
 #include <functional>
 
 #include "document/geometry.h"
-#include "editing/clipboard.h"
-#include "editing/lifecycle.h"
+#include "editing/lifecycle/lifecycle.h"
+#include "editing/tabs/polygons/clipboard.h"
 #include "shell/maptab.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"

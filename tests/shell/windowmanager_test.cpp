@@ -9,7 +9,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "editing/inifile.h"
+#include "editing/settings/inifile.h"
 #include "windowmanagerfixture.h"
 
 using namespace terramold;

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "editing/inifile.h"
+#include "editing/settings/inifile.h"
 #include "shell/wndoption.h"
 #include "support/fakeview.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/startup.h"
+#include "editing/lifecycle/startup.h"
 #include "support/systemfixtures.h"
 
 namespace terramold::test {

@@ -8,7 +8,7 @@
 
 #include "core/testmaps.h"
 #include "document/safefile.h"
-#include "editing/backups.h"
+#include "editing/history/backups.h"
 
 namespace terramold::test {
 namespace {

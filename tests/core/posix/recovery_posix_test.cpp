@@ -10,7 +10,7 @@
 #include "core/testmaps.h"
 #include "document/mapfile.h"
 #include "document/safefile.h"
-#include "editing/recovery.h"
+#include "editing/lifecycle/recovery.h"
 
 namespace terramold::test {
 namespace {

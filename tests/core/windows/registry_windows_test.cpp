@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "editing/registryassociation.h"
+#include "editing/options/registryassociation.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/registry.h"

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "editing/documentchange.h"
-#include "editing/recovery.h"
+#include "editing/lifecycle/recovery.h"
 #include "shell/endrequest.h"
 #include "shell/formfixture.h"
 

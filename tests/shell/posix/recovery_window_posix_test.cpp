@@ -14,7 +14,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "editing/documentchange.h"
-#include "editing/recovery.h"
+#include "editing/lifecycle/recovery.h"
 #include "shell/formfixture.h"
 #include "support/documentaccess.h"
 
