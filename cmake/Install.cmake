@@ -47,6 +47,7 @@ if(WIN32)
     install(FILES ${CMAKE_BINARY_DIR}/windows/${text}.txt DESTINATION .)
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION . RENAME COPYING.txt)
+  install(FILES ${PROJECT_SOURCE_DIR}/THIRD-PARTY-LICENSES.txt DESTINATION .)
   # Debian's copyright files of the Windows libraries the toolchain links in.
   foreach(pair "libz-mingw-w64;zlib" "mingw-w64-common;mingw-w64" "gcc-mingw-w64-base;gcc-runtime")
     list(GET pair 0 package)

@@ -61,8 +61,10 @@ TEST(ImageSize, HeadersGiveTheSizesTheImageReaderGives) {
             ASSERT_FALSE(file.empty()) << format;
             files.push_back(file);
         }
-    // A PNG named as a bitmap.
-    fs::copy_file(dir / "PNG37.PNG", dir / "named.bmp", fs::copy_options::overwrite_existing);
+    // A PNG named as a bitmap. (Removed first: mingw's library refuses to copy over a file,
+    // overwrite_existing or not, and an earlier run leaves one.)
+    fs::remove(dir / "named.bmp");
+    fs::copy_file(dir / "PNG37.PNG", dir / "named.bmp");
     files.push_back(dir / "named.bmp");
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());

@@ -45,7 +45,7 @@ missing=0
 for f in terramold.exe terramold-cli.exe terramold-cli-render.exe GFX; do
   [ -e "$program/$f" ] || { echo "   missing: Terramold/$f"; missing=1; }
 done
-for f in README.txt COPYING.txt THIRD-PARTY.txt LICENSES/Qt/LGPL-3.0-only.txt Maps/jungle.pmk; do
+for f in README.txt COPYING.txt THIRD-PARTY.txt THIRD-PARTY-LICENSES.txt LICENSES/Qt/LGPL-3.0-only.txt Maps/jungle.pmk; do
   [ -e "$game/$f" ] || { echo "   missing: $f"; missing=1; }
 done
 result "the zip holds the programs, the demo game, the readme and the licences" "$missing"
@@ -63,9 +63,9 @@ tail -n 3 "$work/core.log" | sed 's/^/   /'
 result "the core tests under wine" "$status"
 
 section "the view tests: the software device's frames against the golden pictures, textures, font"
-# Without a display: Qt's offscreen platform, where the OpenGL device's tests are passed by.
-(cd "$work" && QT_QPA_PLATFORM=offscreen wine "$windows/tests/terramold_view_tests.exe" \
-  --gtest_brief=1 >view.log 2>&1)
+# Without a display wine has no OpenGL: the software device alone, and the fallback to it. (Wine
+# passes no QT_ variable on, so this is Qt's windows platform, as a user has it.)
+(cd "$work" && wine "$windows/tests/terramold_view_tests.exe" --gtest_brief=1 >view.log 2>&1)
 status=$?
 tail -n 3 "$work/view.log" | sed 's/^/   /'
 [ "$status" = 0 ] || grep -E '^\[  FAILED' "$work/view.log" | sed 's/^/   /'
@@ -159,9 +159,9 @@ render_status --help || ok=1
 [ $? = 0 ] && [ -s "$work/path.png" ] && ! grep -q "Cannot load texture" "$work/path.err" || ok=1
 result "render's exit statuses are Linux's, and it finds its game when started through PATH" "$ok"
 
-section "the editor on a display: draw, save, read back"
+section "a display for the OpenGL device and the editor"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  result "the editor (Xvfb and xdotool are missing: scripts/install-deps.sh --windows)" 1
+  result "the display (Xvfb and xdotool are missing: scripts/install-deps.sh --windows)" 1
 else
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
   xvfb=$!
@@ -170,6 +170,20 @@ else
   # Wine's desktop of this prefix was made without a display by the commands above: a new one.
   wineserver -k >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1
+
+  section "the view tests on the display: the OpenGL device (wine's, over the display's Mesa)"
+  (cd "$work" && wine "$windows/tests/terramold_view_tests.exe" >view-gl.log 2>&1)
+  status=$?
+  grep -E '^\[  (PASSED|SKIPPED|FAILED) +\] [0-9]+ test' "$work/view-gl.log" | sed 's/^/   /'
+  [ "$status" = 0 ] || grep -E '^\[  FAILED  \] [A-Z]' "$work/view-gl.log" | sed 's/^/   /'
+  # The OpenGL device drew, and its frames are the software device's, pixel for pixel.
+  for t in GLDevice.DrawsTheSameFramesAsTheSoftwareDevice \
+    RenderOnOpenGL.DemoMapsLookTheSameAsOnTheSoftwareDevice; do
+    grep -q "^\[       OK \] $t " "$work/view-gl.log" || { echo "   $t did not run"; status=1; }
+  done
+  result "the view tests under wine on the display, the OpenGL device's among them" "$status"
+
+  section "the editor on a display: draw, save, read back"
   map="$game/Maps/fortress.pmk"
   before="$("$linux_cli" info "$map" --json | sed -n 's/.*"polygons": \([0-9]*\).*/\1/p')"
   (cd "$work" && wine "$program/terramold.exe" "$map" >"$work/editor.log" 2>&1) &
