@@ -64,7 +64,7 @@ std::vector<CommandEntry> CommandMap::Entries() const {
         entries.push_back({item.Control->objectName(),
                            QString::fromLatin1(item.Control->metaObject()->className()),
                            PlaceOf(item.Control), QString::fromLatin1(item.Handler),
-                           QString::fromLatin1(item.Rule)});
+                           QString::fromLatin1(item.Rule), item.Control.data()});
     }
     return entries;
 }
@@ -103,8 +103,8 @@ QString CommandMap::Markdown(const std::vector<CommandEntry>& entries) {
         "## Release rules\n"
         "\n"
         "What a mouse button's release on the map view does: the rules of `ReleaseRules()`\n"
-        "(`src/editing/dispatch.cpp`), tried in this order until one stops the release; a release\n"
-        "no rule stops ends with the status text.\n"
+        "(`src/editing/input/dispatch.cpp`), tried in this order until one stops the release; a\n"
+        "release no rule stops ends with the status text.\n"
         "\n"
         "| # | rule |\n"
         "|---|---|\n");

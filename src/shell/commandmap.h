@@ -17,11 +17,12 @@ namespace terramold {
 class Editor;
 
 struct CommandEntry {
-    QString Control;  // the control's object name
-    QString Widget;   // its Qt class
-    QString Place;    // the tab sheet, dialog or window it sits on
-    QString Handler;  // the TForm1 handler, named after the control and event
-    QString Rule;     // what the handler runs in the core (a function or a control value)
+    QString Control;            // the control's object name
+    QString Widget;             // its Qt class
+    QString Place;              // the tab sheet, dialog or window it sits on
+    QString Handler;            // the TForm1 handler, named after the control and event
+    QString Rule;               // what the handler runs in the core (a function or a control value)
+    QObject* Object = nullptr;  // the control itself, for a test that works every one
 };
 
 class CommandMap {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,11 @@ struct Row {
     std::vector<std::string> Changes;  // the names of the changes it went through, in order
     const char* Status = nullptr;      // the status text it leaves; nullptr: left alone
 };
+
+// A failing row is named by its command, not dumped as bytes.
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.Command;
+}
 
 std::string EffectNames(unsigned effects) {
     static const char* names[] = {"Step",           "StepBack",   "Buffers",     "Overlay",
