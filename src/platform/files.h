@@ -39,7 +39,14 @@ class NativeFile {
     NativeFile() = default;
     ~NativeFile() { Close(); }
     NativeFile(NativeFile&& other) noexcept : handle_(other.handle_) { other.handle_ = Invalid; }
-    NativeFile& operator=(NativeFile&& other) noexcept;
+    NativeFile& operator=(NativeFile&& other) noexcept {
+        if (this != &other) {
+            Close();
+            handle_ = other.handle_;
+            other.handle_ = Invalid;
+        }
+        return *this;
+    }
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
 

@@ -45,7 +45,7 @@ void ApplyColorKey(Image32& image, uint32_t key) {
 
 fs::path ResolveNoCase(const fs::path& file) {
     std::error_code ec;
-    if (fs::exists(file, ec)) return file;
+    if (fs::exists(file, ec)) return AsNamedOnDisk(file);
     auto found = FindFileNoCase(file.parent_path(), PathToUtf8(file.filename()));
     return found ? *found : file;
 }

@@ -79,7 +79,10 @@ TEST(ViewResources, IconsLoadInStartUpOrderAndTheFirstMissingOneStopsSilently) {
 
 TEST(ViewResources, IconNamesAreFoundWithoutRegardToCase) {
     Fixture f;
+    // Through another name: a rename that changes only the case is none to wine.
     std::filesystem::rename(f.folder.root / "Terramold/GFX/WAYPOINT.BMP",
+                            f.folder.root / "Terramold/GFX/moving.bmp");
+    std::filesystem::rename(f.folder.root / "Terramold/GFX/moving.bmp",
                             f.folder.root / "Terramold/GFX/waypoint.bmp");
     EXPECT_EQ(f.res.StartUp(*f.doc), StartupResult::Ready);
     EXPECT_EQ(TextureName(f.res.Gfx(GfxWaypoint)), "waypoint.bmp");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build under wine, as a Windows user gets it: the zip unpacked into a fresh folder,
-# a fresh wine prefix. The core tests, the command-line tests with every command on names of
+# a fresh wine prefix. The core and view tests, the command-line tests with every command on names of
 # spaces and any letters, the same bytes as the Linux build for every file both write, render's
 # exit statuses, and the editor itself on a virtual display: a triangle drawn with the mouse,
 # saved with Ctrl+S, read back by the Linux command line.
@@ -61,6 +61,15 @@ status=$?
 tail -n 3 "$work/core.log" | sed 's/^/   /'
 [ "$status" = 0 ] || grep -E '^\[  FAILED' "$work/core.log" | sed 's/^/   /'
 result "the core tests under wine" "$status"
+
+section "the view tests: the software device's frames against the golden pictures, textures, font"
+# Without a display: Qt's offscreen platform, where the OpenGL device's tests are passed by.
+(cd "$work" && QT_QPA_PLATFORM=offscreen wine "$windows/tests/terramold_view_tests.exe" \
+  --gtest_brief=1 >view.log 2>&1)
+status=$?
+tail -n 3 "$work/view.log" | sed 's/^/   /'
+[ "$status" = 0 ] || grep -E '^\[  FAILED' "$work/view.log" | sed 's/^/   /'
+result "the view tests under wine" "$status"
 
 section "the command-line tests"
 # The tests find the game beside the program they are given: a runner beside the .exe.

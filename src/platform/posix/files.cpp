@@ -46,15 +46,6 @@ bool MayWriteFile(const fs::path& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = Invalid;
-    }
-    return *this;
-}
-
 bool NativeFile::Close(std::error_code* ec) {
     if (handle_ == Invalid) return true;
     const int result = ::close(Fd(*this));

@@ -111,15 +111,6 @@ bool MayWriteFile(const fs::path& path) {
     return GetLastError() != ERROR_ACCESS_DENIED;
 }
 
-NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = Invalid;
-    }
-    return *this;
-}
-
 bool NativeFile::Close(std::error_code* ec) {
     if (handle_ == Invalid) return true;
     const bool ok = CloseHandle(Win(*this));
