@@ -23,10 +23,10 @@ namespace terramold::cli {
 namespace fs = std::filesystem;
 
 const char* const ExitStatusHelp =
-    "Exit status: 0 success; 1 problems found (validate: an error or a warning) or a map the\n"
-    "command cannot take; 2 wrong usage; 3 a file (or standard input or output) that cannot\n"
-    "be read or written; 130 interrupted by Ctrl+C, 143 asked to end (nothing is written\n"
-    "then).\n";
+    "Exit status: 0 success; 1 problems found (validate: an error or a warning;\n"
+    "notes alone keep it 0) or a map the command cannot take; 2 wrong usage; 3 a file (or\n"
+    "standard input or output) that cannot be read or written; 130 interrupted by Ctrl+C,\n"
+    "143 asked to end (nothing is written then). Of several files, the gravest status.\n";
 
 ParsedArgs ParseArgs(const Args& args, const std::map<std::string, int>& optionValues) {
     ParsedArgs a;

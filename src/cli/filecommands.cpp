@@ -14,6 +14,7 @@
 #include "document/polymapfile.h"
 #include "document/problems.h"
 #include "document/safefile.h"
+#include "document/samplelattice.h"
 #include "document/validation.h"
 #include "platform/console.h"
 
@@ -52,14 +53,13 @@ const char* const ValidateUsage =
     "                  \"error\" says why), \"errors\", \"warnings\", \"notes\" and \"problems\", "
     "each\n"
     "                  with its \"kind\" (a stable name), \"severity\", \"object\" (its \"kind\"\n"
-    "                  and \"number\"), \"x\" and \"y\" where it is on the map, \"sector\" where "
-    "one\n"
-    "                  is named, and the \"message\"\n"
+    "                  and \"number\"), \"x\" and \"y\" where it is on the map (a sector's\n"
+    "                  middle), \"sector\" where one is named (its \"x\" and \"y\" in the\n"
+    "                  table, and \"left\", \"top\", \"right\", \"bottom\": the square of the map\n"
+    "                  it covers), and the \"message\"\n"
     "  --quiet         print the errors only (warnings still set the exit status)\n"
     "  --from FORMAT   pmk or pmp: what standard input holds (told from its bytes otherwise)\n"
-    "  --game-dir DIR  the game folder whose Scenery-gfx/ holds the scenery images\n"
-    "Exit status 1 when a file has an error or a warning (notes alone keep it 0), 3 when a\n"
-    "file cannot be read; the gravest of all the files.\n";
+    "  --game-dir DIR  the game folder whose Scenery-gfx/ holds the scenery images\n";
 
 const char* const ConvertUsage =
     "Usage: terramold-cli convert IN OUT [--random-id N] [--from FORMAT] [--to FORMAT]\n"
@@ -152,7 +152,18 @@ bool NamesSector(const MapProblem& p) {
     }
 }
 
-std::string ProblemJson(const MapProblem& p) {
+// The sector named, with the square of the map it covers, so a script can find it.
+std::string SectorJson(const MapProblem& p, int32_t division) {
+    std::string o = "{\"x\": " + std::to_string(p.CellX) + ", \"y\": " + std::to_string(p.CellY);
+    if (division > 0 && division <= MaxSectorsDivision) {
+        const SectorSquare s = SectorSquareOf(p.CellX, p.CellY, division);
+        o += ", \"left\": " + Number(s.Left) + ", \"top\": " + Number(s.Top) +
+             ", \"right\": " + Number(s.Right) + ", \"bottom\": " + Number(s.Bottom);
+    }
+    return o + "}";
+}
+
+std::string ProblemJson(const MapProblem& p, int32_t division) {
     std::string o = "{\"kind\": " + JsonString(ProblemKindName(p.Kind)) +
                     ", \"severity\": " + JsonString(SeverityWord(p.Severity)) +
                     ", \"object\": {\"kind\": " + JsonString(ProblemObjectName(p.Object));
@@ -161,9 +172,7 @@ std::string ProblemJson(const MapProblem& p) {
     if (numbered) o += ", \"number\": " + std::to_string(p.Number);
     o += "}";
     if (p.HasPlace) o += ", \"x\": " + Number(p.X) + ", \"y\": " + Number(p.Y);
-    if (NamesSector(p))
-        o += ", \"sector\": {\"x\": " + std::to_string(p.CellX) +
-             ", \"y\": " + std::to_string(p.CellY) + "}";
+    if (NamesSector(p)) o += ", \"sector\": " + SectorJson(p, division);
     return o + ", \"message\": " + JsonString(Cp1252ToUtf8(DescribeProblem(p))) + "}";
 }
 
@@ -334,7 +343,7 @@ int RunValidate(const Args& args, const char* argv0) {
             for (const MapProblem& p : v.Problems) {
                 ++counts[static_cast<int>(p.Severity)];
                 if (quiet && p.Severity != ProblemSeverity::Error) continue;
-                list += std::string(list.empty() ? "" : ", ") + ProblemJson(p);
+                list += std::string(list.empty() ? "" : ", ") + ProblemJson(p, v.SectorsDivision);
             }
             std::printf(
                 "{\"file\": %s, \"readable\": true, \"errors\": %d, \"warnings\": %d, "

@@ -851,6 +851,11 @@ std::string Sector(const MapProblem& p) {
     return Sector(p.CellX, p.CellY);
 }
 
+// A sector the line is about, with where its middle lies on the map.
+std::string SectorWithPlace(const MapProblem& p) {
+    return Sector(p) + (p.HasPlace ? " at (" + Coordinate(p.X) + ", " + Coordinate(p.Y) + ")" : "");
+}
+
 std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
@@ -1006,6 +1011,12 @@ std::string NoSectorText(const MapProblem& p, const std::string& who) {
 
 }  // namespace
 
+SectorSquare SectorSquareOf(int cellX, int cellY, int32_t division) {
+    const float n = static_cast<float>(division);
+    const float x = static_cast<float>(cellX) * n, y = static_cast<float>(cellY) * n;
+    return {x - n / 2, y - n / 2, x + n / 2, y + n / 2};
+}
+
 std::string DescribeProblem(const MapProblem& p) {
     const std::string who = ObjectName(p);
     switch (p.Kind) {
@@ -1018,10 +1029,10 @@ std::string DescribeProblem(const MapProblem& p) {
             return "The sector size is " + N(p.Other) +
                    ", so the game finds no polygon at all. Compile Map.";
         case ProblemKind::SectorListsNoPolygon:
-            return "The sector table is out of date: " + Sector(p) + " lists polygon " +
+            return "The sector table is out of date: " + SectorWithPlace(p) + " lists polygon " +
                    N(p.Other) + ", which the map does not have. Compile Map.";
         case ProblemKind::SectorListsTwice:
-            return "The sector table is not as Compile Map builds it: " + Sector(p) +
+            return "The sector table is not as Compile Map builds it: " + SectorWithPlace(p) +
                    " lists polygon " + N(p.Other) + " more than once. Compile Map.";
         case ProblemKind::PolygonInNoSector:
             return NoSectorText(p, who);

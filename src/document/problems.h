@@ -171,6 +171,13 @@ void ForgetTableJudgements();
 std::vector<MapProblem> ReadWarningProblems(const std::vector<std::string>& warnings,
                                             const std::vector<std::string>& kinds);
 
+// The square of the map whose sample points sector (cellX, cellY) of a table of `division`-unit
+// sectors collects.
+struct SectorSquare {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+SectorSquare SectorSquareOf(int cellX, int cellY, int32_t division);
+
 // A sentence for the map's author, naming the object and where it is (Windows-1252 as the names
 // are).
 std::string DescribeProblem(const MapProblem& p);

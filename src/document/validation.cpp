@@ -47,6 +47,7 @@ MapValidation Checked(FileReport read, const Document& doc, const std::string& n
     unprefixed(v.Read.Error);
     for (std::string& w : v.Read.Warnings) unprefixed(w);
     if (!v.Read.Ok) return v;
+    v.SectorsDivision = doc.Map.SectorsDivision;
     v.Problems = ReadWarningProblems(v.Read.Warnings, v.Read.WarningKinds);
     MapCheckInputs in = CheckInputsFor(
         doc, sceneryFolder, [&](const std::string& image) { return images.Missing.Has(image); });

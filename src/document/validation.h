@@ -18,6 +18,7 @@ namespace terramold {
 struct MapValidation {
     FileReport Read;                   // Ok false: the file could not be read (Error says why)
     std::vector<MapProblem> Problems;  // the reader's warnings first, then the map's own
+    int32_t SectorsDivision = 0;       // the sector size of the table the problems name
 };
 
 // Reads `path` (either format), asking `host` for the scenery images as opening the file in the

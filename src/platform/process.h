@@ -15,7 +15,8 @@ namespace terramold {
 
 int64_t OwnProcessId();
 
-// False only when no process has the id; one of another user counts as running.
+// False when no process has the id, or its process has ended and waits to be reaped; one of
+// another user counts as running.
 bool ProcessRuns(int64_t pid);
 
 // The machine's name; empty when the system does not say.

@@ -670,7 +670,9 @@ void TForm1::BuildSidePanel() {
 }
 
 void TForm1::BuildHelpPanel() {
-    HelpPanel = Place<QFrame>(Panel1, "HelpPanel", ViewWidth - 177, 0, 177, 257);
+    // One line taller than the mouse help's own lines: the drag that selects, which works
+    // where the window manager takes Alt + click for itself.
+    HelpPanel = Place<QFrame>(Panel1, "HelpPanel", ViewWidth - 177, 0, 177, 257 + 14);
     HelpPanel->setFrameShape(QFrame::Panel);
     HelpPanel->setFrameShadow(QFrame::Raised);
     // The window's colours, not the black of the view it sits on.
@@ -682,12 +684,14 @@ void TForm1::BuildHelpPanel() {
     struct Section {
         const char* Heading;
         const char* Lines;
+        const char* More = nullptr;  // a line of ours below, and the tooltip of them all
     };
     const Section sections[] = {
         {"Polygons",
          "SELECT - Left Mouse\r\nCREATE - Ctrl + Left Mouse\r\nDELETE - Ctrl + Right Mouse\r\n"
          "MOVE - Shift + Left Mouse\r\nDIVIDE - Shift + Right Mouse\r\n"
-         "MULTI SELECT - Alt + Left Mouse"},
+         "MULTI SELECT - Alt + Left Mouse",
+         "  or Left drag on empty space"},
         {"Map", "SCROLL - Right Mouse"},
         {"Waypoints",
          "SELECT - Left Mouse\r\nCREATE - Ctrl + Left Mouse\r\nDELETE - Ctrl + Right Mouse"}};
@@ -702,7 +706,15 @@ void TForm1::BuildHelpPanel() {
         const int count = static_cast<int>(lines.count('\n')) + 1;
         QLabel* body = MakeLabel(HelpPanel, "", "", 8, y, 165, count * 14 + 2);
         body->setText(lines);
-        y += count * 14 + 10;
+        y += count * 14;
+        if (s.More) {
+            HelpSelectLine = MakeLabel(HelpPanel, "HelpSelectLine", s.More, 8, y, 165, 16);
+            const QString gestures = Q(WithKeys("Selecting several polygons:", "HelpSelectLine"));
+            body->setToolTip(gestures);
+            HelpSelectLine->setToolTip(gestures);
+            y += 14;
+        }
+        y += 10;
     }
     // Beside the mouse help, which stays as it is: every binding.
     KeysButton = MakeButton(HelpPanel, "KeysButton", "Keys and mouse...", 8, y - 4, 110);

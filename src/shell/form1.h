@@ -135,6 +135,8 @@ class TForm1 : public QWidget, public CommandHost {
     QFrame* HelpPanel;
     // The notices about the editor's own files and the map's file, over the view's bottom.
     NoticeBar* Notices = nullptr;
+    // The help panel's line of the drag that selects, whose tooltip lists those gestures.
+    QLabel* HelpSelectLine = nullptr;
     QPushButton* KeysButton;
     QPushButton* AboutButton;
     QWidget* Panel4;

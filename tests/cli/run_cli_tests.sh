@@ -58,6 +58,10 @@ for c in new info validate convert; do
   check "$c --help" 0 "$cli" $c --help
   expect "$c --help shows usage" grep_out "Usage: terramold-cli $c"
 done
+for c in new info validate convert compile render; do
+  check "$c --help" 0 "$cli" $c --help
+  expect "$c --help states the exit statuses once" test "$(grep -c "^Exit status" out.txt)" = 1
+done
 
 check "new" 0 "$cli" new empty.pmk --random-id 42
 expect "new map is 5322 bytes" test "$(stat -c %s empty.pmk)" = 5322
@@ -102,6 +106,15 @@ cp "$(dirname "$cli")/../Maps/catalogue.pmp" stale.pmp
 dd if=/dev/zero of=stale.pmp bs=1 seek=48544 count=386322 conv=notrunc status=none
 check "validate an old map not yet compiled" 1 "$cli" validate stale.pmp
 expect "its polygons, in no sector, are errors" grep_out "stale.pmp: error: Polygon 1 at (358.7, -603) is in no sector, so nothing collides with it in the game: the sector table is older than the polygon, which reaches sector (-13, -13) and 28 more"
+# The same, its sector (2, -3) listing a polygon the map lacks: where on the map that sector is.
+cp stale.pmp strange.pmp
+printf '\347\003' | dd of=strange.pmp bs=1 seek=265222 conv=notrunc status=none
+printf '\001' | dd of=strange.pmp bs=1 seek=265622 conv=notrunc status=none
+check "validate a sector listing no polygon" 1 "$cli" validate strange.pmp
+expect "its line says where the sector is" grep_out "strange.pmp: error: The sector table is out of date: sector (2, -3) at (94, -141) lists polygon 999"
+check "validate --json of it" 1 "$cli" validate --json strange.pmp
+expect "the sector's place and square" grep_out '"object": {"kind": "sector"}, "x": 94, "y": -141, "sector": {"x": 2, "y": -3, "left": 70.5, "top": -164.5, "right": 117.5, "bottom": -117.5}'
+expect "a polygon's sector has its square too" grep_out '"sector": {"x": -13, "y": -13, "left": -634.5, "top": -634.5, "right": -587.5, "bottom": -587.5}'
 check "the demo gallery validates" 0 "$cli" validate "$(dirname "$cli")/../Maps/catalogue.pmp"
 expect "its one line is a note of what its old format keeps" bash -c 'test "$(wc -l <out.txt)" = 1 && grep -q "catalogue.pmp: note: 14 polygons reach sectors beyond the middle 31 x 31 that an old polymap file keeps" out.txt'
 check "convert back" 0 "$cli" convert OLD.PMP again.pmk --random-id 42
@@ -281,7 +294,7 @@ expect "is named as given" grep_err "$folder/нет é.pmk"
 # exit statuses, a failed write to standard output, and what the commands say.
 check "validate --json" 1 "$cli" validate --json stale.pmp
 expect "a problem has its kind, severity, object, place, sector and message" grep_out \
-  '"kind": "polygon-in-no-sector", "severity": "error", "object": {"kind": "polygon", "number": 1}, "x": 358.666656, "y": -603, "sector": {"x": -13, "y": -13}, "message": "Polygon 1 at (358.7, -603) is in no sector'
+  '"kind": "polygon-in-no-sector", "severity": "error", "object": {"kind": "polygon", "number": 1}, "x": 358.666656, "y": -603, "sector": {"x": -13, "y": -13, "left": -634.5, "top": -634.5, "right": -587.5, "bottom": -587.5}, "message": "Polygon 1 at (358.7, -603) is in no sector'
 expect "and the file its counts" grep_out '^{"file": "stale.pmp", "readable": true, "errors": 10, "warnings": 0, "notes": 1, "problems": \['
 check "validate --json of a file that cannot be read" 3 "$cli" validate --json short.pmk
 expect "says it is not readable and why" grep_out '^{"file": "short.pmk", "readable": false, "error": "the file ends inside sector'

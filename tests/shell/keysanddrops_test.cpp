@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -192,6 +193,21 @@ TEST_F(KeysAndDrops, TheHelpPanelLeadsToEveryBinding) {
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts()[1], AboutText(qVersion()));
     EXPECT_EQ(Dialogs.Shown.back().Caption, "About Korvan Terramold");
+}
+
+// Most window managers take Alt + click for themselves: the help panel says the drag that
+// selects instead, and its tooltip every gesture that selects several polygons.
+TEST_F(KeysAndDrops, TheHelpPanelSaysHowToSelectWhereAltIsTaken) {
+    QTest::mouseClick(Form->ToolButton13, Qt::LeftButton);
+    QLabel* line = Form->HelpSelectLine;
+    ASSERT_TRUE(line && line->isVisible());
+    EXPECT_NE(line->text().indexOf("drag on empty space"), -1);
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()));
+    EXPECT_LE(line->geometry().bottom(), Form->KeysButton->geometry().top());
+    for (const char* gesture :
+         {"Left drag on empty space", "Ctrl + left drag on empty space",
+          "Ctrl+Shift + left drag on empty space", "Ctrl+Shift + left click", "Alt + left click"})
+        EXPECT_NE(line->toolTip().indexOf(gesture), -1) << gesture;
 }
 
 TEST_F(KeysAndDrops, TheStatusBarShowsThePointUnderTheCursorAndReadsTheSelection) {

@@ -160,14 +160,14 @@ std::vector<ProblemCase> ProblemCases() {
              cell.Polys[cell.Count++] = 5;
          },
          {{K::SectorListsNoPolygon, S::Error}},
-         "sector (0, 0) lists polygon 5, which the map does not have"});
+         "sector (0, 0) at (0, 0) lists polygon 5, which the map does not have"});
     add({"a sector naming a polygon twice",
          [](Document& d) {
              TSectorCell& cell = d.Map.SectorGrid.Cell(0, 0);
              cell.Polys[cell.Count++] = 1;
          },
          {{K::SectorListsTwice, S::Error}},
-         "sector (0, 0) lists polygon 1 more than once"});
+         "sector (0, 0) at (0, 0) lists polygon 1 more than once"});
     add({"a sector size of nothing",
          [](Document& d) { d.Map.SectorsDivision = 0; },
          {{K::SectorSizeInvalid, S::Error}},

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace terramold {
 
@@ -13,9 +15,35 @@ int64_t OwnProcessId() {
     return static_cast<int64_t>(::getpid());
 }
 
+namespace {
+
+// A process that has ended but is not yet reaped by its parent (a zombie) still has its id, and
+// a killed editor can stay one for seconds; it runs no more.
+bool EndedUnreaped([[maybe_unused]] pid_t pid) {
+#ifdef __linux__
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    std::FILE* f = std::fopen(path, "re");
+    if (!f) return false;
+    char buf[512];
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // "PID (NAME) STATE ...": the name may hold any character, so the state follows the last ')'.
+    const char* close = std::strrchr(buf, ')');
+    return close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
 bool ProcessRuns(int64_t pid) {
     if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+    const auto p = static_cast<pid_t>(pid);
+    if (::kill(p, 0) != 0 && errno == ESRCH) return false;
+    return !EndedUnreaped(p);
 }
 
 std::string HostName() {

@@ -11,6 +11,7 @@
 #include "document/mapfile.h"
 #include "document/safefile.h"
 #include "editing/lifecycle/recovery.h"
+#include "platform/process.h"
 
 namespace terramold::test {
 namespace {
@@ -62,6 +63,37 @@ TEST(Recovery, AKillDuringTheWriteLeavesTheOldCopyOrTheNewOneWhole) {
         const std::string name = MapNameIn(found[0].Map);
         EXPECT_TRUE(name == "Small" || name == "Large") << name;
     }
+}
+
+// A killed editor stays a zombie until its parent reaps it, which a desktop's launcher (or a
+// container's first process) may do seconds later: an editor started then still offers its map.
+TEST(Recovery, TheCopyOfAKilledEditorNotYetReapedIsOffered) {
+    const fs::path dir = TempDir("recovery-zombie");
+    auto doc = RichDocument();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeMapFile(*doc, bytes, nullptr, {1}).Ok);
+    const pid_t child = fork();
+    if (child == 0) {
+        RecoveryKeeper k(dir, getpid());
+        k.Note(1, false, 0);
+        k.Write(bytes, "/maps/zombie.pmk", 0);
+        k.Flush();
+        std::ofstream(dir / "written") << "written\n";
+        for (;;) pause();
+    }
+    ASSERT_GT(child, 0);
+    while (!fs::exists(dir / "written")) usleep(1000);
+    ::kill(child, SIGKILL);
+    // Waits for it to end, leaving it unreaped.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(ProcessRuns(child));
+    std::vector<std::string> problems;
+    const auto found = FindRecoveryCopies(dir, OwnProcessId(), WallSeconds(), problems);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].MapFile, "/maps/zombie.pmk");
 }
 
 }  // namespace
