@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace terramold {
 
@@ -74,17 +76,19 @@ std::optional<int64_t> ProcessStartedAt([[maybe_unused]] int64_t pid) {
     }
     if (fields.empty() || fields[0] == 'Z' || fields[0] == 'X' || at == std::string::npos)
         return std::nullopt;
-    unsigned long long ticks = 0;
-    if (std::sscanf(fields.c_str() + at, "%llu", &ticks) != 1) return std::nullopt;
-    const std::string stat = ReadProcFile("/proc/stat");
-    const size_t line = stat.find("\nbtime ");
-    long long boot = 0;
-    const long perSecond = ::sysconf(_SC_CLK_TCK);
-    if (line == std::string::npos || std::sscanf(stat.c_str() + line + 7, "%lld", &boot) != 1 ||
-        perSecond <= 0)
+    uint64_t ticks = 0;
+    if (std::from_chars(fields.data() + at, fields.data() + fields.size(), ticks).ec != std::errc())
         return std::nullopt;
-    return static_cast<int64_t>(boot) +
-           static_cast<int64_t>(ticks / static_cast<unsigned long long>(perSecond));
+    const std::string stat = ReadProcFile("/proc/stat");
+    const std::string_view key = "\nbtime ";
+    const size_t line = stat.find(key);
+    int64_t boot = 0;
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (line == std::string::npos || perSecond <= 0 ||
+        std::from_chars(stat.data() + line + key.size(), stat.data() + stat.size(), boot).ec !=
+            std::errc())
+        return std::nullopt;
+    return boot + static_cast<int64_t>(ticks / static_cast<uint64_t>(perSecond));
 #else
     return std::nullopt;
 #endif
