@@ -19,6 +19,10 @@ int64_t OwnProcessId();
 // another user counts as running.
 bool ProcessRuns(int64_t pid);
 
+// When the process of the id started, in seconds since the epoch; none when no running process
+// has it or the system does not say.
+std::optional<int64_t> ProcessStartedAt(int64_t pid);
+
 // The machine's name; empty when the system does not say.
 std::string HostName();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/testmaps.h"
 #include "document/processors.h"
@@ -127,6 +128,15 @@ TEST(Platform, ProcessesAreAliveUntilTheyEnd) {
     EXPECT_FALSE(ProcessRuns(EndedProcessId()));
     for (int64_t never : {int64_t{0}, int64_t{-1}, int64_t{1} << 40})
         EXPECT_FALSE(ProcessRuns(never));
+    // This process started a moment ago, and an ended one has no start.
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    const auto started = ProcessStartedAt(OwnProcessId());
+    ASSERT_TRUE(started);
+    EXPECT_LE(*started, now + 1);
+    EXPECT_GT(*started, now - 3600);
+    EXPECT_FALSE(ProcessStartedAt(EndedProcessId()));
     EXPECT_FALSE(HostName().empty());
     EXPECT_GE(AllowedProcessors(), 1);
 }

@@ -205,6 +205,18 @@ std::optional<int64_t> WrittenAt(const fs::path& file) {
     return duration_cast<seconds>(file_clock::to_sys(t).time_since_epoch()).count();
 }
 
+// Whether the editor that left these files still runs. Its id may have been given to another
+// process since (after a restart, or once the ids came round again): one that started after the
+// files were last written is not the editor that wrote them.
+bool OwnerRuns(int64_t pid, const fs::path& copy, const fs::path& sidecar) {
+    if (!ProcessRuns(pid)) return false;
+    const auto started = ProcessStartedAt(pid);
+    const auto written = std::max(WrittenAt(copy), WrittenAt(sidecar));
+    // A few seconds more, for the steps in which the system keeps the two times.
+    constexpr int64_t slack = 10;
+    return !started || !written || *started <= *written + slack;
+}
+
 }  // namespace
 
 std::vector<RecoveryCopy> FindRecoveryCopies(const fs::path& dir, int64_t ownPid,
@@ -227,11 +239,12 @@ std::vector<RecoveryCopy> FindRecoveryCopies(const fs::path& dir, int64_t ownPid
     std::vector<uint8_t> bytes, fileBytes;
     for (const auto& [pid, files] : owners) {
         // A running editor's copy is its own business, whatever it holds.
-        if (pid == ownPid || ProcessRuns(pid)) continue;
+        if (pid == ownPid) continue;
         RecoveryCopy copy;
         copy.OwnerPid = pid;
         copy.Sidecar = dir / (std::to_string(pid) + RecoverySidecarExtension);
         copy.Map = dir / (std::to_string(pid) + RecoveryCopyExtension);
+        if (OwnerRuns(pid, copy.Map, copy.Sidecar)) continue;
         std::string error;
         if (!files.second) {
             // A sidecar whose copy is gone (a removal cut short) describes nothing.

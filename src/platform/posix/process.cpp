@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace terramold {
 
@@ -17,21 +20,35 @@ int64_t OwnProcessId() {
 
 namespace {
 
+#ifdef __linux__
+// A small file of /proc, whole; empty when it cannot be read.
+std::string ReadProcFile(const char* path) {
+    std::FILE* f = std::fopen(path, "re");
+    if (!f) return {};
+    char buf[4096];
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    return std::string(buf, n);
+}
+
+// The fields of /proc/PID/stat after the process's name, which may hold any character: from the
+// state (the stat file's third field) on.
+std::string StatFieldsAfterName(pid_t pid) {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    const std::string stat = ReadProcFile(path);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return {};
+    return stat.substr(close + 2);
+}
+#endif
+
 // A process that has ended but is not yet reaped by its parent (a zombie) still has its id, and
 // a killed editor can stay one for seconds; it runs no more.
 bool EndedUnreaped([[maybe_unused]] pid_t pid) {
 #ifdef __linux__
-    char path[32];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-    std::FILE* f = std::fopen(path, "re");
-    if (!f) return false;
-    char buf[512];
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-    std::fclose(f);
-    buf[n] = 0;
-    // "PID (NAME) STATE ...": the name may hold any character, so the state follows the last ')'.
-    const char* close = std::strrchr(buf, ')');
-    return close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
+    const std::string fields = StatFieldsAfterName(pid);
+    return !fields.empty() && (fields[0] == 'Z' || fields[0] == 'X');
 #else
     return false;
 #endif
@@ -44,6 +61,37 @@ bool ProcessRuns(int64_t pid) {
     const auto p = static_cast<pid_t>(pid);
     if (::kill(p, 0) != 0 && errno == ESRCH) return false;
     return !EndedUnreaped(p);
+}
+
+std::optional<int64_t> ProcessStartedAt([[maybe_unused]] int64_t pid) {
+#ifdef __linux__
+    if (pid <= 0 || pid != static_cast<pid_t>(pid)) return std::nullopt;
+    // The start is kept in clock ticks after the boot, in the 22nd field (the 20th from the
+    // state on), and /proc/stat says when the boot was.
+    const std::string fields = StatFieldsAfterName(static_cast<pid_t>(pid));
+    size_t at = 0;
+    for (int field = 0; field < 19 && at != std::string::npos; ++field) {
+        at = fields.find(' ', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (fields.empty() || fields[0] == 'Z' || fields[0] == 'X' || at == std::string::npos)
+        return std::nullopt;
+    uint64_t ticks = 0;
+    if (std::from_chars(fields.data() + at, fields.data() + fields.size(), ticks).ec != std::errc())
+        return std::nullopt;
+    const std::string stat = ReadProcFile("/proc/stat");
+    const std::string_view key = "\nbtime ";
+    const size_t line = stat.find(key);
+    int64_t boot = 0;
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (line == std::string::npos || perSecond <= 0 ||
+        std::from_chars(stat.data() + line + key.size(), stat.data() + stat.size(), boot).ec !=
+            std::errc())
+        return std::nullopt;
+    return boot + static_cast<int64_t>(ticks / static_cast<uint64_t>(perSecond));
+#else
+    return std::nullopt;
+#endif
 }
 
 std::string HostName() {

@@ -26,6 +26,23 @@ bool ProcessRuns(int64_t pid) {
     return !known || code == STILL_ACTIVE;
 }
 
+std::optional<int64_t> ProcessStartedAt(int64_t pid) {
+    if (pid <= 0 || pid > 0xFFFFFFFFll) return std::nullopt;
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process) return std::nullopt;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    DWORD code = 0;
+    // An ended process whose handle another still holds keeps its id, but runs no more.
+    const bool known = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE &&
+                       GetProcessTimes(process, &created, &exited, &kernel, &user);
+    CloseHandle(process);
+    if (!known) return std::nullopt;
+    // Steps of 100 ns since 1601.
+    const uint64_t steps = (uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+    return static_cast<int64_t>(steps / 10000000u) - 11644473600;
+}
+
 std::string HostName() {
     wchar_t name[256] = {};
     DWORD length = 256;

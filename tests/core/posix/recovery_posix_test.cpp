@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "core/testmaps.h"
@@ -94,6 +95,35 @@ TEST(Recovery, TheCopyOfAKilledEditorNotYetReapedIsOffered) {
     waitpid(child, &status, 0);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].MapFile, "/maps/zombie.pmk");
+}
+
+// After a restart the ids start again, and the id of an editor that left a copy is soon another
+// process's: one that started after the copy was written did not write it, and the copy is
+// offered. One that started before may be its editor at work, whose copy is not.
+TEST(Recovery, ACopyIsOfferedOnceItsOwnersIdIsAnotherProcesss) {
+    const fs::path dir = TempDir("recovery-reused-id");
+    auto doc = RichDocument();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeMapFile(*doc, bytes, nullptr, {1}).Ok);
+    const pid_t other = fork();
+    if (other == 0)
+        for (;;) pause();
+    ASSERT_GT(other, 0);
+    RecoveryKeeper k(dir, other);
+    k.Note(1, false, 0);
+    k.Write(bytes, "/maps/reused.pmk", 0);
+    k.Flush();
+    std::vector<std::string> problems;
+    EXPECT_TRUE(FindRecoveryCopies(dir, OwnProcessId(), WallSeconds(), problems).empty());
+    // As if written an hour before the process of that id started.
+    for (const fs::path& f : {k.MapPath(), k.SidecarPath()})
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto found = FindRecoveryCopies(dir, OwnProcessId(), WallSeconds(), problems);
+    ::kill(other, SIGKILL);
+    int status = 0;
+    waitpid(other, &status, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].MapFile, "/maps/reused.pmk");
 }
 
 }  // namespace
