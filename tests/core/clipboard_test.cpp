@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Selection:" group and "Select by num": copy, paste, mirror, flip and selecting by number.
 #include "editing/tabs/polygons/clipboard.h"
+#include "editing/input/selectionkeys.h"
 #include "editing/lifecycle/lifecycle.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,36 @@ TEST_F(Clipboard, PastingTwiceAddsTwoCopiesAndSelectsTheSecond) {
     EXPECT_EQ(V(2)[0].X, 0);
     EXPECT_EQ(V(2)[1].X, 101);
     EXPECT_EQ(V(2)[2].X, -2);
+}
+
+// A paste leaves the polygon selected before it selected beside the pasted ones: a cut then
+// takes what it copies, the pasted polygons, and leaves that one, so a paste brings back all
+// that was cut.
+TEST_F(Clipboard, ACutTakesWhatItCopiesAndNoMore) {
+    AddTriangle(0, 0, 100, 0, 0, 100);
+    AddTriangle(200, 0, 300, 0, 200, 100);
+    LeftClick(20, 20);
+    CopySelection(E);
+    PasteSelection(E);
+    ASSERT_EQ(S.SelectedPolygon, 1);
+    ASSERT_EQ(Multi(), (std::vector<int32_t>{3}));
+    ASSERT_TRUE(CutSelection(E));
+    EXPECT_EQ(M.PolyCount, 2);
+    EXPECT_EQ(V(1)[0].X, 0);  // the polygon selected before the paste stays
+    EXPECT_EQ(V(2)[0].X, 200);
+    EXPECT_EQ(S.Clipboard.ClipCount, 1);
+    EXPECT_EQ(S.SelectedPolygon, 0);
+    EXPECT_TRUE(Multi().empty());
+    PasteSelection(E);
+    EXPECT_EQ(M.PolyCount, 3);
+
+    // With no multi-selection, the polygon selected is copied and goes.
+    LeftClick(220, 20);
+    ASSERT_EQ(S.SelectedPolygon, 2);
+    ASSERT_TRUE(CutSelection(E));
+    EXPECT_EQ(M.PolyCount, 2);
+    EXPECT_EQ(S.Clipboard.ClipCount, 1);
+    EXPECT_EQ(S.Clipboard.ClipPolygons[0][0].X + float(E.Camera().CameraX), 200);
 }
 
 TEST_F(Clipboard, ACopyOfNothingEmptiesTheClipboard) {

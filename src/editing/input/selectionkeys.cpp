@@ -44,6 +44,15 @@ bool DeleteSelection(Editor& e) {
 bool CutSelection(Editor& e) {
     if (e.Edit.WaypointMode || !AnyPolygonSelected(e) || e.RefuseWhileCompiling()) return false;
     CopySelection(e);
+    // What was copied goes, and nothing more: a paste leaves the polygon selected before it
+    // selected beside the pasted ones, and the copy took only those.
+    EditingState& s = e.Edit;
+    const TPolyMap& m = e.Doc().Map;
+    for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
+        if (IsPolygon(m, *p)) {
+            s.SelectedPolygon = 0;
+            break;
+        }
     DeleteSelectedPolygons(e, "Cut polygons");
     return true;
 }
