@@ -49,6 +49,24 @@ for f in README.txt COPYING.txt THIRD-PARTY.txt THIRD-PARTY-LICENSES.txt LICENSE
   [ -e "$game/$f" ] || { echo "   missing: $f"; missing=1; }
 done
 result "the zip holds the programs, the demo game, the readme and the licences" "$missing"
+# Each program carries its icon, the version Explorer shows (the project's, as the zip is named)
+# and its manifest: the resource types 14 (icon group), 16 (version) and 24 (manifest).
+version="$(basename "$game")"
+version="${version#Terramold-}"
+version="${version%-windows-x64}"
+ok=0
+for exe in "$program"/*.exe; do
+  types=" $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n '/Resource Directory section/,$p' |
+    sed -n 's/^[0-9a-f]*   Entry: ID: 0x0*\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')"
+  for t in e 10 18; do
+    [[ "$types" == *" $t "* ]] || { echo "   $(basename "$exe") lacks the resource of type 0x$t"; ok=1; }
+  done
+  for field in FileVersion ProductVersion; do
+    [ "$(strings -el "$exe" | grep -A1 -x "$field" | tail -n 1)" = "$version" ] ||
+      { echo "   $(basename "$exe"): $field is not $version"; ok=1; }
+  done
+done
+result "each program has its icon, the version $version and its manifest" "$ok"
 diff -rq "$linux/game-generated/Maps" "$game/Maps" >/dev/null &&
   diff -rq "$linux/game-generated/Textures" "$game/Textures" >/dev/null &&
   diff -rq "$linux/game-generated/Scenery-gfx" "$game/Scenery-gfx" >/dev/null &&
