@@ -1333,10 +1333,16 @@ void TForm1::ShowToolWindow(QWidget* window, const WindowRect& kept, bool show) 
     // Where the user put it, when it fits on the screens there are; else beside the editor,
     // where it covers least of the map.
     WindowRect place = KeepToolWindowInside(kept, screens);
-    const QRect frame = window->frameGeometry();
-    const QMargins margins(
-        window->geometry().left() - frame.left(), window->geometry().top() - frame.top(),
-        frame.right() - window->geometry().right(), frame.bottom() - window->geometry().bottom());
+    auto marginsOf = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                        f.bottom() - g.bottom());
+    };
+    // A window never shown has no frame yet: the window manager gives it one as the editor's,
+    // title bar and all, which must fit on the screen too.
+    QMargins margins = marginsOf(window);
+    if (margins.isNull()) margins = marginsOf(this);
+    const QRect frame(window->pos(), window->size().grownBy(margins));
     if (place.Width <= 0) {
         const QRect view(Panel1->mapToGlobal(QPoint(0, 0)), Panel1->size());
         // The other tool window, where it is open already, is not covered either.

@@ -18,9 +18,11 @@
 #include "document/geometry.h"
 #include "editing/lifecycle/lifecycle.h"
 #include "editing/tabs/polygons/clipboard.h"
+#include "shell/historywindow.h"
 #include "shell/maptab.h"
 #include "shell/pagecontrol.h"
 #include "shell/polygonstab.h"
+#include "shell/problemswindow.h"
 #include "support/documentaccess.h"
 #include "windowmanagerfixture.h"
 
@@ -304,6 +306,27 @@ TEST_F(WindowManager, OnASmallScreenEverythingStaysReachable) {
     side->ensureWidgetVisible(last);
     const QRect shown(last->mapTo(side->viewport(), QPoint(0, 0)), last->size());
     EXPECT_TRUE(side->viewport()->rect().contains(shown));
+}
+
+// There, the Problems and History windows open whole on the screen, their title bars and their
+// lowest buttons too, though the window manager gives them their frames only as they show.
+TEST_F(WindowManager, OnASmallScreenTheToolWindowsOpenWhollyOnIt) {
+    if (!std::getenv("TERRAMOLD_SMALL_SCREEN")) GTEST_SKIP() << "runs on a small screen";
+    TForm1& w = Open(DemoMap("jungle.pmk"));
+    const QRect screen = w.screen()->availableGeometry();
+    ASSERT_TRUE(WaitFor([&] { return screen.contains(w.frameGeometry()) && ViewFollowed(); }));
+    w.ProblemsButton->click();
+    w.HistoryAction->trigger();
+    for (QWidget* tool : {static_cast<QWidget*>(w.Problems), static_cast<QWidget*>(w.History)}) {
+        SCOPED_TRACE(tool->objectName().toStdString());
+        // Decorated: a title bar above it.
+        ASSERT_TRUE(WaitFor([&] {
+            return tool->isVisible() && tool->geometry().top() > tool->frameGeometry().top();
+        }));
+        EXPECT_TRUE(screen.contains(tool->frameGeometry()))
+            << tool->frameGeometry().y() << " + " << tool->frameGeometry().height() << " of "
+            << screen.height();
+    }
 }
 
 }  // namespace
