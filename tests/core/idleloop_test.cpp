@@ -117,6 +117,20 @@ TEST(IdleLoop, AutomaticControlActsAboveSixtyNineAndBelowSixtyAndTen) {
     }
 }
 
+// A modal box (the recovered maps, the options) holds the loop for as long as it is open: the
+// frames after it are measured from their own start, not over the box's time, which showed
+// "FPS: 0" and set the automatic delay to nothing.
+TEST(IdleLoop, AFrameRunHeldUpByABoxIsMeasuredFromWhereItGoesOn) {
+    FakeLoop l(4);
+    l.f.E->Config.FRAMEAT = 5;
+    l.Run(40);  // eight frames of a run of 25
+    l.now += 30000;
+    l.Run(30 * 5);  // the 25 frames of a measurement
+    EXPECT_GT(l.loop->FrameRate, 150.0f);
+    EXPECT_LE(l.loop->FrameRate, 250.0f);
+    EXPECT_GE(l.f.E->Config.FRAMEAT, 5);
+}
+
 TEST(IdleLoop, NothingIsDrawnWhileInactiveOrBeforeTheDeviceIsReady) {
     FakeLoop l(1);
     l.loop->ApplicationDeactivated();

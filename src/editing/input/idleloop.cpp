@@ -2,6 +2,7 @@
 
 #include "editing/input/idleloop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "editing/input/dispatch.h"
@@ -9,6 +10,9 @@
 namespace terramold {
 
 namespace {
+
+// A frame wanted this long after the last one (beyond the frame delay) was held up.
+constexpr uint32_t HeldUpMs = 1000;
 
 std::string Prefix(bool fullscreen) {
     return std::string(ApplicationTitle) + " " + VersionText +
@@ -56,6 +60,12 @@ int IdleLoop::Pass() {
         const uint32_t now = clock_();
         if (now - lastFrame_ < endAt_ - lastFrame_) return static_cast<int>(endAt_ - now);
         waiting_ = false;
+        if (now - endAt_ > HeldUpMs) {
+            // Held up in its wait (see below): it ends a run not measured.
+            lastFrame_ = now;
+            resting_ = true;
+            return 0;
+        }
         EndFrame(now);
         return 0;
     }
@@ -65,6 +75,11 @@ int IdleLoop::Pass() {
         Rest(start);
         return -1;
     }
+    // Frames wanted that were held up far longer than any frame delay: a modal box (the
+    // recovered maps, the options) or a stopped process had the thread. The run goes on as
+    // after a rest, its rate not measured over the time it was held.
+    const uint32_t delayMs = static_cast<uint32_t>(std::max(e_.Config.FRAMEAT, 0));
+    if (!resting_ && start - lastFrame_ > HeldUpMs + delayMs) resting_ = true;
     if (resting_) {
         // A run of frames starts: the rate is measured from here, and the held buttons act for
         // one frame's time, not for the whole rest.
