@@ -15,12 +15,7 @@ namespace terramold {
 namespace {
 
 bool AnyPolygonSelected(const Editor& e) {
-    const EditingState& s = e.Edit;
-    const TPolyMap& m = e.Doc().Map;
-    if (IsPolygon(m, s.SelectedPolygon)) return true;
-    for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
-        if (IsPolygon(m, *p)) return true;
-    return false;
+    return IsPolygon(e.Doc().Map, e.Edit.SelectedPolygon) || MultiSelectionHoldsPolygon(e);
 }
 
 bool WaypointSelected(const Editor& e) {
@@ -46,13 +41,7 @@ bool CutSelection(Editor& e) {
     CopySelection(e);
     // What was copied goes, and nothing more: a paste leaves the polygon selected before it
     // selected beside the pasted ones, and the copy took only those.
-    EditingState& s = e.Edit;
-    const TPolyMap& m = e.Doc().Map;
-    for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
-        if (IsPolygon(m, *p)) {
-            s.SelectedPolygon = 0;
-            break;
-        }
+    if (MultiSelectionHoldsPolygon(e)) e.Edit.SelectedPolygon = 0;
     DeleteSelectedPolygons(e, "Cut polygons");
     return true;
 }

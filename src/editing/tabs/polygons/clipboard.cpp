@@ -100,15 +100,23 @@ std::string PasteOverflowText(int32_t left, int32_t copied) {
            std::to_string(copied - left) + " were.";
 }
 
+bool MultiSelectionHoldsPolygon(const Editor& e) {
+    const TPolyMap& m = e.Doc().Map;
+    return std::any_of(e.Edit.MultiBegin(), e.Edit.MultiEnd(),
+                       [&m](int32_t p) { return IsPolygon(m, p); });
+}
+
 void CopySelection(Editor& e) {
     EditingState& s = e.Edit;
     SelectionClipboard& clip = s.Clipboard;
     const TPolyMap& m = e.Doc().Map;
     clip.ClipCount = 0;
-    for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
-        if (IsPolygon(m, *p)) CopyPolygon(e, *p, clip.ClipCount++);
-    if (clip.ClipCount == 0 && IsPolygon(m, s.SelectedPolygon))
+    if (MultiSelectionHoldsPolygon(e)) {
+        for (const int32_t* p = s.MultiBegin(); p != s.MultiEnd(); ++p)
+            if (IsPolygon(m, *p)) CopyPolygon(e, *p, clip.ClipCount++);
+    } else if (IsPolygon(m, s.SelectedPolygon)) {
         CopyPolygon(e, s.SelectedPolygon, clip.ClipCount++);
+    }
 }
 
 void PasteSelection(Editor& e) {

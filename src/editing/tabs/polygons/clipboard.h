@@ -16,6 +16,9 @@ namespace terramold {
 inline constexpr const char* SelectByNumberPrompt = "Write the number.";
 inline constexpr const char* SelectByNumberEmpty = "Please write number.";
 
+// Whether the multi-selection holds a polygon: then Copy and Cut take it, else the selected
+// polygon.
+bool MultiSelectionHoldsPolygon(const Editor& e);
 // "Copy": positions are kept relative to the camera, so a paste lands at the same place in the
 // view.
 void CopySelection(Editor& e);
