@@ -123,12 +123,25 @@ std::vector<std::string> ExpandFileWords(const std::vector<std::string>& words,
         // Only the last part of the name is a pattern; the folder is taken as it is.
         const fs::path folder = path.parent_path();
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
-            const std::string name = PathToUtf8(entry.path().filename());
+        const fs::path where = folder.empty() ? fs::path(".") : folder;
+        if (fs::exists(where, ec) && !fs::is_directory(where, ec)) {
+            error = w + ": " + PathToUtf8(where) + " is not a folder";
+            return {};
+        }
+        fs::directory_iterator it(where, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const std::string name = PathToUtf8(it->path().filename());
+            std::error_code fileEc;
             // The folder as the word wrote it ("Maps/" or "Maps\\" on Windows).
-            if (Matches(name, pattern) && entry.is_regular_file(ec))
+            if (Matches(name, pattern) && it->is_regular_file(fileEc))
                 found.push_back(w.ends_with(pattern) ? w.substr(0, w.size() - pattern.size()) + name
                                                      : PathToUtf8(folder / PathFromUtf8(name)));
+        }
+        // A folder that cannot be read is not one without matches.
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            error =
+                w + ": the folder " + PathToUtf8(where) + " cannot be read (" + ec.message() + ")";
+            return {};
         }
         if (found.empty()) {
             error = w + ": no file matches";

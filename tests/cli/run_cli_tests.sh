@@ -306,6 +306,8 @@ check "validate a pattern the shell left alone" 0 "$cli" validate "$game/Maps/*.
 expect "it stands for the files it matches, in order" bash -c 'test "$(grep -o "Maps/[a-z]*.pmk" out.txt | uniq | tr "\n" " ")" = "Maps/caves.pmk Maps/fortress.pmk Maps/jungle.pmk "'
 check "a pattern that matches nothing" 2 "$cli" validate "nothing-*.pmk"
 expect "is said" grep_err "nothing-\*.pmk: no file matches"
+check "a pattern in a folder that is none" 2 "$cli" validate "empty.pmk/*.pmk"
+expect "says so, not that nothing matches" grep_err "empty.pmk/\*.pmk: empty.pmk is not a folder"
 check "info on two files" 0 "$cli" info empty.pmk "$game/Maps/jungle.pmk"
 expect "each begins with its file" test "$(grep -c '^File:' out.txt)" = 2
 check "info --json on two files" 0 "$cli" info --json empty.pmk "$game/Maps/jungle.pmk"
